@@ -29,7 +29,7 @@ TEST_F(AgentsFieldJourney, HandOverTheSampleLine) {
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_FALSE(list->tasks()[0].deliveryState.fieldAgentAcknowledged);
     ASSERT_TRUE(clickRow(list, 0));
-    ASSERT_TRUE(reaches(QStringLiteral("/field-agent/free-line/tasks/mock-res-agent")));
+    ASSERT_TRUE(reaches(QStringLiteral("/field-agent/free-line/tasks/RES-7301")));
 
     // A desktop that will not open the map says so; then directions open the web map over
     // https, at the place's coordinates.

@@ -41,7 +41,7 @@ TEST_F(AgentsTasksJourney, ClaimAndAcceptTheTaskOnOffer) {
     ASSERT_EQ(claimable->model()->rowCount(), 1);
     EXPECT_EQ(claimable->cards().front().trailing->text, QStringLiteral("متاحة"));
     ASSERT_TRUE(clickRow(claimable, 0));
-    ASSERT_TRUE(reaches(QStringLiteral("/tasks/mock-task-claimable")));
+    ASSERT_TRUE(reaches(QStringLiteral("/tasks/TSK-5102")));
     EXPECT_EQ(shownStatus(), QStringLiteral("متاحة"));
 
     // Claiming it: the task is read again and now waits for acceptance.

@@ -24,6 +24,7 @@
 #include <optional>
 #include <map>
 
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/user_content.h"
 
 namespace {
@@ -34,6 +35,7 @@ struct Run {
     QRectF rect;  // the glyphs' tight box
     QColor color;
     std::optional<QRectF> clip;  // where the painter let the text show, when it clipped
+    bool icon = false;  // a glyph of the icon font: a mark, read at 3:1 as icons are
 };
 
 QRectF tightBox(const QFont& font, const QString& text) {
@@ -68,7 +70,7 @@ public:
         const QRectF at(p.x(), p.y() + box.y(), item.width(), box.height());
         std::optional<QRectF> clip;
         if (QPainter* p = painter(); p && p->hasClipping()) clip = p->transform().mapRect(p->clipBoundingRect());
-        out_.push_back({text, transform_.mapRect(at), pen_, clip});
+        out_.push_back({text, transform_.mapRect(at), pen_, clip, item.font().family() == symbols::family()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -304,8 +306,9 @@ QString rawForm(const QString& text) {
     static const QSet<QString> acronyms = {
         QStringLiteral("IBAN"), QStringLiteral("SWIFT"), QStringLiteral("MEEZA"), QStringLiteral("VISA"),
         QStringLiteral("ESIM"), QStringLiteral("HTTPS"), QStringLiteral("NFC"), QStringLiteral("IMEI"),
-        // a word the interface writes in capitals on purpose: the red tag on a live stream
-        QStringLiteral("LIVE")};
+        // words the interface writes in capitals on purpose: the red tag on a live stream, the
+        // stress in the inspection fee note ("Only an objection to the REPORT withholds it.")
+        QStringLiteral("LIVE"), QStringLiteral("REPORT")};
     if (text.contains(QStringLiteral("://"))) return {};
     if (auto m = underscore.match(text); m.hasMatch()) return m.captured(0);
     for (auto it = caps.globalMatch(text); it.hasNext();) {
@@ -418,7 +421,7 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
         const QRect clip = visibleInPage(w, page);
         QAbstractScrollArea* area = scrollAreaOfViewport(w);
         auto* view = qobject_cast<QAbstractItemView*>(area);
-        const bool content = isUserContent(w);
+        const bool content = isUserContent(w) || isShownCode(w);
         const bool editor = isEditor(w);
         const QString placeholder = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->placeholderText() : QString();
         // A widget is named by its own text, or else by all it paints (a line of Arabic is
@@ -487,8 +490,10 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             names.insert(w, named);
             if (w->isEnabled() && !shadowOfLater(runIndex) && !underOverlay(w, visible)) {
                 QColor background;
+                // Text reads at 4.5:1; an icon, like a control's outline, at 3:1.
+                const double needed = run.icon ? 3.0 : 4.5;
                 if (backgroundOf(picture, visible, run.color, &background) &&
-                    contrast(over(run.color, background), background) < 4.5) {
+                    contrast(over(run.color, background), background) < needed) {
                     if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
                         qDebug().noquote() << "contrast" << run.text << run.color.name(QColor::HexArgb) << "on" << background.name() << "|"
                                            << w->metaObject()->className() << w->objectName() << visible;

@@ -15,7 +15,7 @@ class QWidget;
 //   code      an ALL_CAPS_CODE, a snake_case word, an ISO timestamp, HTML markup or a file path
 //   language  Arabic letters in an English page, Latin words in an Arabic page
 //   digits    Arabic-Indic digits (every shown number uses ASCII digits)
-//   contrast  text under 4.5:1 against the colour behind it
+//   contrast  text under 4.5:1 against the colour behind it, an icon of the icon font under 3:1
 QStringList checkLook(QWidget* page, const QImage& picture, bool arabic);
 
 // Latin words an Arabic page may show: names of the product, of partners and payment

@@ -14,6 +14,7 @@
 #include "app/core/l10n/locale_controller.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/user_content.h"
 
 namespace {
@@ -35,6 +36,14 @@ QLabel* label(const QString& text, QWidget* parent = nullptr) {
 QLabel* figure(const QString& text, const char* color) {
     QLabel* l = label(text);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 40px; font-weight: 900;").arg(QLatin1String(color)));
+    return l;
+}
+
+// An icon of the icon font alone in its label, in `color`.
+QLabel* iconMark(const char* color) {
+    auto* l = new QLabel;
+    symbols::setGlyph(l, u"ios_share", 22);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
     return l;
 }
 
@@ -101,6 +110,8 @@ const std::vector<Planted>& planted() {
              return column({figure(QStringLiteral("24,580"), "#F5F7FA"),
                             new ShadowedCaption(t("سوق خان الخليلي", "The old market at noon"))});
          }},
+        // An icon is a mark: 3.6:1 on the page is enough for it, though not for text.
+        {"planted_sound_icon", "", [] { return column({iconMark("#686868")}); }},
         {"planted_cut_button", "cut",
          [] {
              auto* b = new QPushButton(t("تأكيد التحويل إلى المحفظة", "Confirm the transfer to the wallet"));
@@ -161,6 +172,20 @@ const std::vector<Planted>& planted() {
          [] { return column({label(t("Pending review", "قيد المراجعة"))}); }},
         // An id with a word before its number reads as a reference, not a stray word.
         {"planted_language_reference", "", [] { return column({label(t("رقم الحجز: hold-201", "Hold number: hold-201"))}); }},
+        // A code the product shows, marked as one, is neither raw nor stray; the words beside
+        // it are still judged.
+        {"planted_code_shown", "",
+         [] {
+             QLabel* code = label(QStringLiteral("ck_live_4Q7M"));
+             markShownCode(code);
+             return column({label(t("مفتاح الشركة", "The company's key")), code});
+         }},
+        {"planted_code_shown_beside", "language",
+         [] {
+             QLabel* code = label(QStringLiteral("ck_live_4Q7M"));
+             markShownCode(code);
+             return column({label(t("Revoked", "مُبطَل")), code});
+         }},
         // A language's own name, declared as written in that language, is no stray word ...
         {"planted_language_named", "",
          [] {
@@ -184,6 +209,8 @@ const std::vector<Planted>& planted() {
          }},
         // A dim figure is as faint though its ink covers most of its box.
         {"planted_contrast_figure", "contrast", [] { return column({figure(QStringLiteral("24,580"), "#3a3f4a")}); }},
+        // ... and an icon under 3:1 is too faint to make out.
+        {"planted_contrast_icon", "contrast", [] { return column({iconMark("#3a3f4a")}); }},
         {"planted_nameless_button", "access",
          [] {
              // An icon drawn by hand: no text, no tip, no icon name to read.

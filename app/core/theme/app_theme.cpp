@@ -110,6 +110,19 @@ void applyAppTheme(QWidget* scope, AppThemeMode mode) {
     scope->update();
 }
 
+void applyAppInk(QWidget* scope, AppThemeMode mode) {
+    if (!scope) return;
+    const QPalette look = AppTheme::forMode(mode).toQPalette();
+    scope->setProperty(kModeProperty, int(AppThemeMode::Value(mode)));
+    QPalette p = scope->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText,
+                                      QPalette::Link, QPalette::LinkVisited, QPalette::BrightText})
+            p.setColor(g, r, look.color(g, r));
+    scope->setPalette(p);
+    scope->update();
+}
+
 void applyApplicationPalette(AppThemeMode mode) {
     // A widget's own sheet (a coloured label, a styled button) then sets only the roles it
     // names and keeps inheriting the rest from its page, instead of freezing the palette it

@@ -52,6 +52,10 @@ struct AppTheme {
 // Gives `scope` and everything inside it the look of `mode`: palette, default font and the
 // small style sheet. Calling it again switches the look at run time and repaints the subtree.
 void applyAppTheme(QWidget* scope, AppThemeMode mode);
+// The look of `mode` for a subtree standing on a surface of that look inside a page of another
+// (a dark gradient card on a light page): its text colours and what AppTheme::of reads, while its
+// own sheet, font and background stay as they are.
+void applyAppInk(QWidget* scope, AppThemeMode mode);
 // The application's own palette (what pop-up windows read) and font, and style sheets that
 // name a colour change only that colour of the palette. The root calls it once, before the
 // first page.

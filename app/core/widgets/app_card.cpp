@@ -22,6 +22,7 @@ void AppCard::setChild(QWidget* child) {
     if (child_) child_->deleteLater();
     child_ = child;
     if (child_) static_cast<QVBoxLayout*>(layout())->addWidget(child_);
+    if (child_ && options_.gradient) applyAppInk(child_, AppThemeMode::dark);
 }
 
 void AppCard::setOptions(const Options& options) {
@@ -49,6 +50,9 @@ QList<BoxShadow> AppCard::shadows() const {
 
 void AppCard::applyOptions() {
     layout()->setContentsMargins(options_.padding);
+    // Every hero gradient is a dark surface: what stands on it reads the dark look's ink,
+    // whichever look the page around it has.
+    if (options_.gradient && child_) applyAppInk(child_, AppThemeMode::dark);
     setCursor(isTappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(isTappable() ? Qt::StrongFocus : Qt::NoFocus);
     const QList<BoxShadow> list = shadows();

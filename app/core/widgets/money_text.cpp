@@ -6,12 +6,37 @@
 
 #include "app/core/money/money_amount.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/theme/box_shadow.h"
 #include "app/core/widgets/accessible_names.h"
 
 namespace {
 constexpr qreal kCurrencyGap = 6;
+constexpr qreal kFractionFade = 0.62;
+
+QColor laidOver(const QColor& fg, const QColor& bg) {
+    const qreal a = fg.alphaF();
+    return QColor::fromRgbF(float(fg.redF() * a + bg.redF() * (1 - a)), float(fg.greenF() * a + bg.greenF() * (1 - a)),
+                            float(fg.blueF() * a + bg.blueF() * (1 - a)));
 }
+
+// The fraction is fainter than the whole part, but still reads (4.5:1) on each of the look's
+// grounds where the whole part does: a mid tone such as the gold loses less of itself.
+qreal fractionAlpha(const QColor& color, const AppPalette& look) {
+    const QColor grounds[] = {QColor::fromRgba(look.background), QColor::fromRgba(look.surface),
+                              QColor::fromRgba(look.surfaceElevated), QColor::fromRgba(look.surfaceMuted)};
+    const qreal full = color.alphaF();
+    for (qreal alpha = full * kFractionFade; alpha < full; alpha += 0.02) {
+        QColor faded = color;
+        faded.setAlphaF(float(alpha));
+        bool reads = true;
+        for (const QColor& g : grounds)
+            if (contrastRatio(laidOver(color, g), g) >= 4.6) reads = reads && contrastRatio(laidOver(faded, g), g) >= 4.6;
+        if (reads) return alpha;
+    }
+    return full;
+}
+}  // namespace
 
 MoneyText::MoneyText(const QString& amountText, const AppTextStyle& baseStyle, const Options& options, QWidget* parent)
     : QWidget(parent), amount_(amountText), base_(baseStyle), options_(options) {
@@ -53,7 +78,7 @@ QList<MoneyText::Piece> MoneyText::pieces() const {
         out.append({Piece::Kind::whole, whole, size, base_.weight, color, 0});
         if (!fraction.isEmpty()) {
             QColor faded = color;
-            faded.setAlphaF(color.alphaF() * 0.62);
+            faded.setAlphaF(float(fractionAlpha(color, AppTheme::of(this).palette)));
             out.append({Piece::Kind::fraction, fraction, size * options_.fractionScale, 600, faded, 1});
         }
     } else {

@@ -16,6 +16,19 @@ inline bool isUserContent(const QWidget* w) {
     return false;
 }
 
+// A widget showing a code the product shows as it is (a key's prefix such as "ck_live_4Q7M"):
+// not words of the interface, so neither its form nor its script is the interface's. Keep it
+// a widget of its own, one left-to-right run, so the words around it are still judged.
+inline void markShownCode(QWidget* w) {
+    if (w) w->setProperty("shownCode", true);
+}
+
+inline bool isShownCode(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->property("shownCode").toBool()) return true;
+    return false;
+}
+
 // A widget whose text is in one given language whatever the interface's ("English" on the
 // language choice of an Arabic page): not a stray word of the other language.
 inline void markTextLanguage(QWidget* w, const QString& languageCode) {

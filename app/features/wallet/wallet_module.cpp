@@ -154,7 +154,7 @@ public:
         out.push_back({QStringLiteral("wallet_earnings"), 420, 1000,
                        page([](di::ProviderContainer& c) -> QWidget* { return new EarningsScreen(c); })});
         out.push_back({QStringLiteral("wallet_earning_detail"), 420, 900, page([](di::ProviderContainer& c) -> QWidget* {
-                           return new EarningDetailScreen(c, QStringLiteral("mock-earning-rejected"));
+                           return new EarningDetailScreen(c, QStringLiteral("ERN-1005"));
                        })});
         out.push_back({QStringLiteral("wallet_bills"), 420, 700, [](di::ProviderContainer&) -> QWidget* {
                            return new ScenePage({billsRepositoryProvider.overrideWithValue(walletSceneBills())},

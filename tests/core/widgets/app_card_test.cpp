@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "app/core/theme/app_gradients.h"
 #include "app/core/theme/box_shadow.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_text.h"
 #include "tests/core/widgets/widget_test_support.h"
 
 TEST(AppCardTest, GradientWinsOverColour) {
@@ -18,6 +21,30 @@ TEST(AppCardTest, GradientWinsOverColour) {
     page.show();
     const QImage img = card->grab().toImage();
     EXPECT_EQ(img.pixel(90, 50), 0xFF0000FFu);
+}
+
+// The hero gradients are dark: on a light page their text must not keep the light look's dark ink.
+TEST(AppCardTest, TextOnAGradientReadsOnTheDarkSurfaceInEitherLook) {
+    for (AppThemeMode mode : {AppThemeMode(AppThemeMode::light), AppThemeMode(AppThemeMode::dark)}) {
+        LanguagePage page(QStringLiteral("en"));
+        applyAppTheme(page.get(), mode);
+        auto* label = new QLabel(QStringLiteral("Balance"));
+        auto* text = new AppText(QStringLiteral("Available"));
+        auto* inner = new QWidget;
+        auto* col = new QVBoxLayout(inner);
+        col->addWidget(label);
+        col->addWidget(text);
+        AppCardOptions o;
+        o.gradient = AppGradients::activationHero();
+        auto* card = new AppCard(inner, o, page.get());
+        auto* plain = new AppCard(new QLabel(QStringLiteral("Plain")), AppCardOptions{}, page.get());
+        const QColor darkest = QColor::fromRgba(0xFF231C0E);
+        EXPECT_GE(contrastRatio(label->palette().color(QPalette::WindowText), darkest), 4.5) << mode.name().toStdString();
+        EXPECT_GE(contrastRatio(text->effectiveColor(), darkest), 4.5) << mode.name().toStdString();
+        // A plain card keeps its page's look.
+        EXPECT_EQ(AppTheme::modeOf(plain->findChild<QLabel*>()), mode);
+        EXPECT_EQ(AppTheme::modeOf(card), mode);
+    }
 }
 
 TEST(AppCardTest, DefaultsFollowTheAmbientLook) {

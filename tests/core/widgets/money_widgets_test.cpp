@@ -29,6 +29,40 @@ TEST(MoneyTextTest, WholeLargeFractionSmall) {
     EXPECT_EQ(whole.pieces()[0].text, QStringLiteral("1,250"));
 }
 
+// The fainter fraction still reads wherever its whole part does: a mid tone (the gold) keeps
+// more of itself than white, which fades to the full 62 %.
+TEST(MoneyTextTest, TheFractionReadsOnEveryGroundTheWholePartReadsOn) {
+    struct Case {
+        AppThemeMode mode;
+        QRgb ink;
+        bool fadedFully;
+    };
+    const Case cases[] = {{AppThemeMode::dark, BrandColors::gold, false},
+                          {AppThemeMode::dark, 0xFFF5F7FA, true},
+                          {AppThemeMode::light, AppPalette::light().textPrimary, true},
+                          {AppThemeMode::light, BrandColors::gold, true}};  // the gold fails there anyway: left as it is
+    for (const Case& c : cases) {
+        QWidget page;
+        applyAppTheme(&page, c.mode);
+        AppTextStyle st;
+        st.color = QColor::fromRgba(c.ink);
+        auto* money = new MoneyText(QStringLiteral("1,250.50"), st, &page);
+        const QColor fraction = money->pieces()[1].color;
+        const AppPalette& look = AppPalette::forMode(c.mode);
+        for (QRgb g : {look.background, look.surface, look.surfaceElevated, look.surfaceMuted}) {
+            const QColor ground = QColor::fromRgba(g);
+            if (contrastRatio(QColor::fromRgba(c.ink), ground) < 4.5) continue;
+            const qreal a = fraction.alphaF();
+            const QColor drawn = QColor::fromRgbF(float(fraction.redF() * a + ground.redF() * (1 - a)),
+                                                  float(fraction.greenF() * a + ground.greenF() * (1 - a)),
+                                                  float(fraction.blueF() * a + ground.blueF() * (1 - a)));
+            EXPECT_GE(contrastRatio(drawn, ground), 4.5) << QColor::fromRgba(c.ink).name().toStdString();
+        }
+        if (c.fadedFully) EXPECT_NEAR(fraction.alphaF(), 0.62, 0.01) << QColor::fromRgba(c.ink).name().toStdString();
+        else EXPECT_LT(fraction.alphaF(), 1.0);
+    }
+}
+
 TEST(MoneyTextTest, HiddenAmountKeepsItsCurrencyAndSizesDeriveFrom16) {
     MoneyTextOptions o;
     o.visible = false;

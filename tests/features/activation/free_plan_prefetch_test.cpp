@@ -2,7 +2,9 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/features/activation/data/free_plan_decision_repository.h"
+#include "app/features/activation/presentation/activation_screens.h"
 #include "app/features/activation/presentation/journey/free_plan_copy.h"
 #include <qcoro/qcorotimer.h>
 
@@ -145,6 +147,43 @@ TEST(FreePlanPrefetch, DesktopEsimCheckIsUnknownAtOnce) {
     EXPECT_FALSE(r.osVersion);
     EXPECT_EQ(r.toString(), QStringLiteral("DeviceEsimEligibilityResult(unknown, low, request_backend_decision, platform: windows, method: unsupported_platform)"));
     EXPECT_EQ(runTask(MockFreePlanDecisionRepository().prefetchDecision(r)).decision, FreePlanDecision::provideLocationOrAddress);
+}
+
+// The screen keeps every diagnostic value but says it in the reader's words, not as wire codes.
+TEST(FreePlanPrefetch, EsimDiagnosticsSpeakTheReadersLanguage) {
+    const QString before = RuntimeLocalizations::localeCode();
+    DeviceEsimEligibilityResult desktop = DeviceEsimEligibilityResult::unknown(QDateTime(QDate(2026, 5, 1), QTime(9, 0)),
+                                                                               QStringLiteral("unsupported_platform"), QStringLiteral("windows"));
+    struct Case {
+        const char* lang;
+        QStringList lines;
+    } cases[] = {
+        {"en",
+         {QStringLiteral("Status: Unknown"), QStringLiteral("Confidence: Low"), QStringLiteral("Next step: The backend decides"),
+          QStringLiteral("Platform: Windows"), QStringLiteral("Check method: The phone cannot be checked from this platform")}},
+        {"ar",
+         {QStringLiteral("الحالة: غير معروفة"), QStringLiteral("درجة التأكد: منخفضة"), QStringLiteral("الخطوة التالية: قرار الباك إند"),
+          QStringLiteral("المنصة: ويندوز"), QStringLiteral("طريقة الفحص: لا يمكن فحص الهاتف من هذه المنصة")}},
+    };
+    for (const Case& c : cases) {
+        RuntimeLocalizations::use(QString::fromLatin1(c.lang));
+        EXPECT_EQ(esim_eligibility_copy::diagnostics(desktop), c.lines) << c.lang;
+    }
+    // A value the screen has no words for is still shown, as sent; the optional ones follow.
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    DeviceEsimEligibilityResult phone = desktop;
+    phone.status = EsimEligibilityStatus::supported;
+    phone.confidence = EsimEligibilityConfidence::high;
+    phone.platform = QStringLiteral("tizen");
+    phone.detectionMethod = QStringLiteral("euicc_probe");
+    phone.osVersion = QStringLiteral("14.2");
+    phone.deviceModel = QStringLiteral("Pixel 9");
+    QStringList shown;
+    for (const QString& line : esim_eligibility_copy::diagnostics(phone)) shown << bidi::plain(line);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Status: Supported"), QStringLiteral("Confidence: High"), QStringLiteral("Next step: The backend decides"),
+                                  QStringLiteral("Platform: tizen"), QStringLiteral("Check method: euicc_probe"),
+                                  QStringLiteral("System version: 14.2"), QStringLiteral("Device: Pixel 9")}));
+    RuntimeLocalizations::use(before);
 }
 
 TEST(FreePlanPrefetch, EsimScreenCheckRunsOnceAtATime) {

@@ -10,10 +10,12 @@
 #include <qcoro/qcorotimer.h>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/company_sample_repository.h"
@@ -443,6 +445,18 @@ TEST(TreasuryApiKeys, RawKeyShownOnceCopiedAsASecretAndNeverLogged) {
     ASSERT_TRUE(spinUntil([&] { return rig.visible("apiKeyRow_key-1") != nullptr; }));
     EXPECT_TRUE(rig.visible("revokeApiKey_key-1"));
     EXPECT_FALSE(rig.visible("revokeApiKey_key-2"));  // revoked already
+    // The prefix is a code shown whole on its own; the company's name and the state beside it
+    // are not marked as codes.
+    auto* prefix = rig.visible<AppText>("apiKeyPrefix_key-2");
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(bidi::plain(prefix->text()), QStringLiteral("ck_live_9XK3"));
+    EXPECT_GE(prefix->width(), prefix->naturalWidth());
+    EXPECT_TRUE(isShownCode(prefix));
+    auto* state = rig.visible<AppText>("apiKeyState_key-2");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->text(), QStringLiteral(" · Revoked"));
+    EXPECT_FALSE(isShownCode(state));
+    EXPECT_FALSE(isShownCode(rig.visible("apiKeyName_key-2")));
     const int reads = rig.repo->keyReads;
 
     rig.click("scope_read");

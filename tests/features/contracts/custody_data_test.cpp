@@ -115,7 +115,7 @@ TEST(CustodyReaders, ListsDropUnreadableEntriesAndKeepOrder) {
     ASSERT_EQ(handoffs.size(), 2u);
     // An empty text is present, so it does not fall back to "to_state".
     EXPECT_EQ(handoffs[0].toState, CustodyState::unknown);
-    EXPECT_EQ(handoffs[0].shortReference(), QStringLiteral("…E77810"));
+    EXPECT_EQ(handoffs[0].shortReference(), QStringLiteral("LINE77810"));
     EXPECT_EQ(handoffs[1].fromHolderType, QStringLiteral("agent"));
     EXPECT_EQ(handoffs[1].createdAt, QStringLiteral("t1"));
 }
@@ -143,13 +143,15 @@ TEST(CustodyReaders, ShortReferenceBoundary) {
         const char16_t* out;
     };
     const Case cases[] = {
-        {u"LINE7781", u"LINE7781"},
-        {u"LINE77810", u"…E77810"},
-        {u"  LINE7781  ", u"LINE7781"},
-        {u" LINE77810\t", u"…E77810"},
+        {u"LINE77810123", u"LINE77810123"},
+        {u"LINE778101234", u"LINE…101234"},
+        {u"  LINE77810123  ", u"LINE77810123"},
+        {u" LINE778101234\t", u"LINE…101234"},
         {u"", u""},
-        // Lengths are UTF-16 code units: four emoji are eight units, kept whole.
-        {u"😀😀😀😀", u"😀😀😀😀"},
+        // Lengths are UTF-16 code units: six emoji are twelve units, kept whole; a cut
+        // never splits one.
+        {u"😀😀😀😀😀😀", u"😀😀😀😀😀😀"},
+        {u"a😀😀😀😀😀😀b", u"a😀…😀😀b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.in).toStdString());
@@ -302,10 +304,10 @@ TEST(CustodyMock, SamplesAndReceipt) {
     MockCustodyRepository mock;
     const std::vector<CustodyLine> lines = runTask(mock.fetchMyInventory());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].inventoryId, QStringLiteral("mock-line-a"));
+    EXPECT_EQ(lines[0].inventoryId, QStringLiteral("LN-20417"));
     std::vector<CustodyHandoff> pending = runTask(mock.fetchPendingHandoffs());
     ASSERT_EQ(pending.size(), 1u);
-    EXPECT_EQ(pending[0].inventoryId, QStringLiteral("mock-line-c"));
+    EXPECT_EQ(pending[0].inventoryId, QStringLiteral("LN-20419"));
     const CustodyLineHistory h = runTask(mock.fetchLineHistory(QStringLiteral("x-1")));
     EXPECT_EQ(h.line.inventoryId, QStringLiteral("x-1"));
     ASSERT_EQ(h.movements.size(), 2u);

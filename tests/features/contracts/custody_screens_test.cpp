@@ -8,6 +8,7 @@
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_symbols.h"
@@ -95,7 +96,8 @@ QStringList custodyRowTexts(CustodyCardList* list) {
     QStringList out;
     for (int i = 0; i < list->cards()->rowCount(); ++i) {
         const CustodyCardRow& r = list->cards()->at(i);
-        out << (r.subtitle.isEmpty() ? r.title : r.title + QStringLiteral(" | ") + r.subtitle);
+        const QString title = bidi::plain(r.title);
+        out << (r.subtitle.isEmpty() ? title : title + QStringLiteral(" | ") + r.subtitle);
     }
     return out;
 }
@@ -150,7 +152,7 @@ TEST(CustodyScreens, InventoryFailureRetriesAndShowsLines) {
     screen->errorMessage()->retryButton()->click();
     ASSERT_TRUE(spinUntil([&] { return screen->currentPage() != screen->errorMessage(); }));
     EXPECT_EQ(rig.repo->reads, 2);
-    EXPECT_EQ(custodyRowTexts(screen->list()), QStringList{QStringLiteral("Line reference: …E77810 | Lost")});
+    EXPECT_EQ(custodyRowTexts(screen->list()), QStringList{QStringLiteral("Line reference: LINE77810 | Lost")});
     EXPECT_FALSE(screen->emptyText()->isVisibleTo(screen));
 
     rig.repo->lines = {CustodyLine{QStringLiteral("L-2"), CustodyState::unknown, std::nullopt}};
@@ -164,12 +166,12 @@ TEST(CustodyScreens, InventoryFailureRetriesAndShowsLines) {
 
 TEST(CustodyScreens, ReceiptRefusalShowsInRedAndSuccessReloads) {
     CustodyScreenRig rig;
-    CustodyHandoff known{QStringLiteral("h-1"), QStringLiteral("mock-line-c"), CustodyState::withAgent, {}, QStringLiteral("supervisor"), {}, {}};
+    CustodyHandoff known{QStringLiteral("h-1"), QStringLiteral("LN-20419"), CustodyState::withAgent, {}, QStringLiteral("supervisor"), {}, {}};
     CustodyHandoff odd{QStringLiteral("h-2"), QStringLiteral("L-2"), CustodyState::withAgent, {}, QStringLiteral("Supervisor"), {}, {}};
     CustodyHandoff none{QStringLiteral("h-3"), QStringLiteral("L-3"), CustodyState::withAgent, {}, {}, {}, {}};
     rig.repo->handoffs = {known, odd, none};
     auto* screen = rig.place(new ReceiveHandoffsScreen(*rig.container));
-    EXPECT_EQ(custodyRowTexts(screen->list()), (QStringList{QStringLiteral("Line reference: …line-c | From: Supervisor"),
+    EXPECT_EQ(custodyRowTexts(screen->list()), (QStringList{QStringLiteral("Line reference: LN-20419 | From: Supervisor"),
                                                             QStringLiteral("Line reference: L-2 | From: —"),
                                                             QStringLiteral("Line reference: L-3 | From: —")}));
     const int readsBefore = rig.repo->reads;
@@ -197,7 +199,7 @@ TEST(CustodyScreens, ItemShowsMovementsAndTheReportDialog) {
     m.toState = CustodyState::lost;
     rig.repo->history = CustodyLineHistory{CustodyLine{QStringLiteral("LINE7781"), CustodyState::unknown, std::nullopt}, {m}};
     auto* screen = rig.place(new CustodyItemScreen(*rig.container, QStringLiteral("LINE7781")));
-    EXPECT_EQ(screen->referenceText()->text(), QStringLiteral("Line reference: LINE7781"));
+    EXPECT_EQ(screen->referenceText()->text(), QStringLiteral("Line reference: ") + bidi::ltr(QStringLiteral("LINE7781")));
     EXPECT_EQ(screen->stateText()->text(), QStringLiteral("Current status: Unspecified"));
     EXPECT_EQ(custodyRowTexts(screen->list()), QStringList{QStringLiteral("Movement → Lost")});
     EXPECT_FALSE(screen->noHistoryText()->isVisibleTo(screen));

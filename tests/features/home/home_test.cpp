@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/features/home/data/home_preferences_store.h"
 #include "app/features/home/data/home_services.h"
 #include "app/features/home/domain/home_rules.h"
+#include "support/run_task.h"
 
 using test_support::runTask;
 

@@ -68,7 +68,7 @@ TEST_F(CollectRulesTest, InvoiceStatusGivesLabelToneAndActions) {
         {"EXPIRED", "Expired", 0xFFE26B6B, false, false, false},
         {"SEND_FAILED", "Send failed", 0xFFE26B6B, true, true, false},
         {"UNDER_REVIEW", "Under review", 0xFFE59B47, false, true, false},
-        {"ON_HOLD", "ON_HOLD", 0, false, true, false},
+        {"ON_HOLD", "Unknown status", 0, false, true, false},
     };
     for (const Case& k : cases) {
         MerchantInvoice i;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/modal_overlay.h"

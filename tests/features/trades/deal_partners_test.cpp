@@ -12,6 +12,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/features/trades/presentation/deals_home/deal_partners_screen.h"
+#include "support/run_task.h"
 #include "tests/features/trades/trades_test_support.h"
 
 using test_support::spinUntil;

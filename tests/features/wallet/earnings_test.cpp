@@ -37,7 +37,7 @@ TEST(EarningsRecords, MappingAndDisplayRules) {
     EXPECT_EQ(EarningsBundle::fromJson(earnJson(R"({"items":[{"id":"a","role":"agent"}]})").toObject()).earnings.size(), 1u);
     EXPECT_TRUE(EarningsBundle::fromJson(earnJson(R"({"earnings":[],"items":[{"id":"a","role":"agent"}]})").toObject()).isEmpty());
 
-    EXPECT_EQ(custodyShortReference(QStringLiteral("abcdefghij")), QStringLiteral("…efghij"));
+    EXPECT_EQ(custodyShortReference(QStringLiteral("abcdefghijklm")), QStringLiteral("abcd…hijklm"));
     EXPECT_EQ(custodyShortReference(QStringLiteral(" abcdefgh ")), QStringLiteral("abcdefgh"));
 
     RuntimeLocalizations::use(QStringLiteral("en"));
@@ -131,8 +131,8 @@ TEST_F(EarningsBackendTest, ErrorMappingByCallAndThePathSegment) {
 TEST(EarningsRepositories, MockAndUnavailable) {
     MockEarningsRepository mock;
     EXPECT_EQ(runTask(mock.fetchMyEarnings()).earnings.size(), 5u);
-    EXPECT_EQ(runTask(mock.fetchEarningDetail(QStringLiteral("mock-earning-approved"))).history.size(), 3u);
-    EXPECT_EQ(runTask(mock.fetchEarningDetail(QStringLiteral("mock-earning-accrued"))).history.size(), 1u);
+    EXPECT_EQ(runTask(mock.fetchEarningDetail(QStringLiteral("ERN-1003"))).history.size(), 3u);
+    EXPECT_EQ(runTask(mock.fetchEarningDetail(QStringLiteral("ERN-1001"))).history.size(), 1u);
     EXPECT_THROW(runTask(mock.fetchEarningDetail(QStringLiteral("nope"))), EarningsException);
     EarningsListController list(std::make_shared<UnavailableEarningsRepository>());
     EXPECT_TRUE(list.state().isUnavailable());

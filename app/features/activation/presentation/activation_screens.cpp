@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/activation/activation_flags.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/directional_icons.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -317,12 +318,55 @@ QString forStatus(EsimEligibilityStatus status) {
 QString backendFinalNote() {
     return tr2(QStringLiteral("القرار النهائي للخطة المجانية يتم من خلال الباك إند."), QStringLiteral("The final free-plan decision is made by the backend."));
 }
+namespace {
+QString diagnosticLine(const QString& label, const QString& value) { return label + QStringLiteral(": ") + value; }
+
+QString statusWords(EsimEligibilityStatus status) {
+    switch (status) {
+        case EsimEligibilityStatus::supported: return tr2(QStringLiteral("مدعومة"), QStringLiteral("Supported"));
+        case EsimEligibilityStatus::unsupported: return tr2(QStringLiteral("غير مدعومة"), QStringLiteral("Not supported"));
+        case EsimEligibilityStatus::unknown: break;
+    }
+    return tr2(QStringLiteral("غير معروفة"), QStringLiteral("Unknown"));
+}
+
+QString confidenceWords(EsimEligibilityConfidence confidence) {
+    switch (confidence) {
+        case EsimEligibilityConfidence::high: return tr2(QStringLiteral("عالية"), QStringLiteral("High"));
+        case EsimEligibilityConfidence::medium: return tr2(QStringLiteral("متوسطة"), QStringLiteral("Medium"));
+        case EsimEligibilityConfidence::low: break;
+    }
+    return tr2(QStringLiteral("منخفضة"), QStringLiteral("Low"));
+}
+
+// The platforms and methods the check reports, named as the product speaks; a value it
+// does not know stays as sent, kept left to right.
+QString platformWords(const QString& platform) {
+    const QString key = platform.trimmed().toLower();
+    if (key == u"windows") return tr2(QStringLiteral("ويندوز"), QStringLiteral("Windows"));
+    if (key == u"android") return tr2(QStringLiteral("أندرويد"), QStringLiteral("Android"));
+    if (key == u"ios") return tr2(QStringLiteral("آيفون"), QStringLiteral("iPhone"));
+    if (key == u"macos") return tr2(QStringLiteral("ماك"), QStringLiteral("Mac"));
+    if (key == u"linux") return tr2(QStringLiteral("لينكس"), QStringLiteral("Linux"));
+    return bidi::ltr(platform);
+}
+
+QString methodWords(const QString& method) {
+    if (method.trimmed() == u"unsupported_platform")
+        return tr2(QStringLiteral("لا يمكن فحص الهاتف من هذه المنصة"), QStringLiteral("The phone cannot be checked from this platform"));
+    return bidi::ltr(method);
+}
+}  // namespace
+
 QStringList diagnostics(const DeviceEsimEligibilityResult& r) {
-    QStringList out{QStringLiteral("status: ") + esimEligibilityStatusWire(r.status), QStringLiteral("confidence: ") + esimEligibilityConfidenceWire(r.confidence),
-                    QStringLiteral("next: request_backend_decision"), QStringLiteral("platform: ") + r.platform,
-                    QStringLiteral("method: ") + r.detectionMethod};
-    if (r.osVersion) out << QStringLiteral("os: ") + *r.osVersion;
-    if (r.deviceModel) out << QStringLiteral("device: ") + *r.deviceModel;
+    QStringList out{diagnosticLine(tr2(QStringLiteral("الحالة"), QStringLiteral("Status")), statusWords(r.status)),
+                    diagnosticLine(tr2(QStringLiteral("درجة التأكد"), QStringLiteral("Confidence")), confidenceWords(r.confidence)),
+                    diagnosticLine(tr2(QStringLiteral("الخطوة التالية"), QStringLiteral("Next step")),
+                                   tr2(QStringLiteral("قرار الباك إند"), QStringLiteral("The backend decides"))),
+                    diagnosticLine(tr2(QStringLiteral("المنصة"), QStringLiteral("Platform")), platformWords(r.platform)),
+                    diagnosticLine(tr2(QStringLiteral("طريقة الفحص"), QStringLiteral("Check method")), methodWords(r.detectionMethod))};
+    if (r.osVersion) out << diagnosticLine(tr2(QStringLiteral("إصدار النظام"), QStringLiteral("System version")), bidi::ltr(*r.osVersion));
+    if (r.deviceModel) out << diagnosticLine(tr2(QStringLiteral("الجهاز"), QStringLiteral("Device")), bidi::isolate(*r.deviceModel));
     return out;
 }
 }  // namespace esim_eligibility_copy
@@ -384,8 +428,7 @@ void EsimEligibilityScreen::rebuild(const EsimEligibilityUiState& s) {
         col->addLayout(head);
         int index = 0;
         for (const QString& chip : esim_eligibility_copy::diagnostics(*s.result)) {
-            auto* t = new JourneyLabel(QChar(0x2066) + chip + QChar(0x2069), activationStyle(12, 600, index++ == 0 ? tone : pal.textSecondary), inner);
-            t->setLayoutDirection(Qt::LeftToRight);
+            auto* t = new JourneyLabel(chip, activationStyle(12, 600, index++ == 0 ? tone : pal.textSecondary), inner);
             t->setObjectName(QStringLiteral("esimDiagChip"));
             col->addWidget(t);
         }

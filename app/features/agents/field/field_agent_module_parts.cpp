@@ -51,7 +51,7 @@ void addFieldAgentScenes(std::vector<ScreenScene>& out) {
     out.push_back({QStringLiteral("agents_field_tasks_not_authorized"), 420, 360, fieldAgentSceneWith(QStringLiteral("field_agent_not_authorized"))});
     // Coordinates: directions and the button; an address typed by hand: the note, already handed over.
     out.push_back({QStringLiteral("agents_field_task"), 420, 820,
-                   [](di::ProviderContainer& c) -> QWidget* { return new FreeLineFieldAgentTaskDetailScreen(c, QStringLiteral("mock-res-agent")); }});
+                   [](di::ProviderContainer& c) -> QWidget* { return new FreeLineFieldAgentTaskDetailScreen(c, QStringLiteral("RES-7301")); }});
     out.push_back({QStringLiteral("agents_field_task_handed_over"), 420, 820,
-                   [](di::ProviderContainer& c) -> QWidget* { return new FreeLineFieldAgentTaskDetailScreen(c, QStringLiteral("mock-res-rep")); }});
+                   [](di::ProviderContainer& c) -> QWidget* { return new FreeLineFieldAgentTaskDetailScreen(c, QStringLiteral("RES-7302")); }});
 }

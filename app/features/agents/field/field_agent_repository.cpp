@@ -106,11 +106,11 @@ QCoro::Task<FreeLineFieldAgentTaskDetail> HttpFreeLineFieldAgentRepository::ackn
 
 QCoro::Task<std::vector<FreeLineFieldAgentTask>> MockFreeLineFieldAgentRepository::fetchFreeLineFieldAgentTasks() {
     FreeLineFieldAgentTask agent;
-    fieldAgentSample(agent, QStringLiteral("mock-res-agent"), FreeLineHolderType::nearestAgent, acknowledged_.contains(QStringLiteral("mock-res-agent")));
+    fieldAgentSample(agent, QStringLiteral("RES-7301"), FreeLineHolderType::nearestAgent, acknowledged_.contains(QStringLiteral("RES-7301")));
     agent.deliveryLocationAvailable = true;
     agent.locationPreview = FreeLineDeliveryLocationPreview{fieldAgentDowntown()};
     FreeLineFieldAgentTask rep;
-    fieldAgentSample(rep, QStringLiteral("mock-res-rep"), FreeLineHolderType::representativeDelivery, true);
+    fieldAgentSample(rep, QStringLiteral("RES-7302"), FreeLineHolderType::representativeDelivery, true);
     rep.deliveryLocationAvailable = true;
     rep.locationPreview = FreeLineDeliveryLocationPreview{tr2(QStringLiteral("الجيزة، المهندسين"), QStringLiteral("Mohandessin, Giza"))};
     co_return std::vector<FreeLineFieldAgentTask>{agent, rep};
@@ -118,14 +118,14 @@ QCoro::Task<std::vector<FreeLineFieldAgentTask>> MockFreeLineFieldAgentRepositor
 
 QCoro::Task<FreeLineFieldAgentTaskDetail> MockFreeLineFieldAgentRepository::fetchFreeLineFieldAgentTaskDetail(QString reservationId) {
     FreeLineFieldAgentTaskDetail d;
-    if (reservationId == QStringLiteral("mock-res-rep")) {
+    if (reservationId == QStringLiteral("RES-7302")) {
         fieldAgentSample(d, reservationId, FreeLineHolderType::representativeDelivery, true);
         d.deliveryLocation = FreeLineDeliveryLocation{std::nullopt, std::nullopt,
                                                       tr2(QStringLiteral("الجيزة، المهندسين، شارع جامعة الدول"), QStringLiteral("Arab League Street, Mohandessin, Giza"))};
         co_return d;
     }
     // Any other id reads as the pickup sample.
-    fieldAgentSample(d, QStringLiteral("mock-res-agent"), FreeLineHolderType::nearestAgent, acknowledged_.contains(QStringLiteral("mock-res-agent")));
+    fieldAgentSample(d, QStringLiteral("RES-7301"), FreeLineHolderType::nearestAgent, acknowledged_.contains(QStringLiteral("RES-7301")));
     d.deliveryLocation = fieldAgentDowntownLocation();
     co_return d;
 }

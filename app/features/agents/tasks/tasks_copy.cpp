@@ -92,7 +92,7 @@ QString TasksCopy::messageForError(const QString& code) {
     return tempErrorMessage();
 }
 
-QString isolatedTaskReference(const MobileTask& task) { return QChar(0x200E) + task.shortReference() + QChar(0x200E); }
+QString isolatedTaskReference(const MobileTask& task) { return bidi::ltr(task.shortReference()); }
 
 QString TasksCopy::codeWordFor(const QString& code) {
     struct Word {

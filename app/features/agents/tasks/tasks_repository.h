@@ -53,8 +53,8 @@ private:
 // Two sample tasks kept in memory for the run; never waits, never fails.
 class MockTasksRepository : public TasksRepository {
 public:
-    static inline const QString kAssignedId = QStringLiteral("mock-task-assigned");
-    static inline const QString kClaimableId = QStringLiteral("mock-task-claimable");
+    static inline const QString kAssignedId = QStringLiteral("TSK-5101");
+    static inline const QString kClaimableId = QStringLiteral("TSK-5102");
 
     MockTasksRepository();
     QCoro::Task<MyTasksBundle> fetchMyTasks() override;

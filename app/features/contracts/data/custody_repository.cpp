@@ -127,7 +127,7 @@ QCoro::Task<void> UnavailableCustodyRepository::fileIncident(QString, NewInciden
 MockCustodyRepository::MockCustodyRepository() {
     CustodyHandoff h;
     h.id = QStringLiteral("mock-handoff-1");
-    h.inventoryId = QStringLiteral("mock-line-c");
+    h.inventoryId = QStringLiteral("LN-20419");
     h.toState = CustodyState::withAgent;
     h.leg = QStringLiteral("supervisor_agent");
     h.fromHolderType = QStringLiteral("supervisor");
@@ -136,8 +136,8 @@ MockCustodyRepository::MockCustodyRepository() {
 }
 
 QCoro::Task<std::vector<CustodyLine>> MockCustodyRepository::fetchMyInventory() {
-    co_return std::vector<CustodyLine>{CustodyLine{QStringLiteral("mock-line-a"), CustodyState::withAgent, std::nullopt},
-                                       CustodyLine{QStringLiteral("mock-line-b"), CustodyState::withAgent, std::nullopt}};
+    co_return std::vector<CustodyLine>{CustodyLine{QStringLiteral("LN-20417"), CustodyState::withAgent, std::nullopt},
+                                       CustodyLine{QStringLiteral("LN-20418"), CustodyState::withAgent, std::nullopt}};
 }
 
 QCoro::Task<std::vector<CustodyHandoff>> MockCustodyRepository::fetchPendingHandoffs() { co_return std::vector<CustodyHandoff>(pending_); }

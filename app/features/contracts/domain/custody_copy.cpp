@@ -1,5 +1,6 @@
 #include "app/features/contracts/domain/custody_copy.h"
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/features/contracts/domain/feature_copy_table.h"
 
 namespace {
@@ -64,7 +65,7 @@ QString CustodyCopy::messageForError(const std::optional<QString>& code) {
 }
 
 QString CustodyCopy::referenceLine(const QString& inventoryId) {
-    return referenceLabel() + QStringLiteral(": ") + custodyShortReference(inventoryId);
+    return referenceLabel() + QStringLiteral(": ") + bidi::ltr(custodyShortReference(inventoryId));
 }
 
 QString CustodyCopy::inventoryTitle() { return custodyCopyText("عهدتي", "My custody"); }

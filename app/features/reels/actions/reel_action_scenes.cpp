@@ -122,8 +122,9 @@ void addReelActionScenes(std::vector<ScreenScene>& out, const ReelSceneFactory& 
     out.push_back(scene("reels_caption_translated", [](di::ProviderContainer& c) -> QWidget* {
         FeedReel r = sceneReel("reel_scene_caption");
         r.title = tr2(QStringLiteral("حقيبة يد من جلد طبيعي"), QStringLiteral("Genuine leather handbag"));
+        // Written in the other language than the reader's, so it comes back translated.
         r.description = tr2(QStringLiteral("A handmade genuine leather bag from Khan el-Khalili, for work and travel."),
-                            tr2(QStringLiteral("حقيبة جلد طبيعي مصنوعة يدويًا في خان الخليلي، تصلح للعمل والسفر."), QStringLiteral("A handmade genuine leather bag from Khan el-Khalili, for work and travel.")));
+                            QStringLiteral("حقيبة جلد طبيعي مصنوعة يدويًا في خان الخليلي، تصلح للعمل والسفر."));
         r.tags = {QStringLiteral("leather"), QStringLiteral("handmade"), QStringLiteral("khan_el_khalili")};
         return scenePage(c, r, {}, [](ReelPage* page) {
             if (auto* caption = page->meta()->caption()) {

@@ -75,7 +75,13 @@ EarningSource earningSourceFromWire(const json::Value& v) {
 
 QString custodyShortReference(const QString& reference) {
     const QString t = reference.trimmed();
-    return t.size() > 8 ? QStringLiteral("…") + t.right(6) : t;
+    if (t.size() <= 12) return t;
+    // Both ends stay: a reference is read out from its start, and told apart by its end.
+    qsizetype head = 4;
+    if (t.at(head - 1).isHighSurrogate()) --head;
+    qsizetype tail = 6;
+    if (t.at(t.size() - tail).isLowSurrogate()) --tail;
+    return t.left(head) + QStringLiteral("…") + t.right(tail);
 }
 
 std::optional<QString> sanitizeEarningReason(const json::Value& v) {
@@ -204,11 +210,11 @@ QCoro::Task<EarningDetail> HttpEarningsRepository::fetchEarningDetail(QString id
 
 std::vector<CommissionEarning> MockEarningsRepository::all() {
     return {
-        earningsMock("mock-earning-accrued", EarningRole::agent, EarningStatus::accrued, EarningSource::activation, 15000, "2026-06-20T09:30:00Z"),
-        earningsMock("mock-earning-under-review", EarningRole::deliveryRep, EarningStatus::underReview, EarningSource::delivery, 8000, "2026-06-18T14:05:00Z"),
-        earningsMock("mock-earning-approved", EarningRole::agent, EarningStatus::approved, EarningSource::operation, 22500, "2026-06-12T11:00:00Z"),
-        earningsMock("mock-earning-on-hold", EarningRole::agent, EarningStatus::onHoldDispute, EarningSource::task, 5000, "2026-06-10T08:15:00Z"),
-        earningsMock("mock-earning-rejected", EarningRole::deliveryRep, EarningStatus::rejected, EarningSource::delivery, std::nullopt, "2026-06-05T16:40:00Z"),
+        earningsMock("ERN-1001", EarningRole::agent, EarningStatus::accrued, EarningSource::activation, 15000, "2026-06-20T09:30:00Z"),
+        earningsMock("ERN-1002", EarningRole::deliveryRep, EarningStatus::underReview, EarningSource::delivery, 8000, "2026-06-18T14:05:00Z"),
+        earningsMock("ERN-1003", EarningRole::agent, EarningStatus::approved, EarningSource::operation, 22500, "2026-06-12T11:00:00Z"),
+        earningsMock("ERN-1004", EarningRole::agent, EarningStatus::onHoldDispute, EarningSource::task, 5000, "2026-06-10T08:15:00Z"),
+        earningsMock("ERN-1005", EarningRole::deliveryRep, EarningStatus::rejected, EarningSource::delivery, std::nullopt, "2026-06-05T16:40:00Z"),
     };
 }
 

@@ -26,7 +26,8 @@ EarningStatus earningStatusFromWire(const json::Value& v);
 EarningRole earningRoleFromWire(const json::Value& v);
 EarningSource earningSourceFromWire(const json::Value& v);
 
-// The trimmed reference, shortened to "…" and its last 6 characters when longer than 8.
+// The trimmed reference; when longer than 12 UTF-16 units, its first 4 and last 6 with "…"
+// between. Show it as one left-to-right run (`bidi::ltr`).
 QString custodyShortReference(const QString& reference);
 // A reason as shown: control characters and runs of blanks made one space, trimmed, at most
 // 300 UTF-16 units and "…"; nothing when empty or not a text.

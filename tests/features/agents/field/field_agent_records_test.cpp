@@ -92,7 +92,7 @@ TEST(FieldAgentRecordsTest, ListEntryReader) {
     ASSERT_TRUE(t);
     // The id is kept as sent; only its short form trims.
     EXPECT_EQ(t->reservationId, QStringLiteral(" RES-0001-ABCDEF "));
-    EXPECT_EQ(t->shortReference(), QStringLiteral("…ABCDEF"));
+    EXPECT_EQ(t->shortReference(), QStringLiteral("RES-…ABCDEF"));
     EXPECT_EQ(t->status, QStringLiteral("out_for_delivery"));
     EXPECT_TRUE(t->deliveryLocationAvailable);
     ASSERT_TRUE(t->locationPreview);

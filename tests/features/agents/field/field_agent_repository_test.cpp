@@ -144,23 +144,23 @@ TEST(FieldAgentMockTest, SamplesKeepTheHandOverForTheRun) {
     MockFreeLineFieldAgentRepository mock;
     std::vector<FreeLineFieldAgentTask> tasks = runTask(mock.fetchFreeLineFieldAgentTasks());
     ASSERT_EQ(tasks.size(), 2u);
-    EXPECT_EQ(tasks[0].reservationId, QStringLiteral("mock-res-agent"));
+    EXPECT_EQ(tasks[0].reservationId, QStringLiteral("RES-7301"));
     EXPECT_EQ(tasks[0].locationPreview->addressLabel, QStringLiteral("Downtown, Cairo"));
     EXPECT_FALSE(tasks[0].deliveryState.fieldAgentAcknowledged);
     EXPECT_EQ(tasks[1].holderType, FreeLineHolderType::representativeDelivery);
     EXPECT_TRUE(tasks[1].deliveryState.fieldAgentAcknowledged);
 
-    const FreeLineFieldAgentTaskDetail rep = runTask(mock.fetchFreeLineFieldAgentTaskDetail(QStringLiteral("mock-res-rep")));
+    const FreeLineFieldAgentTaskDetail rep = runTask(mock.fetchFreeLineFieldAgentTaskDetail(QStringLiteral("RES-7302")));
     EXPECT_FALSE(rep.canOpenDeliveryMap());
     EXPECT_EQ(rep.deliveryLocation->addressLabel, QStringLiteral("Arab League Street, Mohandessin, Giza"));
     const FreeLineFieldAgentTaskDetail other = runTask(mock.fetchFreeLineFieldAgentTaskDetail(QStringLiteral("anything")));
-    EXPECT_EQ(other.reservationId, QStringLiteral("mock-res-agent"));
+    EXPECT_EQ(other.reservationId, QStringLiteral("RES-7301"));
     EXPECT_TRUE(other.canOpenDeliveryMap());
 
-    const FreeLineFieldAgentTaskDetail acked = runTask(mock.acknowledgeFreeLineDelivery(QStringLiteral("mock-res-agent"), QString()));
+    const FreeLineFieldAgentTaskDetail acked = runTask(mock.acknowledgeFreeLineDelivery(QStringLiteral("RES-7301"), QString()));
     EXPECT_TRUE(acked.deliveryState.fieldAgentAcknowledged);
     EXPECT_EQ(acked.status, QStringLiteral("awaiting_customer"));
-    EXPECT_TRUE(runTask(mock.fetchFreeLineFieldAgentTaskDetail(QStringLiteral("mock-res-agent"))).deliveryState.fieldAgentAcknowledged);
+    EXPECT_TRUE(runTask(mock.fetchFreeLineFieldAgentTaskDetail(QStringLiteral("RES-7301"))).deliveryState.fieldAgentAcknowledged);
     tasks = runTask(mock.fetchFreeLineFieldAgentTasks());
     EXPECT_TRUE(tasks[0].deliveryState.fieldAgentAcknowledged);
 

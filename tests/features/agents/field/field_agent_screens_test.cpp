@@ -92,7 +92,7 @@ TEST(FieldAgentCardsTest, ListCardsShowOnlyWhatTheTaskHas) {
     noAddress.locationPreview = FreeLineDeliveryLocationPreview{};
 
     const field_agent::TaskCardTexts b = field_agent::taskCardTexts(bare);
-    EXPECT_EQ(b.reference, QStringLiteral("Reservation reference: ") + bidi::ltr(QStringLiteral("…000123")));
+    EXPECT_EQ(b.reference, QStringLiteral("Reservation reference: ") + bidi::ltr(QStringLiteral("RES-…000123")));
     EXPECT_EQ(b.holder, QStringLiteral("Not specified"));
     EXPECT_TRUE(b.status.isEmpty());
     EXPECT_FALSE(b.placeAvailable);
@@ -118,7 +118,7 @@ TEST(FieldAgentScreensTest, TheSampleListOpensItsTasks) {
     auto* list = static_cast<field_agent::TaskListView*>(nullptr);
     ASSERT_TRUE(spinUntil([&] { return (list = fieldFind<field_agent::TaskListView>(screen, "fieldAgentTaskList")) != nullptr; }));
     ASSERT_EQ(list->model()->rowCount(), 2);
-    EXPECT_EQ(list->model()->index(1, 0).data(Qt::UserRole).toString(), QStringLiteral("fieldTask_mock-res-rep"));
+    EXPECT_EQ(list->model()->index(1, 0).data(Qt::UserRole).toString(), QStringLiteral("fieldTask_RES-7302"));
     // The whole list shows inside the page: no card is cut off.
     EXPECT_GE(list->height(), list->cardHeight(0, list->viewport()->width()) + list->cardHeight(1, list->viewport()->width()));
     EXPECT_EQ(fieldTextOf(screen, "fieldAgentTasksIntro"), FieldAgentCopy::tasksIntro());

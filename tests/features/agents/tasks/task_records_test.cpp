@@ -62,11 +62,11 @@ TEST(TaskRecordsTest, TaskReadsBothSpellingsAndDropsBlanks) {
     for (const char* bad : {R"({"id":"  "})", R"({"id":7})", R"({})", R"([])", R"("t")"}) EXPECT_FALSE(MobileTask::tryFromJson(taskJson(bad))) << bad;
 }
 
-TEST(TaskRecordsTest, ShortReferenceKeepsEightAndCutsLonger) {
+TEST(TaskRecordsTest, ShortReferenceKeepsTwelveAndCutsTheMiddleOfLonger) {
     struct Case {
         const char* id;
         const char* shown;
-    } cases[] = {{"abcdefgh", "abcdefgh"}, {"abcdefghij", "…efghij"}, {"task-1234567", "…234567"}, {"t1", "t1"}};
+    } cases[] = {{"abcdefgh", "abcdefgh"}, {"task-1234567", "task-1234567"}, {"task-12345678", "task…345678"}, {"t1", "t1"}};
     for (const auto& c : cases) {
         MobileTask t;
         t.id = QString::fromUtf8(c.id);

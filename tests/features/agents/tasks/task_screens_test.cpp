@@ -33,7 +33,7 @@ struct TaskScreensLanguage {
     QString before;
 };
 
-QString taskPlain(QString text) { return text.remove(QChar(0x200E)); }
+QString taskPlain(const QString& text) { return bidi::plain(text); }
 
 MobileTask taskOf(const char* id, TaskStatus status) {
     MobileTask t;
@@ -142,7 +142,7 @@ TEST(TasksCopyTest, ServerCodesReadAsWordsAndUnknownOnesAsSent) {
 
 TEST(TaskCardsTest, CardsShowTheShortReferenceStatusAndWhatIsPresent) {
     TaskScreensLanguage en("en");
-    MobileTask full = taskOf("task-1234567", TaskStatus::offered);
+    MobileTask full = taskOf("task-20261234567", TaskStatus::offered);
     full.taskType = QStringLiteral("delivery");
     full.priority = QStringLiteral("high");
     full.dueAt = QStringLiteral("2026-12-20");
@@ -152,7 +152,7 @@ TEST(TaskCardsTest, CardsShowTheShortReferenceStatusAndWhatIsPresent) {
     EXPECT_EQ(taskPlain(cards[0].title.text), QStringLiteral("Task reference: abcdefgh"));
     EXPECT_EQ(cards[0].trailing->text, QStringLiteral("Unspecified"));
     EXPECT_TRUE(cards[0].lines.empty());
-    EXPECT_EQ(taskPlain(cards[1].title.text), QStringLiteral("Task reference: …234567"));
+    EXPECT_EQ(taskPlain(cards[1].title.text), QStringLiteral("Task reference: task…234567"));
     ASSERT_EQ(cards[1].lines.size(), 3u);
     EXPECT_EQ(cards[1].lines[0].text, QStringLiteral("Task type: Delivery"));
     EXPECT_EQ(cards[1].lines[1].text, QStringLiteral("Priority: High"));

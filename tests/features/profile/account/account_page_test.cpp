@@ -160,6 +160,7 @@ TEST_F(AccountPageEnglish, ViewRowsFollowTheProfile) {
     f.repo->profile.publicAccountId.reset();
     f.repo->profile.status = AccountStatus::closurePending;
     f.repo->profile.countryIso = QStringLiteral("FR");
+    f.repo->profile.accountType = QStringLiteral("PREMIUM");
     f.open();
     ASSERT_TRUE(spinUntil([&] { return f.screen->shown() == AccountProfileScreen::Shown::profile; }));
     EXPECT_EQ(f.find<AppText>(QStringLiteral("accountName"))->text(), QStringLiteral("A Knight of Corvel Pay"));
@@ -168,6 +169,7 @@ TEST_F(AccountPageEnglish, ViewRowsFollowTheProfile) {
     EXPECT_EQ(f.find<AppText>(QStringLiteral("accountCountryValue"))->text(), QStringLiteral("FR"));
     EXPECT_EQ(f.find<AppText>(QStringLiteral("accountEmailValue"))->text(), QStringLiteral("Not provided"));
     EXPECT_EQ(f.find<StatePill>(QStringLiteral("accountStatusPill"))->shownLabel(), QStringLiteral("Closure pending"));
+    EXPECT_EQ(f.find<AppText>(QStringLiteral("accountTypeValue"))->text(), QStringLiteral("Personal account"));  // not the server's code
     EXPECT_TRUE(f.find<QWidget>(QStringLiteral("stagingToolDomains")));
     EXPECT_TRUE(f.find<QWidget>(QStringLiteral("accountMyLines")));  // "dev" offers the extra line
 }

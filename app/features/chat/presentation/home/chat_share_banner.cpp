@@ -87,14 +87,15 @@ void ChatIncomingShareBanner::restyle() {
     tint.setAlpha(36);
     const QString gold = QColor::fromRgba(kShareBannerGold).name();
     setStyleSheet(QStringLiteral("#incomingShareBanner{background:%1;border:1px solid %2;border-radius:14px;margin:8px 12px}"
-                                 "#incomingShareIcon{color:%2;font-size:20px}"
+                                 "#incomingShareIcon{color:%6;font-size:20px}"
                                  "#incomingShareTitle{color:%3;font-size:14px;font-weight:bold}"
                                  "#incomingShareDetail{color:%4;font-size:12px}"
                                  "#incomingShareDiscard{color:%4;font-size:16px;border:none}"
                                  "#incomingShareToVault{background:%2;color:%5;border:none;border-radius:10px;"
                                  "font-weight:bold;font-size:14px}")
                       .arg(QStringLiteral("rgba(%1,%2,%3,%4)").arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha()), gold, ChatAppColors::textPrimary().name(),
-                           ChatAppColors::textSecondary().name(), QColor::fromRgba(kShareBannerOnGold).name()));
+                           ChatAppColors::textSecondary().name(), QColor::fromRgba(kShareBannerOnGold).name(),
+                           goldInk(ChatAppColors::palette()).name()));
 }
 
 const di::Provider<ChatShareVaultSaver> chatShareVaultSaverProvider{

@@ -1,5 +1,7 @@
 #include "app/features/company/presentation/treasury/api_key_sheet.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFontDatabase>
@@ -21,6 +23,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/user_content.h"
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/company/presentation/company_texts.h"
 #include "app/features/company/presentation/treasury/treasury_look.h"
@@ -94,6 +97,7 @@ ApiKeySheet::ApiKeySheet(di::ProviderContainer& c, QWidget* parent) : QWidget(pa
                                    700, 2, treasury_look::red()));
     raw_ = new QLabel;
     raw_->setObjectName(QStringLiteral("rawApiKey"));
+    markShownCode(raw_);
     raw_->setTextFormat(Qt::PlainText);
     raw_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     raw_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -137,13 +141,38 @@ void ApiKeySheet::showKeys(const di::AsyncValue<std::vector<ApiKeyInfo>>& value)
             row->setObjectName(QStringLiteral("apiKeyRow_") + key.id);
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 0, 0, 0);
-            QStringList parts{bidi::isolate(key.name), bidi::ltr(key.keyPrefix)};
-            if (!key.active) parts << tr2(QStringLiteral("مُبطَل"), QStringLiteral("Revoked"));
+            // The name, then the prefix and the state joined by " · ": the name is what the
+            // company wrote and the prefix a code shown whole as it is, each a piece of its own so
+            // the words of the state still read as the interface's.
+            const QColor tone = key.active ? domain_look::textSecondary() : domain_look::textMuted();
+            auto* col = new QVBoxLayout;
+            col->setContentsMargins(0, 0, 0, 0);
+            col->setSpacing(2);
+            AppText* name = domain_look::text(bidi::isolate(key.name), 12, 600, 2, tone);
+            name->setObjectName(QStringLiteral("apiKeyName_") + key.id);
+            markUserContent(name);
+            col->addWidget(name);
+            auto* line = new QHBoxLayout;
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(0);
+            AppText* prefix = domain_look::text(bidi::ltr(key.keyPrefix), 12, 500, 1, tone);
+            prefix->setObjectName(QStringLiteral("apiKeyPrefix_") + key.id);
+            prefix->setMinimumWidth(int(std::ceil(prefix->naturalWidth())) + 1);
+            markShownCode(prefix);
+            line->addWidget(prefix);
+            QStringList state;
+            if (!key.active) state << tr2(QStringLiteral("مُبطَل"), QStringLiteral("Revoked"));
             if (key.lastUsedAt)
-                parts << tr2(QStringLiteral("آخر استعمال "), QStringLiteral("Last used ")) + bidi::ltr(treasury::isoDate(*key.lastUsedAt));
-            h->addWidget(domain_look::text(parts.join(QStringLiteral(" · ")), 12, 500, 2,
-                                           key.active ? domain_look::textSecondary() : domain_look::textMuted()),
-                         1);
+                state << tr2(QStringLiteral("آخر استعمال "), QStringLiteral("Last used ")) + bidi::ltr(treasury::isoDate(*key.lastUsedAt));
+            if (!state.isEmpty()) {
+                AppText* rest = domain_look::text(QStringLiteral(" · ") + state.join(QStringLiteral(" · ")), 12, 500, 1, tone);
+                rest->setObjectName(QStringLiteral("apiKeyState_") + key.id);
+                line->addWidget(rest, 1);
+            } else {
+                line->addStretch(1);
+            }
+            col->addLayout(line);
+            h->addLayout(col, 1);
             if (key.active) {
                 auto* revokeButton = new QPushButton(tr2(QStringLiteral("أبطِل"), QStringLiteral("Revoke")));
                 revokeButton->setObjectName(QStringLiteral("revokeApiKey_") + key.id);

@@ -714,7 +714,9 @@ void ChatExcerptPreviewScreen::rebuild() {
         row->setObjectName(QStringLiteral("excerptDeal-") + d.id);
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(12, 12, 12, 12);
-        rl->addWidget(ledgerIcon(on ? u"radio_button_checked" : u"radio_button_unchecked", 18, on ? gold : ChatAppColors::textMuted()));
+        // The chosen mark stands on the gold tint: the look's gold ink keeps it visible in the light look.
+        rl->addWidget(ledgerIcon(on ? u"radio_button_checked" : u"radio_button_unchecked", 18,
+                                 on ? goldInk(ChatAppColors::palette()) : ChatAppColors::textMuted()));
         const QString label = d.title && !d.title->isEmpty() ? *d.title : ledgerTime(d.createdAt);
         rl->addWidget(ledgerLabel(label, 14, 700, ChatAppColors::textPrimary()), 1);
         rl->addWidget(ledgerIcon(u"check", 18, ChatAppColors::textSecondary()));

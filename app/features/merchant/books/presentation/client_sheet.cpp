@@ -89,9 +89,8 @@ QWidget* clientStatementPanel(const ClientStatement& s) {
         text->setSpacing(2);
         text->addWidget(domain_look::text(e.description, 12.5, 600, 1, domain_look::textMain()));
         // An entry is an invoice or an instalment: its state in words where either knows it.
-        QString status = books::invoiceStatusLabel(e.status);
-        if (status == e.status) status = books::instalmentStatusLabel(e.status);
-        if (status == e.status) status = bidi::ltr(e.status);
+        QString status = books::isKnownInvoiceStatus(e.status) ? books::invoiceStatusLabel(e.status) : books::instalmentStatusLabel(e.status);
+        if (status == e.status) status = books::invoiceStatusLabel(e.status);  // neither knows it
         text->addWidget(domain_look::text(bidi::ltr(e.date) + QStringLiteral(" · ") + status, 11, 400, 1, domain_look::textMuted()));
         row->addLayout(text, 1);
         row->addWidget(domain_look::text(bidi::ltr(moneyFromMinor(e.amountMinor, s.currency)), 13, 800, 1,

@@ -85,9 +85,12 @@ std::optional<QString> optionalField(const QString& text) {
     return t;
 }
 
+bool isKnownInvoiceStatus(const QString& status) { return invoiceStatusRow(status) != nullptr; }
+
 QString invoiceStatusLabel(const QString& status) {
     const CollectStatusRow* r = invoiceStatusRow(status);
-    if (!r) return status;
+    // A code from a newer server is not shown raw: the merchant reads words.
+    if (!r) return tr2(QStringLiteral("حالة غير معروفة"), QStringLiteral("Unknown status"));
     return tr2(QString::fromUtf8(r->ar), QString::fromLatin1(r->en));
 }
 

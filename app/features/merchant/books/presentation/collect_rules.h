@@ -32,7 +32,9 @@ struct InvoiceActions {
     bool cancel = false;
     bool any() const { return send || copy || cancel; }
 };
+// The status in words; "Unknown status" for a code the screens do not know.
 QString invoiceStatusLabel(const QString& status);
+bool isKnownInvoiceStatus(const QString& status);
 // Teal, amber or red (bold); none for a status without a tone (grey, regular).
 std::optional<QColor> invoiceStatusTone(const QString& status);
 InvoiceActions invoiceActions(const MerchantInvoice& invoice);

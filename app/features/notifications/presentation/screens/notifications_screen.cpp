@@ -14,6 +14,7 @@
 #include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_icons.h"
@@ -151,7 +152,8 @@ void NotificationTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
         pc.setAlphaF(0.25);
         p->setBrush(pc);
         p->drawRoundedRect(pill, 9, 9);
-        p->setPen(look.tone);
+        // The pill is the tone at a quarter: its figure takes the tone only as deep as still reads there.
+        p->setPen(readableOnTint(look.tone, 0.25, AppPalette::dark()));
         p->setFont(AppTextStyle{11, 800}.font(count));
         p->drawText(pill, Qt::AlignCenter, count);
     }

@@ -314,9 +314,10 @@ void AccountProfileView::addAccountDetails(QVBoxLayout* col) {
     pillRow->addStretch(1);
     rows.push_back(accountInfoRow(QStringLiteral("accountStatus"), tr2(QStringLiteral("حالة الحساب"), QStringLiteral("Account status")), pillBox,
                                   nullptr));
-    if (profile_.accountType)
+    // The type in words where the product names it ("PREMIUM" is the personal account).
+    if (const std::optional<QString> type = accountTypeLabel(profile_.accountType))
         rows.push_back(accountInfoRow(QStringLiteral("accountType"), tr2(QStringLiteral("نوع الحساب"), QStringLiteral("Account type")),
-                                      accountValueText(*profile_.accountType, false, false, false, nullptr), nullptr));
+                                      accountValueText(*type, false, false, false, nullptr), nullptr));
     if (profile_.createdAt)
         rows.push_back(accountInfoRow(QStringLiteral("accountMemberSince"), tr2(QStringLiteral("تاريخ الانضمام"), QStringLiteral("Member since")),
                                       accountValueText(accountMemberSince(*profile_.createdAt), true, true, false, nullptr), nullptr));

@@ -54,7 +54,6 @@ QWidget* ownClipStatBox(const QString& label, const QString& value, bool highlig
     col->addWidget(member_look::label(value, 18, true, highlighted ? member_look::kGold : member_look::kText, box));
     auto* l = member_look::label(label, 11, false, member_look::kMuted, box);
     l->setWordWrap(true);
-    l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
     col->addWidget(l);
     return box;
 }
