@@ -202,8 +202,8 @@ TEST(LedgerPageLines, DaySeparatorsAndImages) {
     QStringList shape;
     for (const LedgerLineRow& r : rows) shape << (r.separator ? r.dayLabel : QString::number(r.line));
     // Non-adjacent lines of one day get a second separator; a line without a time none.
-    EXPECT_EQ(shape, (QStringList{QStringLiteral("yesterday"), QStringLiteral("0"), QStringLiteral("today"), QStringLiteral("1"),
-                                  QStringLiteral("yesterday"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(shape, (QStringList{QStringLiteral("Yesterday"), QStringLiteral("0"), QStringLiteral("Today"), QStringLiteral("1"),
+                                  QStringLiteral("Yesterday"), QStringLiteral("2"), QStringLiteral("3")}));
 
     ChatLedgerMessageDto m = ChatLedgerMessageDto::fromJson(json::parse(QByteArray(R"({"attachments":[
         {"kind":"IMAGE"},
@@ -411,7 +411,7 @@ TEST(LedgerAddLineSheet, CalculatorKeysNetAfterAndValidation) {
     auto* error = sheet->findChild<QLabel*>(QStringLiteral("ledgerLineAmountError"));
     auto* save = sheet->findChild<LedgerButton*>(QStringLiteral("ledgerSaveLine"));
     ASSERT_TRUE(amount && net && result && error && save);
-    EXPECT_EQ(net->text(), QStringLiteral("Net after this line: You owe them 50.00 EGP"));
+    EXPECT_EQ(net->text(), QStringLiteral("Net after this line: You owe them \u206650.00 EGP\u2069"));
     amount->setText(QStringLiteral("50"));
     EXPECT_EQ(net->text(), QStringLiteral("Net after this line: Nothing between you"));
 
