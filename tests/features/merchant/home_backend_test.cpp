@@ -246,3 +246,13 @@ TEST_F(HomeBackendTest, ConsentListAndAnswerBodies) {
         EXPECT_EQ(e.code(), QStringLiteral("ALREADY"));
     }
 }
+
+// Only the holder of an item is asked to let an expert visit it: in the samples, the buyer whose
+// item has arrived and is being inspected, never the buyer of a deal not yet accepted.
+TEST(SampleVisitConsentsTest, AsksOnlyWhereTheItemIsWithTheSignedInPerson) {
+    merchant_home::SampleVisitConsents samples;
+    EXPECT_EQ(runTask(samples.awaitingMyConsent(QStringLiteral("trade-demo-ready"))).size(), 2u);
+    EXPECT_TRUE(runTask(samples.awaitingMyConsent(QStringLiteral("trade-demo-1"))).empty());
+    runTask(samples.answer(QStringLiteral("vc-1"), true, true));
+    EXPECT_EQ(runTask(samples.awaitingMyConsent(QStringLiteral("trade-demo-ready"))).size(), 1u);
+}

@@ -166,7 +166,7 @@ void addMerchantHomeScenes(std::vector<ScreenScene>& out) {
         auto* w = new QWidget;
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(16, 16, 16, 16);
-        col->addWidget(new merchant_home::VisitConsentCard(c, QStringLiteral("trade-demo-1")));
+        col->addWidget(new merchant_home::VisitConsentCard(c, QStringLiteral("trade-demo-ready")));
         return w;
     }));
 }

@@ -81,7 +81,9 @@ QCoro::Task<void> HttpVisitConsents::answer(QString requestId, bool allowFilming
 
 QCoro::Task<std::vector<VisitConsentAsk>> SampleVisitConsents::awaitingMyConsent(QString tradeId) {
     std::vector<VisitConsentAsk> out;
-    if (tradeId != u"trade-demo-1") co_return out;
+    // The sample deal whose item has reached the signed-in buyer and is being inspected: the
+    // holder of the item is the one asked.
+    if (tradeId != u"trade-demo-ready") co_return out;
     for (VisitConsentAsk ask : {VisitConsentAsk{QStringLiteral("vc-1"), tr2(QStringLiteral("م. سامي فؤاد"), QStringLiteral("Eng. Samy Fouad"))}, VisitConsentAsk{QStringLiteral("vc-2"), std::nullopt}})
         if (std::find(answered_.begin(), answered_.end(), ask.id) == answered_.end()) out.push_back(ask);
     co_return out;
