@@ -296,8 +296,8 @@ TEST(LedgerFormat, DaysTimesAndDueLabels) {
     EXPECT_EQ(ledgerDueLabel(QStringLiteral("soon"), true), QStringLiteral("soon"));
     EXPECT_EQ(ledgerDueLabel(std::nullopt, true), QString());
 
-    EXPECT_EQ(ledgerDayLabel(today, true, today), QStringLiteral("today"));
-    EXPECT_EQ(ledgerDayLabel(today.addDays(-1), true, today), QStringLiteral("yesterday"));
+    EXPECT_EQ(ledgerDayLabel(today, true, today), QStringLiteral("Today"));
+    EXPECT_EQ(ledgerDayLabel(today.addDays(-1), true, today), QStringLiteral("Yesterday"));
     EXPECT_EQ(ledgerDayLabel(today.addDays(-6), true, today), QStringLiteral("Tuesday"));
     EXPECT_EQ(ledgerDayLabel(today.addDays(-7), true, today), QStringLiteral("3/3/2025"));
     EXPECT_EQ(ledgerDayLabel(today.addDays(1), true, today), QStringLiteral("11/3/2025"));
@@ -313,7 +313,7 @@ TEST(LedgerFormat, DayCountsAcrossADaylightSavingChangeAreCalendarDays) {
     const QDateTime shortDay(QDate(2025, 3, 30), QTime(10, 0));
     ASSERT_LT(QDateTime(QDate(2025, 3, 30), QTime(0, 0)).secsTo(QDateTime(today, QTime(0, 0))), 24 * 3600);
     EXPECT_EQ(ledgerDayPhrase(shortDay, true, today), QStringLiteral("yesterday"));
-    EXPECT_EQ(ledgerDayLabel(QDate(2025, 3, 30), true, today), QStringLiteral("yesterday"));
+    EXPECT_EQ(ledgerDayLabel(QDate(2025, 3, 30), true, today), QStringLiteral("Yesterday"));
     if (oldTz.isNull()) qunsetenv("TZ"); else qputenv("TZ", oldTz);
     tzset();
 }
