@@ -1,6 +1,7 @@
 #include "app/core/money/display_formats.h"
 
 #include "app/core/l10n/app_localizations.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 QString displayCurrency(const QString& code) {
@@ -12,6 +13,8 @@ QString displayCurrency(const QString& code) {
 QString displayMoney(const MinorUnits& amount, const QString& currency) {
     return formatMinorUnits(amount) + QLatin1Char(' ') + displayCurrency(currency);
 }
+
+QString moneyInText(const MinorUnits& amount, const QString& currency) { return bidi::ltr(displayMoney(amount, currency)); }
 
 QString formatWalletNumber(const QString& text) {
     const QString t = text.trimmed();

@@ -16,6 +16,10 @@ QString displayCurrency(const QString& code);
 // Money as the product writes it, in both languages: formatMinorUnits, a space, and
 // displayCurrency ("1,500.00 EGP", "1,500.00 جنيه").
 QString displayMoney(const MinorUnits& amount, const QString& currency = QStringLiteral("EGP"));
+// displayMoney for an amount inside a sentence: one left-to-right isolated run, so in
+// Arabic text the amount and its currency keep the order a money figure has everywhere
+// else and neither the sign nor the digits join the words around them.
+QString moneyInText(const MinorUnits& amount, const QString& currency = QStringLiteral("EGP"));
 
 // An Egyptian mobile wallet number in its local form "01xxxxxxxxx" where it can be
 // recognised; other numbers keep a leading "+" and lose their separators.

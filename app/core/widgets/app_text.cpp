@@ -142,22 +142,44 @@ qreal AppText::lineHeightPx(const QFont& font) const {
 
 QStringList AppText::linesFor(qreal width, const QFont& font) const {
     if (maxLines_ == 1 || width <= 0) return {text_};
-    QTextLayout layout(text_, font);
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     opt.setTextDirection(layoutDirection());
-    layout.setTextOption(opt);
+    // A line break in the text starts a new line: each paragraph wraps on its own (a text
+    // layout reads "\n" as a mere space, so a second paragraph ran on after the first).
+    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
+    const auto restFrom = [&paragraphs](qsizetype p, const QString& head) {
+        QStringList rest{head};
+        for (qsizetype q = p + 1; q < paragraphs.size(); ++q) rest << paragraphs[q];
+        return rest.join(QLatin1Char(' '));  // the rest on the last line, elided when painted
+    };
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        const QString& paragraph = paragraphs[p];
         if (lines.size() == maxLines_ - 1) {
-            lines.append(text_.mid(line.textStart()));  // the rest, elided when painted
+            lines.append(restFrom(p, paragraph));
             break;
         }
-        lines.append(text_.mid(line.textStart(), line.textLength()).trimmed());
+        if (paragraph.trimmed().isEmpty()) {
+            lines.append(QString());
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        bool full = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == maxLines_ - 1) {
+                lines.append(restFrom(p, paragraph.mid(line.textStart())));
+                full = true;
+                break;
+            }
+            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        if (full) break;
     }
-    layout.endLayout();
     return lines.isEmpty() ? QStringList{QString()} : lines;
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
@@ -171,5 +172,9 @@ QString moneyFromMinor(const std::optional<QString>& minor, const QString& curre
         n = parseDecimalInteger(t);
     }
     if (!n) return QStringLiteral("—");
-    return formatMinorUnits(*n) + QLatin1Char(' ') + displayCurrency(currency);
+    return displayMoney(*n, currency);
+}
+
+QString moneyInTextFromMinor(const std::optional<QString>& minor, const QString& currency) {
+    return bidi::ltr(moneyFromMinor(minor, currency));
 }

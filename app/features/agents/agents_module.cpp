@@ -1,11 +1,15 @@
 #include "app/features/agents/agents_module.h"
 
+#include <QPlainTextEdit>
+
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/config/app_config.h"
 #include "app/core/router/page_request.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/features/agents/applications/agent_application_module_parts.h"
 #include "app/features/agents/presentation/agent_detail_screen.h"
 #include "app/features/agents/field/field_agent_module_parts.h"
@@ -27,6 +31,18 @@ private:
     QString failure_;
 };
 
+// A dark page for a sheet or a dialog to open over.
+QWidget* agentsOverlayHost() {
+    auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("agentsOverlayScene"));
+    host->resize(420, 520);
+    host->setAutoFillBackground(true);
+    QPalette pal = host->palette();
+    pal.setColor(QPalette::Window, QColor(0x08, 0x09, 0x0F));
+    host->setPalette(pal);
+    return host;
+}
+
 void addAgentsScenes(std::vector<ScreenScene>& out) {
     using namespace agents;
     const auto nearby = [](di::ProviderContainer& c) -> QWidget* { return new NearbyAgentsScreen(c); };
@@ -44,6 +60,26 @@ void addAgentsScenes(std::vector<ScreenScene>& out) {
     out.push_back({QStringLiteral("agents_detail"), 420, 820, [](di::ProviderContainer& c) -> QWidget* {
                        const AgentPlace place = mockAgentPlaces().front();
                        return new AgentDetailScreen(c, place.placeId, place);
+                   }});
+    // The review sheet with a comment typed, and the question before it leaves: the comment
+    // under its rating.
+    const auto reviewComment = [] {
+        return tr2(QStringLiteral("خدمة سريعة، لكن الطابور كان طويلًا وقت الظهيرة."), QStringLiteral("Quick service, though the queue was long at noon."));
+    };
+    out.push_back({QStringLiteral("agents_review_sheet"), 420, 520, [reviewComment](di::ProviderContainer&) -> QWidget* {
+                       QWidget* host = agentsOverlayHost();
+                       openAppBottomSheet(host, [reviewComment](ModalOverlay* sheet) -> QWidget* {
+                           auto* content = new AgentReviewSheet(sheet);
+                           content->setRating(4);
+                           content->comment()->setPlainText(reviewComment());
+                           return content;
+                       }, std::nullopt, std::nullopt);
+                       return host;
+                   }});
+    out.push_back({QStringLiteral("agents_review_confirm"), 420, 520, [reviewComment](di::ProviderContainer&) -> QWidget* {
+                       QWidget* host = agentsOverlayHost();
+                       openAppConfirmDialog(host, agentReviewConfirmDialog(agentReviewFrom(4, reviewComment())));
+                       return host;
                    }});
     // Opened by a link: no place header, and a place without reviews.
     out.push_back({QStringLiteral("agents_detail_by_link"), 420, 360, [](di::ProviderContainer& c) -> QWidget* {

@@ -9,6 +9,7 @@
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/auth/presentation/session_prompts.h"
@@ -46,7 +47,9 @@ std::vector<AppNotification> notificationsSceneItems() {
         make("n2", "SELLER_SHIPPED", tr2(QStringLiteral("البائع التزم"), QStringLiteral("Seller committed")), QString(), deal,
              50, true),
         make("n3", "DEPOSIT_RECEIVED", tr2(QStringLiteral("وصل إيداع"), QStringLiteral("Deposit received")),
-             tr2(QStringLiteral("أُضيف 250 جنيه إلى محفظتك."), QStringLiteral("EGP 250 was added to your wallet.")), {}, 95, false),
+             tr2(QStringLiteral("أُضيف ") + moneyInText(MinorUnits(25000)) + QStringLiteral(" إلى محفظتك."),
+                 moneyInText(MinorUnits(25000)) + QStringLiteral(" was added to your wallet.")),
+             {}, 95, false),
         make("n4", "RATING_RECEIVED", tr2(QStringLiteral("تقييم جديد"), QStringLiteral("New rating")),
              tr2(QStringLiteral("حصلت على 5 نجوم."), QStringLiteral("You received 5 stars.")), {}, 60 * 24 * 9, true),
     };

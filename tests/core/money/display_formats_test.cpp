@@ -34,6 +34,32 @@ TEST(DisplayCurrency, EgpIsNamedInTheRuntimeLanguage) {
     }
 }
 
+TEST(MoneyInText, OneLeftToRightRunOfTheSharedMoneyText) {
+    struct Case {
+        long long minor;
+        const char* currency;
+        const char* ar;
+        const char* en;
+    };
+    const Case cases[] = {
+        {5000, "EGP", "50.00 جنيه", "50.00 EGP"},
+        {-150, "EGP", "-1.50 جنيه", "-1.50 EGP"},
+        {10'000'000, "", "100,000.00 جنيه", "100,000.00 EGP"},
+        {1999, "USD", "19.99 USD", "19.99 USD"},
+    };
+    const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+    for (const Case& c : cases) {
+        const QString code = QString::fromLatin1(c.currency);
+        {
+            InLanguage ar("ar");
+            EXPECT_EQ(moneyInText(MinorUnits(c.minor), code), lri + QString::fromUtf8(c.ar) + pdi) << c.minor;
+            EXPECT_EQ(moneyInText(MinorUnits(c.minor), code), lri + displayMoney(MinorUnits(c.minor), code) + pdi);
+        }
+        InLanguage en("en");
+        EXPECT_EQ(moneyInText(MinorUnits(c.minor), code), lri + QString::fromUtf8(c.en) + pdi) << c.minor;
+    }
+}
+
 TEST(FormatWalletNumber, Table) {
     struct Case {
         const char* text;

@@ -7,6 +7,7 @@
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
@@ -51,6 +52,47 @@ TEST(AppConfirmDialogTest, EveryWayOutGivesItsAnswer) {
         EXPECT_EQ(resultOf(task), expected) << int(way);
         EXPECT_EQ(ModalOverlay::topmostOver(page.get()), nullptr);
     }
+}
+
+TEST(AppTextLinesTest, ALineBreakStartsANewLineWithinTheLineLimit) {
+    // A text layout reads "\n" as a space: a second paragraph ran on along the first line.
+    struct Case {
+        const char* text;
+        int maxLines;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Rating: 4 of 5\nQuick service", 20, 2},
+        {"Rating: 4 of 5\n\nQuick service", 20, 3},   // a blank line stays
+        {"one\ntwo\nthree\nfour", 2, 2},              // the rest shares the last line
+        {"one\ntwo", 1, 1},                             // one line stays one line
+        {"no break at all", 20, 1},
+    };
+    for (const Case& c : cases) {
+        AppTextStyle style;
+        style.size = 13;
+        AppText text(QString::fromUtf8(c.text), style);
+        text.setMaxLines(c.maxLines);
+        text.resize(400, 200);
+        EXPECT_EQ(text.lineCount(), c.lines) << c.text;
+    }
+    AppTextStyle style;
+    style.size = 13;
+    AppText two(QStringLiteral("Rating: 4 of 5\nQuick service"), style), one(QStringLiteral("Rating: 4 of 5"), style);
+    two.setMaxLines(20);
+    one.setMaxLines(20);
+    EXPECT_GE(two.heightForWidth(400), 2 * one.heightForWidth(400) - 1);
+
+    LanguagePage page(QStringLiteral("en"), QSize(480, 600));
+    AppConfirmDialogOptions o = question();
+    o.message = QStringLiteral("Rating: 4 of 5\nQuick service, though the queue was long.");
+    ModalOverlay* overlay = openAppConfirmDialog(page.get(), o);
+    page.show();
+    auto* message = overlay->findChild<AppText*>(QStringLiteral("appConfirmMessage"));
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(test_support::spinUntil([&] { return message->width() > 0; }, 2000));
+    EXPECT_EQ(message->lineCount(), 2);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
 }
 
 TEST(AppConfirmDialogTest, CancelWeightDefaultsTo600AndTheConfirmIsBold) {

@@ -59,22 +59,22 @@ TEST(FreePlanCopy, FeeFormats) {
         QString ar;
     };
     const std::vector<Case> cases = {
-        {1250, QStringLiteral("egp"), "Delivery fee: 12.50 EGP", QStringLiteral("رسوم التوصيل: 12.50 جنيه")},
-        {3000, std::nullopt, "Delivery fee: 30.00 EGP", QStringLiteral("رسوم التوصيل: 30.00 جنيه")},
-        {1999, QStringLiteral("  usd "), "Delivery fee: 19.99 USD", QStringLiteral("رسوم التوصيل: 19.99 USD")},
-        {5, QStringLiteral(""), "Delivery fee: 0.05 EGP", QStringLiteral("رسوم التوصيل: 0.05 جنيه")},
-        {-1250, std::nullopt, "Delivery fee: -12.50 EGP", QStringLiteral("رسوم التوصيل: -12.50 جنيه")},
-        {900719925474099101LL, std::nullopt, "Delivery fee: 9,007,199,254,740,991.01 EGP",
-         QStringLiteral("رسوم التوصيل: 9,007,199,254,740,991.01 جنيه")},
+        {1250, QStringLiteral("egp"), "Delivery fee: \u206612.50 EGP\u2069", QStringLiteral("رسوم التوصيل: \u206612.50 جنيه\u2069")},
+        {3000, std::nullopt, "Delivery fee: \u206630.00 EGP\u2069", QStringLiteral("رسوم التوصيل: \u206630.00 جنيه\u2069")},
+        {1999, QStringLiteral("  usd "), "Delivery fee: \u206619.99 USD\u2069", QStringLiteral("رسوم التوصيل: \u206619.99 USD\u2069")},
+        {5, QStringLiteral(""), "Delivery fee: \u20660.05 EGP\u2069", QStringLiteral("رسوم التوصيل: \u20660.05 جنيه\u2069")},
+        {-1250, std::nullopt, "Delivery fee: \u2066-12.50 EGP\u2069", QStringLiteral("رسوم التوصيل: \u2066-12.50 جنيه\u2069")},
+        {900719925474099101LL, std::nullopt, "Delivery fee: \u20669,007,199,254,740,991.01 EGP\u2069",
+         QStringLiteral("رسوم التوصيل: \u20669,007,199,254,740,991.01 جنيه\u2069")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FreePlanCopy::holderDeliveryFee(c.minor, c.currency), c.ar);
         FreePlanCopyLanguage en("en");
-        EXPECT_EQ(FreePlanCopy::holderDeliveryFee(c.minor, c.currency), QString::fromLatin1(c.en));
+        EXPECT_EQ(FreePlanCopy::holderDeliveryFee(c.minor, c.currency), QString::fromUtf8(c.en));
     }
-    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("رسوم التوصيل: 30.00 جنيه"));
+    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("رسوم التوصيل: \u206630.00 جنيه\u2069"));
     FreePlanCopyLanguage en("en");
-    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("Delivery fee: 30.00 EGP"));
+    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("Delivery fee: \u206630.00 EGP\u2069"));
     EXPECT_EQ(FreePlanCopy::holderAvailableCount(4), QStringLiteral("Available numbers: 4"));
 }
 

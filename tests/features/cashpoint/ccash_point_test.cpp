@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtPrintSupport/QPrinter>
 
+#include "app/core/money/display_formats.h"
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
@@ -56,8 +57,8 @@ TEST(CcashPointRulesTest, AlertSentencesQuoteLabelsPerLanguageAndFallBackForUnkn
         const char* english;
         const char* arabic;
     } cases[] = {
-        {{"overdue_debts", 3, QStringLiteral("150000"), std::nullopt}, "3 debts are past due, 1,500.00 EGP in all.", nullptr},
-        {{"overdue_debts", std::nullopt, std::nullopt, std::nullopt}, "0 debts are past due, — in all.", nullptr},
+        {{"overdue_debts", 3, QStringLiteral("150000"), std::nullopt}, "3 debts are past due, \u20661,500.00 EGP\u2069 in all.", nullptr},
+        {{"overdue_debts", std::nullopt, std::nullopt, std::nullopt}, "0 debts are past due, \u2066—\u2069 in all.", nullptr},
         {{"wallet_near_cap", std::nullopt, std::nullopt, QStringLiteral(" Kiosk ")}, "Wallet \" Kiosk \" is near its daily ceiling.",
          "محفظة « Kiosk » قاربت سقفها اليومي."},
         {{"wallet_near_cap", std::nullopt, std::nullopt, QStringLiteral("   ")}, "One of your wallets is near its daily ceiling.",
@@ -75,6 +76,23 @@ TEST(CcashPointRulesTest, AlertSentencesQuoteLabelsPerLanguageAndFallBackForUnkn
     }
     EXPECT_TRUE(alertIsDanger({"overdue_debts", {}, {}, {}}));
     EXPECT_FALSE(alertIsDanger({"shift_needs_close", {}, {}, {}}));
+}
+
+TEST(CcashPointRulesTest, TheTransferConfirmationNamesEachAmountOnce) {
+    // The Arabic sentence once said "… جنيه جنيهًا": a money text followed by its currency again.
+    VibanQuote q;
+    q.netMinor = QStringLiteral("98500");
+    q.feeMinor = QStringLiteral("1500");
+    for (const char* language : {"ar", "en"}) {
+        CashpointLanguage in{language};
+        const QString text = transferConfirmText(q);
+        EXPECT_EQ(text.count(moneyInTextFromMinor(q.netMinor)), 1) << text.toStdString();
+        EXPECT_EQ(text.count(moneyInTextFromMinor(q.feeMinor)), 1) << text.toStdString();
+        EXPECT_EQ(text.count(displayCurrency(QString())), 2) << text.toStdString();
+    }
+    CashpointLanguage en{"en"};
+    EXPECT_EQ(transferConfirmText(q), QStringLiteral("\u2066985.00 EGP\u2069 will reach your account, after a fee of \u206615.00 EGP\u2069. "
+                                                     "There is no undo after you confirm."));
 }
 
 TEST(CcashPointRulesTest, KeysStemsAndNearbyLines) {

@@ -10,12 +10,14 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/show_more_list.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/company_sample_repository.h"
 #include "app/features/company/presentation/company_deals_screen.h"
+#include "app/features/company/presentation/company_texts.h"
 #include "app/features/company/presentation/company_topup_sheet.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
@@ -266,7 +268,7 @@ TEST(CompanyNewDeal, TheFormBecomesTheDraft) {
         {"+20 anything", "Cotton", "50", 5000, QString("+20anything"), std::nullopt},
         {"CP-77 12", "Cotton", "60", 6000, std::nullopt, QString("CP-7712")},
         {"", "Cotton", "60", 6000, std::nullopt, std::nullopt},
-        {"", "Cotton", "49.99", std::nullopt, std::nullopt, std::nullopt, "The minimum deal is 50 EGP"},
+        {"", "Cotton", "49.99", std::nullopt, std::nullopt, std::nullopt, "The minimum deal is \u206650.00 EGP\u2069"},
         {"", "Cotton", "5O", std::nullopt, std::nullopt, std::nullopt, "Enter the amount in numbers, such as 250 or 250.50"},
         {"", "Cotton", "1e3", std::nullopt, std::nullopt, std::nullopt, "Enter the amount in numbers, such as 250 or 250.50"},
         {"", "Cotton", "  ", std::nullopt, std::nullopt, std::nullopt},
@@ -331,6 +333,25 @@ TEST(CompanyNewDeal, ARefusalKeepsTheSheetAndItsFields) {
     EXPECT_EQ(sheet->findChild<QLineEdit*>("companyDealTitle")->text(), "Cotton");
 }
 
+TEST(CompanyTexts, BoundsAreWrittenAsEveryMoneyFigureInBothLanguages) {
+    // Once "50 جنيه" and "1 EGP" by hand: now the shared money text, one left-to-right run.
+    for (const char* language : {"ar", "en"}) {
+        RuntimeLocalizations::use(QString::fromLatin1(language));
+        const std::pair<QString, long long> texts[] = {
+            {companyDealBelowMinimumText(), kCompanyDealMinMinor},
+            {companySetupErrorText(QStringLiteral("TRADE_AMOUNT_BELOW_MINIMUM")), kCompanyDealMinMinor},
+            {companyTopupBelowMinimumText(), kCompanyTopupMinMinor},
+            {companyTopupAboveMaximumText(), kCompanyTopupMaxMinor},
+        };
+        for (const auto& [text, minor] : texts) {
+            EXPECT_TRUE(text.endsWith(moneyInText(MinorUnits(minor)))) << language << " " << text.toStdString();
+            EXPECT_EQ(text.count(displayCurrency(QString())), 1) << text.toStdString();
+        }
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(companyDealBelowMinimumText(), QStringLiteral("أقلّ قيمة للصفقة \u206650.00 جنيه\u2069"));
+}
+
 TEST(CompanyTopup, AmountsAreReadExactly) {
     const std::vector<std::pair<QString, std::optional<qint64>>> cases{
         {"1", 100},          {"0.99", 99},          {" 100000 ", 10000000},      {"100,000.00", 10000000},
@@ -353,14 +374,14 @@ TEST(CompanyTopup, StartRefusesOutOfRangeAndUnsafePages) {
     };
     for (const char* low : {"0.99", "0"}) {
         press(low);
-        EXPECT_TRUE(rig.says("The minimum top-up is 1 EGP")) << low;
+        EXPECT_TRUE(rig.says("The minimum top-up is \u20661.00 EGP\u2069")) << low;
     }
     for (const char* unreadable : {"abc", "12.", "1.005"}) {
         press(unreadable);
         EXPECT_TRUE(rig.says("Enter the amount in numbers, such as 250 or 250.50")) << unreadable;
     }
     press("100000.01");
-    EXPECT_TRUE(rig.says("The most you can top up at once is 100,000 EGP"));
+    EXPECT_TRUE(rig.says("The most you can top up at once is \u2066100,000.00 EGP\u2069"));
     EXPECT_TRUE(repo->topups.empty());
 
     repo->checkoutUrl = "http://pay.example.com/checkout";

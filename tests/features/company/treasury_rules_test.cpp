@@ -133,7 +133,7 @@ TEST(TreasuryTexts, ReportSummaryByPluralRules) {
         EXPECT_EQ(reportSummary(r), QString::fromUtf8(c.ar));
     }
     TreasuryLanguage en("en");
-    EXPECT_TRUE(reportSummary(CompanyReport{2, QString("123456")}).startsWith("2 rows, totalling 1,234.56"));
+    EXPECT_TRUE(reportSummary(CompanyReport{2, QString("123456")}).startsWith("2 rows, totalling \u20661,234.56"));
 }
 
 TEST(TreasuryTexts, LabelTables) {

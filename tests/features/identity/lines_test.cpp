@@ -219,7 +219,8 @@ TEST(SimLineCopyTest, ErrorTextsAndCannotBuyWording) {
     EXPECT_EQ(SimLineCopy::messageForError(QStringLiteral("sim_insufficient_balance")), SimLineCopy::errInsufficientBalance());
     for (const char* other : {"sim_failed", "sim_network_error", "session_expired", "malformed_response", ""})
         EXPECT_EQ(SimLineCopy::messageForError(QString::fromLatin1(other)), SimLineCopy::errGeneric()) << other;
-    EXPECT_EQ(SimLineCopy::confirmBody(MinorUnits(750000)), QStringLiteral("7,500.00 EGP will be deducted from your wallet when you confirm."));
+    EXPECT_EQ(SimLineCopy::confirmBody(MinorUnits(750000)),
+              QStringLiteral("\u20667,500.00 EGP\u2069 will be deducted from your wallet when you confirm."));
     EXPECT_EQ(EsimNumberCopy::holdMinutes(60), QStringLiteral("60 minutes"));
     EXPECT_EQ(EsimNumberCopy::messageForError(QStringLiteral("esim_reservation_not_found")), EsimNumberCopy::expiredReselect());
 }

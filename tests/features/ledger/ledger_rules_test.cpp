@@ -275,8 +275,8 @@ TEST(LedgerFormat, AmountsCurrenciesAndBalances) {
 
     EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("0"), QStringLiteral("EGP"), true), QStringLiteral("Nothing between you"));
     EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("-1500"), QStringLiteral("EGP"), true),
-              QStringLiteral("You owe them 15.00 EGP"));
-    EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("1500"), QStringLiteral("EGP"), true), QStringLiteral("They owe you 15.00 EGP"));
+              QStringLiteral("You owe them \u206615.00 EGP\u2069"));
+    EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("1500"), QStringLiteral("EGP"), true), QStringLiteral("They owe you \u206615.00 EGP\u2069"));
 }
 
 TEST(LedgerFormat, DaysTimesAndDueLabels) {
@@ -296,11 +296,20 @@ TEST(LedgerFormat, DaysTimesAndDueLabels) {
     EXPECT_EQ(ledgerDueLabel(QStringLiteral("soon"), true), QStringLiteral("soon"));
     EXPECT_EQ(ledgerDueLabel(std::nullopt, true), QString());
 
-    EXPECT_EQ(ledgerDayLabel(today, true, today), QStringLiteral("Today"));
-    EXPECT_EQ(ledgerDayLabel(today.addDays(-1), true, today), QStringLiteral("Yesterday"));
-    EXPECT_EQ(ledgerDayLabel(today.addDays(-6), true, today), QStringLiteral("Tuesday"));
-    EXPECT_EQ(ledgerDayLabel(today.addDays(-7), true, today), QStringLiteral("3/3/2025"));
-    EXPECT_EQ(ledgerDayLabel(today.addDays(1), true, today), QStringLiteral("11/3/2025"));
+    // The separators of one page follow one rule and one casing in each language.
+    struct DayCase {
+        int offset;
+        const char* en;
+        const char16_t* ar;
+    };
+    const DayCase days[] = {
+        {0, "Today", u"اليوم"},         {-1, "Yesterday", u"أمس"},     {-2, "Saturday", u"السبت"},
+        {-6, "Tuesday", u"الثلاثاء"},   {-7, "3/3/2025", u"3/3/2025"}, {1, "11/3/2025", u"11/3/2025"},
+    };
+    for (const DayCase& d : days) {
+        EXPECT_EQ(ledgerDayLabel(today.addDays(d.offset), true, today), QString::fromLatin1(d.en)) << d.offset;
+        EXPECT_EQ(ledgerDayLabel(today.addDays(d.offset), false, today), u(d.ar)) << d.offset;
+    }
 }
 
 TEST(LedgerFormat, DayCountsAcrossADaylightSavingChangeAreCalendarDays) {

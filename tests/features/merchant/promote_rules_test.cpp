@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/features/merchant/promote/promote_rules.h"
 
 using namespace promote;
@@ -81,6 +83,25 @@ TEST(PromoteRules, Texts) {
     EXPECT_EQ(viewsText(0, true), QStringLiteral("no views"));
     EXPECT_EQ(viewsText(1, true), QStringLiteral("1 view"));
     EXPECT_EQ(viewsText(2, true), QStringLiteral("2 views"));
+}
+
+TEST(PromoteRules, CancellationTextsCarryTheAmountAsEveryMoneyFigure) {
+    // Amounts once read "375.00 جنيه" built by hand; now each is the shared money text, once.
+    for (const bool english : {false, true}) {
+        RuntimeLocalizations::use(english ? QStringLiteral("en") : QStringLiteral("ar"));
+        const QString currency = displayCurrency(QStringLiteral("EGP"));
+        const std::pair<QString, qint64> texts[] = {
+            {campaignCancelQuestion(3750000, english), 3750000},
+            {campaignCancelledText(37000, english), 37000},
+            {campaignCancelledText(0, english), 0},
+        };
+        for (const auto& [text, minor] : texts) {
+            EXPECT_EQ(text.count(moneyInText(MinorUnits(minor))), 1) << text.toStdString();
+            EXPECT_EQ(text.count(currency), 1) << text.toStdString();
+        }
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(campaignCancelledText(37000, false), QStringLiteral("أُلغيت الحملة وأُعيد ") + moneyInText(MinorUnits(37000)) + QStringLiteral("."));
 }
 
 TEST(PromoteRules, CampaignRefusalsAndAdvertStatuses) {

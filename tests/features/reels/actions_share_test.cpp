@@ -82,12 +82,12 @@ TEST(ReelShareOfferTest, CommissionArithmeticAndTerms) {
     // Past a double's exact range the piastres stay whole numbers.
     EXPECT_EQ(offer("PCT", std::nullopt, 10000, 9007199254740993).approxMinor(), std::optional<qint64>(9007199254740993));
 
-    EXPECT_EQ(shareEarnTerms(offer("PCT", std::nullopt, 250, 10000)), QStringLiteral("2.5% of the price (≈ 2.50 EGP)"));
-    EXPECT_EQ(shareEarnTerms(offer("FIXED", 1550, std::nullopt, 10000)), QStringLiteral("15.50 EGP"));
-    EXPECT_EQ(shareEarnTerms(offer("FIXED_PCT", 1500, 1000, std::nullopt)), QStringLiteral("15.00 EGP + 10% of the price"));
+    EXPECT_EQ(shareEarnTerms(offer("PCT", std::nullopt, 250, 10000)), QStringLiteral("2.5% of the price (≈ \u20662.50 EGP\u2069)"));
+    EXPECT_EQ(shareEarnTerms(offer("FIXED", 1550, std::nullopt, 10000)), QStringLiteral("\u206615.50 EGP\u2069"));
+    EXPECT_EQ(shareEarnTerms(offer("FIXED_PCT", 1500, 1000, std::nullopt)), QStringLiteral("\u206615.00 EGP\u2069 + 10% of the price"));
     EXPECT_EQ(shareEarnTerms(offer("FIXED", 0, 0, 100)), QString());
     RuntimeLocalizations::use(QStringLiteral("ar"));
-    EXPECT_EQ(shareEarnTerms(offer("FIXED_PCT", 1500, 250, 10000)), QStringLiteral("15.00 جنيه + 2.5٪ من الثمن (≈ 17.50 جنيه)"));
+    EXPECT_EQ(shareEarnTerms(offer("FIXED_PCT", 1500, 250, 10000)), QStringLiteral("\u206615.00 جنيه\u2069 + 2.5٪ من الثمن (≈ \u206617.50 جنيه\u2069)"));
     RuntimeLocalizations::use(QStringLiteral("en"));
 
     const auto read = ReelShareOffer::fromJson(

@@ -105,7 +105,7 @@ TEST_F(LiveMoneyScreensTest, SheetOpensAtTheMinimumAndFollowsTheBudget) {
     PromoteSheet* sheet = openSheet();
     EXPECT_EQ(sheet->budgetField()->text(), QStringLiteral("50"));
     EXPECT_EQ(sheet->reachLabel()->text(), QStringLiteral("Reaches about 2000 views"));
-    EXPECT_EQ(sheet->startButton()->text(), QStringLiteral("Pay 50.00 EGP and start"));
+    EXPECT_EQ(sheet->startButton()->text(), QStringLiteral("Pay \u206650.00 EGP\u2069 and start"));
     sheet->setByClick(true);
     EXPECT_EQ(sheet->reachLabel()->text(), QStringLiteral("Covers about 100 presses"));
     sheet->setBudgetText(QStringLiteral("1,000"));
@@ -114,7 +114,7 @@ TEST_F(LiveMoneyScreensTest, SheetOpensAtTheMinimumAndFollowsTheBudget) {
     EXPECT_TRUE(sheet->reachLabel()->isHidden());
     sheet->setBudgetText(QStringLiteral("49.99"));
     runTask(sheet->start());
-    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("The lowest budget is 50.00 EGP."));
+    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("The lowest budget is \u206650.00 EGP\u2069."));
     EXPECT_EQ(backend->count("POST", "/api/v1/reels/mine/r1/promote"), 0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(LiveMoneyScreensTest, RefusalsCancelAndTheKeyKeptForARetry) {
     backend->queue("POST", "/api/v1/reels/mine/r1/promote",
                    FakeReply::json(400, R"({"error":{"code":"BUDGET_BELOW_MINIMUM","meta":{"minBudgetMinor":7500}}})"));
     runTask(sheet->start());
-    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("The lowest budget is 75.00 EGP."));
+    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("The lowest budget is \u206675.00 EGP\u2069."));
     EXPECT_TRUE(sheet->startButton()->isEnabled());
 
     prompt->cancel = true;
@@ -159,8 +159,8 @@ TEST_F(LiveMoneyScreensTest, StopRefundsAndRows) {
     auto* list = new MyCampaignsList(*container, page.get());
     list->show();
     ASSERT_TRUE(spinUntil([&] { return list->findChild<QWidget*>(QStringLiteral("campaign_a")) != nullptr; }));
-    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("campaignLine_a"))->text(), QStringLiteral("Running · 42.50 EGP of 100.00 EGP spent · 1700 views"));
-    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("campaignLine_b"))->text(), QStringLiteral("Budget spent · 50.00 EGP of 50.00 EGP spent · 100 presses"));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("campaignLine_a"))->text(), QStringLiteral("Running · \u206642.50 EGP\u2069 of \u2066100.00 EGP\u2069 spent · 1700 views"));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("campaignLine_b"))->text(), QStringLiteral("Budget spent · \u206650.00 EGP\u2069 of \u206650.00 EGP\u2069 spent · 100 presses"));
     EXPECT_TRUE(list->findChild<QLabel*>(QStringLiteral("campaignLine_c"))->text().startsWith(QStringLiteral("Paused")));
     EXPECT_TRUE(list->findChild<QPushButton*>(QStringLiteral("campaignStop_a")));
     EXPECT_FALSE(list->findChild<QPushButton*>(QStringLiteral("campaignStop_b")));
@@ -169,17 +169,17 @@ TEST_F(LiveMoneyScreensTest, StopRefundsAndRows) {
     auto stopping = list->stop(QStringLiteral("a"));
     ASSERT_TRUE(liveConfirm(page.get(), QStringLiteral("promoteStopConfirm")));
     runTask(std::move(stopping));
-    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("Promotion stopped; 0.00 EGP returned to your wallet."));
+    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("Promotion stopped; \u20660.00 EGP\u2069 returned to your wallet."));
 }
 
 TEST(LiveProRules, SaleChartAndHour) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     ZenvarProStatus s{false, std::nullopt, true, 9900, 30};
-    EXPECT_EQ(pro_rules::statusLine(s), QStringLiteral("99.00 EGP per 30 days"));
-    EXPECT_EQ(pro_rules::buyLabel(s), QStringLiteral("Subscribe for 99.00 EGP"));
-    EXPECT_EQ(pro_rules::confirmText(s), QStringLiteral("99.00 EGP will be taken from your wallet for 30 days of Zenvar Pro. Continue?"));
+    EXPECT_EQ(pro_rules::statusLine(s), QStringLiteral("\u206699.00 EGP\u2069 per 30 days"));
+    EXPECT_EQ(pro_rules::buyLabel(s), QStringLiteral("Subscribe for \u206699.00 EGP\u2069"));
+    EXPECT_EQ(pro_rules::confirmText(s), QStringLiteral("\u206699.00 EGP\u2069 will be taken from your wallet for 30 days of Zenvar Pro. Continue?"));
     s.isPro = true;
-    EXPECT_EQ(pro_rules::buyLabel(s), QStringLiteral("Renew a month for 99.00 EGP"));
+    EXPECT_EQ(pro_rules::buyLabel(s), QStringLiteral("Renew a month for \u206699.00 EGP\u2069"));
     s.canRenew = false;
     EXPECT_TRUE(pro_rules::buyLabel(s).isEmpty());
     s = {false, std::nullopt, true, 0, 30};

@@ -178,7 +178,7 @@ TEST(CreateDealForm, InstalmentSumAndFeeHint) {
     p.netAfterPspMinor = QStringLiteral("97500");
     auto fee = create_deal::feeHint(p, QStringLiteral("EGP"), true);
     ASSERT_TRUE(fee);
-    EXPECT_EQ(fee->main, QStringLiteral("Corvel Pay commission: 25.00 EGP · You receive net: 975.00 EGP"));
+    EXPECT_EQ(fee->main, QStringLiteral("Corvel Pay commission: \u206625.00 EGP\u2069 · You receive net: \u2066975.00 EGP\u2069"));
     EXPECT_FALSE(fee->card);  // a card fee of 0 shows no card line
     p.pspFeeMinor = QStringLiteral("1500");
     p.netAfterPspMinor = QStringLiteral("96000");

@@ -313,7 +313,7 @@ TEST_F(DomainsFlowsTest, PaymentSheetWithoutAReadablePriceOffersNoButton) {
     billing->quoteAnswer = DomainQuote{12345};
     DomainPaymentSheet priced(*c, QStringLiteral("COMPANY"), [] {});
     EXPECT_NE(priced.findChild<GoldCtaButton*>(QStringLiteral("domainPayConfirm")), nullptr);
-    EXPECT_TRUE(domainPaymentPriceText(*priced.quote()).contains(QStringLiteral(" 123.45 EGP a month")));
+    EXPECT_TRUE(domainPaymentPriceText(*priced.quote()).contains(QStringLiteral(" \u2066123.45 EGP\u2069 a month")));
 }
 
 TEST_F(DomainsFlowsTest, StoreSetupSendsTheTrimmedNameOfTwoOrMore) {

@@ -123,6 +123,20 @@ NewAgentReview agentReviewFrom(int rating, const QString& comment) {
     return r;
 }
 
+AppConfirmDialogOptions agentReviewConfirmDialog(const NewAgentReview& review) {
+    AppConfirmDialogOptions confirm;
+    confirm.title = tr2(QStringLiteral("إرسال التقييم؟"), QStringLiteral("Send your review?"));
+    confirm.message = tr2(QStringLiteral("التقييم: %1 من 5"), QStringLiteral("Rating: %1 of 5")).arg(review.rating);
+    if (review.comment && !review.comment->trimmed().isEmpty()) confirm.message += QStringLiteral("\n") + review.comment->trimmed();
+    confirm.cancelLabel = tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel"));
+    confirm.confirmLabel = tr2(QStringLiteral("أرسل"), QStringLiteral("Send"));
+    confirm.confirmKey = QStringLiteral("agentReviewConfirm");
+    // Without colours the answer drew in black on the dark sheet.
+    confirm.accentColor = kAgentsGold;
+    confirm.confirmColor = kAgentsGold;
+    return confirm;
+}
+
 AgentReviewSheet::AgentReviewSheet(ModalOverlay* overlay, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("agentReviewSheet"));
     auto* col = new QVBoxLayout(this);
@@ -284,14 +298,7 @@ QCoro::Task<void> AgentDetailScreen::writeReviewTask() {
     review.rating = v.value(QStringLiteral("rating"), 5).toInt();
     if (v.contains(QStringLiteral("comment"))) review.comment = v.value(QStringLiteral("comment")).toString();
     // A review is public once sent: the user sees it whole and says yes first.
-    AppConfirmDialogOptions confirm;
-    confirm.title = tr2(QStringLiteral("إرسال التقييم؟"), QStringLiteral("Send your review?"));
-    confirm.message = tr2(QStringLiteral("التقييم: %1 من 5"), QStringLiteral("Rating: %1 of 5")).arg(review.rating);
-    if (review.comment && !review.comment->trimmed().isEmpty()) confirm.message += QStringLiteral("\n") + review.comment->trimmed();
-    confirm.cancelLabel = tr2(QStringLiteral("تراجع"), QStringLiteral("Cancel"));
-    confirm.confirmLabel = tr2(QStringLiteral("أرسل"), QStringLiteral("Send"));
-    confirm.confirmKey = QStringLiteral("agentReviewConfirm");
-    auto asked = showAppConfirmDialog(this, confirm);
+    auto asked = showAppConfirmDialog(this, agentReviewConfirmDialog(review));
     const bool yes = co_await std::move(asked);
     if (!self || !yes || busy_) co_return;
     setBusy(true);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/painted_card_list.h"
 #include "app/features/agents/presentation/agents_controllers.h"
 
@@ -23,6 +24,8 @@ class AgentsPage;
 std::vector<PaintedCard> agentReviewCards(const AgentReviewsBundle& bundle);
 // The review the sheet's fields make: the rating and the trimmed comment, none when blank.
 NewAgentReview agentReviewFrom(int rating, const QString& comment);
+// The question before a review is sent: its rating, and its comment on the lines below.
+AppConfirmDialogOptions agentReviewConfirmDialog(const NewAgentReview& review);
 
 // The sheet's content; `done` closes the sheet with the review or with nothing.
 class AgentReviewSheet : public QWidget {

@@ -18,7 +18,7 @@ QString alertSentence(bool english, const CcashAlert& a) {
     const std::optional<QString> label = a.label && !a.label->trimmed().isEmpty() ? a.label : std::nullopt;
     const QString& k = a.kind;
     if (k == QLatin1String("overdue_debts")) {
-        const QString total = moneyFromMinor(a.totalMinor);
+        const QString total = moneyInTextFromMinor(a.totalMinor);
         return pick(english, QStringLiteral("عليك متابعة ") + count + QStringLiteral(" دَينًا تجاوز موعده، مجموعها ") + total + QStringLiteral("."),
                     count + QStringLiteral(" debts are past due, ") + total + QStringLiteral(" in all."));
     }

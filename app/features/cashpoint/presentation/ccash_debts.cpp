@@ -81,8 +81,8 @@ QString displayNameOf(const std::optional<QString>& name, const std::optional<QS
 }
 
 QString debtDetailLine(const CcashDebt& d) {
-    QStringList parts{tr2(QStringLiteral("من "), QStringLiteral("of ")) + moneyFromMinor(d.originalMinor)};
-    if (d.isPartial()) parts << tr2(QStringLiteral("سدّد "), QStringLiteral("paid ")) + moneyFromMinor(d.paidMinor);
+    QStringList parts{tr2(QStringLiteral("من "), QStringLiteral("of ")) + moneyInTextFromMinor(d.originalMinor)};
+    if (d.isPartial()) parts << tr2(QStringLiteral("سدّد "), QStringLiteral("paid ")) + moneyInTextFromMinor(d.paidMinor);
     if (d.dueDate) parts << tr2(QStringLiteral("صالح حتى "), QStringLiteral("Valid until ")) + datePart(*d.dueDate);
     return parts.join(QStringLiteral(" · "));
 }

@@ -198,7 +198,7 @@ PaintedCard ccashLinkCard(const CcashLink& link) {
     card.trailing = CardLine{linkAmountText(link), domain_look::textMain(), 14, 700, 1, true};
     card.lines.push_back({linkMetaLine(link), linkTone(link).value_or(domain_look::textSecondary()), 12, 400, 2});
     if (linkHasCollected(link))
-        card.lines.push_back({tr2(QStringLiteral("حُصّل منه "), QStringLiteral("Collected ")) + moneyFromMinor(link.paidTotalMinor),
+        card.lines.push_back({tr2(QStringLiteral("حُصّل منه "), QStringLiteral("Collected ")) + moneyInTextFromMinor(link.paidTotalMinor),
                               QColor::fromRgba(ccash_ui::kSuccess), 12, 600, 1});
     const auto button = [&](const QString& name, const QString& label, const QString& icon, QColor color = domain_look::textMain()) {
         card.buttons.push_back({name + link.id, label, icon, CardButton::Look::flat, color});

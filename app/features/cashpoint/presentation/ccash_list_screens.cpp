@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/di/error_report.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/router/app_router.h"
@@ -59,7 +60,7 @@ CcashTileRow bookRow(const CcashBookEntry& e, int index) {
         r.trailing = QStringLiteral("—");
     } else {
         const QString sign = e.direction == QStringLiteral("out") ? QString(QChar(0x2212)) : e.direction == QStringLiteral("in") ? QStringLiteral("+") : QString();
-        r.trailing = sign + moneyFromMinor(e.amountMinor);
+        r.trailing = bidi::ltr(sign + moneyFromMinor(e.amountMinor));
     }
     r.icon = e.moneyKind == QStringLiteral("cash") ? QStringLiteral("payments") : QStringLiteral("smartphone");
     return r;
@@ -70,7 +71,7 @@ CcashTileRow customerRow(const CcashCustomer& c) {
     r.key = QStringLiteral("ccashCustomer_") + c.id;
     r.title = c.name.value_or(c.phone.value_or(QStringLiteral("—")));
     r.subtitle = c.phone.value_or(QString());
-    if (c.debtMinor && *c.debtMinor != QLatin1String("0")) r.trailing = tr2(QStringLiteral("عليه"), QStringLiteral("Owes")) + QLatin1Char(' ') + moneyFromMinor(c.debtMinor);
+    if (c.debtMinor && *c.debtMinor != QLatin1String("0")) r.trailing = tr2(QStringLiteral("عليه"), QStringLiteral("Owes")) + QLatin1Char(' ') + moneyInTextFromMinor(c.debtMinor);
     r.icon = QStringLiteral("person_outline");
     if (c.status == QStringLiteral("late")) r.color = QColor::fromRgba(ccash_ui::kDanger);
     else if (c.status == QStringLiteral("debtor")) r.color = QColor::fromRgba(ccash_ui::kWarning);
@@ -432,9 +433,9 @@ QString walletName(const CcashWallet& w) {
 QString walletInfoLine(const CcashWallet& w) {
     QStringList parts;
     if (w.isDefaultFirst) parts << tr2(QStringLiteral("الأولى في الترتيب"), QStringLiteral("First in order"));
-    parts << (w.fillCapMinor ? tr2(QStringLiteral("الحدّ "), QStringLiteral("Cap ")) + moneyFromMinor(w.fillCapMinor)
+    parts << (w.fillCapMinor ? tr2(QStringLiteral("الحدّ "), QStringLiteral("Cap ")) + moneyInTextFromMinor(w.fillCapMinor)
                              : tr2(QStringLiteral("بلا حدّ"), QStringLiteral("No cap")));
-    if (w.fillCapacityMinor) parts << tr2(QStringLiteral("يتّسع لـ"), QStringLiteral("Room for ")) + moneyFromMinor(w.fillCapacityMinor);
+    if (w.fillCapacityMinor) parts << tr2(QStringLiteral("يتّسع لـ"), QStringLiteral("Room for ")) + moneyInTextFromMinor(w.fillCapacityMinor);
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -451,7 +452,7 @@ std::optional<std::vector<QString>> reorderedIds(const std::vector<CcashWallet>&
 
 QString planSummary(const RoutingPlan& plan) {
     if (plan.fullyRouted) return tr2(QStringLiteral("المبلغ كلّه يتّسع"), QStringLiteral("The whole amount fits"));
-    const QString amount = moneyFromMinor(plan.unroutedMinor);
+    const QString amount = moneyInTextFromMinor(plan.unroutedMinor);
     return tr2(QStringLiteral("لا يتّسع منه ") + amount + QStringLiteral(" — سيُرفض"), amount + QStringLiteral(" of it has nowhere to land — it would be refused"));
 }
 

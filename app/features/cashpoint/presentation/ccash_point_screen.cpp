@@ -603,6 +603,12 @@ QCoro::Task<> TransferSheet::getQuote() {
     self->render();
 }
 
+QString transferConfirmText(const VibanQuote& quote) {
+    const QString net = moneyInTextFromMinor(quote.netMinor), fee = moneyInTextFromMinor(quote.feeMinor);
+    return tr2(QStringLiteral("سيصل حسابك ") + net + QStringLiteral("، بعد رسوم قدرها ") + fee + QStringLiteral(". لا يمكن التراجع بعد التأكيد."),
+               net + QStringLiteral(" will reach your account, after a fee of ") + fee + QStringLiteral(". There is no undo after you confirm."));
+}
+
 QCoro::Task<> TransferSheet::confirm() {
     if (!quote_ || !selected_ || key_.isEmpty() || busy_ || transfer_.busy()) co_return;
     QPointer<TransferSheet> self = this;
@@ -610,9 +616,7 @@ QCoro::Task<> TransferSheet::confirm() {
     const VibanQuote quote = *quote_;
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("حوّل إلى البنك"), QStringLiteral("Transfer to bank"));
-    const QString net = moneyFromMinor(quote.netMinor), fee = moneyFromMinor(quote.feeMinor);
-    o.message = tr2(QStringLiteral("سيصل حسابك ") + net + QStringLiteral(" جنيهًا، بعد رسوم قدرها ") + fee + QStringLiteral(". لا يمكن التراجع بعد التأكيد."),
-                    net + QStringLiteral(" will reach your account, after a fee of ") + fee + QStringLiteral(". There is no undo after you confirm."));
+    o.message = transferConfirmText(quote);
     o.cancelLabel = tr2(QStringLiteral("ليس بعد"), QStringLiteral("Not yet"));
     o.confirmLabel = tr2(QStringLiteral("نعم، حوّل"), QStringLiteral("Yes, transfer"));
     o.accentColor = QColor::fromRgba(domain_look::kGold);

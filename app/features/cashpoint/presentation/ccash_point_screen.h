@@ -64,6 +64,9 @@ private:
     di::Bindings bindings_{this};
 };
 
+// What the transfer's confirmation says: what reaches the bank account, after which fee.
+QString transferConfirmText(const VibanQuote& quote);
+
 // Moves money from a collection wallet to the point's bank account after a fee quote.
 class TransferSheet : public QWidget {
     Q_OBJECT

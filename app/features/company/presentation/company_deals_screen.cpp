@@ -358,8 +358,8 @@ void CompanyNewDealSheet::create() {
         showAppSnack(this, companyUnreadableAmountText());
         return;
     }
-    if (*minor < 5000) {
-        showAppSnack(this, tr2(QStringLiteral("أقلّ قيمة للصفقة 50 جنيه"), QStringLiteral("The minimum deal is 50 EGP")));
+    if (*minor < kCompanyDealMinMinor) {
+        showAppSnack(this, companyDealBelowMinimumText());
         return;
     }
     QString supplier = supplier_->text().trimmed();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/network/server_refusals.h"
 #include "app/features/company/domain/company_records.h"
 
@@ -33,7 +34,6 @@ const std::vector<CompanyErrorRow>& companyErrorRows() {
         {{"INSUFFICIENT_PERMISSIONS", "CORPORATE_NOT_MEMBER"}, "Your role in the company does not allow this step",
          "دورك في الشركة لا يسمح بهذه الخطوة"},
         {{"USER_NOT_FOUND"}, "No supplier found with this number", "لم نجد مورّدًا بهذا الرقم"},
-        {{"TRADE_AMOUNT_BELOW_MINIMUM"}, "The minimum deal is 50 EGP", "أقلّ قيمة للصفقة 50 جنيه"},
         {{"CORPORATE_RISK_LIMIT_EXCEEDED", "EXCEEDS_DAILY_LIMIT", "EXCEEDS_MONTHLY_LIMIT", "EXCEEDS_MAX_TX_LIMIT",
           "EXCEEDS_DAILY_TX_COUNT"},
          "This exceeds the company's daily or monthly limits", "تجاوزت حدود الشركة اليومية أو الشهرية"},
@@ -47,6 +47,7 @@ QString companySetupErrorText(const QString& code) {
     for (const CompanyErrorRow& row : companyErrorRows())
         for (const char* c : row.codes)
             if (code == QLatin1StringView(c)) return tr2(QString::fromUtf8(row.ar), QString::fromUtf8(row.en));
+    if (code == u"TRADE_AMOUNT_BELOW_MINIMUM") return companyDealBelowMinimumText();
     if (auto server = ServerRefusals::text(code, RuntimeLocalizations::localeCode())) return *server;
     return tr2(QStringLiteral("تعذّر تنفيذ الطلب"), QStringLiteral("That did not go through"));
 }
@@ -141,6 +142,22 @@ bool companyDealSupplierIsPhone(const QString& supplier) {
     s.remove(QLatin1Char(' '));
     static const QRegularExpression phone(QStringLiteral("^\\+?0?1[0-9]{9}$|^\\+20"));
     return phone.match(s).hasMatch();
+}
+
+QString companyDealBelowMinimumText() {
+    const QString amount = moneyInText(MinorUnits(kCompanyDealMinMinor));
+    return tr2(QStringLiteral("أقلّ قيمة للصفقة ") + amount, QStringLiteral("The minimum deal is ") + amount);
+}
+
+QString companyTopupBelowMinimumText() {
+    const QString amount = moneyInText(MinorUnits(kCompanyTopupMinMinor));
+    return tr2(QStringLiteral("أقلّ مبلغ للشحن ") + amount, QStringLiteral("The minimum top-up is ") + amount);
+}
+
+QString companyTopupAboveMaximumText() {
+    const QString amount = moneyInText(MinorUnits(kCompanyTopupMaxMinor));
+    return tr2(QStringLiteral("أكبر مبلغ للشحن في المرّة الواحدة ") + amount,
+               QStringLiteral("The most you can top up at once is ") + amount);
 }
 
 QString companyUnreadableAmountText() {

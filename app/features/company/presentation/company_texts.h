@@ -57,6 +57,15 @@ std::optional<long long> companyDealAmountMinor(const QString& typed);
 // What a typed amount that cannot be read is told.
 QString companyUnreadableAmountText();
 
+// The smallest deal, and the bounds of one top-up, in minor units, and what an amount
+// outside them is told (the amount written as every money figure is).
+inline constexpr long long kCompanyDealMinMinor = 5000;
+inline constexpr long long kCompanyTopupMinMinor = 100;
+inline constexpr long long kCompanyTopupMaxMinor = 10'000'000;
+QString companyDealBelowMinimumText();
+QString companyTopupBelowMinimumText();
+QString companyTopupAboveMaximumText();
+
 // Whether the supplier field holds a phone number (after trimming and dropping spaces):
 // an Egyptian mobile number, with or without its "0" and "+", or anything after "+20".
 bool companyDealSupplierIsPhone(const QString& supplier);

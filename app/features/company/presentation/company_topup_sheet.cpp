@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr qint64 kTopupMinMinor = 100;
-constexpr qint64 kTopupMaxMinor = 10'000'000;
 
 QString topupIntroText(bool waiting) {
     if (waiting)
@@ -116,13 +114,12 @@ void CompanyTopupSheet::start() {
         showAppSnack(this, companyUnreadableAmountText());
         return;
     }
-    if (*minor < kTopupMinMinor) {
-        showAppSnack(this, tr2(QStringLiteral("أقلّ مبلغ للشحن جنيه واحد"), QStringLiteral("The minimum top-up is 1 EGP")));
+    if (*minor < kCompanyTopupMinMinor) {
+        showAppSnack(this, companyTopupBelowMinimumText());
         return;
     }
-    if (*minor > kTopupMaxMinor) {
-        showAppSnack(this, tr2(QStringLiteral("أكبر مبلغ للشحن في المرّة الواحدة 100,000 جنيه"),
-                               QStringLiteral("The most you can top up at once is 100,000 EGP")));
+    if (*minor > kCompanyTopupMaxMinor) {
+        showAppSnack(this, companyTopupAboveMaximumText());
         return;
     }
     starting_ = true;

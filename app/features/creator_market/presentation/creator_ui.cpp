@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -283,7 +284,7 @@ QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContaine
     }
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral(u"رصيدك لا يكفي"), QStringLiteral("Your balance is short"));
-    const QString amount = clipMoney(QString::number(*shortfall), QStringLiteral("EGP"));
+    const QString amount = bidi::ltr(clipMoney(QString::number(*shortfall), QStringLiteral("EGP")));
     o.message = tr2(QStringLiteral(u"ينقصك ") + amount + QStringLiteral(u". اشحن المحفظة بالبطاقة ثم اشترِ."),
                     QStringLiteral("You are ") + amount + QStringLiteral(" short. Top up by card, then buy."));
     o.cancelLabel = tr2(QStringLiteral(u"إلغاء"), QStringLiteral("Cancel"));

@@ -38,12 +38,12 @@ QString linesCount(qint64 n) {
     return tr2(QStringLiteral(u"عدد خطوطك الحالية: "), QStringLiteral("Your current lines: ")) + QString::number(n);
 }
 QString confirmBody(const MinorUnits& amount) {
-    const QString money = displayMoney(amount);
+    const QString money = moneyInText(amount);
     return tr2(QStringLiteral(u"سيتم خصم ") + money + QStringLiteral(u" من محفظتك عند التأكيد."),
                money + QStringLiteral(" will be deducted from your wallet when you confirm."));
 }
 QString success(const MinorUnits& amount) {
-    const QString money = displayMoney(amount);
+    const QString money = moneyInText(amount);
     return tr2(QStringLiteral(u"تم شراء خط eSIM إضافي بنجاح. تم خصم ") + money + QStringLiteral(u"."),
                QStringLiteral("Additional eSIM line purchased successfully. ") + money + QStringLiteral(" was deducted."));
 }

@@ -1,5 +1,6 @@
 #include "app/features/merchant/promote/promote_rules.h"
 
+#include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/server_refusals.h"
 
@@ -94,6 +95,18 @@ QString majorAmountText(qint64 minor) {
 }
 
 QString plainMoney(qint64 minor) { return majorAmountText(minor); }
+
+QString campaignCancelQuestion(qint64 refundableMinor, bool english) {
+    const QString amount = moneyInText(MinorUnits(refundableMinor));
+    return english ? amount + QStringLiteral(" goes back to your wallet - the part of the budget that was never spent.")
+                   : QStringLiteral("سيُعاد إلى محفظتك ") + amount + QStringLiteral(" — ما لم يُنفَق من الميزانية.");
+}
+
+QString campaignCancelledText(qint64 refundedMinor, bool english) {
+    const QString amount = moneyInText(MinorUnits(refundedMinor));
+    return english ? QStringLiteral("Campaign cancelled; ") + amount + QStringLiteral(" returned.")
+                   : QStringLiteral("أُلغيت الحملة وأُعيد ") + amount + QStringLiteral(".");
+}
 
 QString commissionText(const QString& mode, std::optional<qint64> pctBps, std::optional<qint64> fixedMinor) {
     if (mode == u"PCT" && pctBps) {

@@ -40,6 +40,10 @@ QString majorAmountText(qint64 minor);
 // Minor units as pounds with two decimals, no grouping and no currency (125000 gives "1250.00").
 QString plainMoney(qint64 minor);
 
+// The campaign cancellation's question (what would come back) and its snack (what came back).
+QString campaignCancelQuestion(qint64 refundableMinor, bool english);
+QString campaignCancelledText(qint64 refundedMinor, bool english);
+
 // "2.50%", "5%", a fixed amount formatted, or "—".
 QString commissionText(const QString& mode, std::optional<qint64> pctBps, std::optional<qint64> fixedMinor);
 

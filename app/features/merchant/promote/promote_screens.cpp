@@ -17,6 +17,7 @@
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_sheets.h"
@@ -549,8 +550,8 @@ QWidget* MerchantCampaignsScreen::tile(const MerchantCampaign& m) {
     col->addLayout(top);
     auto* facts = new QHBoxLayout;
     const std::pair<QString, QString> rows[] = {
-        {tr2(QStringLiteral("الميزانية"), QStringLiteral("Budget")), plainMoney(m.budgetMinor)},
-        {tr2(QStringLiteral("المنصرف"), QStringLiteral("Spent")), plainMoney(m.spentMinor)},
+        {tr2(QStringLiteral("الميزانية"), QStringLiteral("Budget")), displayMoney(MinorUnits(m.budgetMinor))},
+        {tr2(QStringLiteral("المنصرف"), QStringLiteral("Spent")), displayMoney(MinorUnits(m.spentMinor))},
         {tr2(QStringLiteral("الظهور"), QStringLiteral("Impressions")), QString::number(m.impressions)},
         {tr2(QStringLiteral("النقرات"), QStringLiteral("Clicks")), QString::number(m.clicks)},
     };
@@ -608,8 +609,7 @@ QCoro::Task<void> MerchantCampaignsScreen::cancel(MerchantCampaign m) {
     const bool en = promoteEnglish();
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("إلغاء الحملة"), QStringLiteral("Cancel campaign"));
-    o.message = en ? plainMoney(m.refundableMinor) + QStringLiteral(" EGP goes back to your wallet - the part of the budget that was never spent.")
-                   : QStringLiteral("سيُعاد إلى محفظتك ") + plainMoney(m.refundableMinor) + QStringLiteral(" جنيه — ما لم يُنفَق من الميزانية.");
+    o.message = campaignCancelQuestion(m.refundableMinor, en);
     o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
     o.confirmLabel = tr2(QStringLiteral("إلغاء الحملة"), QStringLiteral("Cancel campaign"));
     o.confirmColor = kPromoteOrange;
@@ -623,8 +623,7 @@ QCoro::Task<void> MerchantCampaignsScreen::cancel(MerchantCampaign m) {
     if (!r.started) co_return;
     live.invalidate(merchantCampaignsProvider);
     if (r.done())
-        promoteSnack(self.data(), en ? QStringLiteral("Campaign cancelled; ") + plainMoney(r.value.value_or(0)) + QStringLiteral(" EGP returned.")
-                                     : QStringLiteral("أُلغيت الحملة وأُعيد ") + plainMoney(r.value.value_or(0)) + QStringLiteral(" جنيه."));
+        promoteSnack(self.data(), campaignCancelledText(r.value.value_or(0), en));
     else if (r.unknown())
         promoteSnack(self.data(), moneyOutcomeUnknownText());
     else

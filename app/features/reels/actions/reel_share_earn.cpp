@@ -141,8 +141,9 @@ QString shareEarnAmount(qint64 minor) {
 }
 
 namespace {
+// Each amount of the terms is one left-to-right run inside the sentence.
 QString money(qint64 minor) {
-    return displayMoney(MinorUnits(minor));
+    return moneyInText(MinorUnits(minor));
 }
 QString percent(qint64 bps) {
     // Whole percents bare, else one decimal, from the basis points' integer.

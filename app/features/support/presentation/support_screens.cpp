@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/screen_halo.h"
@@ -368,14 +369,14 @@ void FeesScreen::rebuild(const di::AsyncValue<AccountFeesDto>& v) {
                    : tr2(QStringLiteral("حين يدفع المشتري بالفيزا، تُخصم هذه النسبة من نصيب البائع."),
                          QStringLiteral("When the buyer pays by Visa, this share is deducted from the seller's portion.")));
     if (f.arbitrationFeeBps) {
-        const QString lo = feePoundText(f.arbitrationMinMinor.value_or(QString()));
-        const QString hi = feePoundText(f.arbitrationMaxMinor.value_or(QString()));
+        const QString lo = moneyInTextFromMinor(f.arbitrationMinMinor.value_or(QString()));
+        const QString hi = moneyInTextFromMinor(f.arbitrationMaxMinor.value_or(QString()));
         card("feeArbitration", tr2(QStringLiteral("رسم التحكيم في النزاع"), QStringLiteral("Dispute arbitration fee")),
              feePercentText(*f.arbitrationFeeBps, ar),
-             tr2(QStringLiteral("نسبة من ثمن الصفقة، لا تقلّ عن ") + lo + QStringLiteral(" جنيه ولا تزيد على ") + hi +
-                     QStringLiteral(" جنيه. يتحمّلها من يخسر النزاع."),
-                 QStringLiteral("A share of the deal's price, no less than ") + lo + QStringLiteral(" EGP and no more than ") + hi +
-                     QStringLiteral(" EGP. Borne by whoever loses the dispute.")));
+             tr2(QStringLiteral("نسبة من ثمن الصفقة، لا تقلّ عن ") + lo + QStringLiteral(" ولا تزيد على ") + hi +
+                     QStringLiteral(". يتحمّلها من يخسر النزاع."),
+                 QStringLiteral("A share of the deal's price, no less than ") + lo + QStringLiteral(" and no more than ") + hi +
+                     QStringLiteral(". Borne by whoever loses the dispute.")));
     }
     col->addStretch();
     supportReplace(body_, content_, supportScroll(list));

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -209,7 +210,7 @@ std::optional<FeeHint> feeHint(const TradeFeesPreview& p, const QString& unit, b
     const auto fee = tryParseMinorUnits(json::Value(p.platformFeeMinor));
     const auto net = tryParseMinorUnits(json::Value(p.netToSellerMinor));
     if (!fee || !net) return std::nullopt;
-    const auto money = [&unit](const MinorUnits& m) { return formatMinorUnits(m) + QLatin1Char(' ') + unit; };
+    const auto money = [&unit](const MinorUnits& m) { return bidi::ltr(formatMinorUnits(m) + QLatin1Char(' ') + unit); };
     FeeHint h;
     h.main = seller ? tr2(QStringLiteral("عمولة CorvelPay: ") + money(*fee) + QStringLiteral(" · يصلك صافيًا: ") + money(*net),
                           QStringLiteral("Corvel Pay commission: ") + money(*fee) + QStringLiteral(" · You receive net: ") + money(*net))

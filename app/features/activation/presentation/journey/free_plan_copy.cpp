@@ -36,7 +36,7 @@ QString FreePlanCopy::messageForLineError(const QString& key) {
 }
 
 QString FreePlanCopy::representativeFee(qint64 fee) {
-    const QString money = displayMoney(MinorUnits(fee) * 100);
+    const QString money = moneyInText(MinorUnits(fee) * 100);
     return tr2(QStringLiteral("رسوم التوصيل: ") + money, QStringLiteral("Delivery fee: ") + money);
 }
 
@@ -46,6 +46,6 @@ QString FreePlanCopy::holderAvailableCount(qint64 count) {
 }
 
 QString FreePlanCopy::holderDeliveryFee(qint64 amountMinor, const std::optional<QString>& currency) {
-    const QString money = displayMoney(MinorUnits(amountMinor), currency ? currency->trimmed().toUpper() : QString());
+    const QString money = moneyInText(MinorUnits(amountMinor), currency ? currency->trimmed().toUpper() : QString());
     return tr2(QStringLiteral("رسوم التوصيل: ") + money, QStringLiteral("Delivery fee: ") + money);
 }

@@ -169,7 +169,7 @@ void SettleSheet::submit() {
 
 QCoro::Task<> SettleSheet::runSubmit(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, treasury::SettleRequestCheck check) {
     const di::LiveContainer live(c);
-    const QString money = moneyFromMinor(QString::number(check.amountMinor), QStringLiteral("EGP"));
+    const QString money = moneyInTextFromMinor(QString::number(check.amountMinor), QStringLiteral("EGP"));
     AppConfirmDialogOptions ask;
     ask.title = tr2(QStringLiteral("اسحب"), QStringLiteral("Withdraw"));
     ask.message = tr2(QStringLiteral("سيُسحب ") + money + QStringLiteral(" إلى ") + check.reference + QStringLiteral(". تأكيد؟"),

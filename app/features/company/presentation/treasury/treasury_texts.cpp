@@ -150,7 +150,7 @@ QString reportSummary(const CompanyReport& report) {
         }
     }
     if (report.totalMinor && *report.totalMinor != u"0") {
-        const QString money = moneyFromMinor(report.totalMinor, QStringLiteral("EGP"));
+        const QString money = moneyInTextFromMinor(report.totalMinor, QStringLiteral("EGP"));
         return english ? count + QStringLiteral(", totalling ") + money : count + QStringLiteral(" بإجمالي ") + money;
     }
     return count;

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -247,7 +248,7 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (l.isStrike()) {
         const std::optional<QString> struckMinor =
             r.struckLine ? page.lines[size_t(*r.struckLine)].amountMinor : std::optional<QString>(QStringLiteral("0"));
-        const QString amount = ledgerAmount(struckMinor, page.currency, en);
+        const QString amount = bidi::ltr(ledgerAmount(struckMinor, page.currency, en));
         const QString text = (en ? QStringLiteral("A line of ") + amount + QStringLiteral(" was struck")
                                  : QStringLiteral(u"شُطب سطر ") + amount) +
                              QStringLiteral(" · ") + ledgerClock(l);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/ledger/domain/ledger_words.h"
 
@@ -72,7 +73,8 @@ QString ledgerDueLabel(const std::optional<QString>& text, bool en) {
 QString ledgerBalanceSentence(const QString& balanceMinor, const QString& currency, bool en) {
     const MinorUnits b = ledgerMinor(balanceMinor);
     if (b == 0) return en ? QStringLiteral("Nothing between you") : QStringLiteral(u"لا شيء بينكما");
-    const QString amount = ledgerAmountOf(b, currency, en);
+    // One left-to-right run, so the amount and its currency keep their order in Arabic.
+    const QString amount = bidi::ltr(ledgerAmountOf(b, currency, en));
     if (b > 0) return (en ? QStringLiteral("They owe you ") : QStringLiteral(u"عليه لك ")) + amount;
     return (en ? QStringLiteral("You owe them ") : QStringLiteral(u"عليك له ")) + amount;
 }
@@ -83,9 +85,9 @@ QColor ledgerBalanceColor(const QString& balanceMinor) {
     return b > 0 ? ChatAppColors::positive() : ChatAppColors::negative();
 }
 
-// A day chip stands alone, so it is capitalised like the weekdays beside it.
 QString ledgerDayLabel(const QDate& day, bool en, const QDate& today) {
     const qint64 diff = day.daysTo(today);
+    // A label on its own, capitalised as the weekdays beside it are ("Today", "Tuesday").
     if (diff == 0) return en ? QStringLiteral("Today") : QStringLiteral(u"اليوم");
     if (diff == 1) return en ? QStringLiteral("Yesterday") : QStringLiteral(u"أمس");
     if (diff >= 2 && diff <= 6) return ledgerWeekday(day, en);

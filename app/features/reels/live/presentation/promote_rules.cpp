@@ -15,7 +15,7 @@ QString promoteMoney(qint64 minor) {
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QString promoteAmount(qint64 minor) { return displayMoney(MinorUnits(minor)); }
+QString promoteAmount(qint64 minor) { return moneyInText(MinorUnits(minor)); }
 
 std::optional<qint64> budgetMinor(const QString& typed) {
     QString text = typed.trimmed();

@@ -9,9 +9,8 @@ namespace deal_page {
 
 QStringList amendmentSummary(const Trade& t) {
     QStringList out;
-    const QString unit = displayCurrency(t.currency);
     if (const std::optional<MinorUnits> amount = parseDecimalInteger(t.amendmentProposedAmount.value_or(QString()).trimmed()))
-        out << dpT("المبلغ الجديد: ", "New amount: ") + formatMinorUnits(*amount) + QLatin1Char(' ') + unit;
+        out << dpT("المبلغ الجديد: ", "New amount: ") + moneyInText(*amount, t.currency);
     if (!t.amendmentProposedChanges) return out;
     const json::Object& c = *t.amendmentProposedChanges;
     const auto textOf = [](const json::Value& v) -> std::optional<QString> {
@@ -33,7 +32,7 @@ QStringList amendmentSummary(const Trade& t) {
     if (auto v = present("cancellation_fee_minor")) {
         if (const std::optional<MinorUnits> fee = parseDecimalInteger(v->trimmed())) {
             if (*fee == 0) out << dpT("إزالة الشرط الجزائي", "Remove the penalty clause");
-            else out << dpT("الشرط الجزائي الجديد: ", "New penalty clause: ") + formatMinorUnits(*fee) + QLatin1Char(' ') + unit;
+            else out << dpT("الشرط الجزائي الجديد: ", "New penalty clause: ") + moneyInText(*fee, t.currency);
         }
     }
     return out;

@@ -1,5 +1,6 @@
 // Paying a deal into escrow: the source, the wallet PIN and the bank card checkout.
 #include "app/features/wallet/data/deposit_repository.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/display_formats.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
@@ -76,7 +77,7 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
     if (!trade_) co_return;
     const Trade t = *trade_;
     const std::optional<MinorUnits> amount = deal_page::minorOrNull(t.amountMinor);
-    const QString amountText = deal_page::amountLabel(t);
+    const QString amountText = bidi::ltr(deal_page::amountLabel(t));
     const bool shortfall = balance && balance->spendableMinor && amount && *balance->spendableMinor < *amount;
     TradeDetailDialog d;
     d.title = tr2(QStringLiteral("تأكيد الدفع"), QStringLiteral("Confirm payment"));
@@ -88,8 +89,8 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
     if (balance && balance->provisioned)
         d.notes.push_back({QStringLiteral("fundConfirmBalanceRow"),
                            tr2(QStringLiteral("رصيدك المتاح الآن: "), QStringLiteral("Your available balance now: ")) +
-                               (balance->spendableMinor ? displayMoney(*balance->spendableMinor)
-                                                        : balance->spendableText + QLatin1Char(' ') + displayCurrency(QString())),
+                               (balance->spendableMinor ? moneyInText(*balance->spendableMinor)
+                                                        : bidi::ltr(balance->spendableText + QLatin1Char(' ') + displayCurrency(QString()))),
                            deal_page::Tone::secondary});
     if (t.sellerVerified == false) d.notes.push_back(tdUnverifiedSellerNote());
     if (shortfall)
@@ -182,7 +183,7 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
         ui_->showSnack(tdInvalidAmountText());
         co_return;
     }
-    const QString amountText = deal_page::amountLabel(t);
+    const QString amountText = bidi::ltr(deal_page::amountLabel(t));
     TradeDetailDialog d;
     d.title = tr2(QStringLiteral("الدفع ببطاقة بنكية"), QStringLiteral("Pay by bank card"));
     d.message = tr2(QStringLiteral("ستدفع ") + amountText +

@@ -1,3 +1,4 @@
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/money/display_formats.h"
 #include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
@@ -540,8 +541,9 @@ DealSealScreen::DealSealScreen(di::ProviderContainer& container, QString tradeId
     body_ = accountFrame(this, tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")));
     DealSealFlow::Steps steps;
     QPointer<DealSealScreen> self(this);
-    steps.confirm = [self](QString fee) -> QCoro::Task<bool> {
+    steps.confirm = [self](QString feeText) -> QCoro::Task<bool> {
         if (!self) co_return false;
+        const QString fee = bidi::ltr(feeText);
         AppConfirmDialogOptions o;
         o.title = tr2(QStringLiteral("ختم العقد"), QStringLiteral("Seal the contract"));
         o.message = tr2(QStringLiteral("سيُخصم ") + fee + QStringLiteral(" من محفظتك مرّة واحدة، ولا يُسترد. هل تتابع؟"),

@@ -1,3 +1,4 @@
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/money_intents.h"
 #include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
 
@@ -219,7 +220,7 @@ QWidget* DealWalletScreen::buildSendSection() {
                                           QStringLiteral("Your money is safe here. Verify your identity so it can leave to your account.")),
                                       true);
     case DealWalletSendSection::inFlight: {
-        const QString amount = dealMoney(*q->inFlightMinor);
+        const QString amount = bidi::ltr(dealMoney(*q->inFlightMinor));
         QWidget* card = wallet_ui::card(wallet_ui::text(
             tr2(QStringLiteral("تحويل في الطريق إلى حسابك: ") + amount + QStringLiteral(". يصلك إشعار حين يصل."),
                                         QStringLiteral("A transfer is on its way to your account: ") + amount +

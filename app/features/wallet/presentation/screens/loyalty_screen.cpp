@@ -1,5 +1,6 @@
 #include "app/features/wallet/presentation/screens/loyalty_screen.h"
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,7 +192,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     auto* redeemPanel = new DomainPanel(tr2(QStringLiteral("استبدل نقاطك برصيد في محفظتك"), QStringLiteral("Turn your points into wallet balance")));
     const LoyaltyPoints redeemable = p.redeemable(h.account.pointsBalance);
     if (redeemable > 0 && p.enabled) {
-        const QString money = loyaltyMoney(p.valueMinor(redeemable));
+        const QString money = bidi::ltr(loyaltyMoney(p.valueMinor(redeemable)));
         QPointer<LoyaltyScreen> self(this);
         redeem_ = new GoldCtaButton(tr2(QStringLiteral("استبدل الآن بـ ") + money, QStringLiteral("Redeem now for ") + money), [self, redeemable, money] {
             if (self) loyaltyRun(self->redeem(redeemable, money));
@@ -352,8 +353,8 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
     if (!r.refused()) live.invalidate(loyaltyHomeProvider);
     if (!self) co_return;
     if (r.done() && r.value) {
-        showAppSnack(self, tr2(QStringLiteral("وصل ") + moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" إلى محفظتك"),
-                               moneyFromMinor(r.value->creditedMinor) + QStringLiteral(" reached your wallet")));
+        showAppSnack(self, tr2(QStringLiteral("وصل ") + moneyInTextFromMinor(r.value->creditedMinor) + QStringLiteral(" إلى محفظتك"),
+                               moneyInTextFromMinor(r.value->creditedMinor) + QStringLiteral(" reached your wallet")));
     } else if (r.done()) {
         showAppSnack(self, tr2(QStringLiteral("وصل المبلغ إلى محفظتك"), QStringLiteral("The money reached your wallet")));
     } else if (r.unknown()) {
