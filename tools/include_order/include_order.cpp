@@ -5,7 +5,9 @@
 // definition in a header is compiled again in every file that includes it), and no coroutine
 // hands out a kept value with `co_return member_;` (QCoro moves it away). And text that picks
 // left or right by direction says Qt::AlignAbsolute: the painter flips a plain one again in
-// right-to-left, which put Arabic text on the wrong side.
+// right-to-left, which put Arabic text on the wrong side. A style sheet reaches a scroll
+// area's content through its viewport by name: "QScrollArea > QWidget > QWidget" also matches
+// the scroll bars (in their containers), which then lose the app's look and show Qt's arrows.
 //
 //   include_order <source root> <direction table>
 //
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
     const std::regex providerDefinition(R"(^\s*inline\s+const\s+di::\w+<)");
     const std::regex keptReturn(R"(\bco_return\s+\*?[a-z]\w*_\s*;)");
     const std::regex sidePick(R"(\?\s*Qt::Align(Left|Right)\s*:\s*Qt::Align(Left|Right)\b)");
+    const std::regex scrollBarSheet(R"(QScrollArea\s*>\s*QWidget\s*>\s*QWidget)");
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(root / "app")) {
         if (!e.is_regular_file()) continue;
@@ -173,6 +176,8 @@ int main(int argc, char** argv) {
                 faults.push_back(at + "hands out a kept value with co_return, which moves it away; return std::as_const of it");
             if (std::regex_search(line, sidePick) && line.find("AlignAbsolute") == std::string::npos)
                 faults.push_back(at + "picks left or right by direction without Qt::AlignAbsolute, so a right-to-left painter flips it back");
+            if (std::regex_search(line, scrollBarSheet))
+                faults.push_back(at + "styles every grandchild of a scroll area, its scroll bars too; name the viewport (QWidget#qt_scrollarea_viewport)");
             std::smatch m;
             if (!layered || !std::regex_search(line, m, include)) continue;
             const std::string to = m[1];

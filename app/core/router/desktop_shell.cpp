@@ -20,6 +20,7 @@
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/session/sign_in_status.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -49,6 +50,16 @@ PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWid
     text->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(text);
     layout->addStretch();
+    // It stands beside the conversation list, so it wears the chat look as the list does: in
+    // the window's own dark look it was a black pane beside a white list.
+    // The palette goes on again after the sheet: re-setting a sheet restores the palette the
+    // widget had when first polished.
+    const auto follow = [this] {
+        applyAppTheme(this, ChatAppColors::mode());
+        setPalette(AppTheme::forMode(ChatAppColors::mode()).toQPalette());
+    };
+    follow();
+    connect(&ChatAppColors::instance(), &ChatAppColors::changed, this, follow);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
 }

@@ -1,6 +1,8 @@
 #include "app/core/widgets/screen_halo.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -37,5 +39,26 @@ void ScreenHalo::paintEvent(QPaintEvent*) {
     QRadialGradient g(centre, radius);
     g.setColorAt(0, centreColor());
     g.setColorAt(1, withOpacity(BrandColors::gold, 0));
-    p.fillRect(box, g);
+    // The glow fades out before the sides and the bottom of its box: cut there, it showed as a
+    // lit rectangle with hard edges (most plainly over a column narrower than the window).
+    QImage glow(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    glow.setDevicePixelRatio(devicePixelRatioF());
+    glow.fill(Qt::transparent);
+    QPainter gp(&glow);
+    gp.fillRect(box, g);
+    gp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    const qreal fade = qMin<qreal>(72, qMin(box.width(), box.height()) / 2);
+    QLinearGradient across(box.topLeft(), box.topRight());
+    across.setColorAt(0, Qt::transparent);
+    across.setColorAt(fade / box.width(), Qt::black);
+    across.setColorAt(1 - fade / box.width(), Qt::black);
+    across.setColorAt(1, Qt::transparent);
+    gp.fillRect(box, across);
+    QLinearGradient down(box.topLeft(), box.bottomLeft());
+    down.setColorAt(0, Qt::black);
+    down.setColorAt(1 - fade / box.height(), Qt::black);
+    down.setColorAt(1, Qt::transparent);
+    gp.fillRect(box, down);
+    gp.end();
+    p.drawImage(QPointF(0, 0), glow);
 }

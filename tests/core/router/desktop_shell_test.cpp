@@ -10,6 +10,8 @@
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/session/sign_in_status.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 
@@ -44,6 +46,21 @@ struct ShellFixture {
     }
     void press(Qt::MouseButton b) { QTest::mousePress(shell->child(), b, Qt::NoModifier, QPoint(5, 5)); }
 };
+
+TEST(DesktopShell, PlaceholderWearsTheChatLookBesideTheList) {
+    const AppThemeMode before = ChatAppColors::mode();
+    ChatAppColors::setMode(AppThemeMode::light);
+    ShellFixture f(1180, true);
+    QWidget* pick = f.shell->pickAConversation();
+    const auto ground = [pick] { return QColor(pick->grab().toImage().pixel(4, 4)); };
+    EXPECT_EQ(ground(), AppTheme::forMode(AppThemeMode::light).toQPalette().color(QPalette::Base));
+    ChatAppColors::setMode(AppThemeMode::dark);
+    QApplication::processEvents();
+    EXPECT_EQ(ground(), AppTheme::forMode(AppThemeMode::dark).toQPalette().color(QPalette::Base));
+    EXPECT_NE(AppTheme::forMode(AppThemeMode::light).toQPalette().color(QPalette::Base),
+              AppTheme::forMode(AppThemeMode::dark).toQPalette().color(QPalette::Base));
+    ChatAppColors::setMode(before);
+}
 
 TEST(DesktopShell, BreakpointAt820) {
     ShellFixture f(819, true);

@@ -63,6 +63,9 @@ TEST(ScreenHaloTest, SpansThePageWidthFromItsTopAndLetsClicksThrough) {
     // Gold glow near the centre line, none at the bottom of the halo's box.
     EXPECT_GT(qRed(img.pixel(260, 40)), qRed(AppPalette::dark().background));
     EXPECT_EQ(img.pixel(260, 500), AppPalette::dark().background);
+    // Faded out at its box's sides and bottom, so a narrow column shows no lit rectangle.
+    for (const QPoint at : {QPoint(0, 40), QPoint(519, 40), QPoint(260, 219)})
+        EXPECT_EQ(img.pixel(at), AppPalette::dark().background) << at.x() << "," << at.y();
 }
 
 TEST(AppIconBadgeTest, GoldLookWithoutColourTintedLookWithOne) {

@@ -116,13 +116,26 @@ QWidget* rowButton(const QString& key, const QString& glyph, const QString& labe
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QString text = glyph.isEmpty() || named ? shown : glyph + QStringLiteral("   ") + shown;
     if (named) text = QStringLiteral("  ") + text;
-    if (chevron) text += rtl ? QStringLiteral("   ‹") : QStringLiteral("   ›");
     b->setText(text);
+    // The chevron sits at the row's far end, as on every other list row; glued to the label
+    // it read as part of the text.
+    QLabel* mark = nullptr;
+    if (chevron) {
+        auto* end = new QHBoxLayout(b);
+        end->setContentsMargins(0, 0, 10, 0);
+        end->addStretch(1);
+        mark = new QLabel(b);
+        mark->setObjectName(QStringLiteral("chatRowChevron"));
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        symbols::setGlyph(mark, rtl ? u"chevron_left" : u"chevron_right", 20);
+        end->addWidget(mark, 0, Qt::AlignVCenter);
+    }
     b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (named) b->setIconSize(QSize(20, 20));
     // The row's colours follow the chat look: made once, they vanished in the other look.
-    followChatLook(b, [b, color, named, glyph] {
+    followChatLook(b, [b, mark, color, named, glyph] {
         const QColor fg = color.isValid() ? color : ChatAppColors::textPrimary();
+        if (mark) mark->setStyleSheet(QStringLiteral("color:%1;background:transparent").arg(ChatAppColors::textSecondary().name()));
         if (named) b->setIcon(symbols::icon(glyph, color.isValid() ? color : ChatAppColors::textSecondary()));
         // "left" is the reading start: Qt mirrors it in right-to-left rows ("right" sent Arabic rows left).
         b->setStyleSheet(QStringLiteral("QPushButton{color:%1;text-align:left;padding:12px 8px;border:none;font-size:14px}"

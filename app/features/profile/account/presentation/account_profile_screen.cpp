@@ -512,7 +512,7 @@ AccountProfileScreen::AccountProfileScreen(di::ProviderContainer& container, QWi
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     outer->addWidget(scroll_, 1);
     di::bindTo<di::AsyncValue<AccountProfile>>(bindings_, container, accountProfileControllerProvider,
                                                [this](const di::AsyncValue<AccountProfile>&) { rebuild(); });

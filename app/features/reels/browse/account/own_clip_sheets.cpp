@@ -240,7 +240,7 @@ MyReelInsightsSheet::MyReelInsightsSheet(di::ProviderContainer& container, QStri
     auto* scroll = new QScrollArea(pages_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     content_ = new QWidget;
     scroll->setWidget(content_);
     pages_->addWidget(scroll);
