@@ -1,6 +1,7 @@
 #include "app/core/widgets/screen_halo.h"
 
 #include <QEvent>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -29,13 +30,37 @@ bool ScreenHalo::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ScreenHalo::paintEvent(QPaintEvent*) {
+    // The glow is wider than the shorter side it is sized by, so on a page narrower than the
+    // glow (the sign-in column) or at the box's bottom it would stop at a hard edge: the box's
+    // sides and bottom fade out. Painted into an image first, so the fade touches only the glow.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    QImage glow(pixels, QImage::Format_ARGB32_Premultiplied);
+    glow.setDevicePixelRatio(dpr);
+    glow.fill(Qt::transparent);
+    {
+        QPainter ip(&glow);
+        const QRectF box(rect());
+        const MirroredGeometry geo(layoutDirection(), box);
+        const QPointF centre = geo.alignment(geometry_.center.x(), geometry_.center.y());
+        const qreal radius = geometry_.radius * qMin(box.width(), box.height());
+        QRadialGradient g(centre, radius);
+        g.setColorAt(0, centreColor());
+        g.setColorAt(1, withOpacity(BrandColors::gold, 0));
+        ip.fillRect(box, g);
+        ip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QLinearGradient down(0, 0, 0, box.height());
+        down.setColorAt(0, Qt::black);
+        down.setColorAt(0.6, Qt::black);
+        down.setColorAt(1, Qt::transparent);
+        ip.fillRect(box, down);
+        QLinearGradient across(0, 0, box.width(), 0);
+        across.setColorAt(0, Qt::transparent);
+        across.setColorAt(0.15, Qt::black);
+        across.setColorAt(0.85, Qt::black);
+        across.setColorAt(1, Qt::transparent);
+        ip.fillRect(box, across);
+    }
     QPainter p(this);
-    const QRectF box(rect());
-    const MirroredGeometry geo(layoutDirection(), box);
-    const QPointF centre = geo.alignment(geometry_.center.x(), geometry_.center.y());
-    const qreal radius = geometry_.radius * qMin(box.width(), box.height());
-    QRadialGradient g(centre, radius);
-    g.setColorAt(0, centreColor());
-    g.setColorAt(1, withOpacity(BrandColors::gold, 0));
-    p.fillRect(box, g);
+    p.drawImage(QPointF(0, 0), glow);
 }

@@ -343,7 +343,7 @@ QCoro::Task<> openQuoteDetail(QWidget* context, di::ProviderContainer& c, QStrin
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+        scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
         auto* sheet = new QuoteDetailSheet(*cp, quoteId);
         scroll->setWidget(sheet);
         scroll->setMinimumHeight(320);

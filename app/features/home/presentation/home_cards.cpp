@@ -41,7 +41,7 @@ QWidget* homeStrip(QHBoxLayout* row, int height) {
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setFixedHeight(height);
     strip->setMinimumWidth(0);
-    strip->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    strip->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     strip->setWidget(inner);
     return strip;
 }

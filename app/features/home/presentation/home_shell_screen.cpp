@@ -280,7 +280,7 @@ HomeShellScreen::HomeShellScreen(di::ProviderContainer& c, QWidget* parent) : QW
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     auto* column = new QWidget;
     auto* col = new QVBoxLayout(column);
     col->setContentsMargins(20, 20, 20, 32);

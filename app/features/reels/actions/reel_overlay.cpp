@@ -148,7 +148,7 @@ void ReelCaption::ensurePanel() {
     panel_->setFrameShape(QFrame::NoFrame);
     panel_->setWidgetResizable(true);
     panel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    panel_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    panel_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     panel_->viewport()->setAutoFillBackground(false);
     auto* content = new ReelCaptionPanel;
     // the creator's own title, text and tags; the translate toggle is not inside it

@@ -93,7 +93,7 @@ ReelSoundSheet::ReelSoundSheet(std::shared_ptr<ReelSoundsRepository> sounds, std
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea>QWidget>QWidget{background:transparent;}"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     auto* body = new QWidget;
     list_ = new QVBoxLayout(body);
     list_->setContentsMargins(0, 0, 0, 0);
@@ -256,7 +256,7 @@ void SoundMomentsScreen::show(const di::AsyncValue<SoundMomentsPage>& value) {
     auto* scroll = new QScrollArea(content_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea>QWidget>QWidget{background:transparent;}"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     auto* body = new QWidget;
     auto* b = new QVBoxLayout(body);
     b->setContentsMargins(16, 8, 16, 16);

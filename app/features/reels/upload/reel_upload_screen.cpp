@@ -162,7 +162,7 @@ void ReelUploadScreen::build() {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea>QWidget>QWidget{background:transparent;}"
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"
                                          "QLineEdit,QPlainTextEdit,QComboBox{color:white;background:#221F28;border:1px solid #4A4550;border-radius:10px;padding:8px;}"
                                          "QCheckBox{color:white;} QLabel{color:white;}"));
     outer->addWidget(scroll, 1);

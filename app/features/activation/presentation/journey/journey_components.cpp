@@ -53,7 +53,7 @@ JourneyScaffold::JourneyScaffold(const std::vector<QWidget*>& children, QWidget*
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     column_ = new QWidget;
     auto* outer = new QVBoxLayout(column_);
     // Start and end follow the layout direction.

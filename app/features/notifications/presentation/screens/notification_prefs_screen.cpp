@@ -95,7 +95,7 @@ NotificationPrefsScreen::NotificationPrefsScreen(di::ProviderContainer& c, QWidg
     auto* scroll = new QScrollArea(host);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     loaded_ = new QWidget;
     auto* list = new QVBoxLayout(loaded_);
     list->setContentsMargins(20, 20, 20, 20);

@@ -68,7 +68,7 @@ AccountSessionsScreen::AccountSessionsScreen(di::ProviderContainer& container, Q
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     outer->addWidget(scroll_, 1);
     di::bindTo<di::AsyncValue<std::vector<LoginDevice>>>(bindings_, container, loginDevicesProvider,
                                                           [this](const di::AsyncValue<std::vector<LoginDevice>>&) { rebuild(); });

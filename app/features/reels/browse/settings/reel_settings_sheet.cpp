@@ -108,7 +108,7 @@ ReelSettingsSheet::ReelSettingsSheet(di::ProviderContainer& container, FeedReel 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     auto* body = new QWidget;
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(8, 8, 8, 8);

@@ -276,7 +276,7 @@ void KnightCardBody::rebuild() {
         scroller->setFixedHeight(160);
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+        scroller->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
         column_->addWidget(scroller);
     }
     auto* full = member_look::pillButton(tr2(QStringLiteral("صفحته الكاملة"), QStringLiteral("Full page")), false, this);
@@ -315,7 +315,7 @@ QScrollArea* knightCardScroll(KnightCardBody* body) {
     scroll->setWidget(body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     return scroll;
 }
 }  // namespace

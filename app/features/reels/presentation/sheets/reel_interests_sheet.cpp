@@ -238,7 +238,7 @@ ReelBlocksSheet::ReelBlocksSheet(std::shared_ptr<ZenvarRepository> repository, s
     scroll_->setObjectName(QStringLiteral("reelBlockedList"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget > QWidget{background:transparent;}"));
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
     auto* inner = new QWidget;
     rows_ = new QVBoxLayout(inner);
     rows_->setContentsMargins(0, 0, 0, 0);
