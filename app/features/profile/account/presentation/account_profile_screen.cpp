@@ -105,7 +105,7 @@ QWidget* accountValueText(const QString& text, bool ltr, bool muted, bool missin
     if (ltr) {
         // Reads left to right, yet stands on the page's reading side under its label.
         t->setLayoutDirection(Qt::LeftToRight);
-        if (QGuiApplication::layoutDirection() == Qt::RightToLeft) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (!RuntimeLocalizations::isEnglish()) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     } else {
         t->setMaxLines(2);
     }
@@ -297,7 +297,7 @@ void AccountProfileView::addAccountDetails(QVBoxLayout* col) {
         auto* value = new AppText(*profile_.publicAccountId, vs, number);
         value->setObjectName(QStringLiteral("accountNumberValue"));
         value->setLayoutDirection(Qt::LeftToRight);
-        if (QGuiApplication::layoutDirection() == Qt::RightToLeft) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (!RuntimeLocalizations::isEnglish()) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setOverflow(AppText::Overflow::scaleDown);
         row->addWidget(value, 1);
         const QString copyLabel = tr2(QStringLiteral("نسخ رقم حساب CorvelPay"), QStringLiteral("Copy CorvelPay account number"));
