@@ -37,6 +37,7 @@
 #include "app/features/notifications/data/notification_services.h"
 #include "app/features/notifications/data/notifications_repository.h"
 #include "app/features/notifications/presentation/widgets/notification_permission_gate.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/platform/app_lifecycle.h"
 #include "app/platform/platform_providers.h"
@@ -91,6 +92,10 @@ std::vector<di::Override> rootOverrides(const AppConfig& config, const StartArgu
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     // ... and to the "dev" profile, whose name edit then outlasts a restart.
     out.push_back(profileDevKeepStoreProvider.overrideWith(
+        [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
+    // ... and to the "dev" sample world, whose clip purchases then outlast a restart (the
+    // creator market's window is a run of its own; the main window's wallet shows them).
+    out.push_back(sampleWorldKeepStoreProvider.overrideWith(
         [](di::Ref& ref) -> std::shared_ptr<ProtectedStore> { return ref.watch(protectedStoreProvider); }));
     // ... and to the "dev" notification centre, whose read marks then outlast a restart.
     out.push_back(notificationsDevKeepStoreProvider.overrideWith(

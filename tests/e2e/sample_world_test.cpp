@@ -13,6 +13,7 @@
 #include "app/core/network/server_refusals.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/features/auth/data/auth_repository.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/data/mock_chat_repository.h"
@@ -38,6 +39,7 @@
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/wallet/data/deal_wallet_send_repository.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "support/run_task.h"
@@ -196,6 +198,9 @@ TEST(SampleWorldMoneyMoves, LockedIsWhatTheHeldDealsSay) {
     EXPECT_EQ(held.size(), 2u);
     EXPECT_EQ(world->lockedMinor(), sum);
     EXPECT_EQ(wallet.now()->lockedText, sampleWorldMoney(sum));
+    // the activity's hold rows name each deal by the number its page and the list show
+    for (const SampleHeldDeal& h : SampleWorld::heldAtStart())
+        EXPECT_EQ(runTask(trades->fetchTrade(h.tradeId)).publicTradeNumber, h.number) << h.tradeId.toStdString();
 
     // a deal not held (awaiting acceptance) is refused its release and takes nothing
     try {
@@ -378,6 +383,95 @@ TEST(SampleWorldDeals, TheSignedInPersonIsTheBuyerOfAShowroomDealAndNeverAccepts
         << "a quote's deal keeps the quote's kind";
 }
 
+// Every sample showroom a user can reach is its own store, and a deal started there is that
+// store's; an address no sample has is refused, never answered with another store.
+TEST(SampleWorldDeals, EachSampleShowroomIsItsOwnStoreAndItsDealNamesIt) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto store = c->read(merchantStoreRepositoryProvider);
+    struct Case {
+        const char* slug;
+        const char* name;
+        std::size_t offerings;
+    };
+    for (const Case& k : {Case{"demo-store", "Test Store", 2}, Case{"nile-store", "Nile Store", 1},
+                          Case{"zamalek-threads", "Zamalek Threads", 1}, Case{"delta-home", "Delta Home Goods", 1},
+                          Case{"nile-escrow", "Nile Escrow Desk", 0}}) {
+        SCOPED_TRACE(k.slug);
+        const PublicShowroom s = runTask(store->fetchPublicShowroom(QString::fromLatin1(k.slug)));
+        EXPECT_EQ(s.businessSlug, QString::fromLatin1(k.slug));
+        EXPECT_EQ(s.businessName, QString::fromLatin1(k.name));
+        EXPECT_EQ(s.templates.size(), k.offerings);
+    }
+    try {
+        runTask(store->fetchPublicShowroom(QStringLiteral("no-such-store")));
+        ADD_FAILURE() << "an unknown address opened a store";
+    } catch (const MerchantDataException& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("not_found"));
+    }
+
+    const SamplePerson me = c->read(sampleWorldProvider)->me();
+    const auto trades = c->read(tradeRepositoryProvider);
+    const PublicShowroom threads = runTask(store->fetchPublicShowroom(QStringLiteral("zamalek-threads")));
+    const QString id = runTask(store->startDealFromTemplate(threads.templates.front().id, std::nullopt, std::nullopt, std::nullopt, 2));
+    const Trade deal = runTask(trades->fetchTrade(id));
+    EXPECT_EQ(deal.sellerName, QStringLiteral("Zamalek Threads"));
+    EXPECT_EQ(deal.description, QStringLiteral("Genuine leather handbag"));
+    EXPECT_EQ(deal.amountMinor, QStringLiteral("300000"));
+    EXPECT_EQ(deal.buyerPhone, me.phone);
+    EXPECT_EQ(deal.myRole, QStringLiteral("buyer"));
+    // the deal page's seller record is the store's own, as its showroom shows it
+    const CounterpartyTrustSummary seller = runTask(c->read(trustScoreRepositoryProvider)->fetchCounterparty(id));
+    EXPECT_EQ(seller.displayName, QStringLiteral("Zamalek Threads"));
+    EXPECT_EQ(seller.trust.completedTrades, threads.completedTrades);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(runTask(trades->fetchTrade(id)).sellerName, QStringLiteral(u"خيوط الزمالك")) << "the store's name follows the language";
+    const QString basket = runTask(store->startDealFromCart({CartItem{threads.templates.front().id, 1}}));
+    EXPECT_NE(basket, id);
+    EXPECT_EQ(runTask(trades->fetchTrade(basket)).sellerName, QStringLiteral(u"خيوط الزمالك"));
+}
+
+// The creator market's window is a program run of its own: a clip bought there is still bought,
+// and still out of the wallet with its own reference, when the main window starts next.
+TEST(SampleWorldMoneyMoves, AClipBoughtInOneRunShowsInTheNextRunsWalletAndMarket) {
+    auto keep = std::make_shared<MemoryProtectedStore>();
+    const auto run = [&] {
+        return sampleWorldContainer(AppEnv::dev, {sampleWorldKeepStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(keep))});
+    };
+    qint64 availableAfter = 0;
+    QString reference;
+    std::size_t samplePurchases = 0;
+    {
+        auto market = run();
+        samplePurchases = runTask(market->read(creatorRepositoryProvider)->purchases()).size();
+        runTask(market->read(creatorRepositoryProvider)->buy(QStringLiteral("clip-1"), QStringLiteral("COPY"), QStringLiteral("k")));
+        const std::shared_ptr<SampleWorld> world = market->read(sampleWorldProvider);
+        availableAfter = world->availableMinor();
+        ASSERT_EQ(world->activity().size(), 1u);
+        reference = world->activity().front().reference;
+    }
+    auto c = run();
+    SampleWorldWalletView wallet(*c);
+    // the wallet shows it once the kept purchases are read back, through the money views' refresh
+    ASSERT_TRUE(spinUntil([&] {
+        const WalletSnapshot* s = wallet.now();
+        return s && s->spendableText == sampleWorldMoney(availableAfter);
+    }));
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    ASSERT_EQ(world->activity().size(), 1u);
+    EXPECT_EQ(world->activity().front().reference, reference);
+    EXPECT_EQ(wallet.now()->transactions.front().id, reference);
+    EXPECT_EQ(wallet.now()->totalText, sampleWorldMoney(world->unifiedMinor()));
+    // the market knows it as bought, so it is not offered (nor paid) a second time
+    const auto creator = c->read(creatorRepositoryProvider);
+    EXPECT_TRUE(runTask(creator->detail(QStringLiteral("clip-1"))).myPurchase);
+    ASSERT_EQ(runTask(creator->purchases()).size(), samplePurchases + 1);
+    // a new purchase in this run is kept beside it, with a reference of its own
+    runTask(creator->buy(QStringLiteral("clip-2"), QStringLiteral("COPY"), QStringLiteral("k2")));
+    ASSERT_EQ(world->keptPurchases().size(), 2u);
+    EXPECT_NE(world->keptPurchases()[1].reference, reference);
+}
+
 TEST(SampleWorldDeals, ShipmentsShowOnlyOnceTheDealIsUnderWay) {
     auto c = sampleWorldContainer(AppEnv::dev);
     const auto shipping = c->read(insp::shippingRepositoryProvider);
@@ -448,6 +542,13 @@ TEST(SampleWorldMoneyExits, EveryDevMoneyExitAsksFirstAndACancelMovesNothing) {
          [](auto& c) { runTask(c.read(promotionRepositoryProvider)->start(PromoteStart{QStringLiteral("reel-1"), 1000000}, QStringLiteral("k"))); }},
         {"ZENVAR_PRO_PAY:self", [](auto& c) { runTask(c.read(zenvarProRepositoryProvider)->subscribe(QStringLiteral("k"))); }, ""},
         {"DOMAIN_PAY:self", [](auto& c) { runTask(c.read(domainBillingRepositoryProvider)->pay(QStringLiteral("MERCHANT"), QStringLiteral("k"))); }},
+        {"EXPERT_FEE_PAY:insp-fee-1", [](auto& c) { runTask(c.read(insp::expertRepositoryProvider)->payFee(QStringLiteral("insp-fee-1"))); }},
+        {"CUSTODY_RECEIVED:job-visit-1",
+         [](auto& c) { runTask(c.read(insp::expertRepositoryProvider)->markItemReceived(QStringLiteral("job-visit-1"))); }},
+        {"EXPERT_REPORT_DELIVER:job-ship-1",
+         [](auto& c) { runTask(c.read(insp::expertRepositoryProvider)->deliverReport(QStringLiteral("job-ship-1"))); }},
+        {"SHIPPING_FEE_PAY:eo-x", [](auto& c) { runTask(c.read(insp::shippingRepositoryProvider)->chooseOffer(QStringLiteral("eo-x"))); }},
+        {"CUSTODY_RECEIVED:sc-1", [](auto& c) { runTask(c.read(insp::shippingRepositoryProvider)->confirmReceived(QStringLiteral("sc-1"))); }},
     };
     for (const Exit& exit : exits) {
         SCOPED_TRACE(exit.asked);
@@ -502,6 +603,10 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     EXPECT_EQ(trust.verificationLevel == QStringLiteral("VERIFIED"), world->verified());
     EXPECT_EQ(std::any_of(trust.badges.begin(), trust.badges.end(), [](const TrustBadge& b) { return b.code == QStringLiteral("IDENTITY_VERIFIED"); }),
               world->verified());
+    // a new person's record: no deal completed yet, as their deal list says
+    qint64 completed = 0;
+    for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) completed += t.status == TradeStatus::completed;
+    EXPECT_EQ(trust.completedTrades, completed);
 
     const AccountProfile edited = runTask(profiles->updateProfile(QStringLiteral("هالة كمال"), std::nullopt, std::nullopt));
     EXPECT_EQ(edited.displayName, QStringLiteral("هالة كمال"));

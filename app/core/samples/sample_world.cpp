@@ -1,8 +1,12 @@
 #include "app/core/samples/sample_world.h"
 
+#include <algorithm>
+
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/json/json_value.h"
 #include "app/core/network/money_views_refresher.h"
+#include "app/core/storage/protected_store.h"
 
 SampleWorld::SampleWorld(QDateTime start, int kycLevel)
     : me_{QStringLiteral("mock-user-1"), QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"),
@@ -31,8 +35,8 @@ void SampleWorld::rename(const std::optional<QString>& name) { givenName_ = name
 const std::vector<SampleHeldDeal>& SampleWorld::heldAtStart() {
     // the two sample deals under way: one delivered and waiting for the buyer, one paid and active
     static const std::vector<SampleHeldDeal> deals{
-        {QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-READY"), 87500},
-        {QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-PAID"), 95000},
+        {QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-4817"), 87500},
+        {QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-6158"), 95000},
     };
     return deals;
 }
@@ -102,14 +106,87 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
         inbound = true;
         break;
     }
-    // The run's start in the reference keeps it unique across restarts too.
-    const QString reference = QStringLiteral("CP-%1-%2")
-                                  .arg(start_.toUTC().toString(QStringLiteral("yyMMddHHmmss")))
-                                  .arg(++booked_, 4, 10, QLatin1Char('0'));
+    // The run's start in the reference keeps it unique across restarts too; a reference an
+    // earlier run's kept purchase already has is skipped.
+    const auto taken = [this](const QString& r) {
+        return std::any_of(activity_.begin(), activity_.end(), [&](const SampleActivity& a) { return a.reference == r; });
+    };
+    QString reference;
+    do {
+        reference = QStringLiteral("CP-%1-%2")
+                        .arg(start_.toUTC().toString(QStringLiteral("yyMMddHHmmss")))
+                        .arg(++booked_, 4, 10, QLatin1Char('0'));
+    } while (taken(reference));
     activity_.insert(activity_.begin(), SampleActivity{reference, move, amountMinor, inbound, counterpartyAr, counterpartyEn,
                                                        now()});
     if (onBooked_) onBooked_();
     return reference;
+}
+
+QString SampleWorld::bookClipPurchase(const QString& listingId, const QString& kind, qint64 amountMinor, const QString& titleAr,
+                                     const QString& titleEn) {
+    const QString reference = book(SampleMove::creatorPurchase, amountMinor, titleAr, titleEn);
+    kept_.push_back(SampleKeptPurchase{reference, listingId, kind, amountMinor, titleAr, titleEn, activity_.front().at});
+    writeKept();
+    return reference;
+}
+
+void SampleWorld::writeKept() {
+    if (!keep_) return;
+    json::Array rows;
+    for (const SampleKeptPurchase& k : kept_)
+        rows.emplace_back(json::Object{{QStringLiteral("reference"), k.reference},
+                                       {QStringLiteral("listingId"), k.listingId},
+                                       {QStringLiteral("kind"), k.kind},
+                                       {QStringLiteral("amountMinor"), QString::number(k.amountMinor)},
+                                       {QStringLiteral("titleAr"), k.titleAr},
+                                       {QStringLiteral("titleEn"), k.titleEn},
+                                       {QStringLiteral("at"), k.at.toUTC().toString(Qt::ISODateWithMs)}});
+    // The store writes in the order asked; nothing waits for it.
+    auto t = keep_->write(QString::fromLatin1(kSampleWorldKeptKey), QString::fromUtf8(json::serialize(json::Value(std::move(rows)))));
+    Q_UNUSED(t);
+}
+
+QCoro::Task<> SampleWorld::restoreKept(std::weak_ptr<SampleWorld> weak) {
+    std::shared_ptr<ProtectedStore> store;
+    if (const std::shared_ptr<SampleWorld> world = weak.lock()) {
+        if (world->restored_ || !world->keep_) co_return;
+        world->restored_ = true;
+        store = world->keep_;
+    } else {
+        co_return;
+    }
+    std::optional<QString> text;
+    try {
+        auto t = store->read(QString::fromLatin1(kSampleWorldKeptKey));
+        text = co_await std::move(t);
+    } catch (...) {
+    }
+    const std::shared_ptr<SampleWorld> world = weak.lock();
+    if (!text || !world) co_return;
+    world->restoreRows(*text);
+}
+
+void SampleWorld::restoreRows(const QString& text) {
+    const json::Value rows = json::parse(text.toUtf8()).value;
+    if (!rows.isArray()) return;
+    std::vector<SampleKeptPurchase> earlier;
+    for (const json::Value& row : rows.toArray()) {
+        SampleKeptPurchase k{row["reference"].toString(), row["listingId"].toString(), row["kind"].toString(),
+                             row["amountMinor"].toString().toLongLong(), row["titleAr"].toString(), row["titleEn"].toString(),
+                             QDateTime::fromString(row["at"].toString(), Qt::ISODateWithMs)};
+        // a row that does not read whole, or more than can be spent, is left out
+        if (k.reference.isEmpty() || k.listingId.isEmpty() || k.amountMinor <= 0 || k.amountMinor > availableMinor_) continue;
+        availableMinor_ -= k.amountMinor;
+        earlier.push_back(std::move(k));
+    }
+    if (earlier.empty()) return;
+    // before what this run booked, the newest of them first in the activity
+    for (const SampleKeptPurchase& k : earlier)
+        activity_.push_back(SampleActivity{k.reference, SampleMove::creatorPurchase, k.amountMinor, false, k.titleAr, k.titleEn, k.at});
+    std::stable_sort(activity_.begin(), activity_.end(), [](const SampleActivity& a, const SampleActivity& b) { return a.at > b.at; });
+    kept_.insert(kept_.begin(), earlier.begin(), earlier.end());
+    if (onBooked_) onBooked_();
 }
 
 QString sampleShiftedDate(const QString& iso, qint64 days) {
@@ -134,6 +211,12 @@ const di::Provider<std::shared_ptr<SampleWorld>> sampleWorldProvider{
             if (const auto& refresher = container->read(moneyViewsRefresherProvider)) refresher->refresh();
         };
         world->setOnBooked(refreshMoneyViews);
+        // The clip purchases of earlier runs (the creator market's window is a run of its own).
+        if (std::shared_ptr<ProtectedStore> keep = ref.watch(sampleWorldKeepStoreProvider)) {
+            world->keepIn(std::move(keep));
+            auto restore = SampleWorld::restoreKept(world);
+            Q_UNUSED(restore);
+        }
         // The samples' words are read in the language shown: after a switch the money views
         // read them again, or the wallet's activity would keep the words of the start.
         auto* languageWatch = new QObject;
@@ -141,3 +224,6 @@ const di::Provider<std::shared_ptr<SampleWorld>> sampleWorldProvider{
         ref.onDispose([languageWatch] { delete languageWatch; });
         return world;
     }};
+
+const di::Provider<std::shared_ptr<ProtectedStore>> sampleWorldKeepStoreProvider{
+    "sampleWorldKeepStoreProvider", [](di::Ref&) { return std::shared_ptr<ProtectedStore>(); }};

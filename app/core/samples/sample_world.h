@@ -10,7 +10,11 @@
 #include <optional>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
+
 #include "app/core/di/provider_container.h"
+
+class ProtectedStore;
 
 // What every "dev" mock repository shares, so money that moves in one feature shows in all the
 // others: the signed-in person, the wallet with its activity, the sample company's treasury
@@ -65,6 +69,18 @@ struct SampleActivity {
     QDateTime at;
 };
 
+// A clip bought in the creator market. The market has a window of its own, a program run of
+// its own: its purchases are kept past the run, so the main window's wallet shows them too.
+struct SampleKeptPurchase {
+    QString reference;
+    QString listingId;
+    QString kind;
+    qint64 amountMinor = 0;
+    QString titleAr;
+    QString titleEn;
+    QDateTime at;
+};
+
 class SampleWorld {
 public:
     // `kycLevel` is the person's verification level for the whole run (0: not yet verified).
@@ -105,6 +121,16 @@ public:
     QString book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn,
                  const QString& dealId = {});
 
+    // Books a clip purchase as `book` does and keeps it past the run (see SampleKeptPurchase).
+    QString bookClipPurchase(const QString& listingId, const QString& kind, qint64 amountMinor, const QString& titleAr,
+                             const QString& titleEn);
+    // The clip purchases of this run and of the runs before, oldest first.
+    const std::vector<SampleKeptPurchase>& keptPurchases() const { return kept_; }
+    // Where the clip purchases outlast the run; `restoreKept` then books the earlier runs'
+    // purchases again (their references and times as they were) and refreshes the money views.
+    void keepIn(std::shared_ptr<ProtectedStore> store) { keep_ = std::move(store); }
+    static QCoro::Task<> restoreKept(std::weak_ptr<SampleWorld> world);
+
     const std::optional<SamplePayoutAccount>& payoutAccount() const { return payout_; }
     void setPayoutAccount(std::optional<SamplePayoutAccount> account) { payout_ = std::move(account); }
 
@@ -143,6 +169,11 @@ private:
     int booked_ = 0;
     std::function<void()> onBooked_;
     std::function<QDateTime()> clock_;
+    std::vector<SampleKeptPurchase> kept_;
+    std::shared_ptr<ProtectedStore> keep_;
+    bool restored_ = false;
+    void writeKept();
+    void restoreRows(const QString& text);
 };
 
 // An ISO date ("2026-12-16") or instant ("2026-12-16T10:00:00.000Z") `days` later, in the same
@@ -157,3 +188,6 @@ struct SampleWorldRefusal {
 // The run's one sample world in "dev", null in "staging" and "prod". Its bookings refresh
 // the money views through moneyViewsRefresherProvider.
 extern const di::Provider<std::shared_ptr<SampleWorld>> sampleWorldProvider;
+// Where the world keeps the clip purchases past the run: none unless the root gives its store.
+extern const di::Provider<std::shared_ptr<ProtectedStore>> sampleWorldKeepStoreProvider;
+inline constexpr const char* kSampleWorldKeptKey = "dev.sampleWorld.clipPurchases";

@@ -219,5 +219,8 @@ TEST(MerchantStoreMock, AnswersAtOnceWithTheSamples) {
     EXPECT_TRUE(products[0].isPinned);
     EXPECT_FALSE(products[1].category);
     EXPECT_EQ(runTask(mock.startDealFromCart({})), QStringLiteral("00000000-0000-0000-0000-000000000003"));
-    EXPECT_EQ(runTask(mock.fetchPublicShowroom(QStringLiteral("any"))).businessSlug, QStringLiteral("demo-store"));
+    EXPECT_EQ(runTask(mock.fetchPublicShowroom(QStringLiteral("demo-store"))).businessSlug, QStringLiteral("demo-store"));
+    EXPECT_EQ(runTask(mock.fetchPublicShowroom(QStringLiteral("nile-store"))).businessSlug, QStringLiteral("nile-store"));
+    // An address no sample has is refused as the server refuses it, not answered with the dev store.
+    EXPECT_THROW(runTask(mock.fetchPublicShowroom(QStringLiteral("any"))), MerchantDataException);
 }

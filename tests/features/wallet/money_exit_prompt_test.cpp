@@ -53,7 +53,8 @@ TEST_F(MoneyExitPromptTest, CancelledDeviceCheckFallsBackToThePinAndKeepsTheKey)
     EXPECT_EQ(storedKey(), key);
 }
 
-// A salary coming in is confirmed like a money exit, but the words do not say money leaves.
+// A salary coming in, an item taken into custody or a report handed over is confirmed like a
+// money exit, but the words do not say money leaves.
 TEST_F(MoneyExitPromptTest, TheWordsSayMoneyLeavesOnlyWhenItDoes) {
     struct Case {
         const char* action;
@@ -62,7 +63,12 @@ TEST_F(MoneyExitPromptTest, TheWordsSayMoneyLeavesOnlyWhenItDoes) {
     };
     for (const Case& c : {Case{"TRADE_RELEASE", "Confirm before money leaves", "Required before money leaves."},
                           Case{"WALLET_OUT", "Confirm before money leaves", "Required before money leaves."},
-                          Case{"PAYROLL_CLAIM", "Confirm it's you to continue", "Required to confirm this step."}}) {
+                          Case{"EXPERT_FEE_PAY", "Confirm before money leaves", "Required before money leaves."},
+                          Case{"PAYROLL_CLAIM", "Confirm it's you to continue", "Required to confirm this step."},
+                          Case{"CUSTODY_RECEIVED", "Confirm the item reached you",
+                               "Required to confirm the item is now in your hands. No money leaves your wallet."},
+                          Case{"EXPERT_REPORT_DELIVER", "Confirm you deliver the report",
+                               "Required to hand the report to the buyer. No money leaves your wallet."}}) {
         SCOPED_TRACE(c.action);
         storeKey(key);
         device->prompts.clear();

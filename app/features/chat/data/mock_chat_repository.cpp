@@ -56,6 +56,10 @@ const std::vector<MockChatWords>& mockChatWords() {
         pair("Hello, the phone is still available if you want it.", "مرحباً، الهاتف ما زال متاحاً إن أردته.");
         pair("The deal arrived, I am reviewing its terms.", "وصلتني الصفقة وأراجع شروطها.");
         pair("Got it, thanks!", "تمام، وصلتني. شكراً!");
+        // the media samples' conversation
+        pair("Salma Fawzy", "سلمى فوزي");
+        pair("Here is the view from the shop this evening.", "هذا المنظر من المحل هذا المساء.");
+        pair("Lovely, thanks!", "جميل جداً، شكراً!");
         w.push_back({QStringLiteral("Deal KX-20260702-5203"), QStringLiteral("صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-5203"))});
         return w;
     }();
@@ -72,8 +76,9 @@ void followLanguage(std::optional<QString>& text) {
 void followLanguage(ChatConversation& c) {
     followLanguage(c.displayName);
     followLanguage(c.title);
-    // the user's own last line is theirs, as typed
-    if (c.lastMessage && !c.lastMessage->senderIsMe) followLanguage(c.lastMessage->previewText);
+    // the user's own last line is theirs, as typed; a sample's line in the user's name is a sample's
+    if (c.lastMessage && (!c.lastMessage->senderIsMe || !c.lastMessage->messageId.contains(QStringLiteral("_mock_"))))
+        followLanguage(c.lastMessage->previewText);
 }
 bool typedByMe(const ChatMessage& m) {
     return m.senderId == QString::fromLatin1(MockChatRepository::kMyUserId) && m.id.contains(QStringLiteral("_mock_"));

@@ -3,6 +3,7 @@
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -292,13 +293,29 @@ void SampleCreatorRepository::addPurchase(const QString& listingId, const QStrin
     }
     if (world_) {
         try {
-            world_->book(SampleMove::creatorPurchase, price, d.card.title.value_or(listingId), d.card.title.value_or(listingId));
+            adopted_.push_back(world_->bookClipPurchase(listingId, kind, price, d.card.title.value_or(listingId),
+                                                        d.card.title.value_or(listingId)));
         } catch (const SampleWorldRefusal& r) {
             throw CreatorException(r.code, {}, MoneyOutcome::refused);
         }
     } else {
         balanceMinor_ -= price;
     }
+    markBought(d, kind, priceMinor);
+}
+
+void SampleCreatorRepository::adoptKeptPurchases() {
+    if (!world_) return;
+    for (const SampleKeptPurchase& k : world_->keptPurchases()) {
+        if (std::find(adopted_.begin(), adopted_.end(), k.reference) != adopted_.end()) continue;
+        adopted_.push_back(k.reference);
+        const auto found = listings_.find(k.listingId);
+        if (found == listings_.end() || found->second.myPurchase) continue;
+        markBought(found->second, k.kind, QString::number(k.amountMinor));
+    }
+}
+
+void SampleCreatorRepository::markBought(ClipDetail& d, const QString& kind, const QString& priceMinor) {
     const QString purchaseId = QStringLiteral("purchase-new-") + QString::number(next_++);
     d.myPurchase = ClipMyPurchase{purchaseId, kind, QStringLiteral("HELD"), creatorSampleTime(24)};
     d.myOffer.reset();
@@ -311,6 +328,7 @@ void SampleCreatorRepository::addPurchase(const QString& listingId, const QStrin
 
 QCoro::Task<std::vector<ClipCard>> SampleCreatorRepository::market(QString section, QString search, std::optional<QString> topic,
                                                                    std::optional<QString> orientation) {
+    adoptKeptPurchases();
     std::vector<ClipCard> out;
     const QString q = search.trimmed();
     for (const QString& id : order_) {
@@ -340,12 +358,14 @@ QCoro::Task<std::vector<ClipProduct>> SampleCreatorRepository::products(QString 
 }
 
 QCoro::Task<ClipDetail> SampleCreatorRepository::detail(QString listingId) {
+    adoptKeptPurchases();
     ClipDetail d = detailOf(listingId);
     d.card = named(std::move(d.card));
     co_return d;
 }
 
 QCoro::Task<CreatorPage> SampleCreatorRepository::creatorPage(QString publicId) {
+    adoptKeptPurchases();
     CreatorPage p;
     p.publicId = publicId;
     p.shareUrl = creatorMarketWebOrigin() + QStringLiteral("/c/") + publicId;
@@ -403,7 +423,10 @@ QCoro::Task<ClipBuyResult> SampleCreatorRepository::offer(QString listingId, QSt
     co_return ClipBuyResult{false};
 }
 
-QCoro::Task<std::vector<ClipPurchase>> SampleCreatorRepository::purchases() { co_return std::vector<ClipPurchase>(purchases_); }
+QCoro::Task<std::vector<ClipPurchase>> SampleCreatorRepository::purchases() {
+    adoptKeptPurchases();
+    co_return std::vector<ClipPurchase>(purchases_);
+}
 
 QCoro::Task<void> SampleCreatorRepository::rate(QString, int, QString) { co_return; }
 

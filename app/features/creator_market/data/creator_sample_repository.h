@@ -55,6 +55,9 @@ private:
     ClipDetail& detailOf(const QString& id);
     static bool creatorTopicLabelMatches(const ClipCard& c, const QString& q);
     void addPurchase(const QString& listingId, const QString& kind, const QString& priceMinor);
+    // Shows as bought what the world kept from earlier runs (the market's own window is a run).
+    void adoptKeptPurchases();
+    void markBought(ClipDetail& d, const QString& kind, const QString& priceMinor);
 
     std::map<QString, ClipDetail> listings_;
     std::vector<QString> order_;
@@ -67,6 +70,7 @@ private:
     std::shared_ptr<SampleWorld> world_;
     qint64 balanceMinor_ = 250000;
     int next_ = 1;
+    std::vector<QString> adopted_;  // the world's references already shown as bought
 };
 
 class SampleCreatorOwnClips : public CreatorOwnClips {

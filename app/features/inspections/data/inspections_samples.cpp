@@ -1,5 +1,6 @@
 #include "app/features/inspections/data/inspections_samples.h"
 
+#include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/trades/domain/trade_enums.h"
 #include "app/features/trades/data/trade_repository.h"
@@ -59,6 +60,12 @@ T inspSampleOf(const char* text) {
 QCoro::Task<void> inspSampleDone() { co_return; }
 
 ExpertException inspSampleMissing() { return ExpertException(QStringLiteral("not_found")); }
+// The fee, delivery and custody steps ask as the shared client asks before their HTTP call;
+// a cancelled prompt refuses as the server would, and nothing moves.
+QCoro::Task<bool> inspSampleAuthorized(QString action, QString id) {
+    auto asked = sampleMoneyExitAuthorized(std::move(action), std::move(id));
+    co_return co_await std::move(asked);
+}
 
 // The deal samples the inspections stand around: the one in delivery and the one to accept.
 bool isInspSampleTrade(const QString& id) { return id == QLatin1String(kSampleTradeId) || id == u"trade-demo-ready"; }
@@ -264,11 +271,17 @@ QCoro::Task<void> SampleExpertRepository::startInspecting(QString id) {
 }
 
 QCoro::Task<void> SampleExpertRepository::markItemReceived(QString id, QString) {
+    find(id);
+    if (!co_await inspSampleAuthorized(QStringLiteral("CUSTODY_RECEIVED"), id))
+        throw ExpertException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     find(id).request.status = QStringLiteral("RECEIVED");
     co_return;
 }
 
 QCoro::Task<void> SampleExpertRepository::payFee(QString id, QString) {
+    find(id);
+    if (!co_await inspSampleAuthorized(QStringLiteral("EXPERT_FEE_PAY"), id))
+        throw ExpertException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     // The sample expert inspects at once: the report waits for the decision.
     InspectionDetail& d = find(id);
     d.request.status = QStringLiteral("AWAITING_BUYER_DECISION");
@@ -318,6 +331,9 @@ QCoro::Task<void> SampleExpertRepository::submitReport(QString id, ExpertReportD
 }
 
 QCoro::Task<void> SampleExpertRepository::deliverReport(QString id, QString) {
+    if (!job(id)) co_return;
+    if (!co_await inspSampleAuthorized(QStringLiteral("EXPERT_REPORT_DELIVER"), id))
+        throw ExpertException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     if (InspectionDetail* d = job(id)) {
         d->request.status = QStringLiteral("AWAITING_BUYER_DECISION");
         d->reportDeliveredAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
@@ -485,7 +501,10 @@ QCoro::Task<void> SampleShippingRepository::submitOffer(QString shipmentId, qint
     co_return;
 }
 
-QCoro::Task<void> SampleShippingRepository::chooseOffer(QString, QString) { return inspSampleDone(); }
+QCoro::Task<void> SampleShippingRepository::chooseOffer(QString offerId, QString) {
+    if (!co_await inspSampleAuthorized(QStringLiteral("SHIPPING_FEE_PAY"), offerId))
+        throw ShippingException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+}
 QCoro::Task<void> SampleShippingRepository::cancelShipment(QString, QString) { return inspSampleDone(); }
 QCoro::Task<void> SampleShippingRepository::attachByTradeNumber(QString, bool) { return inspSampleDone(); }
 
@@ -521,6 +540,9 @@ QCoro::Task<void> SampleShippingRepository::backWithMe(QString shipmentId) {
 }
 
 QCoro::Task<void> SampleShippingRepository::confirmReceived(QString shipmentId, QString) {
+    carried(shipmentId);
+    if (!co_await inspSampleAuthorized(QStringLiteral("CUSTODY_RECEIVED"), shipmentId))
+        throw ShippingException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     TrackedShipment& s = carried(shipmentId);
     s.status = QStringLiteral("DELIVERED");
     s.canConfirmReceipt = s.canRefuse = s.canRedirectToMe = false;

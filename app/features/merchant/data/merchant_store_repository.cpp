@@ -1,7 +1,24 @@
 #include "app/features/merchant/data/merchant_store_repository.h"
 
+#include "app/features/trades/data/trade_repository_provider.h"
+
+void wireDevShowroomDeals(MockMerchantStoreRepository& store, di::Ref& ref) {
+    // A deal started in another sample store is that store's deal in the deals' samples.
+    auto trades = std::dynamic_pointer_cast<MockTradeRepository>(ref.watch(tradeRepositoryProvider));
+    if (!trades) return;
+    std::weak_ptr<MockTradeRepository> weak = trades;
+    store.setShowroomDealStarter([weak](const QString& sellerAr, const QString& ar, const QString& en, qint64 amount) {
+        const std::shared_ptr<MockTradeRepository> deals = weak.lock();
+        return deals ? deals->addShowroomDeal(sellerAr, ar, en, amount) : QString();
+    });
+}
+
 const di::Provider<std::shared_ptr<MerchantStoreRepository>> merchantStoreRepositoryProvider{
     "merchantStoreRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<MerchantStoreRepository> {
-        if (!merchantStoreUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockMerchantStoreRepository>();
+        if (!merchantStoreUsesBackend(ref.watch(appConfigProvider))) {
+            auto mock = std::make_shared<MockMerchantStoreRepository>();
+            wireDevShowroomDeals(*mock, ref);
+            return mock;
+        }
         return std::make_shared<HttpMerchantStoreRepository>(ref.watch(dioProvider), buildPlainClient(merchantUploadClientOptions()));
     }};

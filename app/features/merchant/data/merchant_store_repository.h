@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -176,6 +178,13 @@ private:
 // "dev" and tests: fixed samples, no network; a product added stays listed for the session.
 class MockMerchantStoreRepository : public MerchantStoreRepository {
 public:
+    // Starts the deal of an offering of a sample showroom other than the dev store (the dev
+    // root wires it to the deals' samples): the store's name, the deal's words in Arabic and
+    // English, its amount; gives the deal's id.
+    using ShowroomDealStarter = std::function<QString(const QString& sellerAr, const QString& descriptionAr,
+                                                      const QString& descriptionEn, qint64 amountMinor)>;
+    void setShowroomDealStarter(ShowroomDealStarter starter) { startShowroomDeal_ = std::move(starter); }
+
     QCoro::Task<std::vector<MerchantProduct>> fetchProducts() override;
     QCoro::Task<void> createProduct(MerchantProductDraft draft) override;
     QCoro::Task<void> updateProduct(QString, MerchantProductDraft) override { co_return; }
@@ -233,10 +242,11 @@ public:
     QCoro::Task<void> startCampaignKeyed(qint64 budgetMinor, QString productId, QString) override;
     QCoro::Task<qint64> cancelCampaignKeyed(QString campaignId, QString) override;
 
-    // The two product samples.
+    // The two product samples of the dev store.
     static std::vector<MerchantProduct> sampleProducts();
 
 private:
+    ShowroomDealStarter startShowroomDeal_;
     // The campaigns follow what this run did to them, so "dev" can pause, resume and cancel.
     std::optional<std::vector<MerchantCampaign>> campaigns_;
     // The products this run added, newest first, before the samples.
@@ -246,5 +256,8 @@ private:
 inline bool merchantStoreUsesBackend(const AppConfig& config) {
     return config.env() == AppEnv::staging || config.env() == AppEnv::prod;
 }
+
+// "dev": the sample store's deals from the other sample showrooms become deals of the deals' samples.
+void wireDevShowroomDeals(MockMerchantStoreRepository& store, di::Ref& ref);
 
 extern const di::Provider<std::shared_ptr<MerchantStoreRepository>> merchantStoreRepositoryProvider;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
@@ -6,21 +8,28 @@
 #include "app/core/router/web_hosts.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_showrooms.h"
+
+namespace {
+MerchantProduct merchantSample(const SampleShowroomProduct& p) {
+    MerchantProduct m;
+    m.id = p.id;
+    m.title = tr2(p.titleAr, p.titleEn);
+    m.priceMinor = p.priceMinor;
+    m.isPinned = p.pinned;
+    m.saleCount = p.saleCount;
+    m.availableQty = p.availableQty;
+    if (!p.categoryAr.isEmpty()) m.category = tr2(p.categoryAr, p.categoryEn);
+    return m;
+}
+
+const SampleShowroom& ownStore() { return *sampleShowroom(QString::fromLatin1(kSampleOwnStoreSlug)); }
+}  // namespace
 
 std::vector<MerchantProduct> MockMerchantStoreRepository::sampleProducts() {
-    MerchantProduct p1;
-    p1.id = QStringLiteral("p1");
-    p1.title = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
-    p1.priceMinor = 125000;
-    p1.isPinned = true;
-    p1.saleCount = 4;
-    p1.category = tr2(QStringLiteral("إلكترونيات"), QStringLiteral("Electronics"));
-    MerchantProduct p2;
-    p2.id = QStringLiteral("p2");
-    p2.title = tr2(QStringLiteral("حافظة جلد للهاتف"), QStringLiteral("Leather phone case"));
-    p2.priceMinor = 78000;
-    p2.saleCount = 1;
-    return {p1, p2};
+    std::vector<MerchantProduct> out;
+    for (const SampleShowroomProduct& p : ownStore().products) out.push_back(merchantSample(p));
+    return out;
 }
 
 QCoro::Task<std::vector<MerchantProduct>> MockMerchantStoreRepository::fetchProducts() {
@@ -53,8 +62,8 @@ QCoro::Task<MerchantUploadIntent> MockMerchantStoreRepository::createProductImag
 
 QCoro::Task<std::optional<StoreProfile>> MockMerchantStoreRepository::fetchStoreProfile() {
     StoreProfile p;
-    p.businessName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
-    p.businessSlug = QStringLiteral("demo-store");
+    p.businessName = tr2(ownStore().nameAr, ownStore().nameEn);
+    p.businessSlug = ownStore().slug;
     p.category = tr2(QStringLiteral("إلكترونيات"), QStringLiteral("Electronics"));
     p.city = tr2(QStringLiteral("القاهرة"), QStringLiteral("Cairo"));
     p.acceptReturns = true;
@@ -62,40 +71,71 @@ QCoro::Task<std::optional<StoreProfile>> MockMerchantStoreRepository::fetchStore
     co_return p;
 }
 
-QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QString) {
+QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QString slug) {
+    // Each sample showroom is its own store; an address that names none is refused as the
+    // server refuses it.
+    const SampleShowroom* sample = sampleShowroom(slug);
+    if (!sample) throw MerchantDataException(QStringLiteral("not_found"));
     PublicShowroom s;
-    s.businessName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
-    s.businessSlug = QStringLiteral("demo-store");
-    s.sellerId = QStringLiteral("seller-demo-store");
-    s.isVerified = true;
-    s.merchantLevel = QStringLiteral("GOLD");
-    s.completedTrades = 21;
-    s.totalTrades = 24;
-    s.reviewCount = 12;
-    s.avgRating = 4.6;
-    s.disputeRate = 4.2;
-    // In "dev" the showroom also lists the two product samples, so a shopper can buy.
-    s.templates = sampleProducts();
+    s.businessName = tr2(sample->nameAr, sample->nameEn);
+    s.businessSlug = sample->slug;
+    s.sellerId = sample->sellerId;
+    s.isVerified = sample->verified;
+    if (!sample->merchantLevel.isEmpty()) s.merchantLevel = sample->merchantLevel;
+    s.completedTrades = sample->completedTrades;
+    s.totalTrades = sample->totalTrades;
+    s.reviewCount = sample->reviewCount;
+    if (sample->reviewCount > 0) s.avgRating = sample->avgRating;
+    if (sample->totalTrades > 0) s.disputeRate = sample->disputeRate;
+    for (const SampleShowroomProduct& p : sample->products) s.templates.push_back(merchantSample(p));
     co_return s;
 }
 
-QCoro::Task<std::optional<ReelDeal>> MockMerchantStoreRepository::fetchReelDeal(QString) {
+QCoro::Task<std::optional<ReelDeal>> MockMerchantStoreRepository::fetchReelDeal(QString productId) {
+    const SampleShowroomProduct* p = sampleShowroomProduct(productId);
+    const SampleShowroom* store = sampleShowroomOf(productId);
+    if (!p || !store) co_return std::nullopt;  // a gone product is an answer
     ReelDeal d;
-    d.id = QStringLiteral("p1");
-    d.title = tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case"));
-    d.priceMinor = QStringLiteral("250000");
-    d.sellerName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
-    d.sellerSlug = QStringLiteral("demo-store");
+    d.id = p->id;
+    d.title = tr2(p->titleAr, p->titleEn);
+    d.priceMinor = QString::number(p->priceMinor);
+    d.sellerName = tr2(store->nameAr, store->nameEn);
+    d.sellerSlug = store->slug;
+    d.soldOut = p->availableQty && *p->availableQty <= 0;
     co_return d;
 }
 
-QCoro::Task<QString> MockMerchantStoreRepository::startDealFromCart(std::vector<CartItem>) {
-    co_return QStringLiteral("00000000-0000-0000-0000-000000000003");
+QCoro::Task<QString> MockMerchantStoreRepository::startDealFromCart(std::vector<CartItem> items) {
+    // A basket is one store's: the deal names that store and what was in it.
+    const SampleShowroom* store = items.empty() ? nullptr : sampleShowroomOf(items.front().templateId);
+    if (!store || store->slug == QLatin1String(kSampleOwnStoreSlug) || !startShowroomDeal_)
+        co_return QStringLiteral("00000000-0000-0000-0000-000000000003");
+    qint64 total = 0;
+    qint64 count = 0;
+    for (const CartItem& item : items)
+        if (const SampleShowroomProduct* p = sampleShowroomProduct(item.templateId)) {
+            total += p->priceMinor * item.quantity;
+            count += item.quantity;
+        }
+    const QString pieces = count == 1   ? QStringLiteral(u"قطعة واحدة")
+                           : count == 2 ? QStringLiteral(u"قطعتان")
+                           : count <= 10 ? QStringLiteral(u"%1 قطع").arg(count)
+                                         : QStringLiteral(u"%1 قطعة").arg(count);
+    const QString ar = QStringLiteral(u"سلّة من %1: %2").arg(store->nameAr, pieces);
+    const QString en = count == 1 ? QStringLiteral("A basket from %1: 1 item").arg(store->nameEn)
+                                  : QStringLiteral("A basket from %1: %2 items").arg(store->nameEn).arg(count);
+    co_return startShowroomDeal_(store->nameAr, ar, en, total);
 }
 
-QCoro::Task<QString> MockMerchantStoreRepository::startDealFromTemplate(QString, std::optional<qint64>, std::optional<QString>,
-                                                                        std::optional<QString>, qint64) {
-    co_return QStringLiteral("00000000-0000-0000-0000-000000000001");
+QCoro::Task<QString> MockMerchantStoreRepository::startDealFromTemplate(QString templateId, std::optional<qint64> customMinor,
+                                                                        std::optional<QString>, std::optional<QString>,
+                                                                        qint64 quantity) {
+    const SampleShowroom* store = sampleShowroomOf(templateId);
+    const SampleShowroomProduct* p = sampleShowroomProduct(templateId);
+    if (!store || !p || store->slug == QLatin1String(kSampleOwnStoreSlug) || !startShowroomDeal_)
+        co_return QStringLiteral("00000000-0000-0000-0000-000000000001");
+    const qint64 amount = customMinor.value_or(p->priceMinor * std::max<qint64>(1, quantity));
+    co_return startShowroomDeal_(store->nameAr, p->titleAr, p->titleEn, amount);
 }
 
 QCoro::Task<ReadyDealInvite> MockMerchantStoreRepository::createInviteDeal(QString) {

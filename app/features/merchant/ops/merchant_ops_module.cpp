@@ -35,7 +35,11 @@ public:
             [](di::Ref&) -> std::shared_ptr<MerchantStoreOpsRepository> { return std::make_shared<SampleMerchantStoreOpsRepository>(); }));
         // The store's own samples keep the settings and the questions for the run too.
         out.push_back(merchantStoreRepositoryProvider.overrideWith(
-            [](di::Ref&) -> std::shared_ptr<MerchantStoreRepository> { return std::make_shared<OpsDevStoreRepository>(); }));
+            [](di::Ref& ref) -> std::shared_ptr<MerchantStoreRepository> {
+                auto store = std::make_shared<OpsDevStoreRepository>();
+                wireDevShowroomDeals(*store, ref);
+                return store;
+            }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {

@@ -36,21 +36,20 @@ QCoro::Task<> StoreReelDealRepository::setRestockWaiting(QString templateId, boo
 }
 
 MockReelDealRepository::MockReelDealRepository() {
-    ReelDeal bag;
-    bag.id = kReelSampleDealId;
-    bag.title = tr2(QStringLiteral("حقيبة يد من جلد طبيعي"), QStringLiteral("Genuine leather handbag"));
-    bag.priceMinor = QStringLiteral("150000");
-    bag.sellerName = tr2(QStringLiteral("خيوط الزمالك"), QStringLiteral("Zamalek Threads"));
-    bag.sellerSlug = QStringLiteral("zamalek-threads");
-    put(bag);
-    ReelDeal lamp;
-    lamp.id = kReelSampleSoldOutDealId;
-    lamp.title = tr2(QStringLiteral("مصباح نحاسي مخرّم"), QStringLiteral("Pierced brass lamp"));
-    lamp.priceMinor = QStringLiteral("42050");
-    lamp.sellerName = tr2(QStringLiteral("أدوات دلتا المنزلية"), QStringLiteral("Delta Home Goods"));
-    lamp.sellerSlug = QStringLiteral("delta-home");
-    lamp.soldOut = true;
-    put(lamp);
+    // The reels' offerings are the sample showrooms' own: the same title, price and store.
+    for (const QString& id : {kReelSampleDealId, kReelSampleSoldOutDealId}) {
+        const SampleShowroomProduct* p = sampleShowroomProduct(id);
+        const SampleShowroom* store = sampleShowroomOf(id);
+        if (!p || !store) continue;
+        ReelDeal d;
+        d.id = p->id;
+        d.title = tr2(p->titleAr, p->titleEn);
+        d.priceMinor = QString::number(p->priceMinor);
+        d.sellerName = tr2(store->nameAr, store->nameEn);
+        d.sellerSlug = store->slug;
+        d.soldOut = p->availableQty && *p->availableQty <= 0;
+        put(d);
+    }
 }
 
 QCoro::Task<std::optional<ReelDeal>> MockReelDealRepository::fetchReelDeal(QString templateId) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/core/contracts/reel_deal.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/reels/data/feed_repository.h"
 
@@ -57,7 +58,7 @@ private:
 };
 
 // The dev sample products: in stock, sold out (the buyer waits for it) and the dev user's own.
-inline const QString kReelSampleDealId = QStringLiteral("6f1d2c3b-0a9e-4c7d-8b6a-5e4f3d2c1b0a");
-inline const QString kReelSampleSoldOutDealId = QStringLiteral("7a2e3d4c-1b0f-4d8e-9c7b-6f5e4d3c2b1a");
+inline const QString kReelSampleDealId = QString::fromLatin1(kSampleHandbagId);
+inline const QString kReelSampleSoldOutDealId = QString::fromLatin1(kSampleBrassLampId);
 
 extern const di::Provider<std::shared_ptr<ReelDealRepository>> reelDealRepositoryProvider;

@@ -6,6 +6,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/trades/domain/dispute_rules.h"
 
@@ -30,23 +31,35 @@ const std::vector<SampleWords>& sampleWords() {
     };
     return words;
 }
+// The sample showrooms' names and offerings are the samples' words too.
+const std::vector<SampleWords>& showroomWords() {
+    static const std::vector<SampleWords> words = [] {
+        std::vector<SampleWords> out;
+        for (const SampleShowroom& s : sampleShowrooms()) {
+            out.push_back({s.nameAr, s.nameEn});
+            for (const SampleShowroomProduct& p : s.products) out.push_back({p.titleAr, p.titleEn});
+        }
+        return out;
+    }();
+    return words;
+}
+const SampleWords* knownWords(const QString& text) {
+    for (const std::vector<SampleWords>* table : {&sampleWords(), &showroomWords()})
+        for (const SampleWords& w : *table)
+            if (text == w.ar || text == w.en) return &w;
+    return nullptr;
+}
 QString sampleText(const QString& ar) {
-    for (const SampleWords& w : sampleWords())
-        if (w.ar == ar) return tr2(w.ar, w.en);
+    if (const SampleWords* w = knownWords(ar)) return tr2(w->ar, w->en);
     return ar;
 }
 // Words a person typed are theirs and stay as written; only the samples' own follow the language.
 void followLanguage(QString& text) {
-    for (const SampleWords& w : sampleWords())
-        if (text == w.ar || text == w.en) {
-            text = tr2(w.ar, w.en);
-            return;
-        }
+    if (const SampleWords* w = knownWords(text)) text = tr2(w->ar, w->en);
 }
 // Both forms of a sample's words; words a person typed are the same in both.
 SampleWords bothForms(const QString& text) {
-    for (const SampleWords& w : sampleWords())
-        if (text == w.ar || text == w.en) return w;
+    if (const SampleWords* w = knownWords(text)) return *w;
     return {text, text};
 }
 void followLanguage(std::optional<QString>& text) {
@@ -215,7 +228,32 @@ QString MockTradeRepository::shareLink(const QString& tail) const {
     return QStringLiteral("https://") + webHost_ + QStringLiteral("/deal/ribs-wheel-") + tail;
 }
 
+QString MockTradeRepository::addShowroomDeal(const QString& sellerAr, const QString& descriptionAr, const QString& descriptionEn,
+                                            qint64 amountMinor) {
+    const int n = ++counter_;
+    const QString id = QStringLiteral("trade-showroom-") + QString::number(n);
+    Trade t = seed(id, QStringLiteral("KX-20260702-S%1").arg(n, 3, 10, QLatin1Char('0')), TradeStatus::pendingAcceptance,
+                   descriptionAr, QString::number(amountMinor));
+    t.sellerName = sellerAr;
+    t.sellerAccount.reset();
+    t.dealChatId.reset();
+    t.dealChatConversationId.reset();
+    t.createdAt = now_();
+    if (world_) {
+        const SamplePerson& me = world_->me();
+        t.buyerName = me.nameAr;
+        t.buyerPhone = me.phone;
+        t.buyerAccount = me.account;
+        world_->setDealStatus(id, mockTradeStatusWire(t.status));
+    }
+    showroomWords_.insert(id, {descriptionAr, descriptionEn});
+    storeDeals_.push_back(std::move(t));
+    return id;
+}
+
 Trade MockTradeRepository::named(Trade t) const {
+    if (const auto words = showroomWords_.constFind(t.tradeId); words != showroomWords_.constEnd())
+        t.description = tr2(words->first, words->second);
     followLanguage(t.description);
     followLanguage(t.buyerName);
     followLanguage(t.sellerName);

@@ -54,6 +54,11 @@ public:
     QCoro::Task<std::vector<TradePartnerDto>> fetchPartners(bool lapsed) override;
 
     const std::vector<Trade>& trades() const { return trades_; }
+    // A deal a shopper starts in a sample showroom other than the dev store: that store sells,
+    // the signed-in person buys, and it waits for the store's acceptance as the store's deals
+    // do. `descriptionAr`/`En` follow the language shown. Gives the deal's id.
+    QString addShowroomDeal(const QString& sellerAr, const QString& descriptionAr, const QString& descriptionEn,
+                            qint64 amountMinor);
     // The run's sample world: paying a deal from the wallet holds the money there, and the
     // buyer's confirmation releases it to the seller.
     // Its deals' stages are kept in the world too, so the chat's list shows the same stage.
@@ -82,6 +87,8 @@ private:
     std::vector<Trade> trades_;
     // The deals the merchant store samples start, opened by id (not in the list until started).
     std::vector<Trade> storeDeals_;
+    // The words of the showroom deals started in this run, by deal id: {Arabic, English}.
+    QHash<QString, std::pair<QString, QString>> showroomWords_;
     int counter_ = 1;
     std::vector<DisputeMessageItem> disputeMessages_;
     // What the user wrote and when, per dispute opened in this run.

@@ -375,6 +375,10 @@ TEST(MockChatRepositoryTest, SampleWordsFollowTheLanguageShownNow) {
     EXPECT_EQ(conv("conv-1").displayName, QStringLiteral("Mona Adel"));
     EXPECT_EQ(conv("conv-1").lastMessage->previewText, QStringLiteral("Done, I sent you the deal to accept."));
     EXPECT_EQ(conv("conv-3").title, QStringLiteral("Family"));
+    // a sample's line in the user's name is a sample's too, and so is the media conversation
+    EXPECT_EQ(conv("conv-3").lastMessage->previewText, QStringLiteral("See you on Friday"));
+    EXPECT_EQ(conv("conv-5").displayName, QStringLiteral("Salma Fawzy"));
+    EXPECT_EQ(conv("conv-5").lastMessage->previewText, QStringLiteral("Lovely, thanks!"));
     EXPECT_EQ(runTask(mock.fetchConversation("conv-4")).displayName, QStringLiteral("Karim Nabil"));
     EXPECT_EQ(body("conv-1", "m-1"), QStringLiteral("Hello, the phone is still available if you want it."));
     std::optional<MessageReplyPreview> quoted;

@@ -1,5 +1,6 @@
 #include "app/features/profile/reputation/data/showroom_directory.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_showrooms.h"
 
 namespace {
 QString showroomText(const json::Value& v, const QString& fallback) {
@@ -94,20 +95,22 @@ void ShowroomQueryDebounce::changed(const QString& text) {
 void ShowroomQueryDebounce::submitted(const QString& text) { apply_(text.trimmed()); }
 
 namespace {
-std::vector<ShowroomHit> sampleShowrooms() {
-    // the followed one is the dev store whose showroom opens, with the products it lists
-    ShowroomHit a;
-    a.businessName = tr2(QStringLiteral(u"متجر التجربة"), QStringLiteral("Test Store"));
-    a.businessSlug = QStringLiteral("demo-store");
-    a.isVerified = true;
-    a.offerings = {{tr2(QStringLiteral(u"سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), QStringLiteral("125000")},
-                   {tr2(QStringLiteral(u"حافظة جلد للهاتف"), QStringLiteral("Leather phone case")), QStringLiteral("78000")}};
-    ShowroomHit b;
-    b.businessName = tr2(QStringLiteral("متجر النيل"), QStringLiteral("Nile Store"));
-    b.businessSlug = QStringLiteral("nile-store");
-    b.accountNumber = QStringLiteral("KX-9ZP4HB");
-    b.offerings = {{tr2(QStringLiteral("سماعة لاسلكية"), QStringLiteral("Wireless earbuds")), QStringLiteral("120000")}};
-    return {a, b};
+std::vector<ShowroomHit> directorySamples() {
+    // The two stores the directory knows, as their showrooms show them; the followed one is
+    // the dev store.
+    std::vector<ShowroomHit> out;
+    for (const char* slug : {kSampleOwnStoreSlug, "nile-store"}) {
+        const SampleShowroom* s = sampleShowroom(QString::fromLatin1(slug));
+        if (!s) continue;
+        ShowroomHit h;
+        h.businessName = tr2(s->nameAr, s->nameEn);
+        h.businessSlug = s->slug;
+        h.isVerified = s->verified;
+        if (!s->accountNumber.isEmpty()) h.accountNumber = s->accountNumber;
+        for (const SampleShowroomProduct& p : s->products) h.offerings.push_back({tr2(p.titleAr, p.titleEn), QString::number(p.priceMinor)});
+        out.push_back(std::move(h));
+    }
+    return out;
 }
 }  // namespace
 
@@ -115,13 +118,13 @@ QCoro::Task<std::vector<ShowroomHit>> SampleShowroomDirectory::search(QString qu
     const QString q = query.trimmed();
     std::vector<ShowroomHit> out;
     if (q.size() < 2) co_return out;
-    for (const ShowroomHit& h : sampleShowrooms())
+    for (const ShowroomHit& h : directorySamples())
         if (h.businessName.contains(q, Qt::CaseInsensitive) || h.accountNumber.value_or(QString()).contains(q, Qt::CaseInsensitive)) out.push_back(h);
     co_return out;
 }
 
 QCoro::Task<std::vector<ShowroomHit>> SampleShowroomDirectory::following() {
-    std::vector<ShowroomHit> out{sampleShowrooms().front()};
+    std::vector<ShowroomHit> out{directorySamples().front()};
     co_return out;
 }
 

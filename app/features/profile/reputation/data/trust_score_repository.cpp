@@ -1,5 +1,6 @@
 #include "app/features/profile/reputation/data/trust_score_repository.h"
 
+#include "app/core/samples/sample_showrooms.h"
 #include "app/core/samples/sample_world.h"
 
 #include "app/core/network/path_segment.h"
@@ -82,13 +83,27 @@ TrustScoreSummary MockTrustScoreRepository::sample() {
 QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchMine() {
     TrustScoreSummary s = sample();
     if (world_) {
+        // The signed-in person is new: no deal completed yet (as their deal list says), the
+        // deals under way held, no dispute, so no badge a record would earn.
         s.publicAccountId = world_->me().account;
+        s.recordStrength = QStringLiteral("NEW");
+        s.completedTrades = 0;
+        s.fundedTrades = qint64(SampleWorld::heldAtStart().size());
+        s.disputedTrades = 0;
+        s.disputeRatePct = 0;
+        s.disputeRateHasEnoughData = false;
+        std::erase_if(s.badges, [](const auto& b) { return b.code != QStringLiteral("IDENTITY_VERIFIED"); });
+        for (auto& c : s.components)
+            if (c.code == QStringLiteral("COMPLETION") || c.code == QStringLiteral("DISPUTES")) c.score = 0;
         if (!world_->verified()) {
             s.verificationLevel = QStringLiteral("NONE");
             std::erase_if(s.badges, [](const auto& b) { return b.code == QStringLiteral("IDENTITY_VERIFIED"); });
             for (auto& c : s.components)
                 if (c.code == QStringLiteral("VERIFICATION")) c.score = 0;
         }
+        s.score = 0;
+        for (const auto& c : s.components) s.score += c.score;
+        s.scoreBand = s.score >= 60 ? QStringLiteral("FAIR") : QStringLiteral("LIMITED");
     }
     co_return s;
 }
@@ -115,6 +130,28 @@ QCoro::Task<CounterpartyTrustSummary> MockTrustScoreRepository::fetchCounterpart
         if (deal && deal->sellerName && !deal->sellerName->trimmed().isEmpty()) {
             c.displayName = deal->sellerName->trimmed();
             if (deal->sellerAccount && !deal->sellerAccount->isEmpty()) c.publicAccountId = *deal->sellerAccount;
+            // A sample store sells with its own record, as its showroom shows it.
+            for (const SampleShowroom& room : sampleShowrooms()) {
+                if (c.displayName != room.nameAr && c.displayName != room.nameEn) continue;
+                TrustScoreSummary& t = c.trust;
+                t.completedTrades = room.completedTrades;
+                t.fundedTrades = room.totalTrades;
+                t.disputeRatePct = room.disputeRate;
+                t.disputedTrades = qint64(room.totalTrades * room.disputeRate / 100.0 + 0.5);
+                t.disputeRateHasEnoughData = room.totalTrades >= 10;
+                if (!room.accountNumber.isEmpty()) c.publicAccountId = room.accountNumber;
+                if (!room.verified) {
+                    t.verificationLevel = QStringLiteral("NONE");
+                    t.score = 58;
+                    t.scoreBand = QStringLiteral("LIMITED");
+                }
+                if (room.completedTrades < 25) {
+                    t.recordStrength = room.completedTrades < 10 ? QStringLiteral("LIMITED") : QStringLiteral("GROWING");
+                    std::erase_if(t.badges, [](const auto& b) { return b.code == QStringLiteral("COMPLETED_25"); });
+                }
+                if (!room.verified) std::erase_if(t.badges, [](const auto& b) { return b.code == QStringLiteral("IDENTITY_VERIFIED"); });
+                break;
+            }
         }
     }
     co_return c;

@@ -221,7 +221,9 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
     auto* side = new QVBoxLayout;
     side->setSpacing(6);
     side->addWidget(rep_ui::iconText(u"shield", copy.pick(QStringLiteral("درجة الثقة"), QStringLiteral("Trust score")), card, kRepLight, 15, 800));
-    QLabel* band = repPill(copy.band(s.scoreBand), trustScoreTone(s.score), {}, card);
+    // The band's words read on their own tint: the low band's red is lifted for the text.
+    const QColor tone = trustScoreTone(s.score);
+    QLabel* band = repPill(copy.band(s.scoreBand), s.score < 50 ? tone.lighter(125) : tone, {}, card);
     band->setObjectName(QStringLiteral("trustScoreBand"));
     side->addWidget(band, 0, Qt::AlignLeading);
     side->addWidget(rep_ui::text(copy.record(s.recordStrength), card, kRepMuted, 12));

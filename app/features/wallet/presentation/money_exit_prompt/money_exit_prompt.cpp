@@ -94,17 +94,30 @@ QCoro::Task<std::optional<QString>> moneyExitWithPin(QString action, QString tar
     co_return token;
 }
 
-// A salary the user receives passes the same check, but no money leaves: it gets words that
-// say only what the check is for.
-bool moneyComesIn(const QString& action) { return action == QStringLiteral("PAYROLL_CLAIM"); }
-QString moneyExitDeviceReason(const QString& action) {
-    return moneyComesIn(action) ? tr2(QStringLiteral("أكّد هويّتك للمتابعة"), QStringLiteral("Confirm it's you to continue"))
-                                : tr2(QStringLiteral("أكّد قبل أن يخرج المال"), QStringLiteral("Confirm before money leaves"));
+// Some steps pass the same check though no money leaves the user's wallet: a salary coming
+// in, an item reaching the expert or the courier's recipient, a report handed over (its fee
+// reaches the expert). Their words say what the step does, never that money leaves.
+struct MoneyExitWords {
+    QString deviceReason;
+    QString pinSubtitle;
+};
+MoneyExitWords moneyExitWords(const QString& action) {
+    if (action == QStringLiteral("PAYROLL_CLAIM"))
+        return {tr2(QStringLiteral("أكّد هويّتك للمتابعة"), QStringLiteral("Confirm it's you to continue")),
+                tr2(QStringLiteral("مطلوب لتأكيد هذه الخطوة."), QStringLiteral("Required to confirm this step."))};
+    if (action == QStringLiteral("CUSTODY_RECEIVED"))
+        return {tr2(QStringLiteral("أكّد أنّ الغرض وصلك"), QStringLiteral("Confirm the item reached you")),
+                tr2(QStringLiteral("مطلوب لتأكيد أنّ الغرض صار في عهدتك. لا يخرج من محفظتك أيّ مال."),
+                    QStringLiteral("Required to confirm the item is now in your hands. No money leaves your wallet."))};
+    if (action == QStringLiteral("EXPERT_REPORT_DELIVER"))
+        return {tr2(QStringLiteral("أكّد تسليم التقرير"), QStringLiteral("Confirm you deliver the report")),
+                tr2(QStringLiteral("مطلوب لتسليم التقرير إلى المشتري. لا يخرج من محفظتك أيّ مال."),
+                    QStringLiteral("Required to hand the report to the buyer. No money leaves your wallet."))};
+    return {tr2(QStringLiteral("أكّد قبل أن يخرج المال"), QStringLiteral("Confirm before money leaves")),
+            tr2(QStringLiteral("مطلوب قبل أن يخرج المال."), QStringLiteral("Required before money leaves."))};
 }
-QString moneyExitPinSubtitle(const QString& action) {
-    return moneyComesIn(action) ? tr2(QStringLiteral("مطلوب لتأكيد هذه الخطوة."), QStringLiteral("Required to confirm this step."))
-                                : tr2(QStringLiteral("مطلوب قبل أن يخرج المال."), QStringLiteral("Required before money leaves."));
-}
+QString moneyExitDeviceReason(const QString& action) { return moneyExitWords(action).deviceReason; }
+QString moneyExitPinSubtitle(const QString& action) { return moneyExitWords(action).pinSubtitle; }
 
 QCoro::Task<std::optional<QString>> moneyExitRun(QString action, std::shared_ptr<MoneyExitPromptUi> ui,
                                                  std::shared_ptr<MoneyExitKeyStore> keys,

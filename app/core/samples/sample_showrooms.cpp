@@ -1,0 +1,110 @@
+#include "app/core/samples/sample_showrooms.h"
+
+#include <tuple>
+
+namespace {
+SampleShowroomProduct product(const char* id, const char16_t* ar, const char* en, qint64 priceMinor) {
+    SampleShowroomProduct p;
+    p.id = QString::fromLatin1(id);
+    p.titleAr = QString::fromUtf16(ar);
+    p.titleEn = QString::fromUtf8(en);
+    p.priceMinor = priceMinor;
+    return p;
+}
+
+SampleShowroom store(const char* slug, const char16_t* ar, const char* en) {
+    SampleShowroom s;
+    s.slug = QString::fromLatin1(slug);
+    s.nameAr = QString::fromUtf16(ar);
+    s.nameEn = QString::fromUtf8(en);
+    s.sellerId = QStringLiteral("seller-") + s.slug;
+    return s;
+}
+
+std::vector<SampleShowroom> build() {
+    std::vector<SampleShowroom> out;
+
+    SampleShowroom demo = store(kSampleOwnStoreSlug, u"متجر التجربة", "Test Store");
+    demo.verified = true;
+    demo.merchantLevel = QStringLiteral("GOLD");
+    demo.completedTrades = 21;
+    demo.totalTrades = 24;
+    demo.reviewCount = 12;
+    demo.avgRating = 4.6;
+    demo.disputeRate = 4.2;
+    SampleShowroomProduct earbuds = product("p1", u"سماعة لاسلكية بعلبة شحن", "Wireless earbuds with charging case", 125000);
+    earbuds.pinned = true;
+    earbuds.saleCount = 4;
+    earbuds.categoryAr = QStringLiteral(u"إلكترونيات");
+    earbuds.categoryEn = QStringLiteral("Electronics");
+    SampleShowroomProduct phoneCase = product("p2", u"حافظة جلد للهاتف", "Leather phone case", 78000);
+    phoneCase.saleCount = 1;
+    demo.products = {earbuds, phoneCase};
+    out.push_back(std::move(demo));
+
+    SampleShowroom nile = store("nile-store", u"متجر النيل", "Nile Store");
+    nile.accountNumber = QStringLiteral("KX-9ZP4HB");
+    nile.completedTrades = 6;
+    nile.totalTrades = 7;
+    nile.reviewCount = 3;
+    nile.avgRating = 4.3;
+    nile.products = {product("nile-1", u"سماعة لاسلكية", "Wireless earbuds", 120000)};
+    out.push_back(std::move(nile));
+
+    SampleShowroom threads = store("zamalek-threads", u"خيوط الزمالك", "Zamalek Threads");
+    threads.verified = true;
+    threads.merchantLevel = QStringLiteral("SILVER");
+    threads.completedTrades = 14;
+    threads.totalTrades = 15;
+    threads.reviewCount = 9;
+    threads.avgRating = 4.8;
+    threads.disputeRate = 1.5;
+    threads.products = {product(kSampleHandbagId, u"حقيبة يد من جلد طبيعي", "Genuine leather handbag", 150000)};
+    out.push_back(std::move(threads));
+
+    SampleShowroom delta = store("delta-home", u"أدوات دلتا المنزلية", "Delta Home Goods");
+    delta.completedTrades = 8;
+    delta.totalTrades = 9;
+    delta.reviewCount = 4;
+    delta.avgRating = 4.1;
+    SampleShowroomProduct lamp = product(kSampleBrassLampId, u"مصباح نحاسي مخرّم", "Pierced brass lamp", 42050);
+    lamp.availableQty = 0;
+    delta.products = {lamp};
+    out.push_back(std::move(delta));
+
+    // The reels' other businesses show their page with nothing on display yet.
+    for (const auto& [slug, ar, en] : {std::tuple{"nile-escrow", u"مكتب النيل للضمان", "Nile Escrow Desk"},
+                                       std::tuple{"cairo-contracts", u"شركة القاهرة للعقود", "Cairo Contracts Co."},
+                                       std::tuple{"giza-transfers", u"تحويلات الجيزة", "Giza Transfers"}}) {
+        SampleShowroom s = store(slug, ar, en);
+        s.verified = true;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+}  // namespace
+
+const std::vector<SampleShowroom>& sampleShowrooms() {
+    static const std::vector<SampleShowroom> all = build();
+    return all;
+}
+
+const SampleShowroom* sampleShowroom(const QString& slug) {
+    for (const SampleShowroom& s : sampleShowrooms())
+        if (s.slug == slug) return &s;
+    return nullptr;
+}
+
+const SampleShowroom* sampleShowroomOf(const QString& productId) {
+    for (const SampleShowroom& s : sampleShowrooms())
+        for (const SampleShowroomProduct& p : s.products)
+            if (p.id == productId) return &s;
+    return nullptr;
+}
+
+const SampleShowroomProduct* sampleShowroomProduct(const QString& productId) {
+    for (const SampleShowroom& s : sampleShowrooms())
+        for (const SampleShowroomProduct& p : s.products)
+            if (p.id == productId) return &p;
+    return nullptr;
+}
