@@ -133,7 +133,8 @@ TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
     EXPECT_TRUE(hands.sees(QStringLiteral("طُلب التواصل")));
 
     // A moment on the page opens the member's own viewer at it, over their moments only; Escape
-    // leaves it and frees it.
+    // leaves it and frees it. The grid fills the pane, so the second row starts below the fold.
+    ASSERT_TRUE(hands::scrollTo(hands, QStringLiteral("لماذا نعتمد العقود الموثّقة")));
     ASSERT_TRUE(hands.click(QStringLiteral("لماذا نعتمد العقود الموثّقة")));
     KnightMomentsViewerScreen* moments = find<KnightMomentsViewerScreen>("knightMomentsViewer");
     ASSERT_TRUE(moments);

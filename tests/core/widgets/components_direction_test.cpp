@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/widgets/app_filled_button.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/page_header.h"
 #include "app/core/widgets/section_header.h"
 #include "app/core/widgets/state_pill.h"
 #include "app/core/widgets/verified_badge.h"
@@ -70,6 +72,34 @@ TEST_P(DirectionTest, TextLinesStartAtTheStartEdge) {
     ASSERT_GE(first, 0);
     if (rtl()) EXPECT_GT(first, 200);
     else EXPECT_LT(last, 100);
+}
+
+TEST_P(DirectionTest, PageHeaderBackAtTheStartActionsAtTheEnd) {
+    LanguagePage page(QString::fromLatin1(GetParam()));
+    auto* col = new QVBoxLayout(page.get());
+    int backs = 0, refreshes = 0;
+    // Made before it joins the page, as screens do: it takes the page's direction when placed.
+    auto* header = new PageHeader(QStringLiteral("Orders"), [&backs] { ++backs; }, QStringLiteral("ordersBack"));
+    QToolButton* refresh = pageRefreshAction(page.get(), QStringLiteral("ordersRefresh"), [&refreshes] { ++refreshes; });
+    header->addAction(refresh);
+    col->addWidget(header);
+    col->addStretch(1);
+    page.show();
+    ASSERT_NE(header->backButton(), nullptr);
+    EXPECT_EQ(header->backButton()->objectName(), QStringLiteral("ordersBack"));
+    EXPECT_FALSE(header->backButton()->accessibleName().isEmpty());
+    const int back = header->backButton()->geometry().center().x();
+    const int title = header->title()->geometry().center().x();
+    const int action = refresh->geometry().center().x();
+    EXPECT_EQ(rtl(), back > title) << "the arrow stands at the reading start";
+    EXPECT_EQ(rtl(), title > action) << "the actions stand at the end";
+    header->backButton()->click();
+    refresh->click();
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(refreshes, 1);
+    // A page at the bottom of the stack shows no arrow at all.
+    PageHeader root(QStringLiteral("Home"), {});
+    EXPECT_EQ(root.backButton(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DirectionTest, ::testing::Values("ar", "en"));

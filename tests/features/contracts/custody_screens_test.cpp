@@ -127,7 +127,6 @@ TEST(CustodyScreens, ProductionRefusesEveryScreenWithRetry) {
 TEST(CustodyScreens, BackArrowFollowsTheDirection) {
     CustodyScreenRig rig;
     const auto drawn = [](const QIcon& icon) { return icon.pixmap(22, 22).toImage(); };
-    const QColor gold(0xD4, 0xB0, 0x74);
     rig.root.setLayoutDirection(Qt::RightToLeft);
     std::vector<CustodyScreenFrame*> screens{new MyCustodyScreen(*rig.container), new CustodyItemScreen(*rig.container, QStringLiteral("L-1"))};
     for (CustodyScreenFrame* s : screens) rig.place(s);
@@ -136,7 +135,9 @@ TEST(CustodyScreens, BackArrowFollowsTheDirection) {
         for (CustodyScreenFrame* s : screens) {
             auto* back = s->findChild<QAbstractButton*>(QStringLiteral("custodyBack"));
             ASSERT_TRUE(back);
-            EXPECT_EQ(drawn(back->icon()), drawn(symbols::icon(symbols::backName(dir), gold))) << s->objectName().toStdString() << ' ' << dir;
+            // In the button's own ink, as every page's back arrow.
+            const QColor ink = back->palette().color(QPalette::ButtonText);
+            EXPECT_EQ(drawn(back->icon()), drawn(symbols::icon(symbols::backName(dir), ink))) << s->objectName().toStdString() << ' ' << dir;
         }
     }
 }

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QLabel>
+#include <QListView>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -406,6 +408,49 @@ TEST(KnightMomentsViewer, PagesTheLoadedMomentsAsksForMoreAndIsFreedWhenLeft) {
     }));
     EXPECT_EQ(KnightMomentsViewerScreen::liveCount(), before);
     EXPECT_FALSE(c.exists(feedControllerProvider(std::optional<QString>(QStringLiteral("k6")))));
+}
+
+// The moments grid fills its pane edge to edge and starts at the reading side in either
+// direction (it once left a strip at the end side, and mirrored it into the scroll bar's side).
+TEST(KnightMomentsGrid, ARowOfThreeFillsThePaneFromTheReadingSide) {
+    for (const char* lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        // The page takes the interface's direction from its language.
+        RuntimeLocalizations::use(QString::fromLatin1(lang));
+        const Qt::LayoutDirection direction = RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft;
+        auto feed = std::make_shared<WholeKnightFeed>();
+        di::ProviderContainer c({goRouterProvider.overrideWithValue(wholeRouter()),
+                                 knightPageControllerProvider.overrideWith([feed](di::Ref&, const QString& id) {
+                                     return std::make_shared<KnightPageController>(id, feed, std::make_shared<MockKnightFollowRepository>(),
+                                                                                   std::make_shared<MockZenvarRepository>());
+                                 })});
+        QWidget window;
+        window.setLayoutDirection(direction);
+        window.resize(420, 760);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* screen = new KnightPageScreen(c, QStringLiteral("k"), &window);
+        layout->addWidget(screen);
+        window.show();
+        auto* grid = screen->findChild<QListView*>(QStringLiteral("knight_moments_grid"));
+        ASSERT_TRUE(grid);
+        ASSERT_TRUE(spinUntil([&] { return grid->isVisible() && grid->model()->rowCount() > 4 && grid->visualRect(grid->model()->index(3, 0)).isValid(); }));
+        QCoreApplication::processEvents();
+        const int width = grid->viewport()->width();
+        ASSERT_GT(width, 300);
+        const QRect first = grid->visualRect(grid->model()->index(1, 0));
+        const QRect third = grid->visualRect(grid->model()->index(3, 0));
+        EXPECT_EQ(first.top(), third.top()) << "three tiles share the first row";
+        const QRect row = first.united(third);
+        EXPECT_LE(row.left(), 2);
+        EXPECT_GE(row.right(), width - 6);
+        if (direction == Qt::RightToLeft) EXPECT_GT(first.left(), third.left()) << "the first moment sits at the right";
+        else EXPECT_LT(first.left(), third.left()) << "the first moment sits at the left";
+        const QRect header = grid->visualRect(grid->model()->index(0, 0));
+        EXPECT_LE(header.left(), 2);
+        EXPECT_GE(header.right(), width - 3);
+    }
+    RuntimeLocalizations::use(QStringLiteral("en"));
 }
 
 TEST(ReelInterestsAsked, TheAnswerOutlivesARestartInDev) {

@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/page_header.h"
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
 
@@ -22,16 +23,6 @@ namespace agents {
 namespace {
 
 const QColor kAgentsMuted(0x9A, 0xA0, 0xAE);
-
-QPushButton* agentsBarButton(const QString& key, const QString& icon, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(key);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFixedSize(40, 40);
-    symbols::setGlyph(b, icon, 22);
-    return b;
-}
 
 }  // namespace
 
@@ -42,30 +33,20 @@ AgentsPage::AgentsPage(di::ProviderContainer& c, const QString& objectName, cons
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 10, 12, 6);
-    di::ProviderContainer* cp = &c;
+    // The shared top row of pushed pages: back while the router can go back, the title, refresh.
+    std::function<void()> back;
     if (auto router = c.read(goRouterProvider); router && router->canPop()) {
-        QPushButton* back = agentsBarButton(objectName + QStringLiteral("Back"), symbols::backName(layoutDirection()).toString(), bar);
-        connect(back, &QPushButton::clicked, bar, [cp] {
+        di::ProviderContainer* cp = &c;
+        back = [cp] {
             if (auto r = cp->read(goRouterProvider); r && r->canPop()) r->pop();
-        });
-        row->addWidget(back);
+        };
     }
-    AppTextStyle ts;
-    ts.size = 20;
-    ts.weight = 900;
-    title_ = new AppText(title, ts, bar);
+    auto* header = new PageHeader(title, std::move(back), objectName + QStringLiteral("Back"), this);
+    title_ = header->title();
     title_->setObjectName(objectName + QStringLiteral("Title"));
-    row->addWidget(title_, 1);
     // A page without a refresh (an empty function) shows no refresh action.
-    if (refresh) {
-        QPushButton* again = agentsBarButton(objectName + QStringLiteral("Refresh"), QStringLiteral("refresh"), bar);
-        connect(again, &QPushButton::clicked, this, [refresh] { refresh(); });
-        row->addWidget(again);
-    }
-    col->addWidget(bar);
+    if (refresh) header->addAction(pageRefreshAction(this, objectName + QStringLiteral("Refresh"), std::move(refresh)));
+    col->addWidget(header);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

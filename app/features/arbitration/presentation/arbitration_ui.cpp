@@ -45,6 +45,8 @@ QPushButton* arbOutlinedButton(const QString& key, const QString& label, const Q
     auto* b = new IconLabelButton(icon, label);
     b->setObjectName(key);
     b->setMinimumHeight(40);
+    // The companion of the filled main action beside it.
+    styleAsGoldOutlineButton(b);
     return b;
 }
 

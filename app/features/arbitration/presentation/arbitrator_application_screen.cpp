@@ -19,6 +19,7 @@
 #include "app/features/arbitration/presentation/arbitration_ui.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/core/widgets/flow_layout.h"
+#include "app/core/widgets/page_header.h"
 
 namespace arbitration {
 
@@ -46,19 +47,11 @@ ArbitratorApplicationScreen::ArbitratorApplicationScreen(di::ProviderContainer& 
     setObjectName(QStringLiteral("arbitratorApplicationScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout();
-    bar->setContentsMargins(8, 8, 16, 4);
-    auto* back = new QPushButton();
-    back->setObjectName(QStringLiteral("arbApplyBack"));
-    back->setFlat(true);
-    symbols::setGlyph(back, symbols::backName(layoutDirection()), 22);
-    back->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
     di::ProviderContainer* cp = &c;
     // Leaving without sending gives no answer.
-    connect(back, &QPushButton::clicked, this, [cp] { deal_nav::back(deal_nav::routerOf(*cp), QStringLiteral("my-domains")); });
-    bar->addWidget(back);
-    bar->addWidget(arbText(tr2(QStringLiteral("الانضمام كمحكّم"), QStringLiteral("Join as an arbitrator")), true), 1);
-    outer->addLayout(bar);
+    auto* header = new PageHeader(tr2(QStringLiteral("الانضمام كمحكّم"), QStringLiteral("Join as an arbitrator")),
+                                  [cp] { deal_nav::back(deal_nav::routerOf(*cp), QStringLiteral("my-domains")); }, QStringLiteral("arbApplyBack"));
+    outer->addWidget(header);
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -196,6 +196,8 @@ CcashStatementSheet::CcashStatementSheet(di::ProviderContainer& c, CcashCustomer
     col->addWidget(ccash_ui::text(debtsDisplayName(customer_), 18, 800));
     auto* add = new IconLabelButton(u"add", tr2(QStringLiteral("دَين جديد"), QStringLiteral("New debt")));
     add->setObjectName(QStringLiteral("newDebtForCustomer"));
+    add->setMinimumHeight(44);
+    styleAsGoldButton(add);
     connect(add, &QPushButton::clicked, this, [this] {
         QWidget* host = window();
         di::ProviderContainer* cp = container_;

@@ -184,6 +184,8 @@ QWidget* CcashHomeScreen::shiftPanel(const std::optional<CcashShift>& shift) {
         auto* close = new IconLabelButton(u"stop_circle", tr2(QStringLiteral("أغلق الوردية"), QStringLiteral("Close the shift")));
         close->setObjectName(QStringLiteral("ccashCloseShift"));
         close->setMinimumHeight(44);
+        // Beside the gold "show the code": its quiet companion.
+        styleAsGoldOutlineButton(close);
         close->setEnabled(!shift->id.isEmpty());
         const QString id = shift->id;
         connect(close, &QPushButton::clicked, this, [self, id] {

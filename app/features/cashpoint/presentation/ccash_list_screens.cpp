@@ -673,6 +673,7 @@ CcashCapSheet::CcashCapSheet(di::ProviderContainer& c, CcashWallet wallet, Modal
     clear_ = new QPushButton(tr2(QStringLiteral("ارفع الحدّ"), QStringLiteral("Remove cap")));
     clear_->setObjectName(QStringLiteral("clearCap"));
     clear_->setMinimumHeight(44);
+    styleAsGoldOutlineButton(clear_);
     connect(clear_, &QPushButton::clicked, this, [this] {
         auto t = save(true);
         Q_UNUSED(t);
@@ -753,6 +754,7 @@ CcashPreviewSheet::CcashPreviewSheet(di::ProviderContainer& c, ModalOverlay* ove
     check_ = new QPushButton(tr2(QStringLiteral("احسب"), QStringLiteral("Check")));
     check_->setObjectName(QStringLiteral("runPreview"));
     check_->setMinimumHeight(40);
+    styleAsGoldButton(check_);
     connect(check_, &QPushButton::clicked, this, [this] {
         auto t = run();
         Q_UNUSED(t);

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/directional_icons.h"
@@ -20,6 +18,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/page_header.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
@@ -43,36 +42,23 @@ CcashShiftOpLine ccashShiftOpLine(const ShiftTransaction& t) {
 CcashShiftDetailScreen::CcashShiftDetailScreen(di::ProviderContainer& c, QString shiftId, bool isOpen, QWidget* parent)
     : QWidget(parent), container_(&c), shiftId_(std::move(shiftId)), isOpen_(isOpen) {
     setObjectName(QStringLiteral("ccashShiftDetailScreen"));
-    auto* outer = new QVBoxLayout(this);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    PageHeader* header = workspace_ui::pageHeader(c, tr2(QStringLiteral("الوردية"), QStringLiteral("Shift")), QStringLiteral("ccashShiftBack"));
+    header->addAction(workspace_ui::refreshAction(this, QStringLiteral("ccashShiftRefresh"), [this] { refresh(); }));
+    page->addWidget(header);
+    auto* outer = new QVBoxLayout;
     outer->setContentsMargins(16, 8, 16, 16);
     outer->setSpacing(12);
-    auto* bar = new QHBoxLayout;
-    auto* back = new QToolButton;
-    back->setObjectName(QStringLiteral("ccashShiftBack"));
-    back->setAutoRaise(true);
-    symbols::setGlyph(back, symbols::backName(layoutDirection()), 22);
-    back->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (AppRouter* r = workspace_ui::router(*container_)) r->pop();
-    });
-    bar->addWidget(back);
-    bar->addWidget(ccash_ui::text(tr2(QStringLiteral("الوردية"), QStringLiteral("Shift")), 18, 800), 1);
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("ccashShiftRefresh"));
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    connect(again, &QToolButton::clicked, this, [this] { refresh(); });
-    bar->addWidget(again);
-    auto* key = new QShortcut(QKeySequence::Refresh, this);
-    connect(key, &QShortcut::activated, this, [this] { refresh(); });
-    outer->addLayout(bar);
+    page->addLayout(outer, 1);
     summarySlot_ = new QVBoxLayout;
     outer->addLayout(summarySlot_);
     if (isOpen_) {
         auto* close = new IconLabelButton(u"done_all", tr2(QStringLiteral("أغلق الوردية بالعدّ"), QStringLiteral("Close by counting")));
         close->setObjectName(QStringLiteral("closeShiftCount"));
         close->setMinimumHeight(44);
+        styleAsGoldButton(close);
         connect(close, &QPushButton::clicked, this, [this] {
             auto t = openCloseShiftSheet(this, *container_, shiftId_);
             Q_UNUSED(t);

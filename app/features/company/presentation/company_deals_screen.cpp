@@ -24,6 +24,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/show_more_list.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_frame.h"
 #include "app/features/company/presentation/company_texts.h"
@@ -116,6 +117,7 @@ void CompanyDealsScreen::rebuild() {
         if (companyId_) {
             QPushButton* topup = dealButton(tr2(QStringLiteral("اشحن الخزينة بالبطاقة"), QStringLiteral("Top up the treasury by card")),
                                             QStringLiteral("add_card"), QStringLiteral("companyTopup"));
+            styleAsGoldOutlineButton(topup);
             connect(topup, &QPushButton::clicked, this, [this] { openTopupSheet(); });
             panel->body()->addWidget(topup);
         }
@@ -161,6 +163,8 @@ QWidget* CompanyDealsScreen::dealCard(const CompanyDeal& deal) {
 
     const auto action = [this, card, &deal](CompanyDealAction a, const QString& text, const QString& icon) {
         QPushButton* b = dealButton(text, icon, dealButtonName(deal.id, a));
+        // Paying or confirming is the card's main action.
+        styleAsGoldButton(b);
         b->setEnabled(!busy(deal.id, a));
         connect(b, &QPushButton::clicked, this, [this, d = deal, a] { act(d, a); });
         card->body()->addWidget(b);
@@ -172,6 +176,7 @@ QWidget* CompanyDealsScreen::dealCard(const CompanyDeal& deal) {
     if (!deal.hasSeller && deal.shareToken && !deal.shareToken->isEmpty()) {
         QPushButton* copy = dealButton(tr2(QStringLiteral("انسخ رابط الصفقة للمورّد"), QStringLiteral("Copy the deal link for the supplier")),
                                        QStringLiteral("link"), QStringLiteral("companyDealLink_") + deal.id);
+        styleAsGoldOutlineButton(copy);
         connect(copy, &QPushButton::clicked, this, [this, token = *deal.shareToken] {
             container_->read(platform::clipboardServiceProvider)->setText(supplierLink(token));
             showAppSnack(this, tr2(QStringLiteral("نُسخ الرابط"), QStringLiteral("Link copied")));
@@ -329,6 +334,7 @@ CompanyNewDealSheet::CompanyNewDealSheet(di::ProviderContainer& c, QString compa
     create_ = dealButton(tr2(QStringLiteral("افتح الصفقة"), QStringLiteral("Open the deal")), QStringLiteral("handshake"),
                          QStringLiteral("companyDealCreate"));
     create_->setMinimumHeight(44);
+    styleAsGoldButton(create_);
     connect(create_, &QPushButton::clicked, this, [this] { create(); });
     l->addWidget(create_);
     l->addStretch(1);

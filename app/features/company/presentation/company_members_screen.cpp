@@ -24,6 +24,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/core/l10n/shown_numbers.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_frame.h"
@@ -420,6 +421,7 @@ void CompanyInviteSheet::render() {
         auto* send = new QPushButton(busy_ ? QString() : tr2(QStringLiteral("أنشئ الدعوة"), QStringLiteral("Create invitation")));
         send->setObjectName(QStringLiteral("submitInvite"));
         send->setMinimumHeight(44);
+        styleAsGoldButton(send);
         send->setEnabled(!busy_);
         if (busy_) {
             auto* ring = new AppSpinner(send);
@@ -450,6 +452,7 @@ void CompanyInviteSheet::render() {
         auto* copy = new IconLabelButton(QStringLiteral("content_copy"), tr2(QStringLiteral("انسخ رمز الدعوة"), QStringLiteral("Copy invitation code")));
         copy->setObjectName(QStringLiteral("copyInviteToken"));
         copy->setMinimumHeight(44);
+        styleAsGoldButton(copy);
         connect(copy, &QPushButton::clicked, this, [this] {
             container_->read(platform::clipboardServiceProvider)->setSensitiveText(*token_);
             showAppSnack(this, tr2(QStringLiteral("نُسخ رمز الدعوة"), QStringLiteral("Invitation code copied")));

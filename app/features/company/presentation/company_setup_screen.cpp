@@ -18,6 +18,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_paper_source.h"
 #include "app/features/company/presentation/company_ui_providers.h"
@@ -116,6 +117,7 @@ CompanySetupScreen::CompanySetupScreen(di::ProviderContainer& c, QWidget* parent
     saveButton_ = new QPushButton(tr2(QStringLiteral("احفظ البيانات"), QStringLiteral("Save details")));
     saveButton_->setObjectName(QStringLiteral("companySave"));
     saveButton_->setMinimumHeight(40);
+    styleAsGoldOutlineButton(saveButton_);
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
     d->addWidget(saveButton_);
     column->addWidget(details);
@@ -130,6 +132,7 @@ CompanySetupScreen::CompanySetupScreen(di::ProviderContainer& c, QWidget* parent
     submitButton_ = new QPushButton(tr2(QStringLiteral("أرسل للمراجعة"), QStringLiteral("Send for review")));
     submitButton_->setObjectName(QStringLiteral("companySubmit"));
     submitButton_->setMinimumHeight(44);
+    styleAsGoldButton(submitButton_);
     connect(submitButton_, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(submitButton_);
     column->addStretch(1);

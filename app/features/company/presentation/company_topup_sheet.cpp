@@ -17,6 +17,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/presentation/company_texts.h"
 #include "app/platform/platform_providers.h"
@@ -85,6 +86,7 @@ CompanyTopupSheet::CompanyTopupSheet(di::ProviderContainer& c, QString companyId
     start_ = new IconLabelButton(tr2(QStringLiteral("ادفع بالبطاقة"), QStringLiteral("Pay by card")));
     start_->setObjectName(QStringLiteral("companyTopupStart"));
     start_->setMinimumHeight(44);
+    styleAsGoldButton(start_);
     symbols::setButtonIcon(start_, QStringLiteral("credit_card"));
     connect(start_, &QPushButton::clicked, this, [this] { start(); });
     connect(amount_, &QLineEdit::returnPressed, this, [this] { start(); });

@@ -91,6 +91,7 @@ NewQuoteSheet::NewQuoteSheet(di::ProviderContainer& c, ModalOverlay* overlay, QW
     draft_ = new QPushButton(tr2(QStringLiteral("احفظه مسوّدة"), QStringLiteral("Save as draft")));
     draft_->setObjectName(QStringLiteral("draftQuote"));
     draft_->setMinimumHeight(44);
+    styleAsGoldOutlineButton(draft_);
     col->addWidget(draft_);
     connect(draft_, &QPushButton::clicked, this, [this] { press(false); });
     connect(flow_, &NewQuoteFlow::changed, this, [this] { apply(); });
@@ -319,6 +320,7 @@ void QuoteDetailSheet::render(const di::AsyncValue<QuoteDetail>& v) {
             auto* work = new IconLabelButton(u"inventory_2", tr2(QStringLiteral("تسليمات العمل"), QStringLiteral("Work delivered")));
             work->setObjectName(QStringLiteral("quoteDetailOpenWork"));
             work->setMinimumHeight(40);
+            styleAsGoldOutlineButton(work);
             const QString deal = *q.contractId;
             di::ProviderContainer* c = container_;
             connect(work, &QPushButton::clicked, this, [this, c, deal] {

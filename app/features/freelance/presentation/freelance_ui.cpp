@@ -70,43 +70,16 @@ QScrollArea* listPage(QVBoxLayout** column) {
 
 }  // namespace freelance_ui
 
-#include <QHBoxLayout>
-#include <QShortcut>
-#include <QToolButton>
-
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/core/router/app_router.h"
 #include "app/core/widgets/app_spinner.h"
+#include "app/core/widgets/page_header.h"
 
 namespace freelance_ui {
 
 QWidget* pageBar(di::ProviderContainer& c, QWidget* page, const QString& title, const QString& refreshName, std::function<void()> refresh) {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 8, 8, 4);
-    auto* back = new QToolButton;
-    back->setObjectName(QStringLiteral("freelanceBack"));
-    back->setAutoRaise(true);
-    symbols::setGlyph(back, symbols::backName(page->layoutDirection()), 22);
-    back->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
-    back->setAccessibleName(back->toolTip());
-    di::ProviderContainer* cp = &c;
-    QObject::connect(back, &QToolButton::clicked, page, [cp] {
-        if (AppRouter* r = workspace_ui::router(*cp)) r->pop();
-    });
-    row->addWidget(back);
-    row->addWidget(text(title, 18, 800), 1);
-    auto* again = new QToolButton;
-    again->setObjectName(refreshName);
-    again->setAutoRaise(true);
-    symbols::setGlyph(again, u"refresh", 20);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    again->setAccessibleName(again->toolTip());
-    QObject::connect(again, &QToolButton::clicked, page, refresh);
-    auto* key = new QShortcut(QKeySequence::Refresh, page);
-    QObject::connect(key, &QShortcut::activated, page, refresh);
-    row->addWidget(again);
-    return bar;
+    PageHeader* header = workspace_ui::pageHeader(c, title, QStringLiteral("freelanceBack"));
+    header->addAction(workspace_ui::refreshAction(page, refreshName, std::move(refresh)));
+    return header;
 }
 
 FreelanceBodySlot::FreelanceBodySlot(QWidget* parent) : QWidget(parent) {

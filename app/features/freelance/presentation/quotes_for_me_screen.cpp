@@ -161,7 +161,8 @@ FreelanceQuoteCard::FreelanceQuoteCard(di::ProviderContainer& c, FreelancerQuote
         col->addWidget(new FreelanceQuoteEligibility(c, q.id));
     }
     if (q.hasContract()) {
-        auto* row = new QHBoxLayout;
+        auto* row = new QVBoxLayout;
+        row->setSpacing(8);
         const QString deal = *q.contractId;
         QPushButton* pay = quotesButton(QStringLiteral("quoteOpenDeal_") + q.id, tr2(QStringLiteral("افتح الصفقة وادفع"), QStringLiteral("Open the deal and pay")),
                                         u"handshake");
@@ -173,8 +174,12 @@ FreelanceQuoteCard::FreelanceQuoteCard(di::ProviderContainer& c, FreelancerQuote
         connect(work, &QPushButton::clicked, this, [cp, deal] {
             if (AppRouter* r = workspace_ui::router(*cp)) r->push(AppRoutes::dealWorkPath(deal));
         });
-        row->addWidget(pay, 1);
-        row->addWidget(work, 1);
+        // Paying into the deal is the card's main action, the work its companion under it: in
+        // their heavier labels the two no longer fit side by side.
+        styleAsGoldButton(pay);
+        styleAsGoldOutlineButton(work);
+        row->addWidget(pay);
+        row->addWidget(work);
         col->addLayout(row);
     } else if (freelance::offersOpenDealNow(q)) {
         col->addWidget(new FreelanceOpenDealNow(c, q.id));

@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/trades/presentation/widgets/deal_cards.h"
 
 namespace insp {
@@ -57,7 +58,12 @@ QPushButton* inspButton(const QString& key, const QString& label, Style style, c
     c.enabled = enabled;
     c.spinner = spinner;
     c.tone = tone;
-    return deal_cards::button(c, parent);
+    QPushButton* b = deal_cards::button(c, parent);
+    // A workspace's main action and its companion take the one gold look; toned ones keep their tone.
+    const bool gold = tone == Tone::neutral || tone == Tone::accent;
+    if (gold && style == Style::filled) styleAsGoldButton(b);
+    else if (gold && style == Style::outlined) styleAsGoldOutlineButton(b);
+    return b;
 }
 
 void inspClear(QLayout* layout) {

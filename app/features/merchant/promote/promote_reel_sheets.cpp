@@ -12,6 +12,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -204,6 +205,7 @@ QWidget* makeProductToClipButton(di::ProviderContainer& c, const MerchantProduct
     auto* button = new IconLabelButton(u"slow_motion_video", tr2(QStringLiteral("حوّله إلى مقطع في Zenvar"), QStringLiteral("Turn it into a Zenvar clip")));
     button->setObjectName(QStringLiteral("merchantProductToClip"));
     button->setMinimumHeight(40);
+    styleAsGoldOutlineButton(button);
     col->addWidget(button);
     col->addWidget(promoteLabel(tr2(QStringLiteral("نصنع من صور المنتج مقطعًا قصيرًا عليه زرّ «اشترِ بضمان Corvel»."),
                                  QStringLiteral("We make a short clip from the product photos, with a «Buy with Corvel escrow» button.")),
@@ -268,6 +270,8 @@ void ProductClipSheet::rebuild() {
         line->addWidget(promoteLabel(k.title, 14, 700), 1);
         auto* make = new QPushButton(tr2(QStringLiteral("حوّله إلى مقطع"), QStringLiteral("Make it a clip")));
         make->setObjectName(QStringLiteral("productClipMake_") + k.id);
+        make->setMinimumHeight(36);
+        styleAsGoldButton(make);
         const QString id = k.id;
         connect(make, &QPushButton::clicked, this, [this, id] { auto t = makeProductClip(QPointer<QWidget>(this), *c_, id, {}, true); });
         line->addWidget(make);
@@ -296,6 +300,8 @@ void ProductClipNudgeCard::rebuild() {
                                  12, 400, kPromoteMuted));
     auto* show = new QPushButton(tr2(QStringLiteral("اعرضها"), QStringLiteral("Show them")));
     show->setObjectName(QStringLiteral("productClipNudgeShow"));
+    show->setMinimumHeight(36);
+    styleAsGoldOutlineButton(show);
     connect(show, &QPushButton::clicked, this, [this] { auto t = showProductClipSheet(this, *c_); });
     column_->addWidget(show);
 }

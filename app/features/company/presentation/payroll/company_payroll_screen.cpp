@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/payroll_providers.h"
@@ -261,6 +262,7 @@ QWidget* CompanyPayrollScreen::batchRow(const PayrollBatch& batch) {
     if (batch.status == u"DRAFT" || batch.status == u"VALIDATING") {
         QPushButton* pay = companyActionButton(tr2(QStringLiteral("اصرف الآن"), QStringLiteral("Pay now")), QStringLiteral("lock"),
                                          QStringLiteral("payrollPay_") + batch.id);
+        styleAsGoldButton(pay);
         pay->setEnabled(!payBusy(batch.id));
         connect(pay, &QPushButton::clicked, this, [this, batch] { this->pay(batch); });
         l->addWidget(pay);
@@ -274,6 +276,7 @@ QWidget* CompanyPayrollScreen::batchRow(const PayrollBatch& batch) {
         } else {
             QPushButton* ok = companyActionButton(tr2(QStringLiteral("وافق على الكشف"), QStringLiteral("Approve the payroll")), QStringLiteral("task_alt"),
                                             QStringLiteral("payrollApprove_") + batch.id);
+            styleAsGoldButton(ok);
             ok->setEnabled(!approveBusy(batch.id));
             connect(ok, &QPushButton::clicked, this, [this, batch] { approve(batch); });
             l->addWidget(ok);
@@ -415,6 +418,7 @@ PayrollInviteSheet::PayrollInviteSheet(di::ProviderContainer& c, QString company
     send_ = companyActionButton(tr2(QStringLiteral("أرسل الدعوة"), QStringLiteral("Send the invitation")), QStringLiteral("send"),
                           QStringLiteral("payrollInviteSend"));
     send_->setMinimumHeight(44);
+    styleAsGoldButton(send_);
     connect(send_, &QPushButton::clicked, this, [this] { send(); });
     l->addWidget(send_);
     l->addStretch(1);
@@ -475,6 +479,7 @@ PayrollBatchSheet::PayrollBatchSheet(di::ProviderContainer& c, QString companyId
     create_ = companyActionButton(tr2(QStringLiteral("أنشئ الكشف"), QStringLiteral("Create the payroll")), QStringLiteral("playlist_add_check"),
                             QStringLiteral("payrollBatchCreate"));
     create_->setMinimumHeight(44);
+    styleAsGoldButton(create_);
     connect(create_, &QPushButton::clicked, this, [this] { create(); });
     l->addWidget(create_);
     l->addStretch(1);

@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/presentation/company_frame.h"
 #include "app/features/company/presentation/payroll/payroll_batch_screen.h"
@@ -62,6 +63,7 @@ QWidget* MySalariesScreen::invitationPanel(const PayrollInvitation& invitation) 
         13, 400, 4, domain_look::textSecondary()));
     QPushButton* b = companyActionButton(tr2(QStringLiteral("وافق على الربط"), QStringLiteral("Accept the link")), QStringLiteral("link"),
                                     QStringLiteral("payrollAccept_") + invitation.invitationToken);
+    styleAsGoldButton(b);
     b->setEnabled(!accepting(invitation.invitationToken));
     connect(b, &QPushButton::clicked, this, [this, token = invitation.invitationToken] { accept(token); });
     panel->body()->addWidget(b);
@@ -93,6 +95,7 @@ QWidget* MySalariesScreen::holdsPanel() {
             line->addWidget(amount);
             QPushButton* b = companyActionButton(tr2(QStringLiteral("استلم"), QStringLiteral("Receive")), QStringLiteral("lock"),
                                             QStringLiteral("payrollClaim_") + h.holdId);
+            styleAsGoldButton(b);
             b->setEnabled(!receiving(h.holdId));
             connect(b, &QPushButton::clicked, this, [this, h] { receive(h); });
             line->addWidget(b);

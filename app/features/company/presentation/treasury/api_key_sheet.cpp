@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/user_content.h"
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/company/presentation/company_texts.h"
@@ -83,6 +84,7 @@ ApiKeySheet::ApiKeySheet(di::ProviderContainer& c, QWidget* parent) : QWidget(pa
     errorText_->setObjectName(QStringLiteral("apiKeyError"));
     f->addWidget(errorText_);
     create_ = treasury_look::button(tr2(QStringLiteral("أنشئ المفتاح"), QStringLiteral("Create the key")), QString(), QStringLiteral("createApiKey"));
+    styleAsGoldButton(create_);
     connect(create_, &QPushButton::clicked, this, [this] { create(); });
     f->addWidget(create_);
     l->addWidget(form_);
@@ -106,6 +108,7 @@ ApiKeySheet::ApiKeySheet(di::ProviderContainer& c, QWidget* parent) : QWidget(pa
     // The key is a credential, not a link: the button and its message say so.
     QPushButton* copy = treasury_look::button(tr2(QStringLiteral("انسخ المفتاح"), QStringLiteral("Copy the key")), QStringLiteral("content_copy"),
                                               QStringLiteral("copyApiKey"));
+    styleAsGoldButton(copy);
     connect(copy, &QPushButton::clicked, this, [this] { copyKey(); });
     k->addWidget(copy);
     expires_ = treasury_look::note(QString(), domain_look::textSecondary());

@@ -175,6 +175,7 @@ QWidget* CompanyApprovalsScreen::card(const DualApprovalRequest& r, const std::o
         panel->body()->addWidget(treasury_look::note(view.note.value_or(QString()), domain_look::textSecondary()));
         QPushButton* b = treasury_look::button(tr2(QStringLiteral("نفّذ التحويل"), QStringLiteral("Execute the transfer")), QStringLiteral("send"),
                                                approvalButtonName("execute_", id));
+        styleAsGoldButton(b);
         b->setEnabled(!isBusy);
         connect(b, &QPushButton::clicked, this, [this, id] { execute(id); });
         panel->body()->addWidget(b);

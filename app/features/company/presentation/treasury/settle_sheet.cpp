@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/company/presentation/company_texts.h"
@@ -68,6 +69,7 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
     connect(dual_, &QPushButton::clicked, this, [this] { openDualApproval(); });
     f->addWidget(dual_);
     withdraw_ = treasury_look::button(tr2(QStringLiteral("اسحب"), QStringLiteral("Withdraw")), QString(), QStringLiteral("doSettle"));
+    styleAsGoldButton(withdraw_);
     connect(withdraw_, &QPushButton::clicked, this, [this] { submit(); });
     f->addWidget(withdraw_);
     l->addWidget(form_);

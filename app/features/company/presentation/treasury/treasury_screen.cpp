@@ -10,6 +10,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/company/domain/treasury_rules.h"
@@ -167,6 +168,7 @@ CompanyTreasuryScreen::CompanyTreasuryScreen(di::ProviderContainer& c, QWidget* 
                                                       QStringLiteral("Money leaves the company treasury for an outside account. Owner and finance only.")),
                                                   domain_look::textSecondary()));
     QPushButton* openSettle = treasury_look::button(tr2(QStringLiteral("اسحب"), QStringLiteral("Withdraw")), QStringLiteral("call_made"), QStringLiteral("openSettle"));
+    styleAsGoldOutlineButton(openSettle);
     connect(openSettle, &QPushButton::clicked, this, [this] { openSettleSheet(); });
     settle->body()->addWidget(openSettle);
     column->addWidget(settle);
@@ -210,6 +212,7 @@ void CompanyTreasuryScreen::rebuildFigures() {
     if (company) {
         QPushButton* topup = treasury_look::button(tr2(QStringLiteral("اشحن الخزينة بالبطاقة"), QStringLiteral("Top up the treasury by card")),
                                                    QStringLiteral("credit_card"), QStringLiteral("treasuryTopup"));
+        styleAsGoldButton(topup);
         connect(topup, &QPushButton::clicked, this, [this] { openTopupSheet(); });
         l->addWidget(topup);
     }

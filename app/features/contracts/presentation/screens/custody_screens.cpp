@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/page_header.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/contracts/domain/custody_copy.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
@@ -47,37 +47,24 @@ QLabel* custodyCentredMuted(const QString& text, QWidget* parent) {
 
 CustodyScreenFrame::CustodyScreenFrame(di::ProviderContainer& container, const QString& title, const QIcon& errorIcon, QWidget* parent)
     : QWidget(parent), container_(container) {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 12, 16, 12);
-    col->setSpacing(10);
-    bar_ = new QHBoxLayout;
-    auto* back = contract_ui::textButton(QString(), [this] {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    header_ = new PageHeader(title, [this] {
         AppRouter* r = router();
         if (r && r->canPop()) r->pop();
         else if (r) r->goNamed(QStringLiteral("home"));
-    }, this);
-    back->setObjectName(QStringLiteral("custodyBack"));
-    back->setAccessibleName(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
-    back->setToolTip(back->accessibleName());
-    bar_->addWidget(back);
-    QLabel* titleLabel = contract_ui::text(title, 20, 800, this, 2);
-    titleLabel->setObjectName(QStringLiteral("custodyTitle"));
-    bar_->addWidget(titleLabel, 1);
-    auto* refresh = contract_ui::textButton(QString(), [this] {
-        if (refresh_) refresh_();
-    }, this);
-    symbols::setGlyph(refresh, u"refresh", 22);
-    refresh->setObjectName(QStringLiteral("custodyRefresh"));
-    refresh->setAccessibleName(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    refresh->setToolTip(refresh->accessibleName());
-    bar_->addWidget(refresh);
-    auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
-    connect(shortcut, &QShortcut::activated, this, [this] {
+    }, QStringLiteral("custodyBack"), this);
+    header_->title()->setObjectName(QStringLiteral("custodyTitle"));
+    refreshButton_ = pageRefreshAction(this, QStringLiteral("custodyRefresh"), [this] {
         if (refresh_) refresh_();
     });
-    symbols::setBackIcon(back, QColor(0xD4, 0xB0, 0x74));
-    back->setIconSize(QSize(22, 22));
-    col->addLayout(bar_);
+    header_->addAction(refreshButton_);
+    page->addWidget(header_);
+    auto* col = new QVBoxLayout;
+    col->setContentsMargins(16, 4, 16, 12);
+    col->setSpacing(10);
+    page->addLayout(col, 1);
 
     body_ = new QStackedWidget(this);
     loading_ = new QWidget;
@@ -108,7 +95,7 @@ void CustodyScreenFrame::setActions(std::function<void()> retry, std::function<v
     refresh_ = std::move(refresh);
 }
 
-void CustodyScreenFrame::addBarAction(QWidget* action) { bar_->insertWidget(bar_->count() - 1, action); }
+void CustodyScreenFrame::addBarAction(QWidget* action) { header_->insertAction(action, refreshButton_); }
 
 void CustodyScreenFrame::showLoading() { body_->setCurrentWidget(loading_); }
 

@@ -12,10 +12,11 @@
 
 class AppRouter;
 class CustodyCardList;
-class QHBoxLayout;
+class PageHeader;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 class StateMessage;
 
@@ -39,7 +40,8 @@ public:
 
 private:
     di::ProviderContainer& container_;
-    QHBoxLayout* bar_;
+    PageHeader* header_;
+    QToolButton* refreshButton_;
     QStackedWidget* body_;
     QWidget* loading_;
     StateMessage* error_;

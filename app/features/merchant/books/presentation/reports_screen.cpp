@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/merchant/books/data/merchant_reports_repository.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 #include "app/features/merchant/books/presentation/books_widgets.h"
@@ -75,6 +76,7 @@ MerchantExportPanel::MerchantExportPanel(di::ProviderContainer& c, QWidget* pare
     panel->body()->addLayout(status_);
     button_ = new QPushButton(tr2(QStringLiteral("انسخ الجدول"), QStringLiteral("Copy the table")));
     button_->setObjectName(QStringLiteral("exportCsv"));
+    styleAsGoldOutlineButton(button_);
     button_->setMinimumHeight(40);
     button_->setCursor(Qt::PointingHandCursor);
     connect(button_, &QPushButton::clicked, this, [this] { startExport(); });

@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/home/presentation/product_pieces.h"
 #include "app/features/merchant/home/presentation/share_card.h"
@@ -110,6 +111,7 @@ void CollectSheet::render() {
             auto* copy = new IconLabelButton(QStringLiteral("content_copy"), tr2(QStringLiteral("انسخ الرابط"), QStringLiteral("Copy link")));
             copy->setObjectName(QStringLiteral("copyCollectQr"));
             copy->setMinimumHeight(38);
+            styleAsGoldButton(copy);
             const QString link = *result_->payUrl;
             connect(copy, &QPushButton::clicked, this, [this, link] {
                 container_.read(platform::clipboardServiceProvider)->setText(link);

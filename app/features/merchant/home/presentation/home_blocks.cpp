@@ -25,6 +25,7 @@
 #include "app/platform/platform_providers.h"
 #include "app/platform/share_service.h"
 #include "app/core/widgets/shown_with_holder.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace merchant_home {
 
@@ -182,6 +183,7 @@ FirstDealCard::FirstDealCard(di::ProviderContainer& c, MerchantStats stats, QWid
             add->setObjectName(QStringLiteral("merchantFirstDealAdd"));
             add->setMinimumHeight(40);
             add->setDefault(true);
+            styleAsGoldButton(add);
             connect(add, &QPushButton::clicked, this, [this] { addFirstDeal(); });
             card->body()->addWidget(add);
             auto* share = new IconLabelButton(QStringLiteral("share"), tr2(QStringLiteral("مشاركة"), QStringLiteral("Share")));

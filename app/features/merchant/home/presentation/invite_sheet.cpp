@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/home/domain/home_rules.h"
@@ -104,6 +105,7 @@ ReadyDealInviteSheet::ReadyDealInviteSheet(di::ProviderContainer& c, MerchantPro
     send_ = new QPushButton(tr2(QStringLiteral("أرسل الدعوة"), QStringLiteral("Send invitation")));
     send_->setObjectName(QStringLiteral("inviteSendButton"));
     send_->setMinimumHeight(42);
+    styleAsGoldButton(send_);
     send_->setDefault(true);
     f->addWidget(send_);
     fieldBox_->hide();

@@ -20,6 +20,7 @@
 #include "app/features/merchant/home/presentation/product_pieces.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/core/widgets/shown_with_holder.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace merchant_home {
 
@@ -86,6 +87,7 @@ VisitConsentTile::VisitConsentTile(di::ProviderContainer& c, VisitConsentAsk req
     grant_->setObjectName(QStringLiteral("grantVisit_") + request_.id);
     grant_->setDefault(true);
     grant_->setMinimumHeight(38);
+    styleAsGoldButton(grant_);
     refuse_ = new QPushButton(tr2(QStringLiteral("أرفض"), QStringLiteral("Refuse")));
     refuse_->setObjectName(QStringLiteral("refuseVisit_") + request_.id);
     refuse_->setMinimumHeight(38);

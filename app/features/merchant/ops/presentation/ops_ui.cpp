@@ -7,6 +7,7 @@
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/merchant/domain/merchant_records.h"
 
 namespace ops_text {
@@ -33,7 +34,8 @@ QColor accent() { return QColor::fromRgba(domain_look::kGold); }
 
 OpsBusyButton::OpsBusyButton(const QString& text, QWidget* parent) : QPushButton(text, parent), text_(text) {
     setMinimumHeight(42);
-    setCursor(Qt::PointingHandCursor);
+    // The sheet's or the page's main action.
+    styleAsGoldButton(this);
     AppSpinner::Look look;
     look.size = 18;
     ring_ = new AppSpinner(look, this);

@@ -14,6 +14,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/merchant/ops/data/merchant_qr_repository.h"
 #include "app/features/merchant/ops/presentation/merchant_qr_screen.h"
 #include "app/features/merchant/ops/presentation/ops_fields.h"
@@ -229,6 +230,7 @@ private:
         auto* done = new QPushButton(tr2(QStringLiteral("تمام"), QStringLiteral("Done")));
         done->setObjectName(QStringLiteral("dynDone"));
         done->setMinimumHeight(42);
+        styleAsGoldButton(done);
         connect(done, &QPushButton::clicked, this, [this] {
             if (close_) close_();
         });

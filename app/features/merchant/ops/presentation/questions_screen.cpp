@@ -18,6 +18,8 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/page_header.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
@@ -70,6 +72,7 @@ public:
             b->setCursor(Qt::PointingHandCursor);
             b->setMinimumHeight(36);
         }
+        styleAsGoldButton(send_);
         row->addWidget(hide_);
         row->addStretch();
         row->addWidget(send_);
@@ -162,22 +165,14 @@ MerchantQuestionsScreen::MerchantQuestionsScreen(di::ProviderContainer& c, QWidg
     setPalette(pal);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 16, 8);
-    auto* back = new QToolButton;
-    back->setObjectName(QStringLiteral("merchantQuestionsBack"));
-    back->setAutoRaise(true);
-    symbols::setGlyph(back, symbols::backName(layoutDirection()), 24);
     di::ProviderContainer* container = c_;
-    connect(back, &QToolButton::clicked, this, [container] {
+    auto* header = new PageHeader(tr2(QStringLiteral("أسئلة الزبائن"), QStringLiteral("Customer questions")), [container] {
         if (AppRouter* router = workspace_ui::router(*container)) {
             if (router->canPop()) router->pop();
             else router->go(QStringLiteral("/workspaces/merchant"));
         }
-    });
-    bar->addWidget(back);
-    bar->addWidget(domain_look::text(tr2(QStringLiteral("أسئلة الزبائن"), QStringLiteral("Customer questions")), 18, 800, 1, domain_look::textMain()), 1);
-    root->addLayout(bar);
+    }, QStringLiteral("merchantQuestionsBack"));
+    root->addWidget(header);
     body_ = new QVBoxLayout;
     body_->setContentsMargins(0, 0, 0, 0);
     root->addLayout(body_, 1);

@@ -31,6 +31,7 @@
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/core/widgets/calendar_style.h"
+#include "app/core/widgets/gold_cta_button.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ public:
                                       13, 400, domain_look::textSecondary(), 4));
             button_ = new QPushButton(tr2(QStringLiteral("افتح المعرض الآن"), QStringLiteral("Reopen the showroom now")));
             button_->setObjectName(QStringLiteral("merchantAwayOff"));
+            styleAsGoldOutlineButton(button_);
             connect(button_, &QPushButton::clicked, this, [this] {
                 auto t = apply(this, c_, std::nullopt, std::nullopt);
                 Q_UNUSED(t);
@@ -130,6 +132,7 @@ public:
                                       13, 400, domain_look::textSecondary(), 5));
             button_ = new QPushButton(tr2(QStringLiteral("ضع المعرض في إجازة"), QStringLiteral("Put the showroom on vacation")));
             button_->setObjectName(QStringLiteral("merchantAwayStart"));
+            styleAsGoldOutlineButton(button_);
             connect(button_, &QPushButton::clicked, this, [this] {
                 auto t = start(this, c_);
                 Q_UNUSED(t);
@@ -202,6 +205,7 @@ public:
         button_ = new QPushButton(hours_ ? tr2(QStringLiteral("غيّر المواعيد"), QStringLiteral("Change hours"))
                                          : tr2(QStringLiteral("حدّد المواعيد"), QStringLiteral("Set hours")));
         button_->setObjectName(QStringLiteral("merchantHoursEdit"));
+        styleAsGoldOutlineButton(button_);
         button_->setMinimumHeight(38);
         button_->setCursor(Qt::PointingHandCursor);
         connect(button_, &QPushButton::clicked, this, [this] {
@@ -256,6 +260,7 @@ public:
         button_ = new OpsBusyButton(QString());
         button_->setObjectName(QStringLiteral("sellerLocationSet"));
         button_->setMinimumWidth(110);
+        styleAsGoldOutlineButton(button_);
         connect(button_, &QPushButton::clicked, this, [this] {
             auto t = setPin(this, c_);
             Q_UNUSED(t);
@@ -460,6 +465,7 @@ QCoro::Task<std::optional<QDate>> DialogSettingsPickers::pickDay(QWidget* contex
         col->addWidget(calendar);
         auto* ok = new QPushButton(tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm")));
         ok->setObjectName(QStringLiteral("merchantAwayDayConfirm"));
+        styleAsGoldButton(ok);
         ok->setMinimumHeight(40);
         QObject::connect(ok, &QPushButton::clicked, ok, [calendar, close] { close(calendar->selectedDate()); });
         col->addWidget(ok);
@@ -515,6 +521,7 @@ QCoro::Task<std::optional<QTime>> DialogSettingsPickers::pickTime(QWidget* conte
         col->addLayout(row);
         auto* ok = new QPushButton(tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm")));
         ok->setObjectName(QStringLiteral("merchantHoursTimeConfirm"));
+        styleAsGoldButton(ok);
         ok->setMinimumHeight(40);
         QObject::connect(ok, &QPushButton::clicked, ok, [hour, minute, close] { close(QTime(hour->value(), minute->value())); });
         col->addWidget(ok);

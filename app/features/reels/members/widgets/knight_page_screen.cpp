@@ -31,8 +31,9 @@
 
 namespace {
 
-constexpr int kKnightGridPad = 8;
 constexpr int kKnightGridGap = 3;
+// The list's spacing, kept on both sides of every item.
+constexpr int kKnightGridSpacing = 1;
 
 QToolButton* knightBackButton(QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -192,7 +193,8 @@ KnightMomentsDelegate::KnightMomentsDelegate(const KnightMomentsModel* model, st
 
 QSize KnightMomentsDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const int w = viewportWidth ? viewportWidth() : 420;
-    const int full = std::max(100, w - 2 * kKnightGridPad - 2);
+    // Edge to edge: the header row and a row of three tiles take the viewport's whole width.
+    const int full = std::max(100, w - 2 * kKnightGridSpacing);
     switch (model_->kind(index.row())) {
     case KnightMomentsModel::Row::header:
         return {full, headerHeight ? headerHeight() : 300};
@@ -201,7 +203,9 @@ QSize KnightMomentsDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
     case KnightMomentsModel::Row::footer:
         return {full, 0};
     case KnightMomentsModel::Row::tile: {
-        const int tile = (full - 2 * kKnightGridGap) / 3 - 1;
+        // The list keeps its spacing on both sides of every tile and wraps one that would end
+        // on the edge: one pixel to spare.
+        const int tile = (std::max(100, w) - 6 * kKnightGridSpacing - 1) / 3;
         return {tile, int(tile / 0.5625)};
     }
     }
@@ -329,12 +333,15 @@ KnightPageScreen::KnightPageScreen(di::ProviderContainer& container, QString use
     grid_->setWrapping(true);
     grid_->setResizeMode(QListView::Adjust);
     grid_->setMovement(QListView::Static);
-    grid_->setSpacing(1);
+    grid_->setSpacing(kKnightGridSpacing);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its room kept always (the style draws no handle while nothing scrolls): a bar shown as
+    // needed makes the list lay rows out narrower than the viewport it leaves, by the style's
+    // extent rather than the bar's width, and the third tile of a row wrapped.
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->setFrameShape(QFrame::NoFrame);
-    grid_->setContentsMargins(kKnightGridPad - 1, 0, kKnightGridPad - 1, 0);
     grid_->setStyleSheet(QStringLiteral("QListView{background:transparent;border:none;}"));
     grid_->viewport()->setAutoFillBackground(false);
     delegate_->repaint = [this] { grid_->viewport()->update(); };

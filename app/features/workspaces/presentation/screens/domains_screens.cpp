@@ -6,7 +6,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/page_header.h"
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/workspaces/domain/domains_l10n.h"
@@ -84,8 +84,8 @@ QWidget* domainsSmallLabel(const QString& text, bool filled) {
 QPushButton* domainsOutlinedButton(const QString& label, const QString& key) {
     auto* b = new QPushButton(label);
     b->setObjectName(key);
-    b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
+    styleAsGoldOutlineButton(b);
     return b;
 }
 
@@ -136,34 +136,10 @@ DomainsPage::DomainsPage(di::ProviderContainer& c, const QString& title, QWidget
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(8, 8, 8, 4);
-    AppRouter* router = workspace_ui::router(c);
-    if (router && router->canPop()) {
-        auto* back = new QToolButton;
-        back->setObjectName(QStringLiteral("domainsBack"));
-        back->setAutoRaise(true);
-        back->setAccessibleName(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
-        symbols::setGlyph(back, symbols::backName(layoutDirection()), 22);
-        QPointer<AppRouter> r = router;
-        connect(back, &QToolButton::clicked, back, [r] {
-            if (r && r->canPop()) r->pop();
-        });
-        header->addWidget(back);
-    }
-    header->addWidget(workspace_ui::text(title, 19, 800, 1), 1);
-    auto* again = new QToolButton;
-    again->setObjectName(QStringLiteral("domainsReload"));
-    again->setAutoRaise(true);
-    again->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
-    again->setAccessibleName(again->toolTip());
-    symbols::setGlyph(again, u"refresh", 20);
-    connect(again, &QToolButton::clicked, this, [this] { reload(); });
-    header->addWidget(again);
-    // The desktop's pull to refresh.
-    auto* refreshKey = new QShortcut(QKeySequence::Refresh, this);
-    connect(refreshKey, &QShortcut::activated, this, [this] { reload(); });
-    outer->addLayout(header);
+    PageHeader* header = workspace_ui::pageHeader(c, title, QStringLiteral("domainsBack"));
+    // F5 too: the desktop's pull to refresh.
+    header->addAction(workspace_ui::refreshAction(this, QStringLiteral("domainsReload"), [this] { reload(); }));
+    outer->addWidget(header);
     column_ = new QVBoxLayout;
     outer->addLayout(column_, 1);
 }

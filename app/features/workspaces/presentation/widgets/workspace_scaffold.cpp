@@ -24,7 +24,9 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/page_header.h"
 #include "app/features/notifications/presentation/controllers/notifications_controller.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/core/widgets/flow_layout.h"
@@ -110,11 +112,8 @@ QWidget* frameMessages(di::ProviderContainer& c) {
 }
 
 AppText* frameTitle(const QString& title) {
-    const bool wraps = title.trimmed().contains(QLatin1Char(' '));
-    AppText* t = workspace_ui::text(title, 18, 800, wraps ? 2 : 1, domain_look::textMain());
+    AppText* t = pageHeaderTitle(title);
     t->setObjectName(QStringLiteral("workspaceTitle"));
-    if (!wraps) t->setOverflow(AppText::Overflow::scaleDown);
-    t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return t;
 }
 
@@ -213,6 +212,11 @@ WorkspaceScaffold::WorkspaceScaffold(di::ProviderContainer& c, WorkspaceScaffold
     stripAnimation_ = new QPropertyAnimation(stripHolder_, "maximumHeight", this);
     stripAnimation_->setDuration(180);
     stripAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+    // The floating button is the page's main action: the one gold look, unless the page styled it.
+    if (auto* fab = qobject_cast<QPushButton*>(options_.floatingActionButton); fab && fab->styleSheet().isEmpty()) {
+        styleAsGoldButton(fab);
+        fab->setMinimumHeight(std::max(44, fab->minimumHeight()));
+    }
     if (!options_.body) options_.body = new QWidget;
     options_.body->installEventFilter(this);
     di::bindTo<std::optional<DomainWorkspace>>(bindings_, c, activeWorkspaceProvider,

@@ -2,20 +2,22 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/page_header.h"
 
 namespace workspace_ui {
 
@@ -113,30 +115,23 @@ QPushButton* floatingButton(const QString& name, const QString& label, const cha
     return b;
 }
 
+PageHeader* pageHeader(di::ProviderContainer& c, const QString& title, const QString& backObjectName) {
+    std::function<void()> back;
+    if (AppRouter* r = router(c); r && r->canPop()) {
+        QPointer<AppRouter> guarded = r;
+        back = [guarded] {
+            if (guarded && guarded->canPop()) guarded->pop();
+        };
+    }
+    return new PageHeader(title, std::move(back), backObjectName);
+}
+
 QToolButton* headerAction(const QString& icon, const QString& tip, const QString& objectName) {
-    auto* b = new QToolButton;
-    b->setObjectName(objectName);
-    b->setAutoRaise(true);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFixedSize(40, 40);
-    b->setIconSize(QSize(22, 22));
-    // In the button's own ink, so it follows a change of look.
-    symbols::setButtonIcon(b, icon);
-    return b;
+    return pageHeaderAction(icon, tip, objectName);
 }
 
 QToolButton* refreshAction(QWidget* page, const QString& objectName, std::function<void()> refresh) {
-    QToolButton* b = headerAction(QStringLiteral("refresh"), tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")), objectName);
-    QObject::connect(b, &QToolButton::clicked, page, [refresh] {
-        if (refresh) refresh();
-    });
-    auto* key = new QShortcut(QKeySequence::Refresh, page);
-    QObject::connect(key, &QShortcut::activated, page, [refresh] {
-        if (refresh) refresh();
-    });
-    return b;
+    return pageRefreshAction(page, objectName, std::move(refresh));
 }
 
 }  // namespace workspace_ui

@@ -11,6 +11,7 @@
 
 class AppText;
 class GoldCtaButton;
+class PageHeader;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +50,9 @@ void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action);
 QToolButton* headerAction(const QString& icon, const QString& tip, const QString& objectName);
 // The app bar's refresh action: the header action with "refresh", also run by F5 on `page`.
 QToolButton* refreshAction(QWidget* page, const QString& objectName, std::function<void()> refresh);
+// The top row of a page pushed inside a workspace: the shared page header, its back arrow
+// (shown while the router can go back) popping the router.
+PageHeader* pageHeader(di::ProviderContainer& c, const QString& title, const QString& backObjectName);
 // A page's extended floating button, wide enough for its icon and label in either language.
 QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon);
 
