@@ -72,7 +72,7 @@ PushedPageFrame::PushedPageFrame(QWidget* page, std::function<void()> back, QWid
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("shellPageBar"));
     auto* row = new QHBoxLayout(bar_);  // the arrow sits at the reading start
-    row->setContentsMargins(8, 6, 8, 0);
+    row->setContentsMargins(12, 10, 12, 0);  // clear of the window's top edge and the pane's side
     arrow_ = new QToolButton(bar_);
     arrow_->setObjectName(QStringLiteral("shellPageBack"));
     arrow_->setAutoRaise(true);

@@ -198,18 +198,22 @@ FeedbackTile::FeedbackTile(QWidget* parent) : QWidget(parent) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     auto* body = new QWidget;
+    // Laid out as the account page's other rows it sits among: same insets, icon and chevron sizes.
     auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new AppIconView(homeIcon(HomeIcon::feedback), 20, QColor(0xD4, 0xB0, 0x74), body));
+    row->addWidget(new AppIconView(homeIcon(HomeIcon::feedback), 22, QColor(0xD4, 0xB0, 0x74), body));
     auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
     texts->addWidget(feedbackText(tr2(QStringLiteral("أرسل ملاحظة"), QStringLiteral("Send feedback")), 14, 700, 1, body));
     auto* sub = feedbackText(tr2(QStringLiteral("أبلغنا بأي مشكلة أو اقتراح"), QStringLiteral("Tell us about any problem or idea")), 12, 400, 2, body);
     sub->setFallbackColor(AppText::ColorRole::textSecondary);
     texts->addWidget(sub);
     row->addLayout(texts, 1);
-    row->addWidget(new AppIconView(homeIcon(HomeIcon::chevron), 14, QColor(0x8E, 0x91, 0x9C), body));
+    row->addWidget(new AppIconView(homeIcon(HomeIcon::chevron), 18, QColor(0x8E, 0x91, 0x9C), body));
     AppCardOptions o;
     o.radius = 16;
+    o.padding = QMargins(14, 12, 14, 12);
     QWidget* self = this;
     o.onTap = [self] {
         auto t = showFeedbackSheet(self);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimeZone>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/storage/locale_preferences_store.h"
@@ -363,3 +364,51 @@ TEST_F(AccountPageEnglish, DeletionStepsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+// Columns of a widget's picture holding its ink: pixels unlike the ground at its corner (the
+// test window's ground is pale, the values' ink near white, so any step counts).
+std::pair<int, int> accountValueInkColumns(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    const int ground = qGray(img.pixel(0, 0));
+    int first = img.width(), last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (std::abs(qGray(img.pixel(x, y)) - ground) > 3) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+}  // namespace
+
+// A value that reads left to right (phone, account number) and the joining date stand on the
+// page's reading side under their labels: at the right in Arabic, at the left in English.
+TEST(AccountPageValues, StandOnTheReadingSideInEitherLanguage) {
+    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        RuntimeLocalizations::use(lang);
+        const bool rtl = lang == QStringLiteral("ar");
+        {
+            AccountPageFixture f;
+            f.repo->profile.publicAccountId = QStringLiteral("KX-7Q2M9A");
+            f.repo->profile.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0), QTimeZone::utc());
+            f.open();
+            f.window->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);  // as the program's window has it
+            ASSERT_TRUE(spinUntil([&] { return f.screen->shown() == AccountProfileScreen::Shown::profile; })) << lang.toStdString();
+            for (const char* key : {"accountPhoneValue", "accountNumberValue", "accountMemberSinceValue"}) {
+                auto* value = f.find<AppText>(QString::fromLatin1(key));
+                ASSERT_TRUE(value) << key;
+                const auto [first, last] = accountValueInkColumns(value);
+                ASSERT_GE(last, 0) << lang.toStdString() << " " << key;
+                if (rtl) {
+                    EXPECT_GT(last, value->width() - 12) << key;
+                    EXPECT_GT(first, value->width() / 3) << key;
+                } else {
+                    EXPECT_LT(first, 12) << key;
+                    EXPECT_LT(last, value->width() * 2 / 3) << key;
+                }
+            }
+        }
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}

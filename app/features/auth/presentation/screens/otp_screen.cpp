@@ -169,9 +169,12 @@ void OtpScreen::apply(const AuthState& state) {
     if (state.errorKey != state_.errorKey) errorEdited_ = false;
     state_ = state;
     // A leading 0 is the trunk prefix: it is not shown after the country's dial prefix.
-    sentNumber_->setText(bidi::ltr(state.pendingCountry
-                                       ? PhoneNormalizer::display(state.pendingPhone.value_or(QString()), *state.pendingCountry)
-                                       : state.pendingPhone.value_or(QString())));
+    // Read left to right, yet on the page's reading side under its caption (a label alone
+    // would align the number by its own first letter, at the far left of an Arabic page).
+    sentNumber_->setText(bidi::onReadingSide(bidi::ltr(state.pendingCountry
+                                                           ? PhoneNormalizer::display(state.pendingPhone.value_or(QString()), *state.pendingCountry)
+                                                           : state.pendingPhone.value_or(QString())),
+                                             sentNumber_->layoutDirection()));
     const bool dev = showDevBox_ && state.devOtp.has_value();
     devBox_->setVisible(dev);
     if (dev) devCode_->setText(state.devOtp->split(QString(), Qt::SkipEmptyParts).join(QLatin1Char(' ')));

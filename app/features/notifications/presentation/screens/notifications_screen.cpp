@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +18,7 @@
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/home_icons.h"
 #include "app/features/notifications/domain/app_push_destination.h"
@@ -250,22 +249,13 @@ NotificationsScreen::NotificationsScreen(di::ProviderContainer& c, QWidget* pare
         auto* l = new QVBoxLayout(listPage_);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        // The chips keep their whole names; where the window is too narrow for all of them
-        // the strip scrolls sideways instead of cutting every name.
-        auto* strip = new QScrollArea(listPage_);
-        strip->setObjectName(QStringLiteral("notificationFilters"));
-        strip->setFrameShape(QFrame::NoFrame);
-        strip->setWidgetResizable(true);
-        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        strip->setFixedHeight(52 + strip->horizontalScrollBar()->sizeHint().height());
-        strip->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-        strip->viewport()->setAutoFillBackground(false);
-        auto* chips = new QWidget;
+        // The chips keep their whole names; where the window is too narrow for all of them in
+        // one row they wrap onto the next from the reading start.
+        auto* chips = new QWidget(listPage_);
+        chips->setObjectName(QStringLiteral("notificationFilters"));
         chips->setAutoFillBackground(false);
-        chipsRow_ = new QHBoxLayout(chips);
+        chipsRow_ = new FlowLayout(chips, 8);
         chipsRow_->setContentsMargins(16, 8, 16, 8);
-        chipsRow_->setSpacing(8);
         struct Chip {
             NotificationFilter f;
             HomeIcon icon;
@@ -290,9 +280,7 @@ NotificationsScreen::NotificationsScreen(di::ProviderContainer& c, QWidget* pare
             chipsRow_->addWidget(b);
             chips_.push_back(b);
         }
-        chipsRow_->addStretch();
-        strip->setWidget(chips);
-        l->addWidget(strip);
+        l->addWidget(chips);
         auto* divider = new QWidget(listPage_);
         divider->setFixedHeight(1);
         divider->setStyleSheet(QStringLiteral("background:rgba(255,255,255,0.08);"));

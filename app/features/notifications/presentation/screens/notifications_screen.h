@@ -13,6 +13,7 @@
 class QListView;
 class QPushButton;
 class QStackedLayout;
+class FlowLayout;
 class QHBoxLayout;
 class AppText;
 
@@ -68,7 +69,7 @@ private:
     QWidget* empty_;
     QWidget* listPage_;
     QWidget* filteredEmpty_;
-    QHBoxLayout* chipsRow_;
+    FlowLayout* chipsRow_;
     std::vector<QPushButton*> chips_;
     QPushButton* markAll_;
     bool refreshScheduled_ = false;

@@ -102,8 +102,13 @@ QWidget* accountValueText(const QString& text, bool ltr, bool muted, bool missin
     s.weight = missing ? 400 : 600;
     if (muted || missing) s.color = kAccountGrey;
     auto* t = new AppText(missing ? text : (ltr ? text : text), s, parent);
-    if (ltr) t->setLayoutDirection(Qt::LeftToRight);
-    else t->setMaxLines(2);
+    if (ltr) {
+        // Reads left to right, yet stands on the page's reading side under its label.
+        t->setLayoutDirection(Qt::LeftToRight);
+        if (!RuntimeLocalizations::isEnglish()) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        t->setMaxLines(2);
+    }
     if (missing) {
         QFont f = t->font();
         f.setItalic(true);
@@ -292,6 +297,7 @@ void AccountProfileView::addAccountDetails(QVBoxLayout* col) {
         auto* value = new AppText(*profile_.publicAccountId, vs, number);
         value->setObjectName(QStringLiteral("accountNumberValue"));
         value->setLayoutDirection(Qt::LeftToRight);
+        if (!RuntimeLocalizations::isEnglish()) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setOverflow(AppText::Overflow::scaleDown);
         row->addWidget(value, 1);
         const QString copyLabel = tr2(QStringLiteral("نسخ رقم حساب CorvelPay"), QStringLiteral("Copy CorvelPay account number"));
@@ -320,7 +326,7 @@ void AccountProfileView::addAccountDetails(QVBoxLayout* col) {
                                       accountValueText(*type, false, false, false, nullptr), nullptr));
     if (profile_.createdAt)
         rows.push_back(accountInfoRow(QStringLiteral("accountMemberSince"), tr2(QStringLiteral("تاريخ الانضمام"), QStringLiteral("Member since")),
-                                      accountValueText(accountMemberSince(*profile_.createdAt), true, true, false, nullptr), nullptr));
+                                      accountValueText(accountMemberSince(*profile_.createdAt), false, true, false, nullptr), nullptr));
     col->addWidget(accountRows(rows, this));
 }
 

@@ -86,7 +86,7 @@ QWidget* accountPageBar(di::ProviderContainer& container, const QString& backKey
                         QWidget* parent) {
     auto* bar = new QWidget(parent);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 10, 12, 6);
+    row->setContentsMargins(12, 16, 12, 8);  // the title keeps clear of the window's top edge
     auto router = container.read(goRouterProvider);
     if (router && router->canPop()) {
         auto* back = accountIconButton(backKey, symbols::backName(parent ? parent->layoutDirection() : Qt::LeftToRight).toString(), QColor(0xF5, 0xF1, 0xE8),

@@ -263,6 +263,8 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
         bl->addWidget(rep_ui::iconText(QString::fromLatin1(m.icon), m.label, box, kRepMuted, 11));
         QLabel* v = rep_ui::text(m.value, box, kRepLight, 13, 700);
         v->setObjectName(m.key);
+        // A figure alone ("2.1%") has no letter to set its side: it stands under its label.
+        v->setAlignment((card->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
         bl->addWidget(v);
         grid->addWidget(box, i / 2, i % 2);
         ++i;

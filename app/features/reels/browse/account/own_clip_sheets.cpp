@@ -46,12 +46,16 @@ QWidget* ownClipStatBox(const QString& label, const QString& value, bool highlig
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("ownClipStat"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setFixedWidth(104);
-    box->setStyleSheet(QStringLiteral("#ownClipStat{background:%1;border-radius:10px;}").arg(kOwnClipDarkest.name()));
+    // The tile stands out from the sheet by its own lighter fill and a faint edge; a value (money
+    // with its currency) stays on one line and widens its column rather than wrapping.
+    box->setMinimumWidth(104);
+    box->setStyleSheet(QStringLiteral("#ownClipStat{background:rgba(255,255,255,0.07);border:1px solid rgba(255,255,255,0.10);border-radius:10px;}"));
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(8, 8, 8, 8);
     col->setSpacing(2);
-    col->addWidget(member_look::label(value, 18, true, highlighted ? member_look::kGold : member_look::kText, box));
+    auto* v = member_look::label(value, 18, true, highlighted ? member_look::kGold : member_look::kText, box);
+    v->setWordWrap(false);
+    col->addWidget(v);
     auto* l = member_look::label(label, 11, false, member_look::kMuted, box);
     l->setWordWrap(true);
     col->addWidget(l);

@@ -424,7 +424,7 @@ LiveHostScreen::LiveHostScreen(di::ProviderContainer& container, LivePass pass, 
         scroll->setFixedHeight(74);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setStyleSheet(QStringLiteral("background:transparent;"));
+        scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget#qt_scrollarea_viewport > QWidget{background:transparent;}"));
         chips_ = new QWidget;
         new QHBoxLayout(chips_);
         chips_->layout()->setContentsMargins(0, 0, 0, 0);

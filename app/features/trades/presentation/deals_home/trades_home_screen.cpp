@@ -203,6 +203,9 @@ TradesHomeScreen::TradesHomeScreen(di::ProviderContainer& container, QWidget* pa
     search_->setObjectName(QStringLiteral("tradesSearchField"));
     search_->setPlaceholderText(tr2(QStringLiteral("ابحث برقم الصفقة (KX-…)"), QStringLiteral("Search by deal number (KX-…)")));
     search_->setClearButtonEnabled(true);
+    // A field of the page's own height, its text clear of the rounded border.
+    search_->setMinimumHeight(44);
+    search_->setTextMargins(10, 0, 10, 0);
     connect(search_, &QLineEdit::returnPressed, this, &TradesHomeScreen::runSearch);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t.trimmed().isEmpty()) runSearch();

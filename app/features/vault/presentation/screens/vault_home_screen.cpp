@@ -1,3 +1,4 @@
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/vault/presentation/screens/vault_home_screen.h"
 
 #include <QHBoxLayout>
@@ -243,8 +244,10 @@ void VaultScreen::rebuild() {
     homeHead_->setVisible(true);
     const bool ar = vaultArabic();
     vaultClearLayout(smartRow_);
-    auto* row = new QHBoxLayout;
-    int n = 0;
+    // Chips in rows from the reading start, each its own rounded control.
+    auto* chips = new QWidget;
+    chips->setObjectName(QStringLiteral("vaultSmartChips"));
+    auto* row = new FlowLayout(chips, 8);
     for (VaultKind k : {VaultKind::images, VaultKind::pdf, VaultKind::pinned, VaultKind::expiring, VaultKind::sent, VaultKind::opened}) {
         const int count = vaultSmartCount(*home_, k);
         auto* chip = vaultTextButton(vaultKindLabel(k, ar) + QStringLiteral(" (") + vaultDigits(qint64(count), ar) + QStringLiteral(")"),
@@ -254,15 +257,11 @@ void VaultScreen::rebuild() {
                                          pages_->addWidget(smart);
                                          pages_->setCurrentWidget(smart);
                                      }, this);
-        chip->setFlat(true);
+        chip->setFlat(false);
+        chip->setMinimumHeight(34);
         row->addWidget(chip);
-        if (++n == 3) {
-            smartRow_->addLayout(row);
-            row = new QHBoxLayout;
-            n = 0;
-        }
     }
-    smartRow_->addLayout(row);
+    smartRow_->addWidget(chips);
     QString usage = vaultSizeLabel(home_->usage.usedBytes, ar) + QStringLiteral(" / ") + vaultSizeLabel(home_->usage.quotaBytes, ar);
     auto* usageLabel = vaultLabel(usage, 12, 400, ChatAppColors::textSecondary());
     usageLabel->setObjectName(QStringLiteral("vaultUsage"));

@@ -293,6 +293,9 @@ QWidget* SendMoneyScreen::buildForm() {
     note_->setObjectName(QStringLiteral("sendMoneyNote"));
     note_->setPlaceholderText(tr2(QStringLiteral("أضف ملاحظة (اختياري)"), QStringLiteral("Add a note (optional)")));
     note_->setMaximumHeight(QFontMetrics(note_->font()).lineSpacing() * 3 + 16);
+    // The card is the field: no second frame and fill inside it.
+    note_->setFrameShape(QFrame::NoFrame);
+    note_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:transparent;border:none;}"));
     col->addWidget(wallet_ui::card(note_, 8));
     col->addStretch();
 

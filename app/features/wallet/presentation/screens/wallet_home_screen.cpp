@@ -315,7 +315,7 @@ QWidget* WalletHomeScreen::buildAvailable(const QString& spendable) {
     AppText* sub = wallet_ui::text(tr2(QStringLiteral("قابل للصرف الآن"), QStringLiteral("Spendable now")), 12);
     sub->setFallbackColor(AppText::ColorRole::textSecondary);
     names->addWidget(sub);
-    row->addLayout(names, 3);
+    row->addLayout(names, 1);
     MoneyTextOptions mo;
     mo.currencyLabel = walletHomeEgp();
     mo.visible = visible_;
@@ -329,7 +329,8 @@ QWidget* WalletHomeScreen::buildAvailable(const QString& spendable) {
     auto* money = new MoneyText(spendable, ms, mo);
     money->setObjectName(QStringLiteral("walletAvailableAmount"));
     money->setLayoutDirection(Qt::LeftToRight);
-    row->addWidget(money, 2, Qt::AlignVCenter | Qt::AlignTrailing);
+    // At the row's far end, across from its name.
+    row->addWidget(money, 0, Qt::AlignVCenter | Qt::AlignTrailing);
     AppCardOptions o;
     o.elevated = true;
     return new AppCard(inner, o);
@@ -390,9 +391,15 @@ QWidget* WalletHomeScreen::buildStates(const WalletSnapshot& s) {
     };
     for (const Tile& t : tiles) {
         if (isZeroAmountText(t.amount)) continue;
-        auto* card = new BalanceStateCard(t.label, walletHomeEgp() + QLatin1Char(' ') + t.amount, t.icon, t.accent,
-                                          withOpacity(t.accent.rgba(), 0.16), t.caption);
+        auto* card = new BalanceStateCard(t.label, t.amount, t.icon, t.accent, withOpacity(t.accent.rgba(), 0.16), t.caption);
         card->setObjectName(QString::fromLatin1(t.key));
+        // The currency is a piece of its own, as on the available amount: inside the amount's
+        // text it split the whole part from its fraction ("1,825.00جنيه").
+        MoneyTextOptions mo;
+        mo.currencyLabel = walletHomeEgp();
+        mo.currencyFirst = true;
+        mo.scaleDownToFit = true;
+        card->amountText()->setOptions(mo);
         row->addWidget(card, 1);
     }
     return w;

@@ -28,6 +28,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
 #include "app/core/widgets/state_message.h"
@@ -174,6 +175,7 @@ TradeDetailScreen::TradeDetailScreen(di::ProviderContainer& container, QString t
     primary_ = new QPushButton(this);
     primary_->setObjectName(QStringLiteral("tradeDetailPrimaryActionButton"));
     primary_->setMinimumHeight(44);
+    styleAsGoldButton(primary_);  // the page's main action, gold as on every other page
     connect(primary_, &QPushButton::clicked, this, [this] { state_->runPrimaryAction(); });
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(16, 8, 16, 16);
