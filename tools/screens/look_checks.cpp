@@ -200,35 +200,40 @@ bool covers(QWidget* top, const QRect& pageRect, const QWidget* page, QHash<QWid
     return opaque * 10 >= r.width() * r.height() * 9;
 }
 
-// Whether `b`'s branch is painted after `a`'s (below their common parent).
-bool paintedAfter(QWidget* a, QWidget* b) {
+// The children of `a`'s and `b`'s common parent whose branches hold each of them.
+struct SplitBranches {
+    QWidget* parent = nullptr;
+    QWidget* ofA = nullptr;
+    QWidget* ofB = nullptr;
+};
+
+std::optional<SplitBranches> splitBranches(QWidget* a, QWidget* b) {
     QList<QWidget*> chainA;
     for (QWidget* p = a; p; p = p->parentWidget()) chainA.prepend(p);
     QList<QWidget*> chainB;
     for (QWidget* p = b; p; p = p->parentWidget()) chainB.prepend(p);
     int i = 0;
     while (i < chainA.size() && i < chainB.size() && chainA[i] == chainB[i]) ++i;
-    if (i == 0 || i >= chainA.size() || i >= chainB.size()) return false;
-    const QObjectList kids = chainA[i - 1]->children();
-    return kids.indexOf(chainB[i]) > kids.indexOf(chainA[i]);
+    if (i == 0 || i >= chainA.size() || i >= chainB.size()) return std::nullopt;
+    return SplitBranches{chainA[i - 1], chainA[i], chainB[i]};
+}
+
+// Whether `b`'s branch is painted after `a`'s (below their common parent).
+bool paintedAfter(QWidget* a, QWidget* b) {
+    const std::optional<SplitBranches> split = splitBranches(a, b);
+    if (!split) return false;
+    const QObjectList kids = split->parent->children();
+    return kids.indexOf(split->ofB) > kids.indexOf(split->ofA);
 }
 
 // Of two widgets, the one painted later whose branch (below their common parent) covers
 // the other's text: text under an opaque sheet or overlay is hidden, not overlapping.
 bool hiddenUnder(QWidget* a, QWidget* b, const QRect& rectOfA, const QWidget* page, QHash<QWidget*, QImage>& grabs) {
-    QList<QWidget*> chainA;
-    for (QWidget* p = a; p; p = p->parentWidget()) chainA.prepend(p);
-    QList<QWidget*> chainB;
-    for (QWidget* p = b; p; p = p->parentWidget()) chainB.prepend(p);
-    int i = 0;
-    while (i < chainA.size() && i < chainB.size() && chainA[i] == chainB[i]) ++i;
-    if (i == 0 || i >= chainA.size() || i >= chainB.size()) return false;
-    QWidget* parent = chainA[i - 1];
-    const QObjectList kids = parent->children();
-    const qsizetype ia = kids.indexOf(chainA[i]);
-    const qsizetype ib = kids.indexOf(chainB[i]);
-    if (ib < ia) return false;  // b's branch lies below a's
-    return covers(chainB[i], rectOfA, page, grabs);
+    const std::optional<SplitBranches> split = splitBranches(a, b);
+    if (!split) return false;
+    const QObjectList kids = split->parent->children();
+    if (kids.indexOf(split->ofB) < kids.indexOf(split->ofA)) return false;  // b's branch lies below a's
+    return covers(split->ofB, rectOfA, page, grabs);
 }
 
 double luminance(QColor c) {
