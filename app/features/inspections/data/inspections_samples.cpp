@@ -62,9 +62,10 @@ QCoro::Task<void> inspSampleDone() { co_return; }
 ExpertException inspSampleMissing() { return ExpertException(QStringLiteral("not_found")); }
 // The fee, delivery and custody steps ask as the shared client asks before their HTTP call;
 // a cancelled prompt refuses as the server would, and nothing moves.
-QCoro::Task<bool> inspSampleAuthorized(QString action, QString id) {
+template <class Refusal>
+QCoro::Task<void> inspSampleAsk(QString action, QString id) {
     auto asked = sampleMoneyExitAuthorized(std::move(action), std::move(id));
-    co_return co_await std::move(asked);
+    if (!co_await std::move(asked)) throw Refusal(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
 }
 
 // The deal samples the inspections stand around: the one in delivery and the one to accept.
@@ -272,16 +273,14 @@ QCoro::Task<void> SampleExpertRepository::startInspecting(QString id) {
 
 QCoro::Task<void> SampleExpertRepository::markItemReceived(QString id, QString) {
     find(id);
-    if (!co_await inspSampleAuthorized(QStringLiteral("CUSTODY_RECEIVED"), id))
-        throw ExpertException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    co_await inspSampleAsk<ExpertException>(QStringLiteral("CUSTODY_RECEIVED"), id);
     find(id).request.status = QStringLiteral("RECEIVED");
     co_return;
 }
 
 QCoro::Task<void> SampleExpertRepository::payFee(QString id, QString) {
     find(id);
-    if (!co_await inspSampleAuthorized(QStringLiteral("EXPERT_FEE_PAY"), id))
-        throw ExpertException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    co_await inspSampleAsk<ExpertException>(QStringLiteral("EXPERT_FEE_PAY"), id);
     // The sample expert inspects at once: the report waits for the decision.
     InspectionDetail& d = find(id);
     d.request.status = QStringLiteral("AWAITING_BUYER_DECISION");
@@ -332,8 +331,7 @@ QCoro::Task<void> SampleExpertRepository::submitReport(QString id, ExpertReportD
 
 QCoro::Task<void> SampleExpertRepository::deliverReport(QString id, QString) {
     if (!job(id)) co_return;
-    if (!co_await inspSampleAuthorized(QStringLiteral("EXPERT_REPORT_DELIVER"), id))
-        throw ExpertException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    co_await inspSampleAsk<ExpertException>(QStringLiteral("EXPERT_REPORT_DELIVER"), id);
     if (InspectionDetail* d = job(id)) {
         d->request.status = QStringLiteral("AWAITING_BUYER_DECISION");
         d->reportDeliveredAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
@@ -502,8 +500,7 @@ QCoro::Task<void> SampleShippingRepository::submitOffer(QString shipmentId, qint
 }
 
 QCoro::Task<void> SampleShippingRepository::chooseOffer(QString offerId, QString) {
-    if (!co_await inspSampleAuthorized(QStringLiteral("SHIPPING_FEE_PAY"), offerId))
-        throw ShippingException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    co_await inspSampleAsk<ShippingException>(QStringLiteral("SHIPPING_FEE_PAY"), offerId);
 }
 QCoro::Task<void> SampleShippingRepository::cancelShipment(QString, QString) { return inspSampleDone(); }
 QCoro::Task<void> SampleShippingRepository::attachByTradeNumber(QString, bool) { return inspSampleDone(); }
@@ -541,8 +538,7 @@ QCoro::Task<void> SampleShippingRepository::backWithMe(QString shipmentId) {
 
 QCoro::Task<void> SampleShippingRepository::confirmReceived(QString shipmentId, QString) {
     carried(shipmentId);
-    if (!co_await inspSampleAuthorized(QStringLiteral("CUSTODY_RECEIVED"), shipmentId))
-        throw ShippingException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    co_await inspSampleAsk<ShippingException>(QStringLiteral("CUSTODY_RECEIVED"), shipmentId);
     TrackedShipment& s = carried(shipmentId);
     s.status = QStringLiteral("DELIVERED");
     s.canConfirmReceipt = s.canRefuse = s.canRedirectToMe = false;
