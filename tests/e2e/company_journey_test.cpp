@@ -32,10 +32,12 @@ TEST_F(CompanyJourney, TeamDealsAndTopUp) {
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/deals")));
     ASSERT_TRUE(find<QWidget>("companyDealsPanel"));
     click("companyDealPay_company-deal-1");
+    pinIfAsked();
     EXPECT_TRUE(says(QStringLiteral("دُفعت الصفقة من رصيد الشركة، والمال محفوظ حتى تستلم")));
     auto* confirm = find<QAbstractButton>("companyDealConfirm_company-deal-1");
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(hands.clickWidget(confirm));
+    pinIfAsked();
     EXPECT_TRUE(says(QStringLiteral("أكّدت الاستلام، ووصل المال للمورّد")));
     // The deal reads as completed and offers neither action any more.
     ASSERT_TRUE(find<QWidget>("companyDeal_company-deal-1"));

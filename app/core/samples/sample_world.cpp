@@ -123,6 +123,12 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
     return reference;
 }
 
+void SampleWorld::moveTreasury(qint64 deltaMinor) {
+    if (treasuryMinor_ + deltaMinor < 0) throw SampleWorldRefusal{QStringLiteral("insufficient_funds")};
+    treasuryMinor_ += deltaMinor;
+    if (onBooked_) onBooked_();
+}
+
 QString SampleWorld::bookClipPurchase(const QString& listingId, const QString& kind, qint64 amountMinor, const QString& titleAr,
                                      const QString& titleEn) {
     const QString reference = book(SampleMove::creatorPurchase, amountMinor, titleAr, titleEn);

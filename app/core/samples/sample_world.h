@@ -109,6 +109,11 @@ public:
     qint64 unifiedMinor() const { return availableMinor_ + lockedMinor() + dealWalletMinor_ + pendingMinor_; }
     // The sample company's operating balance (payroll is paid from it, not from the wallet).
     qint64 treasuryMinor() const { return treasuryMinor_; }
+    // The treasury's own moves besides payroll (a withdrawal, a supplier deal, a card top-up),
+    // which the wallet's activity does not list: a positive delta comes in, a negative one goes
+    // out. Going below zero is refused ("insufficient_funds") and changes nothing; a move
+    // refreshes the money views as a booking does.
+    void moveTreasury(qint64 deltaMinor);
 
     // Newest first; only what the run booked (the fixed history stays with the wallet's samples).
     const std::vector<SampleActivity>& activity() const { return activity_; }

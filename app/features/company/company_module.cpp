@@ -1,10 +1,9 @@
 #include "app/features/company/company_module.h"
 
-#include "app/core/samples/sample_world.h"
-
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/config/app_config.h"
 #include "app/features/company/data/company_providers.h"
+#include "app/features/company/data/company_sample_books.h"
 #include "app/features/company/data/company_sample_repository.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/payroll_sample_repository.h"
@@ -26,20 +25,21 @@ public:
         // The repositories talk to the server in every environment; "dev" alone answers from
         // samples so the workspace can be walked without a backend.
         if (config.env() != AppEnv::dev) return;
-        out.push_back(companyRepositoryProvider.overrideWith(
-            [](di::Ref&) -> std::shared_ptr<CompanyRepository> { return std::make_shared<SampleCompanyRepository>(); }));
-        out.push_back(companySetupRepositoryProvider.overrideWith(
-            [](di::Ref&) -> std::shared_ptr<CompanySetupRepository> { return std::make_shared<SampleCompanySetupRepository>(); }));
-        out.push_back(payrollRepositoryProvider.overrideWith(
-            [](di::Ref& ref) -> std::shared_ptr<PayrollRepository> {
-                return std::make_shared<SamplePayrollRepository>(ref.watch(sampleWorldProvider));
-            }));
-        out.push_back(companyTreasuryRepositoryProvider.overrideWith(
-            [](di::Ref& ref) -> std::shared_ptr<CompanyTreasuryRepository> {
-                auto sample = std::make_shared<SampleCompanyTreasuryRepository>();
-                sample->useWorld(ref.watch(sampleWorldProvider));
-                return sample;
-            }));
+        // One company books for the run, on the sample world: the overview, the treasury, the
+        // deals and the payroll all read and move the same money.
+        out.push_back(companyRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<CompanyRepository> {
+            return std::make_shared<SampleCompanyRepository>(true, ref.watch(sampleCompanyBooksProvider));
+        }));
+        out.push_back(companySetupRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<CompanySetupRepository> {
+            return std::make_shared<SampleCompanySetupRepository>(QStringLiteral("PENDING"), std::nullopt,
+                                                                  ref.watch(sampleCompanyBooksProvider));
+        }));
+        out.push_back(payrollRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<PayrollRepository> {
+            return std::make_shared<SamplePayrollRepository>(ref.watch(sampleCompanyBooksProvider));
+        }));
+        out.push_back(companyTreasuryRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<CompanyTreasuryRepository> {
+            return std::make_shared<SampleCompanyTreasuryRepository>(ref.watch(sampleCompanyBooksProvider));
+        }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override {

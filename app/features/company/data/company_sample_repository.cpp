@@ -2,12 +2,15 @@
 
 #include "app/core/di/future_chain.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_money_exit.h"
+#include "app/features/company/data/company_sample_books.h"
 
 namespace {
 const QString kSampleCompany = QStringLiteral("company-demo-1");
 }
 
-SampleCompanyRepository::SampleCompanyRepository(bool member) : member_(member) {
+SampleCompanyRepository::SampleCompanyRepository(bool member, std::shared_ptr<SampleCompanyBooks> books)
+    : member_(member), books_(books ? std::move(books) : std::make_shared<SampleCompanyBooks>()) {
     members_ = {
         {QStringLiteral("member-1"), tr2(QStringLiteral("منى عبد الرحمن"), QStringLiteral("Mona Abdelrahman")), QStringLiteral("+201001234567"),
          QStringLiteral("COMPANY_OWNER"), true},
@@ -28,12 +31,12 @@ QCoro::Task<std::vector<CompanyMembership>> SampleCompanyRepository::fetchMine()
 
 QCoro::Task<CompanyBalances> SampleCompanyRepository::fetchBalances(QString) {
     CompanyBalances b;
-    b.operational = QStringLiteral("12500000");
-    b.escrowAllocation = QStringLiteral("3400000");
-    b.feeAccount = QStringLiteral("125050");
-    b.settlementHolding = QStringLiteral("800000");
-    b.dailyLimitMinor = QStringLiteral("5000000");
-    b.todaySpentMinor = QStringLiteral("1250000");
+    b.operational = QString::number(books_->operationalMinor());
+    b.escrowAllocation = QString::number(books_->escrowMinor());
+    b.feeAccount = QString::number(books_->feesMinor());
+    b.settlementHolding = QString::number(books_->settlingMinor());
+    b.dailyLimitMinor = QString::number(SampleCompanyBooks::kDailyLimitMinor);
+    b.todaySpentMinor = QString::number(books_->spentTodayMinor());
     co_return b;
 }
 
@@ -67,7 +70,9 @@ QCoro::Task<CompanyInvite> SampleCompanyRepository::invite(QString, QString phon
     co_return CompanyInvite{QStringLiteral("INV-2612-%1").arg(invites_, 4, 10, QLatin1Char('0')), QStringLiteral("2026-12-23T12:00:00Z")};
 }
 
-SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::optional<QString> reason) {
+SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::optional<QString> reason,
+                                                           std::shared_ptr<SampleCompanyBooks> books)
+    : books_(books ? std::move(books) : std::make_shared<SampleCompanyBooks>()) {
     CompanyProfile p;
     p.companyName = tr2(QStringLiteral("شركة النيل للتجارة"), QStringLiteral("Nile Trading Company"));
     p.tradeName = QStringLiteral("Nile Trading");
@@ -152,19 +157,35 @@ QCoro::Task<QString> SampleCompanySetupRepository::createDeal(QString, CompanyDe
     co_return d.id;
 }
 
+// The deal's hold goes to the supplier; a deal already completed moves nothing again.
 QCoro::Task<> SampleCompanySetupRepository::confirmDeal(QString, QString dealId, QString) {
-    deal(dealId).status = QStringLiteral("Completed");
-    co_return;
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("TRADE_RELEASE"), dealId);
+    if (!co_await std::move(askPin)) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    CompanyDeal& d = deal(dealId);
+    if (!d.receivable()) co_return;
+    books_->releaseDeal(d.amountMinor.toLongLong());
+    d.status = QStringLiteral("Completed");
 }
 
+// The deal's amount leaves the operating balance into escrow; a deal already paid moves nothing again.
 QCoro::Task<QString> SampleCompanySetupRepository::fundDeal(QString, QString dealId, QString) {
-    deal(dealId).status = QStringLiteral("InDelivery");
+    auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CORPORATE_DEAL_PAY"), dealId);
+    if (!co_await std::move(askPin)) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
+    CompanyDeal& d = deal(dealId);
+    if (d.status != u"AwaitingFunding") co_return QStringLiteral("FUNDED");
+    books_->fundDeal(d.amountMinor.toLongLong());
+    d.status = QStringLiteral("InDelivery");
     co_return QStringLiteral("FUNDED");
 }
 
-QCoro::Task<CompanyTopup> SampleCompanySetupRepository::createTopup(QString, qint64) {
+QCoro::Task<CompanyTopup> SampleCompanySetupRepository::createTopup(QString, qint64 amountMinor) {
     topupChecks_ = 0;
+    topupMinor_ = amountMinor;
     co_return CompanyTopup{QStringLiteral("https://checkout.example.invalid/pay/demo"), QStringLiteral("order-demo-1")};
 }
 
-QCoro::Task<bool> SampleCompanySetupRepository::topupCredited(QString, QString) { co_return ++topupChecks_ >= 2; }
+QCoro::Task<bool> SampleCompanySetupRepository::topupCredited(QString, QString) {
+    if (++topupChecks_ < 2) co_return false;
+    books_->topUp(std::exchange(topupMinor_, 0));
+    co_return true;
+}

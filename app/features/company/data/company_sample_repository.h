@@ -1,14 +1,17 @@
 #pragma once
 
 // The company's samples for "dev": one company with its members, answering at once and
-// keeping what the user changes for the run.
+// keeping what the user changes for the run. Its money is the company books the treasury,
+// the deals and the payroll samples share (its own when none is given).
 
 #include "app/features/company/data/company_repository.h"
 #include "app/features/company/data/company_setup_repository.h"
 
+class SampleCompanyBooks;
+
 class SampleCompanyRepository : public CompanyRepository {
 public:
-    explicit SampleCompanyRepository(bool member = true);
+    explicit SampleCompanyRepository(bool member = true, std::shared_ptr<SampleCompanyBooks> books = nullptr);
     QCoro::Task<std::vector<CompanyMembership>> fetchMine() override;
     QCoro::Task<CompanyBalances> fetchBalances(QString companyId) override;
     QCoro::Task<std::vector<CompanyMember>> fetchMembers(QString companyId) override;
@@ -22,11 +25,13 @@ private:
     std::vector<CompanyMember> members_;
     int invites_ = 0;
     bool member_ = true;
+    std::shared_ptr<SampleCompanyBooks> books_;
 };
 
 class SampleCompanySetupRepository : public CompanySetupRepository {
 public:
-    explicit SampleCompanySetupRepository(QString status = QStringLiteral("PENDING"), std::optional<QString> reason = std::nullopt);
+    explicit SampleCompanySetupRepository(QString status = QStringLiteral("PENDING"), std::optional<QString> reason = std::nullopt,
+                                          std::shared_ptr<SampleCompanyBooks> books = nullptr);
     QCoro::Task<CompanySetup> fetchSetup() override;
     QCoro::Task<CompanySetup> saveProfile(CompanyProfile profile) override;
     QCoro::Task<> submit() override;
@@ -46,4 +51,7 @@ private:
     int papers_ = 0;
     int created_ = 0;
     int topupChecks_ = 0;
+    // the top-up waiting for its credit, credited once
+    qint64 topupMinor_ = 0;
+    std::shared_ptr<SampleCompanyBooks> books_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
+#include "app/features/company/data/company_sample_books.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -31,17 +32,8 @@ qint64 payrollMinorOf(const QString& text) { return text.toLongLong(); }
 
 }  // namespace
 
-void SamplePayrollRepository::bookInWorld(int move, qint64 amountMinor, const QString& counterparty) {
-    if (!world_) return;
-    try {
-        world_->book(SampleMove(move), amountMinor, counterparty, counterparty);
-    } catch (const SampleWorldRefusal& r) {
-        throw CompanyException(r.code == QStringLiteral("insufficient_funds") ? QStringLiteral("INSUFFICIENT_CORPORATE_BALANCE") : r.code,
-                               MoneyOutcome::refused);
-    }
-}
-
-SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> world) : world_(std::move(world)) {
+SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleCompanyBooks> books)
+    : books_(books ? std::move(books) : std::make_shared<SampleCompanyBooks>()) {
     employees_ = {
         payrollSampleEmployee("link-1", "user-11", "ACTIVE", tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), QStringLiteral("CP-100200"),
                               tr2(QStringLiteral("محاسب"), QStringLiteral("Accountant"))),
@@ -63,9 +55,10 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleWorld> wo
             if (l.status == QLatin1String("CLAIMED")) {
                 l.holdId = b.batch.id + QStringLiteral("-hold-") + QString::number(i + 1);
                 ++b.batch.claimedCount;
+                // the sample company's own batch: its receipts name that company, not the user's employer
                 receipts_.push_back(PayrollReceipt{*l.holdId, l.amountMinor, QString::fromLatin1(kPayrollClaimMethod),
                                                    QDateTime(QDate(2026, 9, 30), QTime(11, 5), QTimeZone::utc()), b.batch.reference,
-                                                   tr2(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company"))});
+                                                   tr2(QStringLiteral("شركة النيل للتجارة"), QStringLiteral("Nile Trading Company"))});
             }
             b.lines.push_back(std::move(l));
             total += amounts[i];
@@ -149,7 +142,7 @@ QCoro::Task<> SamplePayrollRepository::process(QString batchId, QString) {
     Batch& b = batch(batchId);
     if (b.batch.status != QLatin1String("DRAFT") && b.batch.status != QLatin1String("VALIDATING"))
         throw CompanyException(QStringLiteral("INVALID_STATE"));
-    bookInWorld(int(SampleMove::payroll), b.batch.totalAmountMinor.toLongLong(), b.batch.reference);
+    books_->payroll(b.batch.totalAmountMinor.toLongLong(), b.batch.reference);
     b.batch.status = QStringLiteral("COMPLETED");
     int n = 0;
     for (PayrollLine& l : b.lines) {
@@ -213,7 +206,14 @@ QCoro::Task<> SamplePayrollRepository::claim(QString holdId) {
     if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
         if (it->holdId != holdId) continue;
-        bookInWorld(int(SampleMove::salaryReceipt), it->amountMinor.toLongLong(), it->companyName.value_or(QString()));
+        if (const std::shared_ptr<SampleWorld>& world = books_->world()) {
+            const QString company = it->companyName.value_or(QString());
+            try {
+                world->book(SampleMove::salaryReceipt, it->amountMinor.toLongLong(), company, company);
+            } catch (const SampleWorldRefusal& r) {
+                throw CompanyException(r.code, MoneyOutcome::refused);
+            }
+        }
         receipts_.push_back(PayrollReceipt{it->holdId, it->amountMinor, QString::fromLatin1(kPayrollClaimMethod),
                                            QDateTime::currentDateTimeUtc(), it->reference, it->companyName});
         inbox_.erase(it);
@@ -229,7 +229,7 @@ QCoro::Task<> SamplePayrollRepository::accept(QString invitationToken) {
     for (auto it = invitations_.begin(); it != invitations_.end(); ++it) {
         if (it->invitationToken != invitationToken) continue;
         inbox_.push_back({QStringLiteral("hold-") + QString::number(300 + int(inbox_.size())), QStringLiteral("640000"),
-                          it->companyName, QStringLiteral("Welcome salary")});
+                          it->companyName, tr2(QStringLiteral("راتب الترحيب"), QStringLiteral("Welcome salary"))});
         invitations_.erase(it);
         co_return;
     }

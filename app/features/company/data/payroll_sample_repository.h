@@ -5,13 +5,13 @@
 
 #include "app/features/company/data/payroll_repository.h"
 
-class SampleWorld;
+class SampleCompanyBooks;
 
 class SamplePayrollRepository : public PayrollRepository {
 public:
-    // With the run's sample world, a processed batch leaves the company's treasury there and a
-    // claimed salary lands in the wallet.
-    explicit SamplePayrollRepository(std::shared_ptr<SampleWorld> world = nullptr);
+    // With the company books on the run's sample world, a processed batch leaves the company's
+    // treasury and a claimed salary lands in the wallet.
+    explicit SamplePayrollRepository(std::shared_ptr<SampleCompanyBooks> books = nullptr);
     QCoro::Task<std::vector<PayrollBatch>> batches(QString corporateId) override;
     QCoro::Task<std::vector<PayrollEmployee>> employees(QString corporateId) override;
     QCoro::Task<PayrollSummary> summary(QString corporateId) override;
@@ -39,9 +39,8 @@ private:
     PayrollEmployee* employee(const QString& employeeId);
 
     std::vector<PayrollEmployee> employees_;
-    void bookInWorld(int move, qint64 amountMinor, const QString& counterparty);
 
-    std::shared_ptr<SampleWorld> world_;
+    std::shared_ptr<SampleCompanyBooks> books_;
     std::vector<Batch> batches_;
     std::vector<SalaryHold> inbox_;
     std::vector<PayrollInvitation> invitations_;

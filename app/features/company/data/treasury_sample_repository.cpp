@@ -3,7 +3,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_money_exit.h"
-#include "app/core/samples/sample_world.h"
+#include "app/features/company/data/company_sample_books.h"
 
 #include <QRandomGenerator>
 
@@ -34,7 +34,8 @@ qint64 treasuryMinor(const QString& text) { return text.toLongLong(); }
 
 }  // namespace
 
-SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository() {
+SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository(std::shared_ptr<SampleCompanyBooks> books)
+    : books_(books ? std::move(books) : std::make_shared<SampleCompanyBooks>()) {
     requests_ = {
         treasurySampleRequest("approval-1", "TRADE_CREATE", "PENDING", "4500000", "member-2", tr2(QStringLiteral(u"لابتوبات لفريق المبيعات"), QStringLiteral("Laptops for the sales team")), {}),
         treasurySampleRequest("approval-2", "BULK_PAYOUT", "PENDING", "1200000", "member-4", std::nullopt, {QStringLiteral("member-3")}),
@@ -60,17 +61,6 @@ SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository() {
                    QStringLiteral("2026-12-15T07:20:00Z")},
         ApiKeyInfo{QStringLiteral("key-2"), tr2(QStringLiteral(u"المتجر القديم"), QStringLiteral("Old shop")), QStringLiteral("ck_live_9XK3"), {QStringLiteral("read"), QStringLiteral("write")},
                    false, std::nullopt},
-    };
-    balances_.available = QStringLiteral("18450000");
-    balances_.held = QStringLiteral("2500000");
-    balances_.pending = QStringLiteral("1200000");
-    balances_.fees = QStringLiteral("35000");
-    balances_.totalMinor = QStringLiteral("22185000");
-    balances_.segments = {
-        VaultSegment{QStringLiteral("OPERATIONAL"), QStringLiteral("18450000"), QStringLiteral("CORPORATE_DEPOSIT")},
-        VaultSegment{QStringLiteral("ESCROW_ALLOCATION"), QStringLiteral("2500000"), QStringLiteral("CORPORATE_INTERNAL_TRANSFER")},
-        VaultSegment{QStringLiteral("FEE_ACCOUNT"), QStringLiteral("35000"), std::nullopt},
-        VaultSegment{QStringLiteral("SETTLEMENT_HOLDING"), QStringLiteral("1200000"), QStringLiteral("CORPORATE_SETTLEMENT_CONFIRMED")},
     };
 }
 
@@ -111,6 +101,8 @@ QCoro::Task<> SampleCompanyTreasuryRepository::execute(QString requestId, QStrin
     if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     DualApprovalRequest& r = request(requestId);
     if (r.status != QStringLiteral("APPROVED")) throw CompanyException(QStringLiteral("DUAL_APPROVAL_NOT_EXECUTABLE"), MoneyOutcome::refused);
+    // the approved amount leaves the operating balance, on its way until it is confirmed
+    if (r.amountMinor) books_->settle(treasuryMinor(*r.amountMinor));
     r.status = QStringLiteral("EXECUTED");
     logEvent("CORPORATE_SETTLEMENT_REQUESTED", r.reason.value_or(QString()));
     co_return;
@@ -132,18 +124,21 @@ QCoro::Task<> SampleCompanyTreasuryRepository::createDualApproval(QString, qint6
 
 QCoro::Task<std::vector<CompanyAuditEntry>> SampleCompanyTreasuryRepository::fetchAudit(QString) { return di::readyTask(audit_); }
 
-void SampleCompanyTreasuryRepository::followWorld() {
-    if (!world_) return;
-    balances_.available = QString::number(world_->treasuryMinor() - settledMinor_);
-    balances_.totalMinor = QString::number(treasuryMinor(balances_.available) + treasuryMinor(balances_.held) +
-                                           treasuryMinor(balances_.pending) + treasuryMinor(balances_.fees));
-    for (VaultSegment& s : balances_.segments)
-        if (s.segment == u"OPERATIONAL") s.totalMinor = balances_.available;
-}
-
 QCoro::Task<DetailedBalances> SampleCompanyTreasuryRepository::fetchDetailedBalances(QString) {
-    followWorld();
-    return di::readyTask(balances_);
+    const SampleCompanyBooks& b = *books_;
+    DetailedBalances d;
+    d.available = QString::number(b.operationalMinor());
+    d.held = QString::number(b.escrowMinor());
+    d.pending = QString::number(b.settlingMinor());
+    d.fees = QString::number(b.feesMinor());
+    d.totalMinor = QString::number(b.totalMinor());
+    d.segments = {
+        VaultSegment{QStringLiteral("OPERATIONAL"), d.available, QStringLiteral("CORPORATE_DEPOSIT")},
+        VaultSegment{QStringLiteral("ESCROW_ALLOCATION"), d.held, QStringLiteral("CORPORATE_INTERNAL_TRANSFER")},
+        VaultSegment{QStringLiteral("FEE_ACCOUNT"), d.fees, std::nullopt},
+        VaultSegment{QStringLiteral("SETTLEMENT_HOLDING"), d.pending, QStringLiteral("CORPORATE_SETTLEMENT_CONFIRMED")},
+    };
+    co_return d;
 }
 
 QCoro::Task<std::vector<ApiKeyInfo>> SampleCompanyTreasuryRepository::listApiKeys(QString) { return di::readyTask(keys_); }
@@ -178,16 +173,9 @@ QCoro::Task<SettlementRequested> SampleCompanyTreasuryRepository::requestSettlem
     auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CORPORATE_SETTLE"), companyId);
     const bool authorized = co_await std::move(askPin);
     if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
-    followWorld();
     if (amountMinor > kSingleSignatureLimitMinor) throw CompanyException(QStringLiteral("REQUIRES_DUAL_APPROVAL"), MoneyOutcome::refused);
-    if (amountMinor > treasuryMinor(balances_.available)) throw CompanyException(QStringLiteral("INSUFFICIENT_CORPORATE_BALANCE"), MoneyOutcome::refused);
-    balances_.available = QString::number(treasuryMinor(balances_.available) - amountMinor);
-    settledMinor_ += amountMinor;
-    balances_.pending = QString::number(treasuryMinor(balances_.pending) + amountMinor);
-    for (VaultSegment& s : balances_.segments) {
-        if (s.segment == u"OPERATIONAL") s.totalMinor = balances_.available;
-        if (s.segment == u"SETTLEMENT_HOLDING") s.totalMinor = balances_.pending;
-    }
-    logEvent("CORPORATE_SETTLEMENT_REQUESTED", QStringLiteral("To ") + destinationRef.left(4) + QStringLiteral("…"));
+    books_->settle(amountMinor);
+    logEvent("CORPORATE_SETTLEMENT_REQUESTED", tr2(QStringLiteral("إلى ") + destinationRef.left(4) + QStringLiteral("…"),
+                                                   QStringLiteral("To ") + destinationRef.left(4) + QStringLiteral("…")));
     co_return SettlementRequested{QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate)};
 }

@@ -6,16 +6,15 @@
 
 #include "app/features/company/data/treasury_repository.h"
 
-class SampleWorld;
+class SampleCompanyBooks;
 
 class SampleCompanyTreasuryRepository : public CompanyTreasuryRepository {
 public:
     // A withdrawal above this many minor units asks for a second signature.
     static constexpr qint64 kSingleSignatureLimitMinor = 5'000'000;
 
-    SampleCompanyTreasuryRepository();
-    // The run's sample world: the operating balance is its treasury, so a payroll shows here.
-    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
+    // The company books the overview, the deals and the payroll samples share (its own when none is given).
+    explicit SampleCompanyTreasuryRepository(std::shared_ptr<SampleCompanyBooks> books = nullptr);
     QCoro::Task<std::vector<DualApprovalRequest>> fetchApprovals(QString companyId) override;
     QCoro::Task<> approve(QString requestId) override;
     QCoro::Task<> reject(QString requestId, QString reason) override;
@@ -37,10 +36,6 @@ private:
     std::vector<DualApprovalRequest> requests_;
     std::vector<CompanyAuditEntry> audit_;
     std::vector<ApiKeyInfo> keys_;
-    // The operating balance as the world's treasury less what was settled here.
-    void followWorld();
-    std::shared_ptr<SampleWorld> world_;
-    qint64 settledMinor_ = 0;
-    DetailedBalances balances_;
+    std::shared_ptr<SampleCompanyBooks> books_;
     int created_ = 0;
 };
