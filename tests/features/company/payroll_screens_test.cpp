@@ -231,7 +231,7 @@ TEST(PayrollScreen, RowsOfferWhatEachBatchAndEmployeeAllows) {
     EXPECT_FALSE(rig.visible<QWidget>("payrollOwnBatch_batch-2"));
 
     // The uploader sees the note instead of the approve button.
-    PayrollRig mine(std::make_shared<ScriptedPayroll>(), QStringLiteral("member-1"));
+    PayrollRig mine(std::make_shared<ScriptedPayroll>(), QStringLiteral("member-2"));
     mine.show(new CompanyPayrollScreen(mine.container));
     ASSERT_TRUE(spinUntil([&] { return mine.visible<QWidget>("payrollOwnBatch_batch-2"); }));
     EXPECT_FALSE(mine.visible<QPushButton>("payrollApprove_batch-2"));

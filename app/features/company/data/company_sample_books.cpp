@@ -57,13 +57,13 @@ void SampleCompanyBooks::fundDeal(qint64 amountMinor) {
 
 void SampleCompanyBooks::releaseDeal(qint64 amountMinor) { escrowMinor_ -= std::min(amountMinor, escrowMinor_); }
 
-void SampleCompanyBooks::payroll(qint64 amountMinor, const QString& reference) {
+void SampleCompanyBooks::payroll(qint64 amountMinor, const std::pair<QString, QString>& referenceArEn) {
     if (!world_) {
         takeOperational(amountMinor);
         return;
     }
     try {
-        world_->book(SampleMove::payroll, amountMinor, reference, reference);
+        world_->book(SampleMove::payroll, amountMinor, referenceArEn.first, referenceArEn.second);
     } catch (const SampleWorldRefusal& r) {
         if (r.code == QStringLiteral("insufficient_funds")) refuseOverdraft();
         throw CompanyException(r.code, MoneyOutcome::refused);

@@ -39,7 +39,7 @@ public:
     void fundDeal(qint64 amountMinor);
     void releaseDeal(qint64 amountMinor);
     // A payroll batch, booked in the world as payroll.
-    void payroll(qint64 amountMinor, const QString& reference);
+    void payroll(qint64 amountMinor, const std::pair<QString, QString>& referenceArEn);
     // A card top-up credited.
     void topUp(qint64 amountMinor);
 

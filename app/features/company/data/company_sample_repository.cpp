@@ -3,22 +3,24 @@
 #include "app/core/di/future_chain.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/company/data/company_sample_books.h"
 
 namespace {
 const QString kSampleCompany = QStringLiteral("company-demo-1");
+const QString kSampleOwnerId = QStringLiteral("mock-user-1");
 }
 
 SampleCompanyRepository::SampleCompanyRepository(bool member, std::shared_ptr<SampleCompanyBooks> books)
     : member_(member), books_(books ? std::move(books) : std::make_shared<SampleCompanyBooks>()) {
+    // The owner is the signed-in person ("mock-user-1"), named at each fetch as every page names them.
     members_ = {
-        {QStringLiteral("member-1"), tr2(QStringLiteral("منى عبد الرحمن"), QStringLiteral("Mona Abdelrahman")), QStringLiteral("+201001234567"),
-         QStringLiteral("COMPANY_OWNER"), true},
-        {QStringLiteral("member-2"), tr2(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel")), QStringLiteral("+201112223334"),
+        {kSampleOwnerId, std::nullopt, QStringLiteral("+201001234567"), QStringLiteral("COMPANY_OWNER"), true},
+        {QStringLiteral("member-2"), words_(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel")), QStringLiteral("+201112223334"),
          QStringLiteral("COMPANY_FINANCE"), true},
-        {QStringLiteral("member-3"), tr2(QStringLiteral("سارة محمود"), QStringLiteral("Sara Mahmoud")), QStringLiteral("+201223334445"),
+        {QStringLiteral("member-3"), words_(QStringLiteral("سارة محمود"), QStringLiteral("Sara Mahmoud")), QStringLiteral("+201223334445"),
          QStringLiteral("COMPANY_OPERATIONS"), true},
-        {QStringLiteral("member-4"), tr2(QStringLiteral(u"عمر حسن"), QStringLiteral("Omar Hassan")), QStringLiteral("+201556667778"),
+        {QStringLiteral("member-4"), words_(QStringLiteral(u"عمر حسن"), QStringLiteral("Omar Hassan")), QStringLiteral("+201556667778"),
          QStringLiteral("COMPANY_VIEWER"), false},
     };
 }
@@ -41,7 +43,14 @@ QCoro::Task<CompanyBalances> SampleCompanyRepository::fetchBalances(QString) {
 }
 
 // Members are returned through a copy: GCC 12 moves from a member named in `co_return`.
-QCoro::Task<std::vector<CompanyMember>> SampleCompanyRepository::fetchMembers(QString) { return di::readyTask(members_); }
+QCoro::Task<std::vector<CompanyMember>> SampleCompanyRepository::fetchMembers(QString) {
+    for (CompanyMember& m : members_)
+        words_.follow(m.name);
+    for (CompanyMember& m : members_)
+        if (m.id == kSampleOwnerId)
+            m.name = books_->world() ? books_->world()->displayName() : tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
+    return di::readyTask(members_);
+}
 
 CompanyMember* SampleCompanyRepository::member(const QString& id) {
     for (CompanyMember& m : members_)
@@ -74,7 +83,7 @@ SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::
                                                            std::shared_ptr<SampleCompanyBooks> books)
     : books_(books ? std::move(books) : std::make_shared<SampleCompanyBooks>()) {
     CompanyProfile p;
-    p.companyName = tr2(QStringLiteral("شركة النيل للتجارة"), QStringLiteral("Nile Trading Company"));
+    p.companyName = words_(QStringLiteral("شركة النيل للتجارة"), QStringLiteral("Nile Trading Company"));
     p.tradeName = QStringLiteral("Nile Trading");
     p.legalForm = QStringLiteral("LLC");
     p.commercialReg = QStringLiteral("123456");
@@ -93,20 +102,23 @@ SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::
         d.status = QString::fromLatin1(status);
         return d;
     };
-    CompanyDeal pay = make("company-deal-1", tr2(QStringLiteral("أقمشة قطنية — 200 متر"), QStringLiteral("Cotton fabric — 200 metres")), "4500000", "AwaitingFunding");
+    CompanyDeal pay = make("company-deal-1", words_(QStringLiteral("أقمشة قطنية — 200 متر"), QStringLiteral("Cotton fabric — 200 metres")), "4500000", "AwaitingFunding");
     pay.hasSeller = true;
-    pay.sellerName = tr2(QStringLiteral("مصنع الدلتا للنسيج"), QStringLiteral("Delta Textile Factory"));
-    pay.openedByName = tr2(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel"));
-    CompanyDeal second = make("company-deal-2", tr2(QStringLiteral(u"كراسي مكتب × 12"), QStringLiteral("Office chairs x 12")), "1800000", "AwaitingFunding");
+    pay.sellerName = words_(QStringLiteral("مصنع الدلتا للنسيج"), QStringLiteral("Delta Textile Factory"));
+    pay.openedByName = words_(QStringLiteral(u"كريم عادل"), QStringLiteral("Karim Adel"));
+    CompanyDeal second = make("company-deal-2", words_(QStringLiteral(u"كراسي مكتب × 12"), QStringLiteral("Office chairs x 12")), "1800000", "AwaitingFunding");
     second.approvalStatus = QStringLiteral("PENDING");
     second.shareToken = QStringLiteral("SHARE-DEMO-2");
-    CompanyDeal delivery = make("company-deal-3", tr2(QStringLiteral("طابعات ليزر"), QStringLiteral("Laser printers")), "960000", "InDelivery");
+    CompanyDeal delivery = make("company-deal-3", words_(QStringLiteral("طابعات ليزر"), QStringLiteral("Laser printers")), "960000", "InDelivery");
     delivery.hasSeller = true;
-    delivery.sellerName = tr2(QStringLiteral(u"القاهرة للأدوات المكتبية"), QStringLiteral("Cairo Office Supplies"));
+    delivery.sellerName = words_(QStringLiteral(u"القاهرة للأدوات المكتبية"), QStringLiteral("Cairo Office Supplies"));
     deals_ = {pay, second, delivery};
 }
 
-QCoro::Task<CompanySetup> SampleCompanySetupRepository::fetchSetup() { return di::readyTask(setup_); }
+QCoro::Task<CompanySetup> SampleCompanySetupRepository::fetchSetup() {
+    if (setup_.profile) words_.follow(setup_.profile->companyName);
+    return di::readyTask(setup_);
+}
 
 QCoro::Task<CompanySetup> SampleCompanySetupRepository::saveProfile(CompanyProfile profile) {
     if (setup_.profile) profile.kycDocsStatus = setup_.profile->kycDocsStatus;
@@ -130,6 +142,11 @@ QCoro::Task<> SampleCompanySetupRepository::removePaper(QString paperId) {
 }
 
 QCoro::Task<CompanyDeals> SampleCompanySetupRepository::fetchDeals(QString) {
+    for (CompanyDeal& x : deals_) {
+        words_.follow(x.title);
+        words_.follow(x.sellerName);
+        words_.follow(x.openedByName);
+    }
     CompanyDeals d;
     d.deals = deals_;
     qint64 held = 0;

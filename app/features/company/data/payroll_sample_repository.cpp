@@ -35,11 +35,11 @@ qint64 payrollMinorOf(const QString& text) { return text.toLongLong(); }
 SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleCompanyBooks> books)
     : books_(books ? std::move(books) : std::make_shared<SampleCompanyBooks>()) {
     employees_ = {
-        payrollSampleEmployee("link-1", "user-11", "ACTIVE", tr2(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), QStringLiteral("CP-100200"),
-                              tr2(QStringLiteral("محاسب"), QStringLiteral("Accountant"))),
-        payrollSampleEmployee("link-2", "user-12", "ACTIVE", tr2(QStringLiteral(u"نور خالد"), QStringLiteral("Nour Khaled")), QStringLiteral("CP-100201"),
-                              tr2(QStringLiteral(u"قائد المبيعات"), QStringLiteral("Sales lead"))),
-        payrollSampleEmployee("link-3", "user-13", "PAUSED", tr2(QStringLiteral("ياسمين فؤاد"), QStringLiteral("Yasmin Fouad")), QStringLiteral("CP-100202"), {}),
+        payrollSampleEmployee("link-1", "user-11", "ACTIVE", words_(QStringLiteral("أحمد سامي"), QStringLiteral("Ahmed Samy")), QStringLiteral("CP-100200"),
+                              words_(QStringLiteral("محاسب"), QStringLiteral("Accountant"))),
+        payrollSampleEmployee("link-2", "user-12", "ACTIVE", words_(QStringLiteral(u"نور خالد"), QStringLiteral("Nour Khaled")), QStringLiteral("CP-100201"),
+                              words_(QStringLiteral(u"قائد المبيعات"), QStringLiteral("Sales lead"))),
+        payrollSampleEmployee("link-3", "user-13", "PAUSED", words_(QStringLiteral("ياسمين فؤاد"), QStringLiteral("Yasmin Fouad")), QStringLiteral("CP-100202"), {}),
         payrollSampleEmployee("link-4", "user-14", "PENDING_CONSENT", {}, QStringLiteral("CP-100203"), {}),
     };
     const auto add = [this](const char* id, QString reference, const char* status, const char* lineStatus, std::vector<qint64> amounts) {
@@ -47,7 +47,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleCompanyBo
         b.batch.id = QString::fromLatin1(id);
         b.batch.reference = std::move(reference);
         b.batch.status = QString::fromLatin1(status);
-        b.batch.uploadedBy = QStringLiteral("member-1");
+        b.batch.uploadedBy = QStringLiteral("member-2");  // the finance officer
         qint64 total = 0;
         for (std::size_t i = 0; i < amounts.size(); ++i) {
             PayrollLine l = payrollSampleLine(b.batch.id + QStringLiteral("-line-") + QString::number(i + 1), amounts[i], lineStatus,
@@ -58,7 +58,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleCompanyBo
                 // the sample company's own batch: its receipts name that company, not the user's employer
                 receipts_.push_back(PayrollReceipt{*l.holdId, l.amountMinor, QString::fromLatin1(kPayrollClaimMethod),
                                                    QDateTime(QDate(2026, 9, 30), QTime(11, 5), QTimeZone::utc()), b.batch.reference,
-                                                   tr2(QStringLiteral("شركة النيل للتجارة"), QStringLiteral("Nile Trading Company"))});
+                                                   words_(QStringLiteral("شركة النيل للتجارة"), QStringLiteral("Nile Trading Company"))});
             }
             b.lines.push_back(std::move(l));
             total += amounts[i];
@@ -67,11 +67,11 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleCompanyBo
         b.batch.employeeCount = qint64(amounts.size());
         batches_.push_back(std::move(b));
     };
-    add("batch-1", tr2(QStringLiteral("راتب سبتمبر"), QStringLiteral("September salary")), "COMPLETED", "CLAIMED", {1200000, 950000});
-    add("batch-2", tr2(QStringLiteral(u"راتب أكتوبر"), QStringLiteral("October salary")), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
-    add("batch-3", tr2(QStringLiteral("مكافأة الربع"), QStringLiteral("Quarterly bonus")), "DRAFT", "HELD", {300000});
-    inbox_ = {{QStringLiteral("hold-201"), QStringLiteral("850000"), tr2(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company")), tr2(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary"))}};
-    invitations_ = {{QStringLiteral("invite-token-1"), tr2(QStringLiteral(u"القاهرة للأغذية"), QStringLiteral("Cairo Foods"))}};
+    add("batch-1", words_(QStringLiteral("راتب سبتمبر"), QStringLiteral("September salary")), "COMPLETED", "CLAIMED", {1200000, 950000});
+    add("batch-2", words_(QStringLiteral(u"راتب أكتوبر"), QStringLiteral("October salary")), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
+    add("batch-3", words_(QStringLiteral("مكافأة الربع"), QStringLiteral("Quarterly bonus")), "DRAFT", "HELD", {300000});
+    inbox_ = {{QStringLiteral("hold-201"), QStringLiteral("850000"), words_(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company")), words_(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary"))}};
+    invitations_ = {{QStringLiteral("invite-token-1"), words_(QStringLiteral(u"القاهرة للأغذية"), QStringLiteral("Cairo Foods"))}};
 }
 
 SamplePayrollRepository::Batch& SamplePayrollRepository::batch(const QString& id) {
@@ -89,11 +89,20 @@ PayrollEmployee* SamplePayrollRepository::employee(const QString& employeeId) {
 // Lists go out through a copy: GCC 12 moves from a member named in `co_return`.
 QCoro::Task<std::vector<PayrollBatch>> SamplePayrollRepository::batches(QString) {
     std::vector<PayrollBatch> out;
-    for (auto it = batches_.rbegin(); it != batches_.rend(); ++it) out.push_back(it->batch);
+    for (auto it = batches_.rbegin(); it != batches_.rend(); ++it) {
+        words_.follow(it->batch.reference);
+        out.push_back(it->batch);
+    }
     return di::readyTask(std::move(out));
 }
 
-QCoro::Task<std::vector<PayrollEmployee>> SamplePayrollRepository::employees(QString) { return di::readyTask(employees_); }
+QCoro::Task<std::vector<PayrollEmployee>> SamplePayrollRepository::employees(QString) {
+    for (PayrollEmployee& e : employees_) {
+        words_.follow(e.displayName);
+        words_.follow(e.jobTitle);
+    }
+    return di::readyTask(employees_);
+}
 
 QCoro::Task<PayrollSummary> SamplePayrollRepository::summary(QString) {
     PayrollSummary s;
@@ -114,7 +123,9 @@ QCoro::Task<PayrollSummary> SamplePayrollRepository::summary(QString) {
 }
 
 QCoro::Task<PayrollBatchDetail> SamplePayrollRepository::batchDetail(QString batchId) {
-    const Batch& b = batch(batchId);
+    Batch& b = batch(batchId);
+    words_.follow(b.batch.reference);
+    for (PayrollLine& l : b.lines) words_.follow(l.displayName);
     PayrollBatchDetail detail{b.batch, b.lines};
     co_return detail;
 }
@@ -123,6 +134,8 @@ QCoro::Task<PayrollReceipt> SamplePayrollRepository::receipt(QString holdId) {
     for (const PayrollReceipt& r : receipts_) {
         if (r.holdId != holdId) continue;
         PayrollReceipt copy = r;
+        words_.follow(copy.reference);
+        words_.follow(copy.companyName);
         co_return copy;
     }
     throw CompanyException(QStringLiteral("not_found"));
@@ -142,7 +155,7 @@ QCoro::Task<> SamplePayrollRepository::process(QString batchId, QString) {
     Batch& b = batch(batchId);
     if (b.batch.status != QLatin1String("DRAFT") && b.batch.status != QLatin1String("VALIDATING"))
         throw CompanyException(QStringLiteral("INVALID_STATE"));
-    books_->payroll(b.batch.totalAmountMinor.toLongLong(), b.batch.reference);
+    books_->payroll(b.batch.totalAmountMinor.toLongLong(), words_.forms(b.batch.reference));
     b.batch.status = QStringLiteral("COMPLETED");
     int n = 0;
     for (PayrollLine& l : b.lines) {
@@ -160,7 +173,7 @@ QCoro::Task<PayrollBatchCreated> SamplePayrollRepository::createBatch(QString, P
     b.batch.id = QStringLiteral("batch-new-") + QString::number(++made_);
     b.batch.reference = reference;
     b.batch.status = QStringLiteral("DRAFT");
-    b.batch.uploadedBy = QStringLiteral("member-1");
+    b.batch.uploadedBy = QStringLiteral("mock-user-1");  // the signed-in user
     qint64 total = 0, rejected = 0;
     for (const auto& [employeeId, minor] : amounts) {
         const PayrollEmployee* e = employee(employeeId);
@@ -207,9 +220,9 @@ QCoro::Task<> SamplePayrollRepository::claim(QString holdId) {
     for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
         if (it->holdId != holdId) continue;
         if (const std::shared_ptr<SampleWorld>& world = books_->world()) {
-            const QString company = it->companyName.value_or(QString());
+            const auto [companyAr, companyEn] = words_.forms(it->companyName.value_or(QString()));
             try {
-                world->book(SampleMove::salaryReceipt, it->amountMinor.toLongLong(), company, company);
+                world->book(SampleMove::salaryReceipt, it->amountMinor.toLongLong(), companyAr, companyEn);
             } catch (const SampleWorldRefusal& r) {
                 throw CompanyException(r.code, MoneyOutcome::refused);
             }
@@ -229,13 +242,22 @@ QCoro::Task<> SamplePayrollRepository::accept(QString invitationToken) {
     for (auto it = invitations_.begin(); it != invitations_.end(); ++it) {
         if (it->invitationToken != invitationToken) continue;
         inbox_.push_back({QStringLiteral("hold-") + QString::number(300 + int(inbox_.size())), QStringLiteral("640000"),
-                          it->companyName, tr2(QStringLiteral("راتب الترحيب"), QStringLiteral("Welcome salary"))});
+                          it->companyName, words_(QStringLiteral("راتب الترحيب"), QStringLiteral("Welcome salary"))});
         invitations_.erase(it);
         co_return;
     }
     throw CompanyException(QStringLiteral("not_found"));
 }
 
-QCoro::Task<std::vector<SalaryHold>> SamplePayrollRepository::inbox() { return di::readyTask(inbox_); }
+QCoro::Task<std::vector<SalaryHold>> SamplePayrollRepository::inbox() {
+    for (SalaryHold& h : inbox_) {
+        words_.follow(h.companyName);
+        words_.follow(h.reference);
+    }
+    return di::readyTask(inbox_);
+}
 
-QCoro::Task<std::vector<PayrollInvitation>> SamplePayrollRepository::myInvitations() { return di::readyTask(invitations_); }
+QCoro::Task<std::vector<PayrollInvitation>> SamplePayrollRepository::myInvitations() {
+    for (PayrollInvitation& i : invitations_) words_.follow(i.companyName);
+    return di::readyTask(invitations_);
+}

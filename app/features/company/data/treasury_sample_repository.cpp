@@ -37,17 +37,17 @@ qint64 treasuryMinor(const QString& text) { return text.toLongLong(); }
 SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository(std::shared_ptr<SampleCompanyBooks> books)
     : books_(books ? std::move(books) : std::make_shared<SampleCompanyBooks>()) {
     requests_ = {
-        treasurySampleRequest("approval-1", "TRADE_CREATE", "PENDING", "4500000", "member-2", tr2(QStringLiteral(u"لابتوبات لفريق المبيعات"), QStringLiteral("Laptops for the sales team")), {}),
+        treasurySampleRequest("approval-1", "TRADE_CREATE", "PENDING", "4500000", "member-2", words_(QStringLiteral(u"لابتوبات لفريق المبيعات"), QStringLiteral("Laptops for the sales team")), {}),
         treasurySampleRequest("approval-2", "BULK_PAYOUT", "PENDING", "1200000", "member-4", std::nullopt, {QStringLiteral("member-3")}),
-        treasurySampleRequest("approval-3", "EXTERNAL_SETTLEMENT", "APPROVED", "7500000", "member-3", tr2(QStringLiteral(u"إيجار ربع سنوي للمالك"), QStringLiteral("Quarterly rent to the landlord")),
+        treasurySampleRequest("approval-3", "EXTERNAL_SETTLEMENT", "APPROVED", "7500000", "member-3", words_(QStringLiteral(u"إيجار ربع سنوي للمالك"), QStringLiteral("Quarterly rent to the landlord")),
                               {QStringLiteral("member-2"), QStringLiteral("member-4")}),
         treasurySampleRequest("approval-4", "EXTERNAL_SETTLEMENT", "PENDING", "6000000", "mock-user-1", std::nullopt, {}),
         treasurySampleRequest("approval-5", "API_KEY_CREATE", "PENDING", "", "member-2", std::nullopt, {}, "2026-01-01T00:00:00Z"),
         treasurySampleRequest("approval-6", "MEMBER_REMOVE", "REJECTED", "", "member-4", std::nullopt, {}),
     };
-    const auto entry = [](const char* type, const char* at, const char* summary, const char* summaryAr = nullptr) {
+    const auto entry = [this](const char* type, const char* at, const char* summary, const char* summaryAr = nullptr) {
         return CompanyAuditEntry{QString::fromLatin1(type), QString::fromLatin1(at),
-                                 summary ? std::optional<QString>(tr2(QString::fromUtf8(summaryAr), QString::fromUtf8(summary))) : std::nullopt};
+                                 summary ? std::optional<QString>(words_(QString::fromUtf8(summaryAr), QString::fromUtf8(summary))) : std::nullopt};
     };
     audit_ = {
         entry("CORPORATE_DEPOSIT", "2026-12-15T10:12:00Z", "Card top-up 5,000.00 EGP", "شحن بالبطاقة 5,000.00 جنيه"),
@@ -57,9 +57,9 @@ SampleCompanyTreasuryRepository::SampleCompanyTreasuryRepository(std::shared_ptr
         entry("CORPORATE_LIMITS_REVIEWED", "2026-11-28T09:00:00Z", "Quarterly review", "مراجعة ربع سنوية"),
     };
     keys_ = {
-        ApiKeyInfo{QStringLiteral("key-1"), tr2(QStringLiteral(u"نظام المحاسبة"), QStringLiteral("Accounting system")), QStringLiteral("ck_live_4Q7M"), {QStringLiteral("read")}, true,
+        ApiKeyInfo{QStringLiteral("key-1"), words_(QStringLiteral(u"نظام المحاسبة"), QStringLiteral("Accounting system")), QStringLiteral("ck_live_4Q7M"), {QStringLiteral("read")}, true,
                    QStringLiteral("2026-12-15T07:20:00Z")},
-        ApiKeyInfo{QStringLiteral("key-2"), tr2(QStringLiteral(u"المتجر القديم"), QStringLiteral("Old shop")), QStringLiteral("ck_live_9XK3"), {QStringLiteral("read"), QStringLiteral("write")},
+        ApiKeyInfo{QStringLiteral("key-2"), words_(QStringLiteral(u"المتجر القديم"), QStringLiteral("Old shop")), QStringLiteral("ck_live_9XK3"), {QStringLiteral("read"), QStringLiteral("write")},
                    false, std::nullopt},
     };
 }
@@ -75,7 +75,10 @@ void SampleCompanyTreasuryRepository::logEvent(const char* type, const QString& 
 }
 
 // Lists go out through a copy: GCC 12 moves from a member named in `co_return`.
-QCoro::Task<std::vector<DualApprovalRequest>> SampleCompanyTreasuryRepository::fetchApprovals(QString) { return di::readyTask(requests_); }
+QCoro::Task<std::vector<DualApprovalRequest>> SampleCompanyTreasuryRepository::fetchApprovals(QString) {
+    for (DualApprovalRequest& r : requests_) words_.follow(r.reason);
+    return di::readyTask(requests_);
+}
 
 QCoro::Task<> SampleCompanyTreasuryRepository::approve(QString requestId) {
     auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CORPORATE_APPROVE"), requestId);
@@ -122,7 +125,10 @@ QCoro::Task<> SampleCompanyTreasuryRepository::createDualApproval(QString, qint6
     co_return;
 }
 
-QCoro::Task<std::vector<CompanyAuditEntry>> SampleCompanyTreasuryRepository::fetchAudit(QString) { return di::readyTask(audit_); }
+QCoro::Task<std::vector<CompanyAuditEntry>> SampleCompanyTreasuryRepository::fetchAudit(QString) {
+    for (CompanyAuditEntry& e : audit_) words_.follow(e.summary);
+    return di::readyTask(audit_);
+}
 
 QCoro::Task<DetailedBalances> SampleCompanyTreasuryRepository::fetchDetailedBalances(QString) {
     const SampleCompanyBooks& b = *books_;
@@ -141,7 +147,10 @@ QCoro::Task<DetailedBalances> SampleCompanyTreasuryRepository::fetchDetailedBala
     co_return d;
 }
 
-QCoro::Task<std::vector<ApiKeyInfo>> SampleCompanyTreasuryRepository::listApiKeys(QString) { return di::readyTask(keys_); }
+QCoro::Task<std::vector<ApiKeyInfo>> SampleCompanyTreasuryRepository::listApiKeys(QString) {
+    for (ApiKeyInfo& k : keys_) words_.follow(k.name);
+    return di::readyTask(keys_);
+}
 
 QCoro::Task<ApiKeyCreated> SampleCompanyTreasuryRepository::createApiKey(QString, QString name, QStringList scopes) {
     // A fresh random secret each time, so no sample key is ever a fixed text.
@@ -175,7 +184,7 @@ QCoro::Task<SettlementRequested> SampleCompanyTreasuryRepository::requestSettlem
     if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
     if (amountMinor > kSingleSignatureLimitMinor) throw CompanyException(QStringLiteral("REQUIRES_DUAL_APPROVAL"), MoneyOutcome::refused);
     books_->settle(amountMinor);
-    logEvent("CORPORATE_SETTLEMENT_REQUESTED", tr2(QStringLiteral("إلى ") + destinationRef.left(4) + QStringLiteral("…"),
+    logEvent("CORPORATE_SETTLEMENT_REQUESTED", words_(QStringLiteral("إلى ") + destinationRef.left(4) + QStringLiteral("…"),
                                                    QStringLiteral("To ") + destinationRef.left(4) + QStringLiteral("…")));
     co_return SettlementRequested{QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate)};
 }

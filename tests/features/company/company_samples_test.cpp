@@ -1,11 +1,15 @@
-// The "dev" company samples keep one set of books: the overview, the treasury and the deals
-// tell the same figures after every money move, the wallet stays out of it, and every money
-// exit asks first, a cancel moving nothing.
+// The "dev" company samples are one world: the overview, the treasury and the deals tell the
+// same figures after every money move, the wallet stays out of it, every money exit asks first
+// (a cancel moving nothing), the team's owner is the signed-in person, and every text follows
+// the language shown.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/samples/sample_money_exit.h"
@@ -70,7 +74,7 @@ struct RecordingPin {
 
 }  // namespace
 
-TEST(CompanySampleBooks, EveryCompanyPageTellsTheSameTreasuryAfterEachMove) {
+TEST(CompanySamples, EveryCompanyPageTellsTheSameTreasuryAfterEachMove) {
     struct Move {
         const char* name;
         std::function<void(di::ProviderContainer&)> act;
@@ -131,7 +135,7 @@ TEST(CompanySampleBooks, EveryCompanyPageTellsTheSameTreasuryAfterEachMove) {
     }
 }
 
-TEST(CompanySampleBooks, SupplierDealMoneyAsksFirstAndACancelMovesNothing) {
+TEST(CompanySamples, SupplierDealMoneyAsksFirstAndACancelMovesNothing) {
     const QString company = QStringLiteral("company-demo-1");
     const std::vector<std::pair<const char*, std::function<void(di::ProviderContainer&)>>> exits = {
         {"CORPORATE_DEAL_PAY:company-deal-1",
@@ -156,4 +160,67 @@ TEST(CompanySampleBooks, SupplierDealMoneyAsksFirstAndACancelMovesNothing) {
         EXPECT_EQ(after.escrow, before.escrow);
         EXPECT_EQ(after.heldInDeals, before.heldInDeals);
     }
+}
+
+// The team's owner is the signed-in person: their one name (the one they set included) and number.
+TEST(CompanySamples, TheTeamsOwnerIsTheSignedInPerson) {
+    auto c = devCompanyContainer();
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    world->rename(QStringLiteral("Salma Nabil"));
+    const std::vector<CompanyMember> members = runTask(c->read(companyRepositoryProvider)->fetchMembers(QStringLiteral("company-demo-1")));
+    std::vector<CompanyMember> owners;
+    for (const CompanyMember& m : members)
+        if (m.role == QStringLiteral("COMPANY_OWNER")) owners.push_back(m);
+    ASSERT_EQ(owners.size(), 1u);
+    EXPECT_EQ(owners.front().id, world->me().id);
+    EXPECT_EQ(owners.front().name, QStringLiteral("Salma Nabil"));
+    EXPECT_EQ(owners.front().phone, world->me().phone);
+}
+
+// After a language switch every sample text reads in the new language, the records the run
+// changed included, and the salary's wallet row names the company in both.
+TEST(CompanySamples, EveryTextFollowsALanguageSwitch) {
+    struct Restore {
+        ~Restore() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+    } restore;
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    auto c = devCompanyContainer();
+    const QString company = QStringLiteral("company-demo-1");
+    const auto payroll = c->read(payrollRepositoryProvider);
+    runTask(payroll->accept(QStringLiteral("invite-token-1")));  // a hold made in Arabic
+    const auto texts = [&] {
+        QStringList t;
+        for (const CompanyMember& m : runTask(c->read(companyRepositoryProvider)->fetchMembers(company))) t << m.name.value_or(QString());
+        for (const CompanyDeal& d : runTask(c->read(companySetupRepositoryProvider)->fetchDeals(company)).deals)
+            t << d.title << d.sellerName.value_or(QString()) << d.openedByName.value_or(QString());
+        t << runTask(c->read(companySetupRepositoryProvider)->fetchSetup()).profile->companyName;
+        const auto treasury = c->read(companyTreasuryRepositoryProvider);
+        for (const DualApprovalRequest& r : runTask(treasury->fetchApprovals(company))) t << r.reason.value_or(QString());
+        for (const CompanyAuditEntry& e : runTask(treasury->fetchAudit(company))) t << e.summary.value_or(QString());
+        for (const ApiKeyInfo& k : runTask(treasury->listApiKeys(company))) t << k.name;
+        for (const PayrollEmployee& e : runTask(payroll->employees(company))) t << e.displayName.value_or(QString()) << e.jobTitle.value_or(QString());
+        for (const PayrollBatch& b : runTask(payroll->batches(company))) t << b.reference;
+        for (const PayrollLine& l : runTask(payroll->batchDetail(QStringLiteral("batch-1"))).lines) t << l.displayName.value_or(QString());
+        const PayrollReceipt r = runTask(payroll->receipt(QStringLiteral("batch-1-hold-1")));
+        t << r.reference.value_or(QString()) << r.companyName.value_or(QString());
+        for (const SalaryHold& h : runTask(payroll->inbox())) t << h.companyName.value_or(QString()) << h.reference.value_or(QString());
+        t.removeAll(QString());
+        return t;
+    };
+    const auto arabicIn = [](const QStringList& t) {
+        QStringList found;
+        for (const QString& s : t)
+            if (std::any_of(s.begin(), s.end(), [](QChar ch) { return ch.script() == QChar::Script_Arabic; })) found << s;
+        return found;
+    };
+    EXPECT_FALSE(arabicIn(texts()).isEmpty());
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(arabicIn(texts()), QStringList{});
+
+    // A salary received in English still reads in Arabic in the wallet after switching back.
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    runTask(payroll->claim(QStringLiteral("hold-201")));
+    ASSERT_FALSE(world->activity().empty());
+    EXPECT_EQ(world->activity().front().titleEn, QStringLiteral("Delta Software Company"));
+    EXPECT_EQ(world->activity().front().titleAr, QStringLiteral("شركة الدلتا للبرمجيات"));
 }
