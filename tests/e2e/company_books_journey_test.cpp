@@ -20,7 +20,7 @@ protected:
     }
     void overviewAndTreasuryShow(const QString& operational, const QString& escrow) {
         click("ws_nav_company.home");
-        ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/home")));
+        ASSERT_TRUE(find<QWidget>("companyOverviewScreen"));
         EXPECT_TRUE(panelShows("companyTreasuryPanel", operational)) << "overview: " << operational.toStdString();
         EXPECT_TRUE(panelShows("companyTreasuryPanel", escrow)) << "overview: " << escrow.toStdString();
         click("ws_nav_company.treasury");
