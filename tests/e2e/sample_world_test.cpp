@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <QRegularExpression>
+
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
@@ -29,12 +31,17 @@
 #include "app/features/reels/live/data/zenvar_pro_repository.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/workspaces/data/domain_billing_repository.h"
+#include "app/features/workspaces/data/domains_repository.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/inspections/data/inspections_providers.h"
+#include "app/features/freelance/data/freelance_repository.h"
+#include "app/features/marketer/data/marketer_repository.h"
+#include "app/features/marketer/marketer_providers.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
@@ -135,6 +142,15 @@ TEST(SampleWorldMoneyMoves, EachDevMoveShowsInTheWalletWithoutAReload) {
              runTask(c.read(payrollRepositoryProvider)->claim(inbox.front().holdId));
          },
          850000, 0, 850000, 0, 850000},
+        {"inspection fee",
+         [](di::ProviderContainer& c) { runTask(c.read(insp::expertRepositoryProvider)->payFee(QStringLiteral("insp-fee-1"))); },
+         -35000, 0, -35000, 0, 35000},
+        {"carrier's quote",
+         [](di::ProviderContainer& c) { runTask(c.read(insp::shippingRepositoryProvider)->chooseOffer(QStringLiteral("sq-1"))); },
+         -7500, 0, -7500, 0, 7500},
+        {"domain fee",
+         [](di::ProviderContainer& c) { runTask(c.read(domainBillingRepositoryProvider)->pay(QStringLiteral("COMPANY"), QStringLiteral("k"))); },
+         -50000, 0, -50000, 0, 50000},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -497,6 +513,90 @@ struct SampleWorldCancellingPin {
     ~SampleWorldCancellingPin() { MoneyExitAuthorizerSlot::clear(); }
 };
 }  // namespace
+
+// What a workspace says of a sample is what the page it opens says: a quote's deal has the quote's
+// title and amount, and a marketer's link names the product and store its visit opens. Both
+// follow a language switch.
+TEST(SampleWorldDeals, AQuoteAndALinkAgreeWithTheDealAndTheShowroomTheyOpenInEitherLanguage) {
+    for (const char* language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+        auto c = sampleWorldContainer(AppEnv::dev);
+        RuntimeLocalizations::use(QString::fromLatin1(language));
+        const std::shared_ptr<FreelancerRepository> quotes = c->read(freelancerRepositoryProvider);
+        const std::shared_ptr<FreelanceDealRepository> work = c->read(freelanceDealRepositoryProvider);
+        const std::shared_ptr<TradeRepository> trades = c->read(tradeRepositoryProvider);
+        runTask(quotes->acceptQuote(QStringLiteral("q-201")));
+        runTask(work->openDeal(QStringLiteral("q-203")));
+        int deals = 0;
+        for (const FreelancerQuote& q : runTask(quotes->fetchQuotesForMe())) {
+            if (!q.hasContract()) continue;
+            SCOPED_TRACE(q.id.toStdString());
+            ++deals;
+            const Trade t = runTask(trades->fetchTrade(*q.contractId));
+            EXPECT_EQ(t.description, q.title);
+            EXPECT_EQ(t.amountMinor, q.amountMinor);
+            EXPECT_EQ(runTask(quotes->fetchQuote(q.id)).quote.title, q.title);
+        }
+        EXPECT_EQ(deals, 3);
+
+        const std::shared_ptr<MarketerRepository> marketer = c->read(marketerRepositoryProvider);
+        const MarketerOfferSellerSlug sellerOf = c->read(marketerOfferSellerSlugProvider);
+        int links = 0;
+        for (const MarketerLink& l : runTask(marketer->fetchLinks())) {
+            if (!l.itemTitle) continue;
+            SCOPED_TRACE(l.token.toStdString());
+            ++links;
+            const MarketerVisit v = runTask(marketer->visit(l.token));
+            ASSERT_TRUE(v.templateId);
+            const SampleShowroomProduct* product = sampleShowroomProduct(*v.templateId);
+            const std::optional<QString> slug = runTask(sellerOf(c.get(), *v.templateId));
+            ASSERT_TRUE(product && slug);
+            const SampleShowroom* store = sampleShowroom(*slug);
+            ASSERT_TRUE(store);
+            EXPECT_EQ(*l.itemTitle, tr2(product->titleAr, product->titleEn));
+            EXPECT_EQ(l.merchantName, tr2(store->nameAr, store->nameEn));
+        }
+        EXPECT_GE(links, 2);
+        const insp::InspectionDetail fee = runTask(c->read(insp::expertRepositoryProvider)->fetchRequest(QStringLiteral("insp-fee-1")));
+        EXPECT_EQ(fee.request.itemTitle, tr2(QStringLiteral("آيفون 13، 128 جيجا"), QStringLiteral("iPhone 13, 128 GB")));
+        EXPECT_EQ(fee.request.expertName, tr2(QStringLiteral("هاني فتحي"), QStringLiteral("Hany Fathy")));
+        for (const Opportunity& o : runTask(marketer->fetchOpportunities())) {
+            const QString shown = o.title.value_or(QString()) + o.merchantName.value_or(QString());
+            const bool arabic = shown.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")));
+            EXPECT_EQ(arabic, QLatin1String(language) == u"ar") << shown.toStdString();
+        }
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// A paid fee is paid once, under the name of whom it pays, and what it paid for opens.
+TEST(SampleWorldMoneyMoves, APaidFeeNamesItsPayeeOpensWhatItPaysForAndIsNotTakenTwice) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const auto status = [&](const char* type) {
+        for (const UserDomain& d : runTask(c->read(domainsRepositoryProvider)->fetchMyDomains()).domains)
+            if (d.domainType == QLatin1String(type)) return d.status;
+        return DomainStatus::unknown;
+    };
+    ASSERT_EQ(status("COMPANY"), DomainStatus::pendingPayment);
+    runTask(c->read(domainBillingRepositoryProvider)->pay(QStringLiteral("COMPANY"), QStringLiteral("k")));
+    EXPECT_EQ(status("COMPANY"), DomainStatus::active);
+
+    const std::shared_ptr<insp::ExpertRepository> experts = c->read(insp::expertRepositoryProvider);
+    runTask(experts->payFee(QStringLiteral("insp-fee-1")));
+    ASSERT_EQ(world->activity().size(), 2u);
+    EXPECT_EQ(world->activity().front().titleEn, QStringLiteral("Hany Fathy"));
+    EXPECT_EQ(world->activity().front().titleAr, QStringLiteral("هاني فتحي"));
+    const qint64 available = world->availableMinor();
+    EXPECT_ANY_THROW(runTask(experts->payFee(QStringLiteral("insp-fee-1"))));
+    const std::shared_ptr<insp::ShippingRepository> carriers = c->read(insp::shippingRepositoryProvider);
+    runTask(carriers->chooseOffer(QStringLiteral("sq-1")));
+    EXPECT_EQ(world->activity().front().titleEn, QStringLiteral("Bosta Express"));
+    // the request has its carrier: the other quote is gone with it
+    EXPECT_TRUE(runTask(carriers->fetchOffersFor(QStringLiteral("shp-req-1"))).empty());
+    EXPECT_EQ(world->availableMinor(), available - 7500);
+}
 
 TEST(SampleWorldMoneyExits, EveryDevMoneyExitAsksFirstAndACancelMovesNothing) {
     struct Exit {

@@ -79,6 +79,7 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
     case SampleMove::send:
     case SampleMove::creatorPurchase:
     case SampleMove::withdrawal:
+    case SampleMove::fee:
         takeFrom(availableMinor_);
         break;
     case SampleMove::dealFund:

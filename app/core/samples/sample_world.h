@@ -56,7 +56,8 @@ enum class SampleMove {
     cashPoint,
     salaryReceipt,
     dealWalletOut,
-    dealRefund
+    dealRefund,
+    fee  // a service's fee paid from what can be spent (an inspection, a carrier, a domain)
 };
 
 struct SampleActivity {

@@ -57,6 +57,9 @@ void AppLinkButton::paintEvent(QPaintEvent*) {
     p.setPen(color);
     const QRectF textBox = geo.rect(QRectF(kLinkPadX, 0, textW + 1, height()));
     QTextOption opt(Qt::AlignCenter);
+    // One line: the box is as wide as the measured text, and a fallback font's shaping may
+    // be a hair wider, which would wrap the last word out of sight.
+    opt.setWrapMode(QTextOption::NoWrap);
     opt.setTextDirection(layoutDirection());
     p.drawText(textBox, text(), opt);
     if (!trailing_.isNull()) {

@@ -1,5 +1,12 @@
 #include "app/core/widgets/painted_card_list.h"
 
+#include <cmath>
+
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,10 +55,39 @@ QFont cardButtonFont(const QFont& base) {
 
 int cardLineFlags(const CardLine& l) { return l.maxLines == 1 ? 0 : int(Qt::TextWordWrap); }
 
+// One line's height down to the ink of the fonts that draw it: an amount's Latin font may be
+// shorter than the Arabic fallback of its currency, whose dots below would be cut at the Latin
+// font's height.
+int cardOneLineHeight(const QFont& font, const QString& text) {
+    static QHash<QString, int> heights;
+    const QString key = font.key() + QChar(0x1F) + text;
+    if (auto it = heights.constFind(key); it != heights.constEnd()) return *it;
+    if (heights.size() >= 4096) heights.clear();
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal bottom = 0;
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        bottom = line.ascent() + line.descent();
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+                bottom = std::max(bottom, raw.boundingRect(glyphs[i]).translated(at[i]).bottom());
+        }
+    }
+    layout.endLayout();
+    const int h = std::max(QFontMetrics(font).height(), int(std::ceil(bottom)) + 1);
+    heights.insert(key, h);
+    return h;
+}
+
 int cardLineHeight(const QFont& base, const CardLine& l, int width) {
     if (l.text.isEmpty() || width <= 0) return 0;
     const QFontMetrics fm(cardLineFont(base, l));
-    if (l.maxLines == 1) return fm.height();
+    if (l.maxLines == 1) return cardOneLineHeight(cardLineFont(base, l), l.text);
     const int h = fm.boundingRect(QRect(0, 0, width, 1 << 20), cardLineFlags(l), l.text).height();
     return l.maxLines > 0 ? std::min(h, l.maxLines * fm.lineSpacing()) : h;
 }
@@ -86,7 +122,7 @@ CardGeometry cardGeometry(const PaintedCard& c, const QRect& row, const QFont& b
     if (c.trailing && !c.trailing->text.isEmpty()) {
         const QFontMetrics fm(cardLineFont(base, *c.trailing));
         trailingWidth = std::min(width / 2, fm.horizontalAdvance(c.trailing->text) + (c.trailingPill ? 2 * kPillPad : 0) + 2);
-        trailingHeight = fm.height() + (c.trailingPill ? 4 : 0);
+        trailingHeight = cardOneLineHeight(cardLineFont(base, *c.trailing), c.trailing->text) + (c.trailingPill ? 4 : 0);
     }
     const int titleWidth = width - (trailingWidth ? trailingWidth + 8 : 0);
     const int titleHeight = cardLineHeight(base, c.title, titleWidth);

@@ -31,6 +31,7 @@ inline const di::Provider<std::shared_ptr<insp::SampleExpertRepository>> inspDev
     "inspDevExpertProvider", [](di::Ref& ref) {
         auto sample = std::make_shared<insp::SampleExpertRepository>();
         sample->useTrades(ref.watch(tradeRepositoryProvider));
+        sample->useWorld(ref.watch(sampleWorldProvider));
         return sample;
     }};
 inline const di::Provider<std::shared_ptr<insp::SampleShippingRepository>> inspDevShippingProvider{

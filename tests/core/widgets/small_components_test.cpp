@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -11,6 +12,8 @@
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_link_button.h"
+#include "app/core/widgets/painted_card_list.h"
+#include "app/core/theme/app_text_style.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/app_text_field.h"
 #include "app/core/widgets/choice_row_button.h"
@@ -197,4 +200,74 @@ TEST(ChoiceRowButtonTest, LinesWrapFromTheStartAndTheRowIsOneButton) {
     row->setFocus();
     QTest::keyClick(row, Qt::Key_Space);
     EXPECT_EQ(chosen, 2);
+}
+
+// A link's label is one line at its own width: a two-word Arabic label shows both words, not the
+// first with the second wrapped out of sight.
+TEST(AppLinkButtonTest, ATwoWordArabicLabelShowsWhole) {
+    LanguagePage page(QStringLiteral("ar"), QSize(400, 200));
+    AppTextStyle style;
+    style.size = 14;
+    style.weight = 600;
+    style.color = QColor(Qt::white);
+    auto* button = new AppLinkButton(QStringLiteral("ليس بعد"), style, page.get());
+    button->resize(button->sizeHint());
+    page.show();
+    const QImage img = button->grab().toImage();
+    int first = img.width(), last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) > 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    const qreal advance = QFontMetricsF(style.font(button->text())).horizontalAdvance(button->text());
+    EXPECT_GE(last - first + 1, int(advance * 0.8)) << "ink from " << first << " to " << last << " of " << advance;
+}
+
+namespace {
+// The rows of `img` holding green ink, as [first, last].
+std::pair<int, int> brightRows(const QImage& img) {
+    int first = img.height(), last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (const QRgb px = img.pixel(x, y); qGreen(px) > 90 && qRed(px) < 60 && qBlue(px) < 60) {
+                first = std::min(first, y);
+                last = std::max(last, y);
+                break;
+            }
+    return {first, last};
+}
+}  // namespace
+
+// A card's amount keeps the dots below its Arabic currency name: its line is as tall as the ink
+// of the fonts that draw it, not only as the digits' font.
+TEST(PaintedCardListTest, AnAmountBesideTheTitleKeepsItsArabicInkBelowTheLine) {
+    LanguagePage page(QStringLiteral("ar"), QSize(500, 200));
+    auto* list = new PaintedCardList(page.get());
+    list->setFont(appFont(13, 400));  // the program's families: Latin digits, the Arabic beside them
+    list->setGeometry(0, 0, 500, 200);
+    const QString amount = QStringLiteral("2,500.00 جنيه");
+    PaintedCard card;
+    card.key = QStringLiteral("c");
+    card.trailing = CardLine{amount, QColor(0, 255, 0), 14, 700, 1, true};
+    list->setCards({card});
+    page.show();
+    const auto [top, bottom] = brightRows(list->viewport()->grab().toImage());
+
+    // The same words drawn without a clip, in the card's font.
+    QFont font = list->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::Bold);
+    QImage free(400, 80, QImage::Format_ARGB32);
+    free.fill(Qt::black);
+    {
+        QPainter p(&free);
+        p.setFont(font);
+        p.setPen(QColor(0, 255, 0));
+        p.drawText(QRectF(10, 10, 380, 60), QChar(0x202A) + amount + QChar(0x202C), QTextOption(Qt::AlignLeft | Qt::AlignTop));
+    }
+    const auto [freeTop, freeBottom] = brightRows(free);
+    ASSERT_GE(freeBottom, freeTop);
+    EXPECT_GE(bottom - top, freeBottom - freeTop - 1) << "ink rows " << top << "-" << bottom << ", unclipped " << freeTop << "-" << freeBottom;
 }

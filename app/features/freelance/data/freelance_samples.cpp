@@ -3,8 +3,50 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/freelance/domain/freelance_rules.h"
+
+namespace {
+
+// The samples' words in both languages. A sample is made once, in the language of the moment;
+// each read gives its words in the language shown now, so a switch reaches the pages at once.
+// Words a person typed are theirs and stay as written.
+std::vector<std::pair<QString, QString>>& freelanceWordTable() {
+    static std::vector<std::pair<QString, QString>> words;
+    return words;
+}
+
+QString freelanceWords(const QString& ar, const QString& en) {
+    auto& words = freelanceWordTable();
+    if (std::none_of(words.begin(), words.end(), [&](const auto& w) { return w.first == ar; })) words.emplace_back(ar, en);
+    return tr2(ar, en);
+}
+
+void freelanceFollow(QString& text) {
+    for (const auto& [ar, en] : freelanceWordTable())
+        if (text == ar || text == en) {
+            text = tr2(ar, en);
+            return;
+        }
+}
+void freelanceFollow(std::optional<QString>& text) {
+    if (text) freelanceFollow(*text);
+}
+void freelanceFollow(QStringList& texts) {
+    for (QString& t : texts) freelanceFollow(t);
+}
+FreelancerQuote freelanceFollowed(FreelancerQuote q) {
+    freelanceFollow(q.title);
+    return q;
+}
+std::vector<FreelancerQuote> freelanceFollowed(std::vector<FreelancerQuote> quotes) {
+    for (FreelancerQuote& q : quotes) q = freelanceFollowed(std::move(q));
+    return quotes;
+}
+
+}  // namespace
 
 namespace {
 
@@ -55,22 +97,22 @@ QString freelanceSampleDay(const QDateTime& start, int days, int hour = 0) {
 
 std::vector<FreelancerQuote> FreelanceSampleBackend::sampleOwnQuotes(const QDateTime& start) {
     return {
-        freelanceSampleQuote("q-101", tr2(QStringLiteral("شعار لمخبز"), QStringLiteral("A logo for a bakery")), "250000", "SENT", true,
+        freelanceSampleQuote("q-101", freelanceWords(QStringLiteral("شعار لمخبز"), QStringLiteral("A logo for a bakery")), "250000", "SENT", true,
                              freelanceSampleDay(start, 30)),
-        freelanceSampleQuote("q-102", tr2(QStringLiteral("تصوير قائمة الطعام"), QStringLiteral("Menu photography")), "180000", "DRAFT", false),
-        freelanceSampleQuote("q-103", tr2(QStringLiteral("صفحة هبوط لموقع"), QStringLiteral("A website landing page")), "600000", "ACCEPTED",
+        freelanceSampleQuote("q-102", freelanceWords(QStringLiteral("تصوير قائمة الطعام"), QStringLiteral("Menu photography")), "180000", "DRAFT", false),
+        freelanceSampleQuote("q-103", freelanceWords(QStringLiteral("صفحة هبوط لموقع"), QStringLiteral("A website landing page")), "600000", "ACCEPTED",
                              false, std::nullopt, QStringLiteral("trade-freelance-work")),
     };
 }
 
 std::vector<FreelancerQuote> FreelanceSampleBackend::sampleQuotesForMe(const QDateTime& start) {
     return {
-        freelanceSampleQuote("q-201", tr2(QStringLiteral("هوية بصرية لمتجرك"), QStringLiteral("A brand identity for your store")), "350000", "SENT",
+        freelanceSampleQuote("q-201", freelanceWords(QStringLiteral("هوية بصرية لمتجرك"), QStringLiteral("A brand identity for your store")), "350000", "SENT",
                              true, freelanceSampleDay(start, 14)),
-        freelanceSampleQuote("q-202", tr2(QStringLiteral("صور المنتجات، 20 قطعة"), QStringLiteral("Product photos, 20 items")), "120000", "ACCEPTED",
+        freelanceSampleQuote("q-202", freelanceWords(QStringLiteral("صور المنتجات، 20 قطعة"), QStringLiteral("Product photos, 20 items")), "120000", "ACCEPTED",
                              false, std::nullopt, QStringLiteral("trade-freelance-2")),
-        freelanceSampleQuote("q-203", tr2(QStringLiteral("خطة للتواصل الاجتماعي"), QStringLiteral("A social media plan")), "90000", "ACCEPTED", false),
-        freelanceSampleQuote("q-204", tr2(QStringLiteral("لافتة المحل"), QStringLiteral("The shop sign")), "75000", "REJECTED", false),
+        freelanceSampleQuote("q-203", freelanceWords(QStringLiteral("خطة للتواصل الاجتماعي"), QStringLiteral("A social media plan")), "90000", "ACCEPTED", false),
+        freelanceSampleQuote("q-204", freelanceWords(QStringLiteral("لافتة المحل"), QStringLiteral("The shop sign")), "75000", "REJECTED", false),
     };
 }
 
@@ -81,52 +123,52 @@ FreelanceSampleBackend::FreelanceSampleBackend(QDateTime start)
     for (const FreelancerQuote& q : own_) details_[q.id] = QuoteDetail{q, std::nullopt, {}};
     for (const FreelancerQuote& q : forMe_) details_[q.id] = QuoteDetail{q, std::nullopt, {}};
     details_[QStringLiteral("q-101")].description =
-        tr2(QStringLiteral("شعار بثلاثة مقترحات وملفات الطباعة."), QStringLiteral("A logo in three proposals, with the print files."));
+        freelanceWords(QStringLiteral("شعار بثلاثة مقترحات وملفات الطباعة."), QStringLiteral("A logo in three proposals, with the print files."));
     QuoteDetail& brand = details_[QStringLiteral("q-201")];
-    brand.description = tr2(QStringLiteral("شعار وألوان وخطوط وقالب لمنشورات المتجر."),
+    brand.description = freelanceWords(QStringLiteral("شعار وألوان وخطوط وقالب لمنشورات المتجر."),
                             QStringLiteral("A logo, colours, fonts and a template for the store's posts."));
     brand.milestones = {
-        freelanceSampleMilestone(tr2(QStringLiteral("المقترحات الأولى"), QStringLiteral("First proposals")), "150000", freelanceSampleDay(start_, 7, 12)),
-        freelanceSampleMilestone(tr2(QStringLiteral("الملفات النهائية"), QStringLiteral("Final files")), "200000", freelanceSampleDay(start_, 13, 12)),
+        freelanceSampleMilestone(freelanceWords(QStringLiteral("المقترحات الأولى"), QStringLiteral("First proposals")), "150000", freelanceSampleDay(start_, 7, 12)),
+        freelanceSampleMilestone(freelanceWords(QStringLiteral("الملفات النهائية"), QStringLiteral("Final files")), "200000", freelanceSampleDay(start_, 13, 12)),
     };
 
     FreelancerService logo;
     logo.id = QStringLiteral("s-1");
-    logo.name = tr2(QStringLiteral("تصميم شعار"), QStringLiteral("Logo design"));
-    logo.description = tr2(QStringLiteral("ثلاثة مقترحات وتعديلان"), QStringLiteral("Three proposals and two revisions"));
+    logo.name = freelanceWords(QStringLiteral("تصميم شعار"), QStringLiteral("Logo design"));
+    logo.description = freelanceWords(QStringLiteral("ثلاثة مقترحات وتعديلان"), QStringLiteral("Three proposals and two revisions"));
     logo.priceMinor = QStringLiteral("150000");
     logo.estDurationDays = 5;
     logo.status = QStringLiteral("ACTIVE");
     FreelancerService kit = logo;
     kit.id = QStringLiteral("s-2");
-    kit.name = tr2(QStringLiteral("هوية بصرية كاملة"), QStringLiteral("A full brand kit"));
+    kit.name = freelanceWords(QStringLiteral("هوية بصرية كاملة"), QStringLiteral("A full brand kit"));
     kit.description.reset();
     kit.priceMinor = QStringLiteral("400000");
     kit.estDurationDays = 10;
     kit.status = QStringLiteral("DRAFT");
     FreelancerService posts = logo;
     posts.id = QStringLiteral("s-3");
-    posts.name = tr2(QStringLiteral("عشرة منشورات"), QStringLiteral("Ten social posts"));
+    posts.name = freelanceWords(QStringLiteral("عشرة منشورات"), QStringLiteral("Ten social posts"));
     posts.priceMinor.reset();
     posts.estDurationDays.reset();
     posts.status = QStringLiteral("PAUSED");
     services_ = {logo, kit, posts};
 
     FreelancerPortfolio p;
-    p.bio = tr2(QStringLiteral("مصمّم هويات بصرية منذ ثماني سنوات، أعمل مع المتاجر الصغيرة."),
+    p.bio = freelanceWords(QStringLiteral("مصمّم هويات بصرية منذ ثماني سنوات، أعمل مع المتاجر الصغيرة."),
                 QStringLiteral("A brand designer for eight years, working with small shops."));
-    p.skills = {tr2(QStringLiteral("الشعارات"), QStringLiteral("Logos")), tr2(QStringLiteral("الهويات البصرية"), QStringLiteral("Brand identity")),
-                tr2(QStringLiteral("التصوير"), QStringLiteral("Photography"))};
-    p.languages = {tr2(QStringLiteral("العربية"), QStringLiteral("Arabic")), tr2(QStringLiteral("الإنجليزية"), QStringLiteral("English"))};
+    p.skills = {freelanceWords(QStringLiteral("الشعارات"), QStringLiteral("Logos")), freelanceWords(QStringLiteral("الهويات البصرية"), QStringLiteral("Brand identity")),
+                freelanceWords(QStringLiteral("التصوير"), QStringLiteral("Photography"))};
+    p.languages = {freelanceWords(QStringLiteral("العربية"), QStringLiteral("Arabic")), freelanceWords(QStringLiteral("الإنجليزية"), QStringLiteral("English"))};
     p.remoteOk = true;
-    p.servedCities = {tr2(QStringLiteral("القاهرة"), QStringLiteral("Cairo")), tr2(QStringLiteral("الجيزة"), QStringLiteral("Giza"))};
+    p.servedCities = {freelanceWords(QStringLiteral("القاهرة"), QStringLiteral("Cairo")), freelanceWords(QStringLiteral("الجيزة"), QStringLiteral("Giza"))};
     portfolio_ = p;
 
     work_[QStringLiteral("trade-freelance-2")] = {
         freelanceSampleWork("d-1", "LINK", "user-mona", QStringLiteral("https://drive.example.com/product-photos"),
-                            tr2(QStringLiteral("أول عشر صور"), QStringLiteral("The first ten photos")), 1, freelanceSampleDay(start_, -2, 10), 1, 1),
+                            freelanceWords(QStringLiteral("أول عشر صور"), QStringLiteral("The first ten photos")), 1, freelanceSampleDay(start_, -2, 10), 1, 1),
         freelanceSampleWork("d-2", "NOTE", "mock-user-1", std::nullopt,
-                            tr2(QStringLiteral("أبقِ الخلفية بيضاء من فضلك"), QStringLiteral("Please keep the background white")), std::nullopt,
+                            freelanceWords(QStringLiteral("أبقِ الخلفية بيضاء من فضلك"), QStringLiteral("Please keep the background white")), std::nullopt,
                             freelanceSampleDay(start_, -2, 12), 0, 0),
     };
 }
@@ -138,7 +180,7 @@ FreelancerQuote* FreelanceSampleBackend::findQuote(const QString& id) {
     return nullptr;
 }
 
-QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotes() { co_return std::as_const(own_); }
+QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotes() { co_return freelanceFollowed(own_); }
 
 QCoro::Task<QString> FreelanceSampleBackend::createQuote(QuoteDraft draft) {
     if (!freelanceSampleKnownAccount(draft.clientPublicAccountId)) throw FreelancerException(QStringLiteral("USER_NOT_FOUND"));
@@ -161,12 +203,16 @@ QCoro::Task<> FreelanceSampleBackend::sendQuote(QString quoteId) {
     co_return;
 }
 
-QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotesForMe() { co_return std::as_const(forMe_); }
+QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotesForMe() { co_return freelanceFollowed(forMe_); }
 
 QCoro::Task<QuoteDetail> FreelanceSampleBackend::fetchQuote(QString quoteId) {
     const auto it = details_.find(quoteId);
     if (it == details_.end()) throw FreelancerException(QStringLiteral("not_found"));
-    co_return std::as_const(it->second);
+    QuoteDetail d = it->second;
+    d.quote = freelanceFollowed(std::move(d.quote));
+    freelanceFollow(d.description);
+    for (QuoteMilestone& m : d.milestones) freelanceFollow(m.title);
+    co_return d;
 }
 
 QCoro::Task<QuoteEligibility> FreelanceSampleBackend::fetchEligibility(QString quoteId) {
@@ -196,7 +242,14 @@ QCoro::Task<> FreelanceSampleBackend::rejectQuote(QString quoteId) {
     co_return;
 }
 
-QCoro::Task<std::vector<FreelancerService>> FreelanceSampleBackend::fetchServices() { co_return std::as_const(services_); }
+QCoro::Task<std::vector<FreelancerService>> FreelanceSampleBackend::fetchServices() {
+    std::vector<FreelancerService> out = services_;
+    for (FreelancerService& s : out) {
+        freelanceFollow(s.name);
+        freelanceFollow(s.description);
+    }
+    co_return out;
+}
 
 QCoro::Task<QString> FreelanceSampleBackend::createService(ServiceDraft draft) {
     FreelancerService s;
@@ -223,7 +276,16 @@ QCoro::Task<> FreelanceSampleBackend::updateService(QString serviceId, ServiceEd
     throw FreelancerException(QStringLiteral("not_found"));
 }
 
-QCoro::Task<std::optional<FreelancerPortfolio>> FreelanceSampleBackend::fetchPortfolio() { co_return std::as_const(portfolio_); }
+QCoro::Task<std::optional<FreelancerPortfolio>> FreelanceSampleBackend::fetchPortfolio() {
+    std::optional<FreelancerPortfolio> p = portfolio_;
+    if (p) {
+        freelanceFollow(p->bio);
+        freelanceFollow(p->skills);
+        freelanceFollow(p->languages);
+        freelanceFollow(p->servedCities);
+    }
+    co_return p;
+}
 
 QCoro::Task<> FreelanceSampleBackend::savePortfolio(FreelancerPortfolio portfolio) {
     portfolio_ = std::move(portfolio);
@@ -233,7 +295,9 @@ QCoro::Task<> FreelanceSampleBackend::savePortfolio(FreelancerPortfolio portfoli
 QCoro::Task<std::vector<Deliverable>> FreelanceSampleBackend::list(QString dealId) {
     const auto it = work_.find(dealId);
     if (it == work_.end()) co_return std::vector<Deliverable>{};
-    co_return std::as_const(it->second);
+    std::vector<Deliverable> out = it->second;
+    for (Deliverable& d : out) freelanceFollow(d.note);
+    co_return out;
 }
 
 QCoro::Task<> FreelanceSampleBackend::submit(QString dealId, QString kind, std::optional<qint64> milestoneNum, std::optional<QString> note,

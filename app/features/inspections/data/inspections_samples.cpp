@@ -15,37 +15,38 @@ namespace insp {
 namespace {
 
 // The samples' names, places and texts are written in English; an Arabic page reads them in Arabic.
+const std::pair<const char16_t*, const char16_t*> inspSampleArabic[] = {
+    {u"Ahmed Mahmoud", u"أحمد محمود"},
+    {u"A light scratch on the back glass, lower left", u"خدش خفيف على الزجاج الخلفي، أسفل اليسار"},
+    {u"Battery health 86%", u"حالة البطارية 86%"},
+    {u"Body, screen, cameras, battery health and the IMEI against the box.", u"الهيكل والشاشة والكاميرات وحالة البطارية ومطابقة IMEI للعلبة."},
+    {u"Bosta Express", u"بوسطة إكسبريس"},
+    {u"Cairo", u"القاهرة"},
+    {u"Dokki", u"الدقي"},
+    {u"Fair for the price; ask for the original charger.", u"مناسب لسعره؛ اطلب الشاحن الأصلي."},
+    {u"Giza", u"الجيزة"},
+    {u"Hany Fathy", u"هاني فتحي"},
+    {u"Heliopolis", u"مصر الجديدة"},
+    {u"Karim Nabil", u"كريم نبيل"},
+    {u"Leather sofa, three seats", u"كنبة جلد بثلاثة مقاعد"},
+    {u"Lenovo ThinkPad X1, 16 GB", u"لابتوب لينوفو X1، رام 16 جيجا"},
+    {u"Maadi", u"المعادي"},
+    {u"Mona Adel", u"منى عادل"},
+    {u"Nasr City", u"مدينة نصر"},
+    {u"Omar Reda", u"عمر رضا"},
+    {u"Phones and laptops for ten years.", u"هواتف ولابتوبات منذ عشر سنوات."},
+    {u"Phones and tablets for twelve years; board-level repairs.", u"هواتف وأجهزة لوحية منذ اثنتي عشرة سنة؛ إصلاح اللوحات."},
+    {u"Salma Ashraf", u"سلمى أشرف"},
+    {u"Samsung S22 Ultra", u"سامسونج S22 ألترا"},
+    {u"This report describes the item as seen at the time of the inspection; it is not a warranty.", u"يصف هذا التقرير السلعة كما رُئيت وقت الفحص؛ وليس ضمانًا."},
+    {u"Weekdays after 5 PM", u"أيام الأسبوع بعد 5 م"},
+    {u"iPad Air, 64 GB", u"آيباد إير، 64 جيجا"},
+    {u"iPhone 13, 128 GB", u"آيفون 13، 128 جيجا"}};
+
 QByteArray inspSampleInLanguage(const char* text) {
     QString json = QString::fromUtf8(text);
     if (RuntimeLocalizations::isEnglish()) return json.toUtf8();
-    static const std::pair<const char16_t*, const char16_t*> arabic[] = {
-        {u"Ahmed Mahmoud", u"أحمد محمود"},
-        {u"A light scratch on the back glass, lower left", u"خدش خفيف على الزجاج الخلفي، أسفل اليسار"},
-        {u"Battery health 86%", u"حالة البطارية 86%"},
-        {u"Body, screen, cameras, battery health and the IMEI against the box.", u"الهيكل والشاشة والكاميرات وحالة البطارية ومطابقة IMEI للعلبة."},
-        {u"Bosta Express", u"بوسطة إكسبريس"},
-        {u"Cairo", u"القاهرة"},
-        {u"Dokki", u"الدقي"},
-        {u"Fair for the price; ask for the original charger.", u"مناسب لسعره؛ اطلب الشاحن الأصلي."},
-        {u"Giza", u"الجيزة"},
-        {u"Hany Fathy", u"هاني فتحي"},
-        {u"Heliopolis", u"مصر الجديدة"},
-        {u"Karim Nabil", u"كريم نبيل"},
-        {u"Leather sofa, three seats", u"كنبة جلد بثلاثة مقاعد"},
-        {u"Lenovo ThinkPad X1, 16 GB", u"لابتوب لينوفو X1، رام 16 جيجا"},
-        {u"Maadi", u"المعادي"},
-        {u"Mona Adel", u"منى عادل"},
-        {u"Nasr City", u"مدينة نصر"},
-        {u"Omar Reda", u"عمر رضا"},
-        {u"Phones and laptops for ten years.", u"هواتف ولابتوبات منذ عشر سنوات."},
-        {u"Phones and tablets for twelve years; board-level repairs.", u"هواتف وأجهزة لوحية منذ اثنتي عشرة سنة؛ إصلاح اللوحات."},
-        {u"Salma Ashraf", u"سلمى أشرف"},
-        {u"Samsung S22 Ultra", u"سامسونج S22 ألترا"},
-        {u"This report describes the item as seen at the time of the inspection; it is not a warranty.", u"يصف هذا التقرير السلعة كما رُئيت وقت الفحص؛ وليس ضمانًا."},
-        {u"Weekdays after 5 PM", u"أيام الأسبوع بعد 5 م"},
-        {u"iPad Air, 64 GB", u"آيباد إير، 64 جيجا"},
-        {u"iPhone 13, 128 GB", u"آيفون 13، 128 جيجا"}};
-    for (const auto& [en, ar] : arabic)
+    for (const auto& [en, ar] : inspSampleArabic)
         json.replace(QLatin1Char('"') + QString::fromUtf16(en) + QLatin1Char('"'), QLatin1Char('"') + QString::fromUtf16(ar) + QLatin1Char('"'));
     return json.toUtf8();
 }
@@ -55,6 +56,86 @@ json::Object inspSampleObject(const char* text) { return json::parse(inspSampleI
 template <class T>
 T inspSampleOf(const char* text) {
     return T::fromJson(inspSampleObject(text));
+}
+
+// A sample's words in both languages, whichever the record was read in; a text the table does
+// not know is the same in both.
+std::pair<QString, QString> inspSampleBothForms(const QString& text) {
+    for (const auto& [en, ar] : inspSampleArabic)
+        if (text == QStringView(en) || text == QStringView(ar)) return {QString::fromUtf16(ar), QString::fromUtf16(en)};
+    return {text, text};
+}
+
+// Each read gives the samples' words in the language shown now (the records were read in the
+// language of the start), so a switch reaches the pages at once; words a person typed stay.
+void inspFollow(QString& text) {
+    const auto [ar, en] = inspSampleBothForms(text);
+    text = tr2(ar, en);
+}
+void inspFollow(std::optional<QString>& text) {
+    if (text) inspFollow(*text);
+}
+InspectionRequest inspFollowed(InspectionRequest r) {
+    inspFollow(r.itemTitle);
+    inspFollow(r.expertName);
+    return r;
+}
+InspectionDetail inspFollowed(InspectionDetail d) {
+    d.request = inspFollowed(std::move(d.request));
+    inspFollow(d.shipmentCarrierName);
+    return d;
+}
+ExpertOffer inspFollowed(ExpertOffer o) {
+    inspFollow(o.displayName);
+    inspFollow(o.city);
+    return o;
+}
+ExpertSearchResult inspFollowed(ExpertSearchResult e) {
+    inspFollow(e.displayName);
+    inspFollow(e.city);
+    inspFollow(e.experience);
+    return e;
+}
+OpenInspectionRequest inspFollowed(OpenInspectionRequest r) {
+    inspFollow(r.itemTitle);
+    inspFollow(r.sellerCity);
+    return r;
+}
+ExpertProfile inspFollowed(ExpertProfile p) {
+    inspFollow(p.displayName);
+    inspFollow(p.city);
+    inspFollow(p.region);
+    inspFollow(p.freeExperienceText);
+    inspFollow(p.availability);
+    return p;
+}
+ShipmentOffer inspFollowed(ShipmentOffer o) {
+    inspFollow(o.companyName);
+    return o;
+}
+TrackedShipment inspFollowed(TrackedShipment s) {
+    inspFollow(s.item);
+    inspFollow(s.carrierName);
+    if (s.from) inspFollow(s.from->name);
+    if (s.to) inspFollow(s.to->name);
+    return s;
+}
+template <class T>
+std::vector<T> inspFollowed(std::vector<T> rows) {
+    for (T& r : rows) r = inspFollowed(std::move(r));
+    return rows;
+}
+
+// Books a paid fee in the run's sample world, named after whom it pays, so the wallet, the
+// home's card and the activity show it; without a world (unit tests) nothing is booked.
+void inspSampleBookFee(SampleWorld* world, qint64 amountMinor, const QString& payee) {
+    if (!world || amountMinor <= 0) return;
+    const auto [ar, en] = inspSampleBothForms(payee);
+    try {
+        world->book(SampleMove::fee, amountMinor, ar, en);
+    } catch (const SampleWorldRefusal& refusal) {
+        throw ExpertException(refusal.code, MoneyOutcome::refused);
+    }
 }
 
 QCoro::Task<void> inspSampleDone() { co_return; }
@@ -155,17 +236,17 @@ InspectionDetail& SampleExpertRepository::find(const QString& id) {
 
 QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyBuyerRequests() {
     std::vector<InspectionRequest> out;
-    for (const InspectionDetail& d : requests_) out.push_back(d.request);
+    for (const InspectionDetail& d : requests_) out.push_back(inspFollowed(d.request));
     co_return out;
 }
 
 QCoro::Task<std::vector<InspectionRequest>> SampleExpertRepository::fetchMyRequests() {
     std::vector<InspectionRequest> out;
-    for (const InspectionDetail& d : jobs_) out.push_back(d.request);
+    for (const InspectionDetail& d : jobs_) out.push_back(inspFollowed(d.request));
     co_return out;
 }
 
-QCoro::Task<InspectionDetail> SampleExpertRepository::fetchRequest(QString id) { co_return InspectionDetail(find(id)); }
+QCoro::Task<InspectionDetail> SampleExpertRepository::fetchRequest(QString id) { co_return inspFollowed(InspectionDetail(find(id))); }
 
 QCoro::Task<void> SampleExpertRepository::nameTheDeal(InspectionRequest& r, std::optional<QString> tradeId) const {
     r.tradeId = tradeId;
@@ -211,7 +292,7 @@ QCoro::Task<void> SampleExpertRepository::submitInspection(QString id) {
 }
 
 QCoro::Task<std::vector<ExpertSearchResult>> SampleExpertRepository::searchExperts(QString, std::optional<QString>) {
-    co_return std::vector<ExpertSearchResult>(experts_);
+    co_return inspFollowed(experts_);
 }
 
 QCoro::Task<QString> SampleExpertRepository::publishOpenInspection(QString type, std::optional<QString> tradeId) {
@@ -226,7 +307,7 @@ QCoro::Task<QString> SampleExpertRepository::publishOpenInspection(QString type,
 }
 
 QCoro::Task<std::vector<OpenInspectionRequest>> SampleExpertRepository::fetchBoard() {
-    co_return std::vector<OpenInspectionRequest>(board_);
+    co_return inspFollowed(board_);
 }
 
 QCoro::Task<void> SampleExpertRepository::offerOnRequest(QString id) {
@@ -235,7 +316,7 @@ QCoro::Task<void> SampleExpertRepository::offerOnRequest(QString id) {
     co_return;
 }
 
-QCoro::Task<std::vector<ExpertOffer>> SampleExpertRepository::fetchOffersFor(QString id) { co_return offers_.value(id); }
+QCoro::Task<std::vector<ExpertOffer>> SampleExpertRepository::fetchOffersFor(QString id) { co_return inspFollowed(offers_.value(id)); }
 
 QCoro::Task<void> SampleExpertRepository::chooseExpertOffer(QString offerId) {
     for (auto it = offers_.begin(); it != offers_.end(); ++it)
@@ -245,6 +326,7 @@ QCoro::Task<void> SampleExpertRepository::chooseExpertOffer(QString offerId) {
                 d.request.status = QStringLiteral("AWAITING_FEE_PAYMENT");
                 d.request.expertUserId = QStringLiteral("exp-of-") + offerId;
                 d.request.feeMinor = o.priceMinor;
+                d.request.expertName = o.displayName;
                 offers_.remove(it.key());
                 co_return;
             }
@@ -281,8 +363,11 @@ QCoro::Task<void> SampleExpertRepository::markItemReceived(QString id, QString) 
 QCoro::Task<void> SampleExpertRepository::payFee(QString id, QString) {
     find(id);
     co_await inspSampleAsk<ExpertException>(QStringLiteral("EXPERT_FEE_PAY"), id);
-    // The sample expert inspects at once: the report waits for the decision.
     InspectionDetail& d = find(id);
+    if (d.request.status != u"AWAITING_FEE_PAYMENT") throw ExpertException(QStringLiteral("INVALID_STATE"), MoneyOutcome::refused);
+    inspSampleBookFee(world_.get(), d.request.feeMinor.toLongLong(),
+                      d.request.expertName.value_or(tr2(QStringLiteral("الخبير"), QStringLiteral("The expert"))));
+    // The sample expert inspects at once: the report waits for the decision.
     d.request.status = QStringLiteral("AWAITING_BUYER_DECISION");
     d.request.decisionDueAt = QDateTime::currentDateTime().addSecs(60 * d.request.decisionMinutes.value_or(15));
     d.reportDeliveredAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
@@ -354,7 +439,10 @@ QCoro::Task<void> SampleExpertRepository::setPublishPermission(QString id, bool 
     co_return;
 }
 
-QCoro::Task<std::optional<ExpertProfile>> SampleExpertRepository::fetchProfile() { co_return std::optional<ExpertProfile>(profile_); }
+QCoro::Task<std::optional<ExpertProfile>> SampleExpertRepository::fetchProfile() {
+    if (!profile_) co_return std::nullopt;
+    co_return inspFollowed(*profile_);
+}
 
 QCoro::Task<void> SampleExpertRepository::saveProfile(ExpertProfileInput in) {
     ExpertProfile p = profile_.value_or(ExpertProfile());
@@ -465,7 +553,7 @@ TrackedShipment& SampleShippingRepository::carried(const QString& id) {
 QCoro::Task<std::vector<ShipmentRequest>> SampleShippingRepository::fetchBoard() { co_return std::vector<ShipmentRequest>(board_); }
 QCoro::Task<std::vector<ShipmentOffer>> SampleShippingRepository::fetchMyOffers() { co_return std::vector<ShipmentOffer>(myOffers_); }
 QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchMyShipments() {
-    co_return std::vector<TrackedShipment>(carried_);
+    co_return inspFollowed(carried_);
 }
 QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchTradeShipments(QString tradeId) {
     if (!isInspSampleTrade(tradeId)) co_return std::vector<TrackedShipment>();
@@ -480,10 +568,10 @@ QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchTradeSh
         default: break;
         }
     }
-    co_return std::vector<TrackedShipment>(trade_);
+    co_return inspFollowed(trade_);
 }
 QCoro::Task<std::vector<ShipmentOffer>> SampleShippingRepository::fetchOffersFor(QString shipmentId) {
-    co_return quotes_.value(shipmentId);
+    co_return inspFollowed(quotes_.value(shipmentId));
 }
 QCoro::Task<ShipmentPhotos> SampleShippingRepository::fetchPhotos(QString) { co_return ShipmentPhotos(); }
 
@@ -501,6 +589,19 @@ QCoro::Task<void> SampleShippingRepository::submitOffer(QString shipmentId, qint
 
 QCoro::Task<void> SampleShippingRepository::chooseOffer(QString offerId, QString) {
     co_await inspSampleAsk<ShippingException>(QStringLiteral("SHIPPING_FEE_PAY"), offerId);
+    // the buyer pays what the offer's row shows, once: a chosen request takes no other offer
+    for (auto it = quotes_.begin(); it != quotes_.end(); ++it)
+        for (const ShipmentOffer& o : it.value()) {
+            if (o.id != offerId) continue;
+            const qint64 amount = (o.totalMinor ? *o.totalMinor : o.priceMinor).toLongLong();
+            try {
+                inspSampleBookFee(world_.get(), amount, o.companyName.value_or(tr2(QStringLiteral("ناقل"), QStringLiteral("Carrier"))));
+            } catch (const ExpertException& e) {
+                throw ShippingException(e.code(), MoneyOutcome::refused);
+            }
+            quotes_.erase(it);
+            co_return;
+        }
 }
 QCoro::Task<void> SampleShippingRepository::cancelShipment(QString, QString) { return inspSampleDone(); }
 QCoro::Task<void> SampleShippingRepository::attachByTradeNumber(QString, bool) { return inspSampleDone(); }

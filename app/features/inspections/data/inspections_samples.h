@@ -26,6 +26,8 @@ public:
     SampleExpertRepository();
     // The run's deals: a new request names its deal by the deal's item, as the server does.
     void useTrades(std::shared_ptr<TradeRepository> trades) { trades_ = std::move(trades); }
+    // The run's sample world: a paid fee leaves its wallet.
+    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
 
     QCoro::Task<std::vector<InspectionRequest>> fetchMyBuyerRequests() override;
     QCoro::Task<std::vector<InspectionRequest>> fetchMyRequests() override;
@@ -67,6 +69,7 @@ private:
     InspectionDetail& find(const QString& id);
     // The expert's own job of that id, or null.
     InspectionDetail* job(const QString& id);
+    std::shared_ptr<SampleWorld> world_;
     std::vector<InspectionDetail> requests_;  // the buyer's, newest first
     std::vector<InspectionDetail> jobs_;      // where the user is the expert
     std::optional<ExpertProfile> profile_;

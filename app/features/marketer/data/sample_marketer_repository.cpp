@@ -6,6 +6,7 @@
 
 #include "app/core/network/image_cache.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_showrooms.h"
 
 namespace {
 
@@ -13,12 +14,41 @@ QString sampleMarketerPictureUrl(const char* id) {
     return QStringLiteral("https://corvelpay.com/dev-samples/marketer/%1.png").arg(QString::fromLatin1(id));
 }
 
-Opportunity sampleOpportunity(const char* id, const char* title, const char* merchant, qint64 price, CommissionMode mode,
-                              std::optional<qint64> fixed, std::optional<qint64> pct) {
+// The samples' words in both languages, given in the language shown at each read.
+struct SampleMarketerWords {
+    QString ar, en;
+};
+
+std::vector<SampleMarketerWords>& sampleMarketerWordTable() {
+    static std::vector<SampleMarketerWords> words = [] {
+        std::vector<SampleMarketerWords> out{{QStringLiteral(u"فيديو فتح العلبة"), QStringLiteral("Unboxing video")}};
+        for (const SampleShowroom& s : sampleShowrooms()) {
+            out.push_back({s.nameAr, s.nameEn});
+            for (const SampleShowroomProduct& p : s.products) out.push_back({p.titleAr, p.titleEn});
+        }
+        return out;
+    }();
+    return words;
+}
+
+void sampleMarketerFollow(std::optional<QString>& text) {
+    if (!text) return;
+    for (const SampleMarketerWords& w : sampleMarketerWordTable())
+        if (*text == w.ar || *text == w.en) {
+            *text = tr2(w.ar, w.en);
+            return;
+        }
+}
+
+Opportunity sampleOpportunity(const char* id, const char16_t* titleAr, const char* titleEn, const char16_t* merchantAr, const char* merchantEn,
+                              qint64 price, CommissionMode mode, std::optional<qint64> fixed, std::optional<qint64> pct) {
+    auto& words = sampleMarketerWordTable();
+    if (*titleEn) words.push_back({QString::fromUtf16(titleAr), QString::fromUtf8(titleEn)});
+    if (*merchantEn) words.push_back({QString::fromUtf16(merchantAr), QString::fromUtf8(merchantEn)});
     Opportunity o;
     o.promotableId = QString::fromLatin1(id);
-    o.title = QString::fromUtf8(title);
-    o.merchantName = QString::fromUtf8(merchant);
+    o.title = QString::fromUtf16(titleAr);
+    o.merchantName = QString::fromUtf16(merchantAr);
     o.priceMinor = price;
     o.commission.mode = mode;
     o.commission.fixedMinor = fixed;
@@ -27,15 +57,30 @@ Opportunity sampleOpportunity(const char* id, const char* title, const char* mer
     return o;
 }
 
-MarketerLink sampleLink(const char* id, const char* token, const char* status, qint64 opens, std::optional<QString> title,
-                        std::optional<QString> merchant) {
+// An offer on a showroom sample's product: its title, its store and its price.
+Opportunity sampleShowroomOpportunity(const char* id, const char* productId, CommissionMode mode, std::optional<qint64> fixed,
+                                      std::optional<qint64> pct) {
+    const QString product = QString::fromLatin1(productId);
+    const SampleShowroomProduct* p = sampleShowroomProduct(product);
+    const SampleShowroom* store = sampleShowroomOf(product);
+    Q_ASSERT(p && store);
+    Opportunity o = sampleOpportunity(id, u"", "", u"", "", p->priceMinor, mode, fixed, pct);
+    o.title = p->titleAr;
+    o.merchantName = store->nameAr;
+    return o;
+}
+
+MarketerLink sampleLink(const char* id, const char* token, const char* status, qint64 opens, const char* productId) {
     MarketerLink l;
     l.id = QString::fromLatin1(id);
     l.token = QString::fromLatin1(token);
     l.status = QString::fromLatin1(status);
     l.openCount = opens;
-    l.itemTitle = std::move(title);
-    l.merchantName = std::move(merchant);
+    if (productId) {
+        const QString product = QString::fromLatin1(productId);
+        if (const SampleShowroomProduct* p = sampleShowroomProduct(product)) l.itemTitle = p->titleAr;
+        if (const SampleShowroom* store = sampleShowroomOf(product)) l.merchantName = store->nameAr;
+    }
     return l;
 }
 
@@ -74,26 +119,34 @@ void seedMarketerSamplePictures(ImageCache& cache) {
 }
 
 SampleMarketerRepository::SampleMarketerRepository() {
-    board_.push_back(sampleOpportunity("pr-1", "سماعة لاسلكية بعلبة شحن", "متجر النيل", 125000, CommissionMode::pct, std::nullopt, 250));
-    board_.push_back(sampleOpportunity("pr-2", "Leather phone case", "Cairo Cases", 78000, CommissionMode::fixed, 1500, std::nullopt));
+    // The board offers other stores' products as their showrooms show them (title, store, price);
+    // the last two stand for stores that have no showroom sample.
+    board_.push_back(sampleShowroomOpportunity("pr-1", "nile-1", CommissionMode::pct, std::nullopt, 250));
+    board_.push_back(sampleShowroomOpportunity("pr-2", kSampleHandbagId, CommissionMode::fixed, 1500, std::nullopt));
     board_.back().myLinkToken = QStringLiteral("mk7Qa2");
     board_.back().myLinkStatus = QStringLiteral("ACTIVE");
-    board_.push_back(sampleOpportunity("pr-3", "ساعة ذكية رياضية", "متجر النيل", 240000, CommissionMode::fixedPct, 500, 250));
+    board_.push_back(sampleShowroomOpportunity("pr-3", kSampleBrassLampId, CommissionMode::fixedPct, 500, 250));
     board_.back().promotionMode = QStringLiteral("NEEDS_APPROVAL");
-    board_.push_back(sampleOpportunity("pr-4", "Desk lamp", "Home Light", 45000, CommissionMode::tieredQty, std::nullopt, std::nullopt));
+    board_.push_back(sampleOpportunity("pr-4", u"مصباح مكتب", "Desk lamp", u"هوم لايت", "Home Light", 45000, CommissionMode::tieredQty,
+                                       std::nullopt, std::nullopt));
     board_.back().promotionMode = QStringLiteral("NEEDS_APPROVAL");
     board_.back().myRequestStatus = QStringLiteral("PENDING");
-    board_.push_back(sampleOpportunity("pr-5", "حقيبة ظهر للسفر", "Cairo Cases", 99000, CommissionMode::pct, std::nullopt, 1000));
+    board_.push_back(sampleOpportunity("pr-5", u"حقيبة ظهر للسفر", "A travel backpack", u"كايرو كيسز", "Cairo Cases", 99000,
+                                       CommissionMode::pct, std::nullopt, 1000));
     board_.back().isExhausted = true;
 
-    links_.push_back(sampleLink("ln-1", "mk7Qa2", "ACTIVE", 128, QStringLiteral("Leather phone case"), QStringLiteral("Cairo Cases")));
-    links_.push_back(sampleLink("ln-2", "mk9Zt4", "STOPPED", 37, tr2(QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")), tr2(QStringLiteral("متجر النيل"), QStringLiteral("Nile Store"))));
-    links_.push_back(sampleLink("ln-3", "mkW3x8", "ACTIVE", 5, std::nullopt, std::nullopt));
+    boardProducts_ = {{QStringLiteral("pr-1"), QStringLiteral("nile-1")},
+                      {QStringLiteral("pr-2"), QString::fromLatin1(kSampleHandbagId)},
+                      {QStringLiteral("pr-3"), QString::fromLatin1(kSampleBrassLampId)}};
+    links_.push_back(sampleLink("ln-1", "mk7Qa2", "ACTIVE", 128, kSampleHandbagId));
+    links_.push_back(sampleLink("ln-2", "mk9Zt4", "STOPPED", 37, "nile-1"));
+    linkProducts_ = {{QStringLiteral("ln-1"), QString::fromLatin1(kSampleHandbagId)}, {QStringLiteral("ln-2"), QStringLiteral("nile-1")}};
+    links_.push_back(sampleLink("ln-3", "mkW3x8", "ACTIVE", 5, nullptr));
     LinkChannel youtube;
     youtube.id = QStringLiteral("ch-1");
     youtube.channel = QStringLiteral("YOUTUBE");
     youtube.subToken = QStringLiteral("mk7Qa2-yt");
-    youtube.label = tr2(QStringLiteral(u"فيديو فتح العلبة"), QStringLiteral("Unboxing video"));
+    youtube.label = QStringLiteral(u"فيديو فتح العلبة");
     LinkChannel group;
     group.id = QStringLiteral("ch-2");
     group.channel = QStringLiteral("GROUP");
@@ -102,21 +155,31 @@ SampleMarketerRepository::SampleMarketerRepository() {
 }
 
 QCoro::Task<MarketerVisit> SampleMarketerRepository::visit(QString token) {
-    // A held link or one of its channels leads to the store's sample product "p1"; any other
-    // token is a link that no longer exists.
-    bool known = false;
-    for (const MarketerLink& l : links_) known = known || l.token == token;
+    // A held link or one of its channels leads to its product in that product's showroom (a
+    // link without one to the store's sample product "p1"); any other token is a link that no
+    // longer exists.
+    std::optional<QString> linkId;
+    for (const MarketerLink& l : links_)
+        if (l.token == token) linkId = l.id;
     for (const auto& [link, channels] : channels_)
-        for (const LinkChannel& c : channels) known = known || c.subToken == token;
-    if (!known) throw MarketerException(QStringLiteral("not_found"));
+        for (const LinkChannel& c : channels)
+            if (c.subToken == token) linkId = link;
+    if (!linkId) throw MarketerException(QStringLiteral("not_found"));
     MarketerVisit v;
     v.itemType = QStringLiteral("DEAL_TEMPLATE");
-    v.itemId = QStringLiteral("p1");
-    v.templateId = QStringLiteral("p1");
+    v.itemId = linkProducts_.value(*linkId, QStringLiteral("p1"));
+    v.templateId = v.itemId;
     co_return v;
 }
 
-QCoro::Task<std::vector<Opportunity>> SampleMarketerRepository::fetchOpportunities() { co_return std::as_const(board_); }
+QCoro::Task<std::vector<Opportunity>> SampleMarketerRepository::fetchOpportunities() {
+    std::vector<Opportunity> out = board_;
+    for (Opportunity& o : out) {
+        sampleMarketerFollow(o.title);
+        sampleMarketerFollow(o.merchantName);
+    }
+    co_return out;
+}
 
 QCoro::Task<std::optional<QString>> SampleMarketerRepository::takeLink(QString promotableId) {
     for (Opportunity& o : board_) {
@@ -128,15 +191,26 @@ QCoro::Task<std::optional<QString>> SampleMarketerRepository::takeLink(QString p
         const QString token = QStringLiteral("mkNew%1").arg(++made_);
         o.myLinkToken = token;
         o.myLinkStatus = QStringLiteral("ACTIVE");
-        links_.insert(links_.begin(), sampleLink("", "", "ACTIVE", 0, o.title, o.merchantName));
+        links_.insert(links_.begin(), sampleLink("", "", "ACTIVE", 0, nullptr));
         links_.front().id = QStringLiteral("ln-new-%1").arg(made_);
         links_.front().token = token;
+        links_.front().itemTitle = o.title;
+        links_.front().merchantName = o.merchantName;
+        if (const auto product = boardProducts_.constFind(promotableId); product != boardProducts_.constEnd())
+            linkProducts_.insert(links_.front().id, *product);
         co_return token;
     }
     throw MarketerException(QStringLiteral("not_found"));
 }
 
-QCoro::Task<std::vector<MarketerLink>> SampleMarketerRepository::fetchLinks() { co_return std::as_const(links_); }
+QCoro::Task<std::vector<MarketerLink>> SampleMarketerRepository::fetchLinks() {
+    std::vector<MarketerLink> out = links_;
+    for (MarketerLink& l : out) {
+        sampleMarketerFollow(l.itemTitle);
+        sampleMarketerFollow(l.merchantName);
+    }
+    co_return out;
+}
 
 QCoro::Task<void> SampleMarketerRepository::stopLink(QString linkId) {
     for (MarketerLink& l : links_)
@@ -146,7 +220,9 @@ QCoro::Task<void> SampleMarketerRepository::stopLink(QString linkId) {
 
 QCoro::Task<std::vector<LinkChannel>> SampleMarketerRepository::fetchChannels(QString linkId) {
     const auto it = channels_.find(linkId);
-    co_return it == channels_.end() ? std::vector<LinkChannel>{} : it->second;
+    std::vector<LinkChannel> out = it == channels_.end() ? std::vector<LinkChannel>{} : it->second;
+    for (LinkChannel& c : out) sampleMarketerFollow(c.label);
+    co_return out;
 }
 
 QCoro::Task<LinkChannel> SampleMarketerRepository::addChannel(QString linkId, PromoChannel channel) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <map>
 #include <vector>
 
@@ -39,5 +41,7 @@ private:
     std::vector<Opportunity> board_;
     std::vector<MarketerLink> links_;
     std::map<QString, std::vector<LinkChannel>> channels_;
+    QHash<QString, QString> boardProducts_;  // an offer's showroom product
+    QHash<QString, QString> linkProducts_;   // a link's showroom product
     int made_ = 0;
 };

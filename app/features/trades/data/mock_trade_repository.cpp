@@ -28,6 +28,10 @@ const std::vector<SampleWords>& sampleWords() {
         {QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")},
         {QStringLiteral("سلّة من متجر التجربة: قطعتان"), QStringLiteral("A basket from the demo store: two items")},
         {QStringLiteral("ساعة ذكية — نزاع حُسم بالتحكيم"), QStringLiteral("A smart watch — a dispute decided by arbitration")},
+        // the freelance samples' quotes, whose deals these are
+        {QStringLiteral("هوية بصرية لمتجرك"), QStringLiteral("A brand identity for your store")},
+        {QStringLiteral("صور المنتجات، 20 قطعة"), QStringLiteral("Product photos, 20 items")},
+        {QStringLiteral("خطة للتواصل الاجتماعي"), QStringLiteral("A social media plan")},
     };
     return words;
 }
@@ -135,10 +139,18 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     ruled.disputeStatus = QStringLiteral("PARTIAL");
     ruled.createdAt = localAt(0, 0);
     storeDeals_.push_back(std::move(ruled));
-    // The deals the freelance samples open when the user, as a client, accepts a quote.
-    for (const char* id : {"trade-freelance-1", "trade-freelance-2", "trade-freelance-3"}) {
-        Trade t = seed(QString::fromLatin1(id), QStringLiteral("KX-20260702-930") + QString::fromLatin1(id).right(1), TradeStatus::awaitingFunding,
-                       tr2(QStringLiteral("عمل حرّ من عرض سعر مقبول"), QStringLiteral("Freelance work from an accepted quote")), QStringLiteral("350000"));
+    // The deals the freelance samples open when the user, as a client, accepts a quote: each
+    // carries its quote's title and amount (the brand identity, the product photos, the plan).
+    const struct {
+        const char* id;
+        const char* title;
+        const char* amount;
+    } quoteDeals[] = {{"trade-freelance-1", "هوية بصرية لمتجرك", "350000"},
+                      {"trade-freelance-2", "صور المنتجات، 20 قطعة", "120000"},
+                      {"trade-freelance-3", "خطة للتواصل الاجتماعي", "90000"}};
+    for (const auto& d : quoteDeals) {
+        Trade t = seed(QString::fromLatin1(d.id), QStringLiteral("KX-20260702-930") + QString::fromLatin1(d.id).right(1),
+                       TradeStatus::awaitingFunding, sampleText(QString::fromUtf8(d.title)), QString::fromLatin1(d.amount));
         // a quote's deal is the quote's kind of work, not a product
         t.tradeType = TradeType::service;
         t.deliveryType = TradeDeliveryType::service;

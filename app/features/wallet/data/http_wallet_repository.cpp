@@ -229,6 +229,7 @@ QString walletSampleMoveText(SampleMove move) {
     case SampleMove::salaryReceipt: return tr2(QStringLiteral("راتب مستلم"), QStringLiteral("Salary received"));
     case SampleMove::dealWalletOut: return tr2(QStringLiteral("من محفظة الصفقات إلى حسابك"), QStringLiteral("Deal wallet to your account"));
     case SampleMove::dealRefund: return tr2(QStringLiteral("استرداد صفقة"), QStringLiteral("Deal refund"));
+    case SampleMove::fee: return tr2(QStringLiteral("رسوم خدمة"), QStringLiteral("Service fee"));
     }
     return {};
 }

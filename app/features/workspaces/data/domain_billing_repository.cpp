@@ -6,6 +6,8 @@
 #include "app/core/network/path_segment.h"
 #include "app/core/network/reply_envelope.h"
 #include "app/core/samples/sample_money_exit.h"
+#include "app/core/samples/sample_world.h"
+#include "app/features/workspaces/data/domains_repository.h"
 
 namespace {
 
@@ -160,9 +162,21 @@ QCoro::Task<std::optional<DomainQuote>> MockDomainBillingRepository::quote(QStri
     q.priceMinor = 50000;
     co_return q;
 }
-QCoro::Task<> MockDomainBillingRepository::pay(QString, QString) {
+QCoro::Task<> MockDomainBillingRepository::pay(QString domainType, QString) {
     auto asked = sampleMoneyExitAuthorized(QStringLiteral("DOMAIN_PAY"), QStringLiteral("self"));
     if (!co_await std::move(asked)) throw DomainBillingException(DomainBillingFailure::unknown, MoneyOutcome::refused);
+    if (world_) {
+        auto priced = quote(domainType);
+        const std::optional<DomainQuote> q = co_await std::move(priced);
+        try {
+            world_->book(SampleMove::fee, q ? q->priceMinor.convert_to<qint64>() : 0, QStringLiteral("اشتراك المجال"), QStringLiteral("Domain subscription"));
+        } catch (const SampleWorldRefusal& refusal) {
+            throw DomainBillingException(refusal.code == u"insufficient_funds" ? DomainBillingFailure::insufficientBalance
+                                                                                : DomainBillingFailure::unknown,
+                                         MoneyOutcome::refused);
+        }
+    }
+    if (domains_) domains_->markPaid(domainType);
 }
 QCoro::Task<QStringList> MockDomainBillingRepository::recheckPending() { co_return QStringList{}; }
 QCoro::Task<> MockDomainBillingRepository::createStore(QString) { co_return; }
@@ -172,5 +186,6 @@ const di::Provider<std::shared_ptr<DomainBillingRepository>> domainBillingReposi
         const AppEnv env = ref.watch(appConfigProvider).env();
         if (env == AppEnv::staging || env == AppEnv::prod)
             return std::make_shared<HttpDomainBillingRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockDomainBillingRepository>();
+        return std::make_shared<MockDomainBillingRepository>(ref.watch(sampleWorldProvider),
+                                                             std::dynamic_pointer_cast<MockDomainsRepository>(ref.watch(domainsRepositoryProvider)));
     }};

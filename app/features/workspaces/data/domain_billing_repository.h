@@ -89,14 +89,26 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class MockDomainsRepository;
+class SampleWorld;
+
 // Development: a 500-pound quote for every type, nothing to promote; payments and stores
-// succeed without a server.
+// succeed without a server. With the run's sample world a payment leaves its wallet, and the
+// sample memberships it is given take the paid domain as active.
 class MockDomainBillingRepository : public DomainBillingRepository {
 public:
+    explicit MockDomainBillingRepository(std::shared_ptr<SampleWorld> world = nullptr,
+                                         std::shared_ptr<MockDomainsRepository> domains = nullptr)
+        : world_(std::move(world)), domains_(std::move(domains)) {}
+
     QCoro::Task<std::optional<DomainQuote>> quote(QString domainType) override;
     QCoro::Task<> pay(QString domainType, QString idempotencyKey) override;
     QCoro::Task<QStringList> recheckPending() override;
     QCoro::Task<> createStore(QString name) override;
+
+private:
+    std::shared_ptr<SampleWorld> world_;
+    std::shared_ptr<MockDomainsRepository> domains_;
 };
 
 extern const di::Provider<std::shared_ptr<DomainBillingRepository>> domainBillingRepositoryProvider;

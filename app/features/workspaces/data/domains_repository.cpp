@@ -1,5 +1,7 @@
 #include "app/features/workspaces/data/domains_repository.h"
 
+#include <QDateTime>
+
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
@@ -341,7 +343,15 @@ DomainRequestResult MockDomainsRepository::requestSample(const QString& domainTy
 
 QCoro::Task<DomainCatalogBundle> MockDomainsRepository::fetchCatalog() { co_return catalogSample(); }
 QCoro::Task<DomainEligibilityBundle> MockDomainsRepository::fetchRequestable() { co_return eligibilitySample(); }
-QCoro::Task<UserDomainsBundle> MockDomainsRepository::fetchMyDomains() { co_return myDomainsSample(); }
+QCoro::Task<UserDomainsBundle> MockDomainsRepository::fetchMyDomains() {
+    UserDomainsBundle b = myDomainsSample();
+    for (UserDomain& d : b.domains)
+        if (d.status == DomainStatus::pendingPayment && paid_.contains(d.domainType)) {
+            d.status = DomainStatus::active;
+            d.activatedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        }
+    co_return b;
+}
 QCoro::Task<DomainClaimResult> MockDomainsRepository::claimDomain(QString domainType) { co_return claimSample(domainType); }
 QCoro::Task<DomainRequestResult> MockDomainsRepository::requestDomain(QString domainType) { co_return requestSample(domainType); }
 

@@ -150,6 +150,12 @@ public:
     static UserDomainsBundle myDomainsSample();
     static DomainClaimResult claimSample(const QString& domainType);
     static DomainRequestResult requestSample(const QString& domainType);
+
+    // A membership waiting for its payment is active from the payment on, for the run.
+    void markPaid(const QString& domainType) { paid_.append(domainType.toUpper()); }
+
+private:
+    QStringList paid_;
 };
 
 extern const di::Provider<std::shared_ptr<DomainsRepository>> domainsRepositoryProvider;
