@@ -151,6 +151,14 @@ TEST(SampleWorldMoneyMoves, EachDevMoveShowsInTheWalletWithoutAReload) {
         {"domain fee",
          [](di::ProviderContainer& c) { runTask(c.read(domainBillingRepositoryProvider)->pay(QStringLiteral("COMPANY"), QStringLiteral("k"))); },
          -50000, 0, -50000, 0, 50000},
+        {"contract escrow",
+         [](di::ProviderContainer& c) {
+             const std::optional<QString> deal = runTask(c.read(contractRepositoryProvider)->ensureEscrow(QStringLiteral("contract-demo-3")));
+             ASSERT_TRUE(deal);
+             runTask(c.read(contractEscrowDealsProvider)->fundTrade(*deal, QStringLiteral("k"), QStringLiteral("t")));
+             runTask(c.read(contractEscrowDealsProvider)->fundTrade(*deal, QStringLiteral("k"), QStringLiteral("t")));  // a retry pays nothing more
+         },
+         -1250000, 1250000, 0, 0, 1250000},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -359,6 +367,51 @@ TEST(SampleWorldDeals, TheSampleDealShowsOneStageInTheChatListTheDealListAndItsP
         ASSERT_NE(inList, conversations.end());
         EXPECT_EQ(inList->state, step.conversation);
     }
+}
+
+// A contract's escrow is the wallet's too: held while the contract runs, released to the other
+// party by the release, and named by the contract in the activity.
+TEST(SampleWorldMoneyMoves, AContractsEscrowIsHeldByTheWalletUntilItsRelease) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const qint64 available = world->availableMinor(), locked = world->lockedMinor();
+    const std::optional<QString> deal = runTask(c->read(contractRepositoryProvider)->ensureEscrow(QStringLiteral("contract-demo-3")));
+    ASSERT_TRUE(deal);
+    const auto escrow = c->read(contractEscrowDealsProvider);
+    runTask(escrow->fundTrade(*deal, QStringLiteral("k"), QStringLiteral("t")));
+    EXPECT_EQ(world->heldFor(*deal), 1250000);
+    runTask(escrow->acknowledgeSellerCommitment(*deal));
+    runTask(escrow->markDelivered(*deal));
+    runTask(escrow->confirmProduct(*deal));
+    EXPECT_EQ(world->availableMinor(), available - 1250000);
+    EXPECT_EQ(world->lockedMinor(), locked);
+    ASSERT_EQ(world->activity().size(), 2u);
+    EXPECT_EQ(world->activity().front().move, SampleMove::dealRelease);
+    EXPECT_EQ(world->activity().front().titleEn, QStringLiteral("Supply of 200 printed packaging boxes"));
+    EXPECT_EQ(world->activity().front().titleAr, QStringLiteral("توريد 200 علبة تغليف مطبوعة"));
+}
+
+// A deal's chat is that deal's: only the sample the deal conversation is about opens it, and a
+// new deal opens no other deal's chat.
+TEST(SampleWorldDeals, EachDealOpensOnlyItsOwnDealChat) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto trades = c->read(tradeRepositoryProvider);
+    const auto chats = c->read(chatDealRepositoryProvider);
+    TradeCreateDraft draft;
+    draft.creatorRole = TradePartyRole::seller;
+    draft.amount = QStringLiteral("3600.00");
+    draft.description = QStringLiteral("A used laptop");
+    runTask(trades->createTrade(draft));
+    const std::vector<Trade> deals = runTask(trades->fetchTrades(std::nullopt)).trades;
+    ASSERT_GE(deals.size(), 4u);
+    int withChat = 0;
+    for (const Trade& t : deals) {
+        SCOPED_TRACE(t.tradeId.toStdString());
+        if (!t.dealChatId) continue;
+        ++withChat;
+        EXPECT_EQ(runTask(chats->fetchDealChat(*t.dealChatId)).tradeId.value_or(QString()), t.tradeId);
+    }
+    EXPECT_EQ(withChat, 1);
 }
 
 TEST(SampleWorldDeals, TheSignedInPersonIsTheBuyerOfAShowroomDealAndNeverAcceptsTheirOwn) {

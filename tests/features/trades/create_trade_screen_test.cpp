@@ -4,7 +4,11 @@
 #include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTest>
 
 #include "app/app_modules.h"
@@ -115,6 +119,30 @@ TEST(CreateTradeScreen, ErrorsClearOnceTheirFieldIsFixed) {
     EXPECT_EQ(f.shownError("createTradeDeliveryDateError"), QStringLiteral("Pick a date in the future"));
     f.screen->setDeadline(QDateTime::currentDateTime().addDays(1));
     EXPECT_EQ(f.shownError("createTradeDeliveryDateError"), QString());
+}
+
+// In Arabic the long fields start on the right as the short ones do, and a press at the end of
+// the form brings the first error into sight instead of seeming to do nothing.
+TEST(CreateTradeScreen, LongFieldsStartOnTheReadingSideAndAFailedPressShowsTheFirstError) {
+    const Qt::LayoutDirection was = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);  // as the Arabic window is
+    CreateFormFixture f;
+    for (const char* name : {"createTradeDescription", "createTradeAdditionalTerms"}) {
+        auto* field = f.child<QPlainTextEdit>(name);
+        ASSERT_TRUE(field) << name;
+        EXPECT_EQ(field->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << name;
+    }
+    auto* scroll = f.screen->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0) << "the form fits: nothing to show";
+    f.click("createTradeSubmit");
+    auto* error = f.child<QLabel>("createTradeTitleError");
+    ASSERT_TRUE(error && error->isVisibleTo(f.screen));
+    const QRect shown(error->mapTo(scroll->viewport(), QPoint(0, 0)), error->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << shown.y() << " of " << scroll->viewport()->height();
+    QGuiApplication::setLayoutDirection(was);
 }
 
 // "OK" on the day the calendar highlights keeps that day; the time reads hours first; the

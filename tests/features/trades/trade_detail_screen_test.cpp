@@ -12,6 +12,8 @@
 #include "app/core/router/screen_registry.h"
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/named_route_pusher.h"
+#include "app/features/auth/domain/auth_state.h"
+#include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/data/trades_providers.h"
@@ -99,6 +101,49 @@ TEST(TradeDetailScreenTest, BuyerAndSellerCarryAMockDealFromFundingToRelease) {
     ASSERT_TRUE(clickWhenShown(root, "appConfirmConfirm"));
     ASSERT_TRUE(spinUntil([&] { return statusText(&root) == QStringLiteral("Completed"); }));
     EXPECT_NE(visibleChild<QWidget>(root, "tradeDetailClosingCard"), nullptr);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// A deal the user made waits for the other side; played from that side with the development
+// box, it can be accepted there, and switched back it waits again.
+TEST(TradeDetailScreenTest, TheOtherSideOfTheUsersOwnDealCanAcceptItFromTheDevelopmentBox) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    AuthUser me;
+    me.userId = QStringLiteral("mock-user-1");
+    me.phoneNumber = QStringLiteral("+201001234567");
+    const AuthState signedIn = AuthState::initial().copyWith({.status = AuthStatus::authenticated, .user = me});
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+                             currentAuthStateProvider.overrideWithValue(signedIn)});
+    TradeCreateDraft draft;
+    draft.creatorRole = TradePartyRole::seller;
+    draft.amount = QStringLiteral("3600.00");
+    draft.description = QStringLiteral("A used laptop");
+    const TradeCreateResult made = test_support::runTask(c.read(tradeRepositoryProvider)->createTrade(draft));
+    ScreenRegistry registry;
+    tradesModule().registerScreens(registry);
+    PageRequest request;
+    request.page = QStringLiteral("TradeDetailScreen");
+    request.args = {{QStringLiteral("tradeId"), made.tradeId}};
+    QWidget root;
+    di::ProviderScope::attach(&root, &c);
+    QWidget* page = registry.build(request);
+    auto* layout = new QVBoxLayout(&root);
+    layout->addWidget(page);
+    root.resize(420, 900);
+    root.show();
+    auto* screen = root.findChild<TradeDetailScreen*>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(spinUntil([&] { return screen->state()->trade().has_value(); }));
+    const auto accepting = [&] {
+        auto* primary = visibleChild<QPushButton>(root, "tradeDetailPrimaryActionButton");
+        return primary && primary->text() == QStringLiteral("Accept deal");
+    };
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(accepting()) << "its maker never accepts their own deal";
+    screen->state()->switchSideForDevelopment();  // the buyer it was made for
+    EXPECT_TRUE(spinUntil(accepting));
+    screen->state()->switchSideForDevelopment();
+    EXPECT_TRUE(spinUntil([&] { return !accepting(); }));
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 

@@ -3,8 +3,11 @@
 #include <QHash>
 
 #include <memory>
+#include <utility>
 
 #include "app/features/trades/data/trade_repository.h"
+
+class SampleWorld;
 
 // The deal operations the contract page drives on a contract's escrow deal (and on the
 // certified witness's fee deal). Outside "dev" they are the deal API itself; in "dev" the
@@ -36,8 +39,11 @@ private:
 // one step, as the other side would.
 class MockContractEscrowDeals : public ContractEscrowDeals {
 public:
-    // The amount of a deal opened later under `id`.
-    void open(const QString& id, const QString& amountMinor);
+    // With the run's sample world the wallet pays in and releases, so the wallet, the home
+    // card and the activity show it; without one (the screenshot scenes) nothing is booked.
+    void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
+    // The amount of a deal opened later under `id`, and what the activity calls it.
+    void open(const QString& id, const QString& amountMinor, const QString& nameAr = {}, const QString& nameEn = {});
     QCoro::Task<Trade> fetchTrade(QString id) override;
     QCoro::Task<Trade> fundTrade(QString id, QString idempotencyKey, QString paymentAuthorizationToken) override;
     QCoro::Task<Trade> acknowledgeSellerCommitment(QString id) override;
@@ -47,5 +53,8 @@ public:
 private:
     Trade& deal(const QString& id);
     Trade moved(const QString& id, TradeStatus to);
+    void book(const Trade& deal, int move);
     QHash<QString, Trade> deals_;
+    QHash<QString, std::pair<QString, QString>> names_;
+    std::shared_ptr<SampleWorld> world_;
 };

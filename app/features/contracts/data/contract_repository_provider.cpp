@@ -3,7 +3,11 @@
 #include "app/core/samples/sample_world.h"
 
 const di::Provider<std::shared_ptr<MockContractEscrowDeals>> contractDevEscrowDealsProvider{
-    "contractDevEscrowDealsProvider", [](di::Ref&) { return std::make_shared<MockContractEscrowDeals>(); }};
+    "contractDevEscrowDealsProvider", [](di::Ref& ref) {
+        auto deals = std::make_shared<MockContractEscrowDeals>();
+        deals->useWorld(ref.watch(sampleWorldProvider));
+        return deals;
+    }};
 
 const di::Provider<std::shared_ptr<ContractRepository>> contractRepositoryProvider{
     "contractRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ContractRepository> {

@@ -17,6 +17,18 @@ ContractTemplate mockContractTemplate(const char* code, const QString& name, con
     return ContractTemplate{QString::fromLatin1(code), name, description, std::move(required), std::move(optional)};
 }
 
+// Both forms of a sample contract's title, for the wallet's activity, which reads in the
+// language shown; a title a person typed is the same in both.
+std::pair<QString, QString> mockContractTitles(const QString& title) {
+    static const std::pair<QString, QString> samples[] = {
+        {QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("Visual identity design for an online store")},
+        {QStringLiteral("توريد 200 علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes")},
+    };
+    for (const auto& sample : samples)
+        if (title == sample.first || title == sample.second) return sample;
+    return {title, title};
+}
+
 }  // namespace
 
 MockContractRepository::MockContractRepository() {
@@ -290,7 +302,9 @@ QCoro::Task<WitnessServiceInfo> MockContractRepository::fetchWitnessService() {
 
 QCoro::Task<CertifiedWitnessRequest> MockContractRepository::requestCertifiedWitness(QString id) {
     record(id);
-    if (deals_) deals_->open(QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"));
+    if (deals_)
+        deals_->open(QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"), QStringLiteral("رسوم الشاهد المعتمد"),
+                     QStringLiteral("Certified witness fee"));
     co_return CertifiedWitnessRequest{QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"), ContractCopy::mockAccreditedWitness()};
 }
 
@@ -331,7 +345,8 @@ QCoro::Task<std::optional<QString>> MockContractRepository::ensureEscrow(QString
     if (r.contract.tradeId) co_return std::optional<QString>(r.contract.tradeId);
     if (r.contract.status == ContractStatus::active && r.contract.amountMinor && !r.contract.amountMinor->isEmpty()) {
         r.contract.tradeId = QStringLiteral("trade-demo-escrow-") + r.contract.id;
-        if (deals_) deals_->open(*r.contract.tradeId, *r.contract.amountMinor);
+        const auto [titleAr, titleEn] = mockContractTitles(r.contract.title);
+        if (deals_) deals_->open(*r.contract.tradeId, *r.contract.amountMinor, titleAr, titleEn);
         co_return std::optional<QString>(r.contract.tradeId);
     }
     co_return std::nullopt;

@@ -87,8 +87,6 @@ Trade seed(QString id, QString number, TradeStatus status, QString description, 
     t.sellerName = sampleText(QStringLiteral("منى عادل"));
     t.sellerAccount = QStringLiteral("KX-7Q4M2B");
     t.myRole = QStringLiteral("buyer");
-    t.dealChatId = QStringLiteral("deal-2");
-    t.dealChatConversationId = QStringLiteral("conv-2");
     return t;
 }
 
@@ -108,6 +106,9 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
                         sampleText(QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص")),
                         QStringLiteral("125000"));
     second.createdAt = localAt(0, 0);
+    // The one deal the chat's samples talk about: its deal chat is that deal's, and no other deal's.
+    second.dealChatId = QStringLiteral("deal-2");
+    second.dealChatConversationId = QStringLiteral("conv-2");
     trades_ = {std::move(first), std::move(second)};
     if (paidSample) {
         Trade paid = seed(QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-6158"), TradeStatus::active,
@@ -121,8 +122,6 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
                        QString::fromLatin1(amount));
         t.sellerName = sampleText(QStringLiteral("متجر التجربة"));
         t.sellerAccount.reset();
-        t.dealChatId.reset();
-        t.dealChatConversationId.reset();
         t.createdAt = localAt(0, 0);
         storeDeals_.push_back(std::move(t));
     };
@@ -248,8 +247,6 @@ QString MockTradeRepository::addShowroomDeal(const QString& sellerAr, const QStr
                    descriptionAr, QString::number(amountMinor));
     t.sellerName = sellerAr;
     t.sellerAccount.reset();
-    t.dealChatId.reset();
-    t.dealChatConversationId.reset();
     t.createdAt = now_();
     if (world_) {
         const SamplePerson& me = world_->me();
@@ -295,8 +292,6 @@ QCoro::Task<TradeCreateResult> MockTradeRepository::createTrade(TradeCreateDraft
     r.publicTradeNumber = QStringLiteral("KX-20260702-D") + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
     r.shareLink = shareLink(QString::number(n));
     r.fundingSource = TradeFundingSource::meeza;
-    r.dealChatId = QStringLiteral("deal-2");
-    r.dealChatConversationId = QStringLiteral("conv-2");
     Trade made = r.toTrade(draft);
     // The signed-in user made it: they wait for the other side to accept, never accept it themselves.
     made.creatorId = world_ ? world_->me().id : QStringLiteral("mock-user-1");

@@ -59,7 +59,17 @@ Trade TradeDetailScreenState::withEffectiveRole(Trade trade, const QString& user
 }
 
 void TradeDetailScreenState::store(Trade trade) {
-    if (devRole_) trade.myRole = *devRole_;
+    if (devRole_) {
+        loaded_ = trade;
+        // Played from the other side, the deal was made by the side the user does not play:
+        // the other side of the user's own deal may accept it, as its real other party would.
+        if (tdf::role(trade) != *devRole_) {
+            const QString me = user().userId;
+            if (!me.isEmpty() && trade.creatorId == me) trade.creatorId = QStringLiteral("dev-other-side");
+            else if (!me.isEmpty() && trade.creatorId) trade.creatorId = me;
+        }
+        trade.myRole = *devRole_;
+    }
     inspectionStarted_ = inspectionStarted_ || trade.inspectionStartedAt.has_value();
     trade_ = std::move(trade);
 }
@@ -221,6 +231,6 @@ void TradeDetailScreenState::switchSideForDevelopment() {
     if (!trade_) return;
     // Kept for every later load and action result, so one person can play both sides.
     devRole_ = tdf::role(*trade_) == u"buyer" ? QStringLiteral("seller") : QStringLiteral("buyer");
-    store(*trade_);
+    store(loaded_.value_or(*trade_));
     Q_EMIT changed();
 }

@@ -270,6 +270,7 @@ private:
     static QString confirmKeyFor(const MoneyIntent& intent);
     static QString disputeKeyFor(const MoneyIntent& intent);
     std::optional<QString> devRole_;      // dev only: the side the page is shown as
+    std::optional<Trade> loaded_;         // dev only: the deal as read, before the side was switched
     // Every load and every stored action result takes the next number; a load applies
     // only when nothing newer started or was stored meanwhile.
     quint64 sequence_ = 0;

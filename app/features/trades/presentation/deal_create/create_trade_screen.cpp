@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -122,6 +124,7 @@ CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTra
     root->addLayout(bar);
 
     auto* scroll = new QScrollArea;
+    scroll_ = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget;
@@ -497,8 +500,21 @@ void CreateTradeScreen::clearFixedErrors() {
     if (deadlineError_) deadlineError_ = create_deal::deadlineError(deadline_, QDateTime::currentDateTime());
 }
 
+namespace {
+// A plain text field draws its lines from the left in either direction; Arabic starts on the right.
+void alignWithReading(QPlainTextEdit* field) {
+    QTextOption o = field->document()->defaultTextOption();
+    const Qt::Alignment side = field->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    if (o.alignment() == side) return;
+    o.setAlignment(side);
+    field->document()->setDefaultTextOption(o);
+}
+}  // namespace
+
 void CreateTradeScreen::render() {
     clearFixedErrors();
+    alignWithReading(description_);
+    alignWithReading(terms_);
     const bool seller = role_ == TradePartyRole::seller;
     const bool service = type_ == TradeType::service;
     const bool busy = flow_->busy();
@@ -674,7 +690,18 @@ bool CreateTradeScreen::validate() {
         show(feeError_, std::nullopt);
     deadlineError_ = create_deal::deadlineError(deadline_, QDateTime::currentDateTime());
     render();
-    return valid && !deadlineError_;
+    const bool ok = valid && !deadlineError_;
+    // The button ends a long form: without this the first error may lie out of sight and the
+    // press seem to do nothing.
+    if (!ok) {
+        if (QLayout* l = scroll_->widget()->layout()) l->activate();
+        for (QLabel* e : {nameError_, priceError_, descriptionError_, dateError_, feeError_})
+            if (e->isVisibleTo(this)) {
+                scroll_->ensureWidgetVisible(e, 0, 120);
+                break;
+            }
+    }
+    return ok;
 }
 
 QCoro::Task<void> CreateTradeScreen::submit() {

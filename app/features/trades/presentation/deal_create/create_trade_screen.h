@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 namespace di {
 class ProviderContainer;
@@ -64,6 +65,7 @@ private:
     CreateTradeArgs args_;
     CreateTradeFlow* flow_;
     CreateTradeFees* fees_;
+    QScrollArea* scroll_ = nullptr;
 
     TradePartyRole role_ = TradePartyRole::seller;
     TradeType type_ = TradeType::directSale;
