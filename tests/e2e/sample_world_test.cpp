@@ -539,6 +539,19 @@ TEST(SampleWorldMoneyMoves, AClipBoughtInOneRunShowsInTheNextRunsWalletAndMarket
     runTask(creator->buy(QStringLiteral("clip-2"), QStringLiteral("COPY"), QStringLiteral("k2")));
     ASSERT_EQ(world->keptPurchases().size(), 2u);
     EXPECT_NE(world->keptPurchases()[1].reference, reference);
+    // the activity names each clip as the market shows it, in both languages, never by its listing id
+    runTask(creator->buy(QStringLiteral("clip-3"), QStringLiteral("COPY"), QStringLiteral("k3")));
+    ASSERT_EQ(world->keptPurchases().size(), 3u);
+    const struct {
+        std::size_t kept;
+        const char16_t* ar;
+        const char* en;
+    } titles[] = {{0, u"سماعة لاسلكية · X2", "Wireless earbuds · X2"}, {1, u"خلاط كهربائي", "Blender"}, {2, u"كشري في البيت", "Koshari at home"}};
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.en);
+        EXPECT_EQ(world->keptPurchases()[t.kept].titleAr, QString::fromUtf16(t.ar));
+        EXPECT_EQ(world->keptPurchases()[t.kept].titleEn, QString::fromUtf8(t.en));
+    }
 }
 
 TEST(SampleWorldDeals, ShipmentsShowOnlyOnceTheDealIsUnderWay) {

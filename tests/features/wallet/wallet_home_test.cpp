@@ -9,6 +9,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/home/data/home_services.h"
+#include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/money_text.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
@@ -140,6 +141,39 @@ TEST_F(WalletHomeScreenTest, HiddenBalancesMaskOnlyTheWalletAmounts) {
     auto* recent = screen.findChild<TransactionListView*>(QStringLiteral("walletRecentList"));
     ASSERT_TRUE(recent);
     EXPECT_EQ(recent->rows()->rowCount(), 5);
+}
+
+// The recent activity's "See all" is drawn whole in both languages: the link measured its box
+// to the text and Arabic shaping came out wider, so the second word wrapped out of sight.
+TEST_F(WalletHomeScreenTest, TheRecentActivityLinkDrawsItsWholeText) {
+    for (const char* language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        RuntimeLocalizations::use(QString::fromLatin1(language));
+        auto c = container(MockWalletRepository::sample());
+        WalletHomeScreen screen(*c);
+        screen.setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
+        screen.resize(420, 1500);
+        screen.show();
+        const QString label = tr2(QStringLiteral("عرض الكل"), QStringLiteral("See all"));
+        AppLinkButton* link = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            for (AppLinkButton* b : screen.findChildren<AppLinkButton*>())
+                if (b->text() == label) link = b;
+            return link != nullptr;
+        }));
+        QCoreApplication::processEvents();
+        // The columns that carry ink, against the button's empty corner.
+        const QImage img = link->grab().toImage();
+        int first = img.width(), last = -1;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y)
+                if (img.pixel(x, y) != img.pixel(0, 0)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        const int textWidth = link->sizeHint().width() - 16;  // less the padding at both ends
+        EXPECT_GT(last - first, textWidth * 85 / 100) << "ink from " << first << " to " << last << " of " << textWidth;
+    }
 }
 
 TEST_F(WalletHomeScreenTest, NotProvisionedShowsOnlyTheNotice) {

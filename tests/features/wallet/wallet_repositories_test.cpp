@@ -2,12 +2,14 @@
 
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_amount.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/wallet/data/deposit_repository.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/wallet/data/wallet_send_repository.h"
+#include "app/features/wallet/presentation/widgets/transaction_tile.h"
 #include "tests/support/fake_backend.h"
 
 using test_support::runTask;
@@ -175,6 +177,26 @@ TEST(WalletMock, DevSampleRowsReadInOrderBeforeTheStart) {
         EXPECT_TRUE(s.transactions[5].subtitle.startsWith(QStringLiteral("December 12"))) << s.transactions[5].subtitle.toStdString();
     }
     RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// The dev wallet tells one story: its parts add up to the unified total, what is on its way in
+// is the pending settlement its activity shows (nothing else is expected today), and the fixed
+// top-up of 1,500 stays a move that arrived yesterday, not money still to come.
+TEST(WalletMock, DevFiguresAddUpAndExpectNothingBeyondThePendingSettlement) {
+    auto world = std::make_shared<SampleWorld>();
+    const WalletSnapshot s = runTask(MockWalletRepository(world).fetchSnapshot());
+    const auto minor = [](const std::optional<QString>& text) {
+        return text ? qint64(parseMajorToMinorUnits(QString(*text).remove(QLatin1Char(','))).value_or(MinorUnits(-1))) : 0;
+    };
+    EXPECT_EQ(minor(s.totalText), minor(s.spendableText) + minor(s.lockedText) + minor(s.dealWalletText) + minor(s.pendingText));
+    EXPECT_EQ(minor(s.totalText), world->unifiedMinor());
+    EXPECT_TRUE(isZeroAmountText(s.inboundTodayText)) << s.inboundTodayText.toStdString();
+    qint64 settling = 0;
+    for (const TxItem& t : s.transactions)
+        if (t.metadata && t.metadata->settlement == TxSettlement::bankPending) settling += minor(t.amountText);
+    EXPECT_EQ(settling, minor(s.pendingText));
+    // Without a world the fixed sample keeps its own figures.
+    EXPECT_EQ(runTask(MockWalletRepository().fetchSnapshot()).inboundTodayText, QStringLiteral("1,500"));
 }
 
 // A booked move's day word is its own date against the samples' clock, so past midnight it reads

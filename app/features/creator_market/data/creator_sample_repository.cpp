@@ -4,6 +4,7 @@
 #include "app/core/samples/sample_world.h"
 
 #include <algorithm>
+#include <utility>
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -50,6 +51,42 @@ QString creatorSampleTime(qint64 hoursFromNow) {
 }
 
 CreatorException creatorSampleMissing() { return CreatorException(QStringLiteral("CLIP_NOT_FOUND")); }
+
+// The sample clips' own titles in both languages: the market shows the language of the moment,
+// the wallet's activity keeps both, so a purchase reads in whichever language is shown later.
+struct CreatorSampleTitle {
+    const char* id;
+    const char16_t* ar;
+    const char* en;
+};
+constexpr CreatorSampleTitle kCreatorSampleTitles[] = {
+    {"clip-3", u"كشري في البيت", "Koshari at home"},
+    {"clip-4", u"غروب على النيل", "Sunset on the Nile"},
+    {"clip-5", u"ثلاث نصائح للتصوير بالهاتف", "Three tips for filming with a phone"},
+    {"clip-6", u"قطّتي والمكنسة", "My cat and the vacuum"},
+    {"clip-7", u"ساعة ذكية", "Smart watch"},
+};
+
+const CreatorSampleTitle* creatorSampleTitleRow(const QString& id) {
+    for (const CreatorSampleTitle& t : kCreatorSampleTitles)
+        if (id == QLatin1String(t.id)) return &t;
+    return nullptr;
+}
+
+QString creatorSampleTitle(const char* id) {
+    const CreatorSampleTitle* t = creatorSampleTitleRow(QString::fromLatin1(id));
+    return tr2(QString::fromUtf16(t->ar), QString::fromUtf8(t->en));
+}
+
+// What the wallet's activity calls a bought clip: the title the market shows for it (a product
+// ad by its product, a clip by its own title), never its listing id.
+std::pair<QString, QString> creatorSampleWalletTitles(const ClipDetail& d) {
+    if (d.card.product) return {d.card.displayTitle(true), d.card.displayTitle(false)};
+    if (const CreatorSampleTitle* t = creatorSampleTitleRow(d.card.id)) return {QString::fromUtf16(t->ar), QString::fromUtf8(t->en)};
+    const QString title = d.card.title.value_or(QString()).trimmed();
+    if (!title.isEmpty()) return {title, title};
+    return {QStringLiteral(u"مقطع من Dravel"), QStringLiteral("A Dravel clip")};
+}
 
 }  // namespace
 
@@ -105,7 +142,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         ClipDetail d;
         d.card = creatorSampleCard("clip-3", "READY_CLIP", creatorSampleKarim(), 3);
         d.card.topic = QStringLiteral("COOKING");
-        d.card.title = tr2(QStringLiteral(u"كشري في البيت"), QStringLiteral("Koshari at home"));
+        d.card.title = creatorSampleTitle("clip-3");
         d.card.orientation = QStringLiteral("SQUARE");
         d.card.durationSeconds = 58;
         d.card.copyPriceMinor = QStringLiteral("7500");
@@ -124,7 +161,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         ClipDetail d;
         d.card = creatorSampleCard("clip-4", "READY_CLIP", creatorSampleMona(), 4);
         d.card.topic = QStringLiteral("SCENERY");
-        d.card.title = tr2(QStringLiteral(u"غروب على النيل"), QStringLiteral("Sunset on the Nile"));
+        d.card.title = creatorSampleTitle("clip-4");
         d.card.orientation = QStringLiteral("VERTICAL");
         d.card.durationSeconds = 20;
         d.card.copyPriceMinor = QStringLiteral("5000");
@@ -138,7 +175,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         ClipDetail d;
         d.card = creatorSampleCard("clip-5", "READY_CLIP", self(), 5);
         d.card.topic = QStringLiteral("TIPS");
-        d.card.title = tr2(QStringLiteral(u"ثلاث نصائح للتصوير بالهاتف"), QStringLiteral("Three tips for filming with a phone"));
+        d.card.title = creatorSampleTitle("clip-5");
         d.card.orientation = QStringLiteral("VERTICAL");
         d.card.durationSeconds = 41;
         d.card.copyPriceMinor = QStringLiteral("4000");
@@ -152,7 +189,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
         ClipDetail d;
         d.card = creatorSampleCard("clip-6", "READY_CLIP", self(), 2);
         d.card.topic = QStringLiteral("FUNNY");
-        d.card.title = tr2(QStringLiteral(u"قطّتي والمكنسة"), QStringLiteral("My cat and the vacuum"));
+        d.card.title = creatorSampleTitle("clip-6");
         d.card.status = QStringLiteral("PAUSED");
         d.card.orientation = QStringLiteral("HORIZONTAL");
         d.card.durationSeconds = 15;
@@ -163,7 +200,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     {
         ClipDetail d;
         d.card = creatorSampleCard("clip-7", "PRODUCT_AD", self(), 1);
-        d.card.title = tr2(QStringLiteral(u"ساعة ذكية"), QStringLiteral("Smart watch"));
+        d.card.title = creatorSampleTitle("clip-7");
         d.card.status = QStringLiteral("REJECTED");
         d.card.rejectionReason = tr2(QStringLiteral(u"الصوت غير واضح."), QStringLiteral("The sound is not clear."));
         d.card.copyPriceMinor = QStringLiteral("8000");
@@ -293,8 +330,8 @@ void SampleCreatorRepository::addPurchase(const QString& listingId, const QStrin
     }
     if (world_) {
         try {
-            adopted_.push_back(world_->bookClipPurchase(listingId, kind, price, d.card.title.value_or(listingId),
-                                                        d.card.title.value_or(listingId)));
+            const auto [titleAr, titleEn] = creatorSampleWalletTitles(d);
+            adopted_.push_back(world_->bookClipPurchase(listingId, kind, price, titleAr, titleEn));
         } catch (const SampleWorldRefusal& r) {
             throw CreatorException(r.code, {}, MoneyOutcome::refused);
         }

@@ -315,11 +315,23 @@ void HomeOverviewCard::rebuild() {
     AppTextStyle cs;
     cs.size = 12.5;
     cs.lineHeight = 1.45;
-    auto* caption = new AppText(texts.caption.join(QLatin1Char('\n')), cs, headerBody);
+    // One text per line: in a single text a line that wrapped ran the remaining parts together
+    // on the last line ("In the deal wallet 1,500.00 In escrow 1,825.00"), and whoever read it
+    // whole heard the parts without a break between them.
+    auto* caption = new QWidget(headerBody);
     caption->setObjectName(QStringLiteral("homeOverviewCaption"));
-    caption->setMaxLines(3);
-    caption->setFallbackColor(AppText::ColorRole::textSecondary);
-    caption->setMinimumHeight(int(std::min<qsizetype>(3, texts.caption.size()) * 23 + 4));
+    auto* lines = new QVBoxLayout(caption);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, texts.caption.size()); ++i) {
+        auto* line = new AppText(texts.caption[i], cs, caption);
+        line->setObjectName(QStringLiteral("homeOverviewCaptionLine"));
+        // a caption of one sentence (loading, failure, no wallet yet) wraps to the three lines it may take
+        line->setMaxLines(texts.caption.size() == 1 ? 3 : 1);
+        line->setFallbackColor(AppText::ColorRole::textSecondary);
+        line->setMinimumHeight(23);
+        lines->addWidget(line);
+    }
     hc->addWidget(caption);
     hr->addLayout(hc, 1);
     AppCardOptions ho;

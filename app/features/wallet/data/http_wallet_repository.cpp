@@ -305,6 +305,9 @@ QCoro::Task<WalletSnapshot> MockWalletRepository::fetchSnapshot() {
         s.lockedText = formatMinorUnits(MinorUnits(w.lockedMinor()));
         s.dealWalletText = formatMinorUnits(MinorUnits(w.dealWalletMinor()));
         s.pendingText = formatMinorUnits(MinorUnits(w.pendingMinor()));
+        // What is on its way in is the pending settlement, already part of the total; the world
+        // expects nothing else today (the fixed 1,500 was yesterday's top-up, long arrived).
+        s.inboundTodayText = formatMinorUnits(MinorUnits(0));
         s.totalText = formatMinorUnits(MinorUnits(w.unifiedMinor()));
         retimeWalletSamples(w, s.transactions);
         std::vector<TxItem> rows;

@@ -24,6 +24,7 @@
 #include "app/core/window/window_brand_mark.h"
 #include "app/core/window/window_buttons.h"
 #include "app/core/window/window_channel.h"
+#include "app/core/window/window_title.h"
 #include "app/features/reels/browse/reel_browse_module.h"
 #include "app/features/reels/data/reel_live_repository.h"
 #include "app/features/reels/presentation/controllers/feed_controllers.h"
@@ -34,6 +35,15 @@
 #include "app/platform/platform_providers.h"
 
 namespace {
+
+// `here` is the name of the window the feed is shown in.
+QString reelsDravelElsewhereText(const QString& here) {
+    return tr2(QStringLiteral("يفتح Dravel في نافذة خاصة به، وهذا الجهاز لا يشغّل إلا نافذة واحدة من البرنامج في كل مرة: أغلق %1 ثم افتح Dravel.")
+                   .arg(here),
+               QStringLiteral("Dravel opens in a window of its own, and this computer runs one window of the program at a time: "
+                              "quit %1, then open Dravel.")
+                   .arg(here));
+}
 
 const QString kReelFeedFailed() {
     return tr2(QStringLiteral("تعذّر تحميل لحظات. حاول مرة أخرى لاحقاً."), QStringLiteral("Couldn't load moments. Please try again later."));
@@ -170,7 +180,11 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
     dravel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     dravel->setCursor(Qt::PointingHandCursor);
     dravel->setStyleSheet(QStringLiteral("QToolButton{color:#D9B45A;background:rgba(0,0,0,0.42);border:none;border-radius:14px;padding:6px 14px;font-weight:600;}"));
-    connect(dravel, &QToolButton::clicked, this, [] { openWindow(AppWindow::dravel); });
+    dravel->setAccessibleName(QStringLiteral("Dravel"));
+    // The creator market is a window (a program run) of its own, and this host opens no other
+    // window and runs one instance: say so rather than leave the button silent.
+    const QString here = ::windowTitle(window, container_.read(appBrandProvider));
+    connect(dravel, &QToolButton::clicked, this, [this, here] { showAppSnack(this, reelsDravelElsewhereText(here)); });
     menu->addWidget(dravel, 0, Qt::AlignHCenter);
     for (ReelFeedTab t : {ReelFeedTab::forYou, ReelFeedTab::following, ReelFeedTab::interests, ReelFeedTab::near, ReelFeedTab::requests}) {
         auto* b = reelHeaderText(switcher, reelLaneLabel(t), QString::fromLatin1(reelLaneKey(t)));
