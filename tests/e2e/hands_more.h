@@ -108,11 +108,17 @@ inline bool scrollWidgetIntoView(QWidget* window, QWidget* target) {
 inline bool clickPoint(Hands& me, QWidget* in, QPoint local) {
     QWidget* window = me.window();
     if (!in || !window) return false;
-    const QString why = whyUnreachable(in, window);
     const QPoint at = in->mapTo(window, local);
+    // The point is what must show, not the middle of `in`: a tall list inside a scrolled page
+    // can be clicked wherever its row shows, though its middle lies below the fold.
+    QString why = whyUnreachable(in, window);
+    if (why.startsWith(QStringLiteral("cut off")) || why.startsWith(QStringLiteral("outside")) ||
+        why.startsWith(QStringLiteral("covered")))
+        why.clear();
+    for (const QWidget* a = in; a && a != window && why.isEmpty(); a = a->parentWidget())
+        if (!a->rect().contains(a->mapFrom(window, at))) why = QStringLiteral("that point is cut off by ") + a->objectName();
     QWidget* hit = window->childAt(at);
-    if ((!why.isEmpty() && !why.startsWith(QStringLiteral("covered"))) || !window->rect().contains(at) ||
-        (hit != in && !in->isAncestorOf(hit))) {
+    if (!why.isEmpty() || !window->rect().contains(at) || (hit != in && !in->isAncestorOf(hit))) {
         ADD_FAILURE() << "cannot click " << in->objectName().toStdString() << " at that point: " << why.toStdString() << " / "
                       << (hit ? hit->metaObject()->className() : "nothing");
         return false;

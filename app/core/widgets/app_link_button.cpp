@@ -61,9 +61,6 @@ void AppLinkButton::paintEvent(QPaintEvent*) {
     // be a hair wider, which would wrap the last word out of sight.
     opt.setWrapMode(QTextOption::NoWrap);
     opt.setTextDirection(layoutDirection());
-    // One line: the box is as wide as the text measures, and shaped Arabic can come out a hair
-    // wider, which wrapped the second word ("عرض الكل") below the button's edge.
-    opt.setWrapMode(QTextOption::NoWrap);
     p.drawText(textBox, text(), opt);
     if (!trailing_.isNull()) {
         const QRectF iconBox = geo.rect(QRectF(kLinkPadX + textW + kLinkIconGap, (height() - kLinkIcon) / 2.0, kLinkIcon, kLinkIcon));
