@@ -3,6 +3,8 @@
 // the person what to do instead of doing nothing.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "e2e/journey_support.h"
 
 namespace {
@@ -30,6 +32,11 @@ TEST_F(ReelsWindowsJourney, DravelSaysWhereTheMarketOpens) {
         }
         ASSERT_TRUE(reaches(QStringLiteral("/reels")));
         if (hands.locate(QStringLiteral("لاحقًا"), false, 3000)) ASSERT_TRUE(hands.click(QStringLiteral("لاحقًا")));
+        // The header fades while a reel plays; the pointer moving over the feed brings it back.
+        QWidget* feed = find<QWidget>("ReelFeedScreen");
+        ASSERT_TRUE(feed);
+        QTest::mouseMove(feed, feed->rect().center());
+        QTest::mouseMove(feed, feed->rect().center() + QPoint(20, 20));
         click("reelsLaneMenu");
         ASSERT_TRUE(hands.click(QStringLiteral("Dravel")));
         EXPECT_TRUE(says(QString::fromUtf16(k.says))) << heard.join(QStringLiteral(" | ")).toStdString();
