@@ -1,5 +1,6 @@
 // The journey hands refuse what a person could not press, and press what they could with
 // real mouse events.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "app/core/widgets/modal_overlay.h"
 #include "hands.h"
+#include "hands_more.h"
 
 namespace {
 
@@ -101,6 +103,40 @@ TEST(JourneyHands, PressesByMouseScrollsToControlsAndPicksListRows) {
     col->addWidget(field);
     EXPECT_TRUE(h.typeInto(QStringLiteral("Amount"), QStringLiteral("250")));
     EXPECT_EQ(field->text(), QStringLiteral("250"));
+}
+
+TEST(JourneyHands, ClicksAListRowWhereItShowsThoughTheListRunsBelowTheFold) {
+    QWidget window;
+    window.resize(hands::kWindowWidth, hands::kWindowHeight);
+    auto* col = new QVBoxLayout(&window);
+    auto* scroll = new QScrollArea;
+    auto* page = new QWidget;
+    auto* pageCol = new QVBoxLayout(page);
+    auto* list = new QListWidget;
+    for (int i = 0; i < 200; ++i) list->addItem(QStringLiteral("Clip %1").arg(i));
+    list->setMinimumHeight(3 * hands::kWindowHeight);  // its middle lies far below the fold
+    pageCol->addWidget(list);
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    col->addWidget(scroll, 1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    hands::Hands h(&window);
+    QSignalSpy picked(list, &QListWidget::itemClicked);
+    EXPECT_TRUE(hands::clickPoint(h, list->viewport(), list->visualItemRect(list->item(0)).center()));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(list->currentRow(), 0);
+
+    // A row out of sight is no place to click.
+    bool clicked = true;
+    {
+        ::testing::TestPartResultArray failures;
+        ::testing::ScopedFakeTestPartResultReporter reporter(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        clicked = hands::clickPoint(h, list->viewport(), list->visualItemRect(list->item(199)).center());
+    }
+    EXPECT_FALSE(clicked);
+    EXPECT_EQ(picked.count(), 1);
 }
 
 }  // namespace
