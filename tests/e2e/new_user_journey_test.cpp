@@ -748,10 +748,12 @@ TEST_F(NewUserJourney, SetsTheNameAndVerifiesAnEmailOnTheAccountPage) {
     EXPECT_TRUE(hands.sees(QStringLiteral("mona@example.com"), 5000));
     EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("Add your email")));
 
-    // The devices page opens from its tile, empty in "dev".
+    // The devices page opens from its tile and lists the desktop the person just signed in on.
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Devices & sessions")));
     ASSERT_TRUE(reaches(QStringLiteral("/account/sessions")));
-    EXPECT_TRUE(find<QWidget>("loginDevicesEmpty"));
+    EXPECT_TRUE(hands.sees(QStringLiteral("Linux desktop")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("This phone")));
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("No phones yet")));
 }
 
 TEST_F(NewUserJourney, IdentityAndLineRoads) {

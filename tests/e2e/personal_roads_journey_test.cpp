@@ -37,6 +37,20 @@ TEST_F(PersonalRoadsJourney, OpensAContractAndComesBack) {
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 }
 
+// The wizard names its user as every other page does, never by the session's stand-in name.
+TEST_F(PersonalRoadsJourney, TheContractWizardKnowsThePersonByTheirName) {
+    start(AppWindow::main);
+    ASSERT_TRUE(signInByHand());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(hands.click(QStringLiteral("العقود")));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    ASSERT_TRUE(hands.click(QStringLiteral("إنشاء عقد"), 8000));
+    ASSERT_TRUE(hands.click(QStringLiteral("عقد توريد"), 8000));
+    ASSERT_TRUE(hands.clickContaining(QStringLiteral("التالي")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("أحمد محمود"))) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(hands.sees(QStringLiteral("مستخدم CorvelPay"), 500));
+}
+
 TEST_F(PersonalRoadsJourney, EditsTheShownName) {
     start(AppWindow::main);
     ASSERT_TRUE(signInByHand());

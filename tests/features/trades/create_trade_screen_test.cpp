@@ -70,6 +70,9 @@ TEST(CreateTradeScreen, EveryStepHasItsControlsAndADealIsCreated) {
         EXPECT_TRUE(w->isVisibleTo(f.screen)) << name;
     }
 
+    // The settings glyph is named for a screen reader, as its tooltip reads.
+    EXPECT_EQ(f.child<QPushButton>("createTradeSettings")->accessibleName(), QStringLiteral("My deal settings"));
+
     // The delivery tiles are rebuilt with the form; the ones of the last build show.
     int shownTiles = 0;
     for (QPushButton* b : f.window.findChildren<QPushButton*>(QStringLiteral("createTradeMethodShipping"))) shownTiles += b->isVisibleTo(f.screen);
@@ -130,7 +133,7 @@ TEST(CreateTradeScreen, LongFieldsStartOnTheReadingSideAndAFailedPressShowsTheFi
     for (const char* name : {"createTradeDescription", "createTradeAdditionalTerms"}) {
         auto* field = f.child<QPlainTextEdit>(name);
         ASSERT_TRUE(field) << name;
-        EXPECT_EQ(field->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << name;
+        EXPECT_EQ(field->document()->defaultTextOption().alignment() & (Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute), Qt::AlignRight) << name;
     }
     auto* scroll = f.screen->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);

@@ -46,24 +46,31 @@ bool clickWhenShown(QWidget& root, const char* key) {
     return true;
 }
 
+// The deal page as the router builds it, shown in `root`.
+void showDealPage(QWidget& root, di::ProviderContainer& c, const QString& tradeId) {
+    static ScreenRegistry registry = [] {
+        ScreenRegistry r;
+        tradesModule().registerScreens(r);
+        return r;
+    }();
+    PageRequest request;
+    request.page = QStringLiteral("TradeDetailScreen");
+    request.args = {{QStringLiteral("tradeId"), tradeId}};
+    di::ProviderScope::attach(&root, &c);
+    auto* layout = new QVBoxLayout(&root);
+    layout->addWidget(registry.build(request));
+    root.resize(420, 900);
+    root.show();
+}
+
 // In "dev" the buyer and the seller of a mock deal carry it from acceptance through funding
 // to the release, from the page's own controls and sheets.
 TEST(TradeDetailScreenTest, BuyerAndSellerCarryAMockDealFromFundingToRelease) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     di::ProviderContainer c({appConfigProvider.overrideWithValue(
         AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
-    ScreenRegistry registry;
-    tradesModule().registerScreens(registry);
-    PageRequest request;
-    request.page = QStringLiteral("TradeDetailScreen");
-    request.args = {{QStringLiteral("tradeId"), QStringLiteral("trade-demo-1")}};
     QWidget root;
-    di::ProviderScope::attach(&root, &c);
-    QWidget* page = registry.build(request);
-    auto* layout = new QVBoxLayout(&root);
-    layout->addWidget(page);
-    root.resize(420, 900);
-    root.show();
+    showDealPage(root, c, QStringLiteral("trade-demo-1"));
     auto* primary = root.findChild<QPushButton*>(QStringLiteral("tradeDetailPrimaryActionButton"));
     ASSERT_TRUE(spinUntil([&] { return (primary = root.findChild<QPushButton*>(QStringLiteral("tradeDetailPrimaryActionButton"))) &&
                                        primary->isVisible(); }));
@@ -119,18 +126,8 @@ TEST(TradeDetailScreenTest, TheOtherSideOfTheUsersOwnDealCanAcceptItFromTheDevel
     draft.amount = QStringLiteral("3600.00");
     draft.description = QStringLiteral("A used laptop");
     const TradeCreateResult made = test_support::runTask(c.read(tradeRepositoryProvider)->createTrade(draft));
-    ScreenRegistry registry;
-    tradesModule().registerScreens(registry);
-    PageRequest request;
-    request.page = QStringLiteral("TradeDetailScreen");
-    request.args = {{QStringLiteral("tradeId"), made.tradeId}};
     QWidget root;
-    di::ProviderScope::attach(&root, &c);
-    QWidget* page = registry.build(request);
-    auto* layout = new QVBoxLayout(&root);
-    layout->addWidget(page);
-    root.resize(420, 900);
-    root.show();
+    showDealPage(root, c, made.tradeId);
     auto* screen = root.findChild<TradeDetailScreen*>();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(spinUntil([&] { return screen->state()->trade().has_value(); }));

@@ -27,6 +27,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/contracts/domain/contracts_copy.h"
 #include "app/features/contracts/presentation/contract_ui_common.h"
@@ -113,8 +114,13 @@ CreateContractScreen::CreateContractScreen(di::ProviderContainer& container, QWi
     deps.drafts = container.read(contractDraftStoreProvider);
     di::ProviderContainer* c = &container;
     deps.templates = [c] { return contractAwaitTemplates(c); };
-    if (const std::optional<AuthUser> user = container.read(currentUserProvider))
-        deps.user = ContractWizardUser{user->userId, user->displayName, user->phoneNumber};
+    if (const std::optional<AuthUser> user = container.read(currentUserProvider)) {
+        QString name = user->displayName;
+        // "dev": the session's stand-in name gives way to the person's one name, as on every other page
+        if (const std::shared_ptr<SampleWorld> world = container.read(sampleWorldProvider); world && isGenericDisplayName(name))
+            name = world->displayName();
+        deps.user = ContractWizardUser{user->userId, name, user->phoneNumber};
+    }
     state_ = std::make_unique<ContractWizardState>(std::move(deps), this);
 
     auto* col = new QVBoxLayout(this);

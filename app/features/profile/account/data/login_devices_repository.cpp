@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_world.h"
+#include "app/features/auth/data/login_device_key_store.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/network/reply_envelope.h"
@@ -65,9 +68,24 @@ QCoro::Task<> HttpLoginDevicesRepository::signOut(QString id) {
     }
 }
 
-QCoro::Task<std::vector<LoginDevice>> MockLoginDevicesRepository::list() { co_return std::vector<LoginDevice>(devices_); }
+void MockLoginDevicesRepository::listThisDevice(std::shared_ptr<LoginDeviceKeyStore> keys, QDateTime since) {
+    keys_ = std::move(keys);
+    since_ = std::move(since);
+}
+
+QCoro::Task<std::vector<LoginDevice>> MockLoginDevicesRepository::list() {
+    std::vector<LoginDevice> out = devices_;
+    if (std::shared_ptr<LoginDeviceKeyStore> keys = keys_; keys && !thisSignedOut_) {
+        const QString id = loginDeviceIdOf(co_await keys->readOrCreate());
+        // named in the language shown at each read
+        if (LoginDevice::isValidId(id))
+            out.insert(out.begin(), LoginDevice{id, tr2(QStringLiteral("حاسوب لينكس"), QStringLiteral("Linux desktop")), since_, std::nullopt});
+    }
+    co_return out;
+}
 
 QCoro::Task<> MockLoginDevicesRepository::signOut(QString id) {
+    if (std::shared_ptr<LoginDeviceKeyStore> keys = keys_; keys && loginDeviceIdOf(co_await keys->readOrCreate()) == id) thisSignedOut_ = true;
     devices_.erase(std::remove_if(devices_.begin(), devices_.end(), [&id](const LoginDevice& d) { return d.id == id; }), devices_.end());
     co_return;
 }
@@ -75,7 +93,11 @@ QCoro::Task<> MockLoginDevicesRepository::signOut(QString id) {
 std::shared_ptr<LoginDevicesRepository> buildLoginDevicesRepository(di::Ref& ref) {
     const AppEnv env = ref.watch(appConfigProvider).env();
     if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpLoginDevicesRepository>(ref.watch(dioProvider));
-    return std::make_shared<MockLoginDevicesRepository>();
+    auto mock = std::make_shared<MockLoginDevicesRepository>();
+    // the person is signed in here: the sessions page lists this desktop, as a server would
+    if (std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider))
+        mock->listThisDevice(ref.watch(loginDeviceKeyStoreProvider), world->start().toLocalTime());
+    return mock;
 }
 
 const di::Provider<std::shared_ptr<LoginDevicesRepository>> loginDevicesRepositoryProvider{"loginDevicesRepositoryProvider",

@@ -42,14 +42,22 @@ private:
 };
 
 // Development: an in-memory list, empty at first.
+class LoginDeviceKeyStore;
+
 class MockLoginDevicesRepository : public LoginDevicesRepository {
 public:
     explicit MockLoginDevicesRepository(std::vector<LoginDevice> devices = {}) : devices_(std::move(devices)) {}
+    // "dev": the desktop the person is signed in on is listed first, signed in since `since`,
+    // as the server lists the session a request comes from.
+    void listThisDevice(std::shared_ptr<LoginDeviceKeyStore> keys, QDateTime since);
     QCoro::Task<std::vector<LoginDevice>> list() override;
     QCoro::Task<> signOut(QString id) override;
 
 private:
     std::vector<LoginDevice> devices_;
+    std::shared_ptr<LoginDeviceKeyStore> keys_;
+    QDateTime since_;
+    bool thisSignedOut_ = false;
 };
 
 std::shared_ptr<LoginDevicesRepository> buildLoginDevicesRepository(di::Ref& ref);

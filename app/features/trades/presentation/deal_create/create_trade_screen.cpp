@@ -119,6 +119,7 @@ CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTra
     symbols::setGlyph(settingsButton_, u"settings", 20);
     settingsButton_->setObjectName(QStringLiteral("createTradeSettings"));
     settingsButton_->setToolTip(tr2(QStringLiteral("إعدادات صفقاتي"), QStringLiteral("My deal settings")));
+    settingsButton_->setAccessibleName(settingsButton_->toolTip());  // a glyph alone says nothing to a screen reader
     connect(settingsButton_, &QPushButton::clicked, this, [this] { openDealSettings(); });
     bar->addWidget(settingsButton_);
     root->addLayout(bar);
@@ -504,7 +505,7 @@ namespace {
 // A plain text field draws its lines from the left in either direction; Arabic starts on the right.
 void alignWithReading(QPlainTextEdit* field) {
     QTextOption o = field->document()->defaultTextOption();
-    const Qt::Alignment side = field->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment side = (field->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     if (o.alignment() == side) return;
     o.setAlignment(side);
     field->document()->setDefaultTextOption(o);
