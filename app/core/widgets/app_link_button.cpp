@@ -58,6 +58,9 @@ void AppLinkButton::paintEvent(QPaintEvent*) {
     const QRectF textBox = geo.rect(QRectF(kLinkPadX, 0, textW + 1, height()));
     QTextOption opt(Qt::AlignCenter);
     opt.setTextDirection(layoutDirection());
+    // One line: the box is the measured width, and a shaped Arabic phrase can come out a hair
+    // wider, which would wrap its last word out of sight ("ليس بعد" showed as "ليس").
+    opt.setWrapMode(QTextOption::NoWrap);
     p.drawText(textBox, text(), opt);
     if (!trailing_.isNull()) {
         const QRectF iconBox = geo.rect(QRectF(kLinkPadX + textW + kLinkIconGap, (height() - kLinkIcon) / 2.0, kLinkIcon, kLinkIcon));
