@@ -659,6 +659,12 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     EXPECT_EQ(profile.kycLevel >= 1, world->verified());
     EXPECT_EQ(runTask(c->read(ccash::ccashPointRepositoryProvider)->fetchVerificationLevel()).kycLevel >= 1, world->verified())
         << "the cash point's limit card";
+    // The store's header and its showroom: the same store under one name, the person's one level.
+    const MerchantStats store = runTask(c->read(merchantRepositoryProvider)->fetchStats());
+    const PublicShowroom showroom = runTask(c->read(merchantStoreRepositoryProvider)->fetchPublicShowroom(store.businessSlug.value_or(QString())));
+    EXPECT_EQ(store.businessName, showroom.businessName);
+    EXPECT_EQ(store.isVerified, world->verified()) << "the store header";
+    EXPECT_EQ(showroom.isVerified, world->verified()) << "the store's own showroom";
     EXPECT_EQ(signedIn.kycStatus == KycStatus::verified, world->verified());
     const TrustScoreSummary trust = runTask(c->read(trustScoreRepositoryProvider)->fetchMine());
     EXPECT_EQ(trust.verificationLevel == QStringLiteral("VERIFIED"), world->verified());

@@ -2,6 +2,7 @@
 #include "app/features/merchant/books/data/merchant_repository.h"
 
 #include "app/core/network/http_types.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/domain/trade.h"
@@ -291,15 +292,17 @@ QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomer
 
 QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     MerchantStats s;
-    s.businessName = tr2(QStringLiteral("متجر العرض"), QStringLiteral("Showcase Store"));
-    s.businessSlug = QStringLiteral("demo-store");
-    s.merchantLevel = QStringLiteral("GOLD");
-    s.isVerified = true;
-    s.totalTrades = 24;
-    s.completedTrades = 21;
+    // The store its showroom, its deals and the directory show: one name, one record.
+    const SampleShowroom* own = sampleShowroom(QString::fromLatin1(kSampleOwnStoreSlug));
+    s.businessName = own ? tr2(own->nameAr, own->nameEn) : QString();
+    s.businessSlug = QString::fromLatin1(kSampleOwnStoreSlug);
+    s.merchantLevel = own && !own->merchantLevel.isEmpty() ? own->merchantLevel : QStringLiteral("GOLD");
+    s.isVerified = verified_ ? verified_() : (own && own->verified);
+    s.totalTrades = own ? own->totalTrades : 0;
+    s.completedTrades = own ? own->completedTrades : 0;
     s.disputedTrades = 1;
-    s.reviewCount = 12;
-    s.avgRating = 4.6;
+    s.reviewCount = own ? own->reviewCount : 0;
+    s.avgRating = own ? own->avgRating : 0;
     s.monthNetProfitMinor = 184550;
     s.cancellationRatePct = 4.2;
     s.memberSince = QStringLiteral("2026-01-12T09:30:00Z");  // the day the merchant domain was activated
@@ -313,7 +316,13 @@ const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvid
         const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
         auto mock = std::make_shared<MockMerchantRepository>(world ? world->daysSince(MockMerchantRepository::samplesWritten()) : 0);
         // One world: the store's escrow is the deal list's, never deals the person is buying.
-        if (world) mock->useTrades(ref.watch(tradeRepositoryProvider));
+        if (world) {
+            mock->useTrades(ref.watch(tradeRepositoryProvider));
+            mock->useVerified([weak = std::weak_ptr<SampleWorld>(world)] {
+                const auto w = weak.lock();
+                return w && w->verified();
+            });
+        }
         return mock;
     }};
 
