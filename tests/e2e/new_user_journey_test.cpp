@@ -383,7 +383,8 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     ASSERT_TRUE(find<QWidget>("merchantHomeScreen", 5000));
     EXPECT_TRUE(says(QStringLiteral("أنت الآن في متجري")));
     EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/home"));
-    ASSERT_TRUE(find<QWidget>("merchantEscrowHeld", 5000));
+    // None of the person's own sales is under way, so nothing is held for them.
+    ASSERT_TRUE(find<QWidget>("merchantEscrowNone", 5000));
 
     // The products: add a ready deal with a cover from a file.
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("المعرض"), 8000));

@@ -33,6 +33,7 @@
 #include "app/features/workspaces/data/domain_billing_repository.h"
 #include "app/features/workspaces/data/domains_repository.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/treasury_providers.h"
@@ -127,13 +128,14 @@ TEST(SampleWorldMoneyMoves, EachDevMoveShowsInTheWalletWithoutAReload) {
              runTask(c.read(ccash::ccashPointRepositoryProvider)->transferToBank(50000, QStringLiteral("vault-1"), QStringLiteral("k")));
          },
          -50000, 0, -50000, 0, 50000},
-        {"cash point collection",
+        // the record sheet says so: its line is the point's own book, no money moves
+        {"cash point book line",
          [](di::ProviderContainer& c) {
              runTask(c.read(ccash::ccashBookRepositoryProvider)
                          ->recordTransaction(ccash::CashTxType::collection, 20000, ccash::PayChannel::meezaQr, QStringLiteral("Mona"),
                                              std::nullopt, QStringLiteral("sample-key-1")));
          },
-         20000, 0, 20000, 0, 20000},
+         0, 0, 0, 0, std::nullopt},
         {"salary receipt",
          [](di::ProviderContainer& c) {
              const std::vector<SalaryHold> inbox = runTask(c.read(payrollRepositoryProvider)->inbox());
@@ -270,6 +272,63 @@ TEST(SampleWorldMoneyMoves, TransfersGetTheirOwnReferencesAndAnOverdraftMovesNot
     }
     EXPECT_EQ(world->availableMinor(), available);
     EXPECT_EQ(world->activity().size(), 2u);
+}
+
+// The point's collection wallet is the owner's wallet: one figure on both pages, a transfer to
+// the bank lowers both, and one above what that wallet holds moves nothing.
+TEST(SampleWorldMoneyMoves, TheCashPointsWalletIsTheWalletItsTransferLeaves) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const auto point = c->read(ccash::ccashPointRepositoryProvider);
+    const auto ops = c->read(ccash::ccashOpsRepositoryProvider);
+    const auto kiosk = [&] {
+        for (const ccash::CcashWallet& w : runTask(ops->fetchWallets()))
+            if (w.vaultId == QStringLiteral("vault-1")) return w;
+        ADD_FAILURE() << "no kiosk wallet";
+        return ccash::CcashWallet{};
+    };
+    EXPECT_EQ(kiosk().availableMinor.toLongLong(), world->availableMinor());
+    // A point opened in this run: no payment has reached it, as the wallet's activity says.
+    ccash::PointProfileDraft draft;
+    draft.shopName = QStringLiteral("Al Amal Kiosk");
+    runTask(point->createPointProfile(draft));
+    EXPECT_FALSE(runTask(point->fetchLastPayment()));
+    EXPECT_EQ(runTask(point->fetchQrAnalytics()).successes, 0);
+    EXPECT_EQ(runTask(point->fetchVerificationLevel()).usedThisMonthMinor, std::optional<QString>(QStringLiteral("0")));
+
+    const qint64 before = world->availableMinor();
+    try {
+        runTask(point->transferToBank(before + 100, QStringLiteral("vault-1"), QStringLiteral("k-over")));
+        ADD_FAILURE() << "an overdraft went through";
+    } catch (const ccash::CcashException& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("insufficient_funds"));
+    }
+    EXPECT_EQ(world->availableMinor(), before);
+    EXPECT_TRUE(world->activity().empty());
+
+    runTask(point->transferToBank(100000, QStringLiteral("vault-1"), QStringLiteral("k-1")));
+    EXPECT_EQ(world->availableMinor(), before - 100000);
+    EXPECT_EQ(kiosk().availableMinor.toLongLong(), before - 100000);
+    ASSERT_EQ(world->activity().size(), 1u);
+    EXPECT_EQ(world->activity().front().amountMinor, 100000);
+}
+
+// The store's home tells the money its own sales hold, as the deal list has them: never a
+// deal the person is buying, and the figure is the sum of the deals it names.
+TEST(SampleWorldDeals, TheStoresEscrowIsHeldOnlyByDealsThePersonSells) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto trades = c->read(tradeRepositoryProvider);
+    QHash<QString, QString> roles;
+    for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) roles.insert(t.tradeId, t.myRole.value_or(QString()));
+    ASSERT_EQ(roles.value(QStringLiteral("trade-demo-1")), QStringLiteral("buyer"));
+    const EscrowSummary held = runTask(c->read(merchantRepositoryProvider)->fetchEscrow());
+    qint64 sum = 0;
+    for (const EscrowedDeal& d : held.deals) {
+        EXPECT_EQ(roles.value(d.tradeId), QStringLiteral("seller")) << d.tradeId.toStdString();
+        sum += d.netToSellerMinor.toLongLong();
+    }
+    EXPECT_EQ(held.heldMinor.toLongLong(), sum);
+    EXPECT_EQ(held.dealCount, qint64(held.deals.size()));
 }
 
 TEST(SampleWorldMoneyMoves, TheDealWalletSendsToTheAccountOnlyForAVerifiedPersonAndOnce) {
@@ -764,6 +823,14 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
 
     // The account header, the home header and the trust card tell one level.
     EXPECT_EQ(profile.kycLevel >= 1, world->verified());
+    EXPECT_EQ(runTask(c->read(ccash::ccashPointRepositoryProvider)->fetchVerificationLevel()).kycLevel >= 1, world->verified())
+        << "the cash point's limit card";
+    // The store's header and its showroom: the same store under one name, the person's one level.
+    const MerchantStats store = runTask(c->read(merchantRepositoryProvider)->fetchStats());
+    const PublicShowroom showroom = runTask(c->read(merchantStoreRepositoryProvider)->fetchPublicShowroom(store.businessSlug.value_or(QString())));
+    EXPECT_EQ(store.businessName, showroom.businessName);
+    EXPECT_EQ(store.isVerified, world->verified()) << "the store header";
+    EXPECT_EQ(showroom.isVerified, world->verified()) << "the store's own showroom";
     EXPECT_EQ(signedIn.kycStatus == KycStatus::verified, world->verified());
     const TrustScoreSummary trust = runTask(c->read(trustScoreRepositoryProvider)->fetchMine());
     EXPECT_EQ(trust.verificationLevel == QStringLiteral("VERIFIED"), world->verified());
@@ -871,9 +938,9 @@ TEST(SampleWorldClock, TheMerchantBooksAreDatedByTheSamplesClock) {
     EXPECT_EQ(ledger.days.front().date, today.toString(Qt::ISODate)) << "today's totals are today's";
     for (const MerchantLedgerEntry& e : ledger.entries)
         EXPECT_EQ(QDateTime::fromString(e.createdAt, Qt::ISODateWithMs).date(), today) << e.id.toStdString();
-    const EscrowSummary escrow = runTask(books->fetchEscrow());
-    ASSERT_TRUE(escrow.deals.front().releaseDueAt);
-    EXPECT_GT(QDateTime::fromString(*escrow.deals.front().releaseDueAt, Qt::ISODateWithMs).date(), today) << "a release still to come";
+    // the escrow is the deal list's own (see TheStoresEscrowIsHeldOnlyByDealsThePersonSells)
+    for (const EscrowedDeal& d : runTask(books->fetchEscrow()).deals)
+        if (d.releaseDueAt) EXPECT_GT(QDateTime::fromString(*d.releaseDueAt, Qt::ISODateWithMs).date(), today) << "a release still to come";
     const std::vector<InstalmentPlan> plans = runTask(books->fetchInstalmentPlans());
     ASSERT_TRUE(plans.front().nextDueDate);
     EXPECT_GT(QDate::fromString(*plans.front().nextDueDate, Qt::ISODate), today);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -69,6 +70,29 @@ TEST(ScreenHaloTest, SpansThePageWidthFromItsTopAndLetsClicksThrough) {
     // Faded out at its box's sides and bottom, so a narrow column shows no lit rectangle.
     for (const QPoint at : {QPoint(0, 40), QPoint(519, 40), QPoint(260, 219)})
         EXPECT_EQ(img.pixel(at), AppPalette::dark().background) << at.x() << "," << at.y();
+}
+
+// A link of two Arabic words at its own size shows both words, not the first alone.
+TEST(AppLinkButtonTest, AnArabicPhraseIsDrawnWholeOnOneLine) {
+    LanguagePage page(QStringLiteral("ar"));
+    AppTextStyle style;
+    style.size = 14;
+    style.weight = 600;
+    style.color = QColor(Qt::white);
+    const QString text = QStringLiteral("ليس بعد");
+    auto* link = new AppLinkButton(text, style, page.get());
+    link->resize(link->sizeHint());
+    page.show();
+    const QImage img = link->grab().toImage();
+    int first = img.width(), last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qRed(img.pixel(x, y)) > 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    const qreal advance = QFontMetricsF(style.font(text)).horizontalAdvance(text);
+    EXPECT_GT(last - first, 0.8 * advance) << "inked " << last - first << " of " << advance;
 }
 
 TEST(AppIconBadgeTest, GoldLookWithoutColourTintedLookWithOne) {

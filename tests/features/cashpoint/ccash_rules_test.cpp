@@ -210,8 +210,39 @@ TEST(CcashRulesTest, MovingAWalletUpSendsEveryIdInTheNewOrder) {
 
 TEST(CcashRulesTest, TheSamplePointRoutesIntoTheRoomItsWalletsHave) {
     CcashSampleBackend sample(CcashSampleBackend::Start::live);
-    const RoutingPlan plan = test_support::runTask(sample.routingPreview(300000));
+    const RoutingPlan plan = test_support::runTask(sample.routingPreview(500000));
     ASSERT_EQ(plan.steps.size(), 1u);
-    EXPECT_EQ(plan.steps[0].routedMinor, QStringLiteral("155000"));
-    EXPECT_EQ(plan.unroutedMinor, QStringLiteral("145000"));
+    EXPECT_EQ(plan.steps[0].routedMinor, QStringLiteral("366000"));
+    EXPECT_EQ(plan.unroutedMinor, QStringLiteral("134000"));
+}
+
+// The point page's alerts tell what the wallets and the credit book hold, not figures of their own.
+TEST(CcashRulesTest, TheSamplePointsAlertsFollowItsWalletsAndItsCreditBook) {
+    CcashSampleBackend sample(CcashSampleBackend::Start::live);
+    const auto alertOf = [&](const QString& kind) -> std::optional<CcashAlert> {
+        for (const CcashAlert& a : test_support::runTask(sample.fetchAlerts()))
+            if (a.kind == kind) return a;
+        return std::nullopt;
+    };
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    qint64 overdue = 0, overdueMinor = 0;
+    for (const CcashDebt& d : test_support::runTask(sample.fetchDebts()))
+        if (d.dueDate && *d.dueDate < today) ++overdue, overdueMinor += d.remainingMinor.toLongLong();
+    ASSERT_GT(overdue, 0);
+    const std::optional<CcashAlert> late = alertOf(QStringLiteral("overdue_debts"));
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->count, overdue);
+    EXPECT_EQ(late->totalMinor, QString::number(overdueMinor));
+
+    // Settling the late debt ends its alert.
+    for (const CcashDebt& d : test_support::runTask(sample.fetchDebts()))
+        if (d.dueDate && *d.dueDate < today) test_support::runTask(sample.settleDebt(d.id, d.remainingMinor.toLongLong()));
+    EXPECT_FALSE(alertOf(QStringLiteral("overdue_debts")));
+
+    // The near-cap alert is the kiosk wallet's as My wallets shows it; without a cap there is none.
+    const auto wallets = test_support::runTask(sample.fetchWallets());
+    ASSERT_TRUE(wallets.front().nearCap);
+    EXPECT_EQ(alertOf(QStringLiteral("wallet_near_cap")).value_or(CcashAlert{}).label, wallets.front().label);
+    test_support::runTask(sample.setFillCap(wallets.front().vaultId, std::nullopt));
+    EXPECT_FALSE(alertOf(QStringLiteral("wallet_near_cap")));
 }

@@ -198,7 +198,7 @@ TEST(HomeScreens, HomeStates) {
         EXPECT_TRUE(f.find(QStringLiteral("merchantNetCard")));
         f.find<QPushButton>(QStringLiteral("merchantFirstDealShare"))->click();
         ASSERT_TRUE(spinUntil([&] { return !f.share->texts.isEmpty(); }, 1000));
-        EXPECT_EQ(f.share->texts.front(), QStringLiteral("Visit Showcase Store on Corvel Pay - https://corvelpay.com/showroom/demo-store"));
+        EXPECT_EQ(f.share->texts.front(), QStringLiteral("Visit Test Store on Corvel Pay - https://corvelpay.com/showroom/demo-store"));
     }
     {
         // With products: no first-deal card, the escrow block with its held sum.

@@ -219,3 +219,22 @@ TEST(OpsSettingsTest, TheSellerPinIsSavedOnlyForAGrantedPosition) {
         EXPECT_EQ(store->pins.size(), k.saved ? 1u : 0u);
     }
 }
+
+// The dev store's own words follow a language switch; a name the merchant typed stays as typed.
+TEST(OpsSettingsTest, TheDevStoresSampleWordsFollowTheLanguageShown) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    OpsDevStoreRepository store;
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    const std::optional<StoreProfile> profile = runTask(store.fetchStoreProfile());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->businessName, QStringLiteral("Test Store"));
+    EXPECT_EQ(profile->category, std::optional<QString>(QStringLiteral("Electronics")));
+    const BizQuestionsDto questions = runTask(store.fetchSellerQuestions());
+    ASSERT_FALSE(questions.pending.empty());
+    EXPECT_EQ(questions.pending.front().question, QStringLiteral("Does it come with a warranty?"));
+
+    runTask(store.saveStoreProfile(json::Object{{QStringLiteral("businessName"), json::Value(QStringLiteral("دكان منى"))}}));
+    EXPECT_EQ(runTask(store.fetchStoreProfile())->businessName, QStringLiteral("دكان منى"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(runTask(store.fetchStoreProfile())->category, std::optional<QString>(QStringLiteral("إلكترونيات")));
+}

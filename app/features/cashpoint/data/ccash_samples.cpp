@@ -3,6 +3,7 @@
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -15,6 +16,9 @@ namespace {
 QString sampleAt(qint64 minutesAgo) {
     return QDateTime::currentDateTimeUtc().addSecs(-minutesAgo * 60).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
+
+// The point's MEEZA wallet: the owner's own wallet of the sample world.
+constexpr const char* kWorldVault = "vault-1";
 
 bool sampleComesIn(CashTxType t) {
     return t == CashTxType::collection || t == CashTxType::partialPayment || t == CashTxType::debtSettlement;
@@ -149,9 +153,8 @@ QCoro::Task<void> CcashSampleBackend::recordTransaction(CashTxType type, qint64 
         co_await std::move(t);
         shift = shifts_.front().id;
     }
-    // cash stays in the drawer; what is paid by wallet, QR or transfer lands in the wallet
-    if (sampleComesIn(type) && channel != PayChannel::cash)
-        bookInWorld(int(SampleMove::cashPoint), amountMinor, customerName.value_or(pointName_));
+    // Only the point's own book: the sheet promises that no money moves (real collections
+    // come through the payment code), so nothing is booked in the wallet.
     addTx({shift, type, amountMinor, channel, std::move(customerName), std::move(description), sampleAt(0)});
 }
 
@@ -309,18 +312,35 @@ QCoro::Task<void> CcashSampleBackend::createDebt(QString customerId, std::option
 }
 
 QCoro::Task<VerificationLevel> CcashSampleBackend::fetchVerificationLevel() {
+    // One verification level on every page: the world's person's, when there is a world.
+    // With a world the point is opened in this run and has collected nothing yet.
+    if (world_) co_return VerificationLevel{world_->me().kycLevel, QStringLiteral("5000000"), QStringLiteral("0"), QStringLiteral("5000000")};
     co_return VerificationLevel{1, QStringLiteral("5000000"), QStringLiteral("1845000"), QStringLiteral("3155000")};
 }
 
 QCoro::Task<std::optional<LastPayment>> CcashSampleBackend::fetchLastPayment() {
-    if (!state_.hasProfile) co_return std::nullopt;
+    // A point opened in this run has had no payment: the wallet's activity shows none.
+    if (!state_.hasProfile || world_) co_return std::nullopt;
     co_return LastPayment{QStringLiteral("50000"), QStringLiteral("49750"), QStringLiteral("MEEZA_QR"), sampleAt(90)};
 }
 
 QCoro::Task<std::vector<CcashAlert>> CcashSampleBackend::fetchAlerts() {
     if (!state_.isActive()) co_return std::vector<CcashAlert>{};
-    co_return std::vector<CcashAlert>{{QStringLiteral("wallet_near_cap"), std::nullopt, std::nullopt, tr2(QStringLiteral("محفظة الكشك"), QStringLiteral("Kiosk wallet"))},
-                                      {QStringLiteral("overdue_debts"), 2, QStringLiteral("35000"), std::nullopt}};
+    std::vector<CcashAlert> out;
+    for (const CcashWallet& w : liveWallets())
+        if (w.nearCap) out.push_back({QStringLiteral("wallet_near_cap"), std::nullopt, std::nullopt, w.label});
+    // The overdue debts as the credit book holds them.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    qint64 overdue = 0, overdueMinor = 0;
+    for (const SampleDebt& d : debts_) {
+        const qint64 left = d.debt.remainingMinor.toLongLong();
+        if (left > 0 && d.debt.dueDate && *d.debt.dueDate < today) {
+            ++overdue;
+            overdueMinor += left;
+        }
+    }
+    if (overdue > 0) out.push_back({QStringLiteral("overdue_debts"), overdue, QString::number(overdueMinor), std::nullopt});
+    co_return out;
 }
 
 QCoro::Task<qint64> CcashSampleBackend::sweepAlerts() { co_return 0; }
@@ -334,7 +354,10 @@ QCoro::Task<void> CcashSampleBackend::saveMapSettings(MapSettingsChange change) 
     co_return;
 }
 
-QCoro::Task<QrAnalytics> CcashSampleBackend::fetchQrAnalytics() { co_return QrAnalytics{42, 31, 28, 2, 1, sampleAt(90)}; }
+QCoro::Task<QrAnalytics> CcashSampleBackend::fetchQrAnalytics() {
+    if (world_) co_return QrAnalytics{};
+    co_return QrAnalytics{42, 31, 28, 2, 1, sampleAt(90)};
+}
 
 QCoro::Task<QrPoster> CcashSampleBackend::fetchPoster() {
     QrPoster p;
@@ -398,11 +421,18 @@ QCoro::Task<VibanQuote> CcashSampleBackend::quoteTransfer(qint64 amountMinor) {
     co_return VibanQuote{QString::number(amountMinor), QString::number(fee), QString::number(amountMinor - fee)};
 }
 
-QCoro::Task<void> CcashSampleBackend::transferToBank(qint64 amountMinor, QString, QString) {
+QCoro::Task<void> CcashSampleBackend::transferToBank(qint64 amountMinor, QString fromVaultId, QString) {
     auto askPin = sampleMoneyExitAuthorized(QStringLiteral("WALLET_OUT"), QStringLiteral("self"));
     const bool authorized = co_await std::move(askPin);
     if (!authorized) throw CcashException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
-    bookInWorld(int(SampleMove::withdrawal), amountMinor, tr2(QStringLiteral("الحساب البنكي"), QStringLiteral("Bank account")));
+    const auto from = std::find_if(wallets_.begin(), wallets_.end(), [&](const CcashWallet& w) { return w.vaultId == fromVaultId; });
+    if (from == wallets_.end()) throw CcashException(QStringLiteral("not_found"), MoneyOutcome::refused);
+    // The money leaves the wallet it was asked from, never more than that wallet holds.
+    if (amountMinor <= 0 || amountMinor > availableOf(*from)) throw CcashException(QStringLiteral("insufficient_funds"), MoneyOutcome::refused);
+    if (world_ && fromVaultId == QLatin1String(kWorldVault))
+        bookInWorld(int(SampleMove::withdrawal), amountMinor, tr2(QStringLiteral("الحساب البنكي"), QStringLiteral("Bank account")));
+    else
+        from->availableMinor = QString::number(from->availableMinor.toLongLong() - amountMinor);
     co_return;
 }
 
@@ -412,11 +442,11 @@ void CcashSampleBackend::seedOps() {
     CcashWallet first;
     first.vaultId = QStringLiteral("vault-1");
     first.walletType = QStringLiteral("MEEZA");
-    first.availableMinor = QStringLiteral("845000");
+    // The owner's own wallet: with a sample world its figure is the world's (see availableOf);
+    // this one, the world's opening balance, is what the scenes show.
+    first.availableMinor = QStringLiteral("2134000");
     first.label = tr2(QStringLiteral("محفظة الكشك"), QStringLiteral("Kiosk wallet"));
-    first.fillCapMinor = QStringLiteral("1000000");
-    first.fillCapacityMinor = QStringLiteral("155000");
-    first.nearCap = true;
+    first.fillCapMinor = QStringLiteral("2500000");
     CcashWallet second;
     second.vaultId = QStringLiteral("vault-2");
     second.walletType = QStringLiteral("COLLECTION");
@@ -441,7 +471,25 @@ void CcashSampleBackend::renumberWallets() {
     }
 }
 
-QCoro::Task<std::vector<CcashWallet>> CcashSampleBackend::fetchWallets() { co_return std::as_const(wallets_); }
+qint64 CcashSampleBackend::availableOf(const CcashWallet& w) const {
+    if (world_ && w.vaultId == QLatin1String(kWorldVault)) return world_->availableMinor();
+    return w.availableMinor.toLongLong();
+}
+
+std::vector<CcashWallet> CcashSampleBackend::liveWallets() const {
+    std::vector<CcashWallet> out = wallets_;
+    for (CcashWallet& w : out) {
+        const qint64 available = availableOf(w);
+        w.availableMinor = QString::number(available);
+        const std::optional<qint64> cap = w.fillCapMinor ? std::optional<qint64>(w.fillCapMinor->toLongLong()) : std::nullopt;
+        const qint64 room = cap ? std::max<qint64>(0, *cap - available) : 0;
+        w.fillCapacityMinor = cap ? std::optional<QString>(QString::number(room)) : std::nullopt;
+        w.nearCap = cap && room * 5 < *cap;
+    }
+    return out;
+}
+
+QCoro::Task<std::vector<CcashWallet>> CcashSampleBackend::fetchWallets() { co_return liveWallets(); }
 
 QCoro::Task<void> CcashSampleBackend::reorderWallets(std::vector<QString> vaultIdsInOrder) {
     std::vector<CcashWallet> next;
@@ -465,9 +513,6 @@ QCoro::Task<void> CcashSampleBackend::setFillCap(QString vaultId, std::optional<
     for (CcashWallet& w : wallets_) {
         if (w.vaultId != vaultId) continue;
         w.fillCapMinor = fillCapMinor ? std::optional<QString>(QString::number(*fillCapMinor)) : std::nullopt;
-        const qint64 room = fillCapMinor ? std::max<qint64>(0, *fillCapMinor - w.availableMinor.toLongLong()) : 0;
-        w.fillCapacityMinor = fillCapMinor ? std::optional<QString>(QString::number(room)) : std::nullopt;
-        w.nearCap = fillCapMinor && room * 5 < *fillCapMinor;
     }
     co_return;
 }
@@ -481,7 +526,7 @@ QCoro::Task<void> CcashSampleBackend::setCollectionState(QString vaultId, bool e
 QCoro::Task<RoutingPlan> CcashSampleBackend::routingPreview(qint64 amountMinor) {
     RoutingPlan plan;
     qint64 left = amountMinor;
-    for (const CcashWallet& w : wallets_) {
+    for (const CcashWallet& w : liveWallets()) {
         if (left <= 0) break;
         if (w.paused || w.frozen) continue;
         if (w.isViban() && !w.vibanOverflowEnabled) continue;

@@ -20,7 +20,7 @@ class CcashSampleBackend : public CcashRepository,
 public:
     enum class Start { newOwner, live, shiftOpen };
     explicit CcashSampleBackend(Start start = Start::newOwner);
-    // The run's sample world: digital collections land in its wallet, a bank transfer leaves it.
+    // The run's sample world: the point's collection wallet is its wallet, a bank transfer leaves it.
     void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
 
     QCoro::Task<CcashState> fetchState() override;
@@ -95,6 +95,9 @@ private:
     void addTx(SampleTx tx);
     void seedOps();
     void renumberWallets();
+    qint64 availableOf(const CcashWallet& w) const;
+    // The wallets as the owner sees them now: the world's balance and the room left under each cap.
+    std::vector<CcashWallet> liveWallets() const;
 
     CcashState state_;
     QString pointName_;

@@ -1,9 +1,15 @@
 #include "app/features/merchant/data/merchant_store_repository.h"
 
+#include "app/core/samples/sample_world.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 
 void wireDevShowroomDeals(MockMerchantStoreRepository& store, di::Ref& ref) {
     // A deal started in another sample store is that store's deal in the deals' samples.
+    if (const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider))
+        store.setOwnStoreVerified([weak = std::weak_ptr<SampleWorld>(world)] {
+            const auto w = weak.lock();
+            return w && w->verified();
+        });
     auto trades = std::dynamic_pointer_cast<MockTradeRepository>(ref.watch(tradeRepositoryProvider));
     if (!trades) return;
     std::weak_ptr<MockTradeRepository> weak = trades;

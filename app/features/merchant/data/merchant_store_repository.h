@@ -184,6 +184,8 @@ public:
     using ShowroomDealStarter = std::function<QString(const QString& sellerAr, const QString& descriptionAr,
                                                       const QString& descriptionEn, qint64 amountMinor)>;
     void setShowroomDealStarter(ShowroomDealStarter starter) { startShowroomDeal_ = std::move(starter); }
+    // The person's one verification level, which their own store's showroom tells ("dev").
+    void setOwnStoreVerified(std::function<bool()> verified) { ownVerified_ = std::move(verified); }
 
     QCoro::Task<std::vector<MerchantProduct>> fetchProducts() override;
     QCoro::Task<void> createProduct(MerchantProductDraft draft) override;
@@ -246,6 +248,7 @@ public:
     static std::vector<MerchantProduct> sampleProducts();
 
 private:
+    std::function<bool()> ownVerified_;
     ShowroomDealStarter startShowroomDeal_;
     // The campaigns follow what this run did to them, so "dev" can pause, resume and cancel.
     std::optional<std::vector<MerchantCampaign>> campaigns_;

@@ -80,7 +80,7 @@ QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QSt
     s.businessName = tr2(sample->nameAr, sample->nameEn);
     s.businessSlug = sample->slug;
     s.sellerId = sample->sellerId;
-    s.isVerified = sample->verified;
+    s.isVerified = sample->slug == QLatin1String(kSampleOwnStoreSlug) && ownVerified_ ? ownVerified_() : sample->verified;
     if (!sample->merchantLevel.isEmpty()) s.merchantLevel = sample->merchantLevel;
     s.completedTrades = sample->completedTrades;
     s.totalTrades = sample->totalTrades;

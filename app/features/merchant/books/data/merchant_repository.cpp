@@ -2,7 +2,10 @@
 #include "app/features/merchant/books/data/merchant_repository.h"
 
 #include "app/core/network/http_types.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/core/samples/sample_world.h"
+#include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/trades/domain/trade.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 std::vector<std::pair<QString, QString>> LedgerQuery::queryItems() const {
@@ -220,6 +223,31 @@ QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int) {
 }
 
 QCoro::Task<EscrowSummary> MockMerchantRepository::fetchEscrow() {
+    if (trades_) {
+        // What the buyers of the person's own sales paid and is held until each deal completes.
+        auto list = trades_->fetchTrades(std::nullopt);
+        const TradeListResult all = co_await std::move(list);
+        EscrowSummary held;
+        qint64 sum = 0;
+        for (const Trade& t : all.trades) {
+            const bool underWay = t.status == TradeStatus::fundedAwaitingCommitment || t.status == TradeStatus::active ||
+                                  t.status == TradeStatus::inDelivery || t.status == TradeStatus::conditionProofSubmitted ||
+                                  t.status == TradeStatus::buyerConfirmed || t.status == TradeStatus::disputed;
+            if (t.myRole != QLatin1String("seller") || !underWay) continue;
+            EscrowedDeal d;
+            d.tradeId = t.tradeId;
+            d.status = t.status == TradeStatus::inDelivery ? QStringLiteral("InDelivery") : QStringLiteral("Active");
+            d.netToSellerMinor = t.amountMinor.value_or(QStringLiteral("0"));
+            d.title = t.description;
+            d.buyerName = t.buyerName;
+            d.disputed = t.status == TradeStatus::disputed;
+            sum += d.netToSellerMinor.toLongLong();
+            held.deals.push_back(std::move(d));
+        }
+        held.heldMinor = QString::number(sum);
+        held.dealCount = qint64(held.deals.size());
+        co_return held;
+    }
     EscrowSummary s;
     s.heldMinor = QStringLiteral("125000");
     s.dealCount = 2;
@@ -264,15 +292,17 @@ QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomer
 
 QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     MerchantStats s;
-    s.businessName = tr2(QStringLiteral("متجر العرض"), QStringLiteral("Showcase Store"));
-    s.businessSlug = QStringLiteral("demo-store");
-    s.merchantLevel = QStringLiteral("GOLD");
-    s.isVerified = true;
-    s.totalTrades = 24;
-    s.completedTrades = 21;
+    // The store its showroom, its deals and the directory show: one name, one record.
+    const SampleShowroom* own = sampleShowroom(QString::fromLatin1(kSampleOwnStoreSlug));
+    s.businessName = own ? tr2(own->nameAr, own->nameEn) : QString();
+    s.businessSlug = QString::fromLatin1(kSampleOwnStoreSlug);
+    s.merchantLevel = own && !own->merchantLevel.isEmpty() ? own->merchantLevel : QStringLiteral("GOLD");
+    s.isVerified = verified_ ? verified_() : (own && own->verified);
+    s.totalTrades = own ? own->totalTrades : 0;
+    s.completedTrades = own ? own->completedTrades : 0;
     s.disputedTrades = 1;
-    s.reviewCount = 12;
-    s.avgRating = 4.6;
+    s.reviewCount = own ? own->reviewCount : 0;
+    s.avgRating = own ? own->avgRating : 0;
     s.monthNetProfitMinor = 184550;
     s.cancellationRatePct = 4.2;
     s.memberSince = QStringLiteral("2026-01-12T09:30:00Z");  // the day the merchant domain was activated
@@ -284,7 +314,16 @@ const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvid
         const AppEnv env = ref.watch(appConfigProvider).env();
         if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantRepository>(ref.watch(dioProvider));
         const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
-        return std::make_shared<MockMerchantRepository>(world ? world->daysSince(MockMerchantRepository::samplesWritten()) : 0);
+        auto mock = std::make_shared<MockMerchantRepository>(world ? world->daysSince(MockMerchantRepository::samplesWritten()) : 0);
+        // One world: the store's escrow is the deal list's, never deals the person is buying.
+        if (world) {
+            mock->useTrades(ref.watch(tradeRepositoryProvider));
+            mock->useVerified([weak = std::weak_ptr<SampleWorld>(world)] {
+                const auto w = weak.lock();
+                return w && w->verified();
+            });
+        }
+        return mock;
     }};
 
 const di::FutureProvider<MerchantLedgerPage> merchantLedgerProvider{

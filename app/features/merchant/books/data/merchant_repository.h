@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/network_providers.h"
 #include "app/features/merchant/books/domain/books_records.h"
+
+class TradeRepository;
 
 struct LedgerQuery {
     std::optional<QString> cursor;
@@ -72,6 +75,11 @@ public:
     // `shiftDays` moves every sample date that many days (the dev run dates them by its own
     // clock); the fixed samples below stay as written.
     explicit MockMerchantRepository(qint64 shiftDays = 0) : shiftDays_(shiftDays) {}
+    // The run's deal list ("dev"): the money held in escrow is then that of the deals the
+    // person sells that are under way, as the deal list shows them, not a figure of its own.
+    void useTrades(std::shared_ptr<TradeRepository> trades) { trades_ = std::move(trades); }
+    // The person's one verification level ("dev"), which the store header tells too.
+    void useVerified(std::function<bool()> verified) { verified_ = std::move(verified); }
 
     QCoro::Task<MerchantLedgerPage> fetchLedger(LedgerQuery query) override;
     QCoro::Task<std::vector<MerchantReview>> fetchReviews(int limit) override;
@@ -93,6 +101,8 @@ public:
 private:
     QString dated(const QString& iso) const;
     qint64 shiftDays_ = 0;
+    std::shared_ptr<TradeRepository> trades_;
+    std::function<bool()> verified_;
 };
 
 extern const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvider;

@@ -3,6 +3,36 @@
 #include "app/features/merchant/domain/merchant_read.h"
 #include "app/core/l10n/runtime_localizations.h"
 
+#include <utility>
+
+namespace {
+
+// The sample's own words, in both languages: they follow the language shown until the
+// merchant types others (a language switch must not leave the settings in the other one).
+const std::pair<const char16_t*, const char*> kOpsDevStoreWords[] = {
+    {u"متجر التجربة", "Test Store"},
+    {u"إلكترونيات", "Electronics"},
+    {u"القاهرة", "Cairo"},
+    {u"سماعة لاسلكية بعلبة شحن", "Wireless earbuds with charging case"},
+    {u"هل تأتي بضمان؟", "Does it come with a warranty?"},
+    {u"حافظة جلد للهاتف", "Leather phone case"},
+    {u"هل يوجد لون أسود؟", "Is there a black one?"},
+};
+
+QString opsDevStoreShown(const QString& text) {
+    for (const auto& [ar, en] : kOpsDevStoreWords) {
+        const QString arabic = QString::fromUtf16(ar), english = QString::fromLatin1(en);
+        if (text == arabic || text == english) return tr2(arabic, english);
+    }
+    return text;
+}
+
+void opsDevStoreShown(std::optional<QString>& text) {
+    if (text) text = opsDevStoreShown(*text);
+}
+
+}  // namespace
+
 OpsDevStoreRepository::OpsDevStoreRepository() {
     profile_ = StoreProfile{};
     profile_.businessName = tr2(QStringLiteral("متجر التجربة"), QStringLiteral("Test Store"));
@@ -16,7 +46,13 @@ OpsDevStoreRepository::OpsDevStoreRepository() {
     questions_.answered = 3;
 }
 
-QCoro::Task<std::optional<StoreProfile>> OpsDevStoreRepository::fetchStoreProfile() { co_return std::optional<StoreProfile>(profile_); }
+QCoro::Task<std::optional<StoreProfile>> OpsDevStoreRepository::fetchStoreProfile() {
+    StoreProfile shown = profile_;
+    shown.businessName = opsDevStoreShown(shown.businessName);
+    opsDevStoreShown(shown.category);
+    opsDevStoreShown(shown.city);
+    co_return std::optional<StoreProfile>(std::move(shown));
+}
 
 QCoro::Task<void> OpsDevStoreRepository::saveStoreProfile(json::Object changes) {
     const auto text = [&](const char* key, std::optional<QString>& field) {
@@ -56,7 +92,14 @@ QCoro::Task<void> OpsDevStoreRepository::saveSellerLocation(std::optional<double
     co_return;
 }
 
-QCoro::Task<BizQuestionsDto> OpsDevStoreRepository::fetchSellerQuestions() { co_return BizQuestionsDto(questions_); }
+QCoro::Task<BizQuestionsDto> OpsDevStoreRepository::fetchSellerQuestions() {
+    BizQuestionsDto shown = questions_;
+    for (BizQuestionDto& q : shown.pending) {
+        q.title = opsDevStoreShown(q.title);
+        q.question = opsDevStoreShown(q.question);
+    }
+    co_return shown;
+}
 
 QCoro::Task<void> OpsDevStoreRepository::answerQuestion(QString questionId, QString) {
     std::erase_if(questions_.pending, [&](const BizQuestionDto& q) { return q.id == questionId; });
