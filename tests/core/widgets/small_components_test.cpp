@@ -72,27 +72,30 @@ TEST(ScreenHaloTest, SpansThePageWidthFromItsTopAndLetsClicksThrough) {
         EXPECT_EQ(img.pixel(at), AppPalette::dark().background) << at.x() << "," << at.y();
 }
 
-// A link of two Arabic words at its own size shows both words, not the first alone.
+// A link of two Arabic words at its own size shows both words, not the first alone: its label is
+// one line at its own width.
 TEST(AppLinkButtonTest, AnArabicPhraseIsDrawnWholeOnOneLine) {
     LanguagePage page(QStringLiteral("ar"));
     AppTextStyle style;
     style.size = 14;
     style.weight = 600;
     style.color = QColor(Qt::white);
-    const QString text = QStringLiteral("ليس بعد");
-    auto* link = new AppLinkButton(text, style, page.get());
-    link->resize(link->sizeHint());
-    page.show();
-    const QImage img = link->grab().toImage();
-    int first = img.width(), last = -1;
-    for (int x = 0; x < img.width(); ++x)
-        for (int y = 0; y < img.height(); ++y)
-            if (qRed(img.pixel(x, y)) > 128) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-    const qreal advance = QFontMetricsF(style.font(text)).horizontalAdvance(text);
-    EXPECT_GT(last - first, 0.8 * advance) << "inked " << last - first << " of " << advance;
+    for (const QString text : {QStringLiteral("ليس بعد"), QStringLiteral("تأكيد الدفع")}) {
+        auto* link = new AppLinkButton(text, style, page.get());
+        link->resize(link->sizeHint());
+        page.show();
+        const QImage img = link->grab().toImage();
+        int first = img.width(), last = -1;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y)
+                if (qRed(img.pixel(x, y)) > 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        const qreal advance = QFontMetricsF(style.font(text)).horizontalAdvance(text);
+        EXPECT_GT(last - first, 0.8 * advance) << text.toStdString() << ": inked " << last - first << " of " << advance;
+        delete link;
+    }
 }
 
 TEST(AppIconBadgeTest, GoldLookWithoutColourTintedLookWithOne) {
@@ -224,29 +227,6 @@ TEST(ChoiceRowButtonTest, LinesWrapFromTheStartAndTheRowIsOneButton) {
     row->setFocus();
     QTest::keyClick(row, Qt::Key_Space);
     EXPECT_EQ(chosen, 2);
-}
-
-// A link's label is one line at its own width: a two-word Arabic label shows both words, not the
-// first with the second wrapped out of sight.
-TEST(AppLinkButtonTest, ATwoWordArabicLabelShowsWhole) {
-    LanguagePage page(QStringLiteral("ar"), QSize(400, 200));
-    AppTextStyle style;
-    style.size = 14;
-    style.weight = 600;
-    style.color = QColor(Qt::white);
-    auto* button = new AppLinkButton(QStringLiteral("ليس بعد"), style, page.get());
-    button->resize(button->sizeHint());
-    page.show();
-    const QImage img = button->grab().toImage();
-    int first = img.width(), last = -1;
-    for (int x = 0; x < img.width(); ++x)
-        for (int y = 0; y < img.height(); ++y)
-            if (qGray(img.pixel(x, y)) > 128) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-    const qreal advance = QFontMetricsF(style.font(button->text())).horizontalAdvance(button->text());
-    EXPECT_GE(last - first + 1, int(advance * 0.8)) << "ink from " << first << " to " << last << " of " << advance;
 }
 
 namespace {
