@@ -5,7 +5,7 @@
 // the deals and the payroll samples share (its own when none is given).
 
 #include "app/features/company/data/company_repository.h"
-#include "app/features/company/data/company_sample_words.h"
+#include "app/core/samples/sample_words.h"
 #include "app/features/company/data/company_setup_repository.h"
 
 class SampleCompanyBooks;
@@ -27,7 +27,7 @@ private:
     int invites_ = 0;
     bool member_ = true;
     std::shared_ptr<SampleCompanyBooks> books_;
-    SampleCompanyWords words_;
+    SampleWords words_;
 };
 
 class SampleCompanySetupRepository : public CompanySetupRepository {
@@ -56,5 +56,5 @@ private:
     // the top-up waiting for its credit, credited once
     qint64 topupMinor_ = 0;
     std::shared_ptr<SampleCompanyBooks> books_;
-    SampleCompanyWords words_;
+    SampleWords words_;
 };

@@ -3,7 +3,7 @@
 // Payroll samples for "dev": the sample company's employees and batches, and a salary inbox
 // with an invitation, answering at once and keeping what the user does for the run.
 
-#include "app/features/company/data/company_sample_words.h"
+#include "app/core/samples/sample_words.h"
 #include "app/features/company/data/payroll_repository.h"
 
 class SampleCompanyBooks;
@@ -42,7 +42,7 @@ private:
     std::vector<PayrollEmployee> employees_;
 
     std::shared_ptr<SampleCompanyBooks> books_;
-    SampleCompanyWords words_;
+    SampleWords words_;
     std::vector<Batch> batches_;
     std::vector<SalaryHold> inbox_;
     std::vector<PayrollInvitation> invitations_;

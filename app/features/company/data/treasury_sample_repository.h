@@ -4,7 +4,7 @@
 // for approval (a colleague's among them), its audit, keys and reports, keeping what the user
 // does for the run. The signed-in user of "dev" is "mock-user-1".
 
-#include "app/features/company/data/company_sample_words.h"
+#include "app/core/samples/sample_words.h"
 #include "app/features/company/data/treasury_repository.h"
 
 class SampleCompanyBooks;
@@ -38,6 +38,6 @@ private:
     std::vector<CompanyAuditEntry> audit_;
     std::vector<ApiKeyInfo> keys_;
     std::shared_ptr<SampleCompanyBooks> books_;
-    SampleCompanyWords words_;
+    SampleWords words_;
     int created_ = 0;
 };

@@ -6,34 +6,22 @@
 #include <algorithm>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_words.h"
 #include "app/features/freelance/domain/freelance_rules.h"
 
 namespace {
 
-// The samples' words in both languages. A sample is made once, in the language of the moment;
-// each read gives its words in the language shown now, so a switch reaches the pages at once.
-// Words a person typed are theirs and stay as written.
-std::vector<std::pair<QString, QString>>& freelanceWordTable() {
-    static std::vector<std::pair<QString, QString>> words;
+// The samples' words in both languages: a sample is made once, in the language of the moment,
+// and each read gives its words in the language shown now, so a switch reaches the pages at once.
+SampleWords& freelanceWordTable() {
+    static SampleWords words;
     return words;
 }
 
-QString freelanceWords(const QString& ar, const QString& en) {
-    auto& words = freelanceWordTable();
-    if (std::none_of(words.begin(), words.end(), [&](const auto& w) { return w.first == ar; })) words.emplace_back(ar, en);
-    return tr2(ar, en);
-}
+QString freelanceWords(const QString& ar, const QString& en) { return freelanceWordTable()(ar, en); }
 
-void freelanceFollow(QString& text) {
-    for (const auto& [ar, en] : freelanceWordTable())
-        if (text == ar || text == en) {
-            text = tr2(ar, en);
-            return;
-        }
-}
-void freelanceFollow(std::optional<QString>& text) {
-    if (text) freelanceFollow(*text);
-}
+void freelanceFollow(QString& text) { freelanceWordTable().follow(text); }
+void freelanceFollow(std::optional<QString>& text) { freelanceWordTable().follow(text); }
 void freelanceFollow(QStringList& texts) {
     for (QString& t : texts) freelanceFollow(t);
 }

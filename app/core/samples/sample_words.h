@@ -1,9 +1,9 @@
 #pragma once
 
-// The company samples' words in both languages. A sample keeps its records as the page reads
-// them, so a record written in the language of the moment would keep that language after a
-// switch; the repositories name their texts through this table and turn every text back into
-// the language shown when a page asks.
+// A dev sample's words in both languages. A sample keeps its records as the page reads them, so
+// a record written in the language of the moment would keep that language after a switch; the
+// sample repositories name their texts through such a table and turn every text back into the
+// language shown when a page asks. Words a person typed are not in it and stay as written.
 
 #include <QHash>
 #include <QString>
@@ -14,7 +14,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 
-class SampleCompanyWords {
+class SampleWords {
 public:
     // The text in the language shown now, both forms remembered.
     QString operator()(const QString& ar, const QString& en) {
