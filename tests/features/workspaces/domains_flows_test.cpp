@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_write.h"
@@ -363,6 +364,14 @@ TEST(DomainsSampleWorld, TheSwitcherOffersOnlyActiveMembershipsAndPayingOpensThe
     const UserDomainsBundle after = runTask(domains.fetchMyDomains());
     EXPECT_EQ(statusOf(after).value(unpaid), DomainStatus::active);
     EXPECT_EQ(statusOf(after).value(examples.value(DomainStatus::rejected)), DomainStatus::rejected);
-    for (const UserDomain& d : after.domains)
-        if (d.domainType == unpaid) EXPECT_TRUE(d.activatedAt.has_value());
+    const auto activated = [&](const UserDomainsBundle& b) {
+        for (const UserDomain& d : b.domains)
+            if (d.domainType == unpaid) return d.activatedAt.value_or(QString());
+        return QString();
+    };
+    ASSERT_FALSE(activated(after).isEmpty());
+    // Paid once, activated once: a later reload or a second payment keeps the time.
+    QTest::qWait(1100);
+    domains.markPaid(unpaid);
+    EXPECT_EQ(activated(runTask(domains.fetchMyDomains())), activated(after));
 }

@@ -348,7 +348,7 @@ QCoro::Task<UserDomainsBundle> MockDomainsRepository::fetchMyDomains() {
     for (UserDomain& d : b.domains)
         if (d.status == DomainStatus::pendingPayment && paid_.contains(d.domainType)) {
             d.status = DomainStatus::active;
-            d.activatedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+            d.activatedAt = paid_.value(d.domainType);
         }
     co_return b;
 }
