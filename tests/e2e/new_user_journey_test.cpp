@@ -458,7 +458,7 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("مجالاتي"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/domains")));
     ASSERT_TRUE(find<QWidget>("domainCard_mock-domain-merchant"));
-    ASSERT_TRUE(find<QWidget>("domain_pay_COMPANY"));
+    ASSERT_TRUE(find<QWidget>("domain_pay_SUPERVISOR"));
     QWidget* discover = find<QWidget>("domainsDiscover");
     ASSERT_TRUE(discover);
     ASSERT_TRUE(hands.clickWidget(discover));

@@ -151,7 +151,7 @@ TEST(SampleWorldMoneyMoves, EachDevMoveShowsInTheWalletWithoutAReload) {
          [](di::ProviderContainer& c) { runTask(c.read(insp::shippingRepositoryProvider)->chooseOffer(QStringLiteral("sq-1"))); },
          -7500, 0, -7500, 0, 7500},
         {"domain fee",
-         [](di::ProviderContainer& c) { runTask(c.read(domainBillingRepositoryProvider)->pay(QStringLiteral("COMPANY"), QStringLiteral("k"))); },
+         [](di::ProviderContainer& c) { runTask(c.read(domainBillingRepositoryProvider)->pay(QStringLiteral("SUPERVISOR"), QStringLiteral("k"))); },
          -50000, 0, -50000, 0, 50000},
         {"contract escrow",
          [](di::ProviderContainer& c) {
@@ -704,9 +704,9 @@ TEST(SampleWorldMoneyMoves, APaidFeeNamesItsPayeeOpensWhatItPaysForAndIsNotTaken
             if (d.domainType == QLatin1String(type)) return d.status;
         return DomainStatus::unknown;
     };
-    ASSERT_EQ(status("COMPANY"), DomainStatus::pendingPayment);
-    runTask(c->read(domainBillingRepositoryProvider)->pay(QStringLiteral("COMPANY"), QStringLiteral("k")));
-    EXPECT_EQ(status("COMPANY"), DomainStatus::active);
+    ASSERT_EQ(status("SUPERVISOR"), DomainStatus::pendingPayment);
+    runTask(c->read(domainBillingRepositoryProvider)->pay(QStringLiteral("SUPERVISOR"), QStringLiteral("k")));
+    EXPECT_EQ(status("SUPERVISOR"), DomainStatus::active);
 
     const std::shared_ptr<insp::ExpertRepository> experts = c->read(insp::expertRepositoryProvider);
     runTask(experts->payFee(QStringLiteral("insp-fee-1")));

@@ -5,6 +5,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/marketer/data/sample_marketer_repository.h"
 #include "app/features/marketer/presentation/marketer_board_screen.h"
 #include "app/features/marketer/presentation/marketer_earnings_screen.h"
@@ -18,7 +19,8 @@ namespace {
 const di::Provider<std::shared_ptr<SampleMarketerRepository>> marketerDevSamplesProvider{
     "marketerDevSamplesProvider", [](di::Ref& ref) {
         seedMarketerSamplePictures(*ref.read(imageCacheProvider));
-        return std::make_shared<SampleMarketerRepository>();
+        const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
+        return world ? std::make_shared<SampleMarketerRepository>(world->start()) : std::make_shared<SampleMarketerRepository>();
     }};
 
 void marketerAddScreen(ScreenRegistry& screens, const char* page, std::function<QWidget*(di::ProviderContainer&)> build) {

@@ -4,6 +4,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
 #include "app/features/marketer/data/marketer_repository.h"
+#include "app/features/marketer/data/sample_marketer_repository.h"
 #include "app/features/marketer/domain/marketer_texts.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_task.h"
@@ -275,4 +276,28 @@ TEST(MarketerFormats, BadgesPercentsAndShareAddresses) {
     EXPECT_EQ(marketer::channelRowText(odd), QStringLiteral("RADIO"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(marketer::earningStatusLabel(QStringLiteral("WITHHELD")), QStringLiteral("محجوزة"));
+}
+
+// The dev earnings and attributions sit on the run's clock: in the weeks before the samples'
+// start, newest first, each bound visit before the earning it led to.
+TEST(MarketerSamples, EarningsAndAttributionsAreDatedBeforeTheSamplesStart) {
+    const QDateTime start(QDate(2027, 3, 8), QTime(2, 30), Qt::UTC);
+    SampleMarketerRepository samples(start);
+    const std::vector<MarketerCommissionRow> earnings = runTask(samples.fetchCommissions());
+    ASSERT_FALSE(earnings.empty());
+    EXPECT_EQ(marketer::earningDate(*earnings.front().createdAt), QStringLiteral("2027-03-07"));
+    QDateTime later = start;
+    for (const MarketerCommissionRow& e : earnings) {
+        ASSERT_TRUE(e.createdAt);
+        EXPECT_LE(*e.createdAt, later);
+        EXPECT_GT(*e.createdAt, start.addDays(-30));
+        later = *e.createdAt;
+    }
+    const std::vector<MarketerAttribution> visits = runTask(samples.fetchAttributions());
+    ASSERT_TRUE(visits.front().attributedAt);
+    const QDateTime firstVisit = QDateTime::fromString(*visits.front().attributedAt, Qt::ISODate);
+    EXPECT_LT(firstVisit, *earnings.front().createdAt);
+    EXPECT_GT(firstVisit, start.addDays(-30));
+    for (const MarketerAttribution& a : visits)
+        if (a.attributedAt) EXPECT_TRUE(QDateTime::fromString(*a.attributedAt, Qt::ISODate).isValid()) << a.attributedAt->toStdString();
 }

@@ -29,6 +29,7 @@ namespace {
 // The samples; stopping and loading fail as told.
 class ScreenMarketers : public SampleMarketerRepository {
 public:
+    ScreenMarketers() : SampleMarketerRepository(QDateTime(QDate(2027, 3, 8), QTime(2, 30), Qt::UTC)) {}
     std::optional<QString> stopRefusal;
     bool takeFails = false;
     int takes = 0;
@@ -206,7 +207,7 @@ TEST_F(MarketerScreensTest, EarningsRowsAndTheirFailure) {
     ASSERT_TRUE(spinUntil([&] { return earnings->list() && earnings->list()->rows().size() == 5; }));
     const EarningCardTexts paid = earningCardTexts(earnings->list()->rows()[0]);
     EXPECT_EQ(paid.pill, QStringLiteral("Paid"));
-    EXPECT_EQ(paid.date, QStringLiteral("2024-03-07"));
+    EXPECT_EQ(paid.date, QStringLiteral("2027-03-07"));
     EXPECT_EQ(paid.amount, QStringLiteral("1,500.00"));
     EXPECT_EQ(paid.net, QStringLiteral("1,350.00"));
     EXPECT_EQ(paid.tone, earningToneColor(EarningTone::teal));

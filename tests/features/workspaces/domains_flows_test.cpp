@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_write.h"
@@ -258,7 +259,7 @@ TEST_F(DomainsFlowsTest, MyDomainsRechecksPaymentsBeforeListing) {
     ASSERT_EQ(s.phase, DomainsPhase::ready);
     EXPECT_EQ(billing->calls.value(0), QStringLiteral("recheck"));
     EXPECT_EQ(domains->calls.value(0), QStringLiteral("mine"));
-    EXPECT_FALSE(s.bundle.hasActiveFieldOps());
+    EXPECT_TRUE(s.bundle.hasActiveFieldOps());  // the sample carrier works in the field
     EXPECT_EQ(myDomainsTileSubtitle(0), QStringLiteral("Two free, any more on a monthly subscription."));
     EXPECT_EQ(myDomainsTileSubtitle(2), QStringLiteral("You hold 2 domain(s)."));
 
@@ -331,3 +332,46 @@ TEST_F(DomainsFlowsTest, StoreSetupSendsTheTrimmedNameOfTwoOrMore) {
 }
 
 }  // namespace
+
+// The dev samples are one world: what the switcher offers is held and active on My domains, and the
+// pending, unpaid and refused examples are on domains that offer no workspace, before and after paying.
+TEST(DomainsSampleWorld, TheSwitcherOffersOnlyActiveMembershipsAndPayingOpensTheUnpaidOne) {
+    const FlowsLanguage english;
+    MockDomainsRepository domains;
+    const auto statusOf = [&](const UserDomainsBundle& b) {
+        QMap<QString, DomainStatus> out;
+        for (const UserDomain& d : b.domains) out.insert(d.domainType, d.status);
+        return out;
+    };
+    const QMap<QString, DomainStatus> before = statusOf(runTask(domains.fetchMyDomains()));
+    QStringList offered;
+    for (const DomainWorkspace& w : MockWorkspaceRepository::sample()) {
+        offered << w.domainType;
+        EXPECT_EQ(before.value(w.domainType, DomainStatus::unknown), DomainStatus::active) << w.domainType.toStdString();
+    }
+    QMap<DomainStatus, QString> examples;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.value() != DomainStatus::active) {
+            EXPECT_FALSE(offered.contains(it.key())) << it.key().toStdString();
+            examples.insert(it.value(), it.key());
+        }
+    ASSERT_TRUE(examples.contains(DomainStatus::pendingApproval));
+    ASSERT_TRUE(examples.contains(DomainStatus::rejected));
+    ASSERT_TRUE(examples.contains(DomainStatus::pendingPayment));
+
+    const QString unpaid = examples.value(DomainStatus::pendingPayment);
+    domains.markPaid(unpaid);
+    const UserDomainsBundle after = runTask(domains.fetchMyDomains());
+    EXPECT_EQ(statusOf(after).value(unpaid), DomainStatus::active);
+    EXPECT_EQ(statusOf(after).value(examples.value(DomainStatus::rejected)), DomainStatus::rejected);
+    const auto activated = [&](const UserDomainsBundle& b) {
+        for (const UserDomain& d : b.domains)
+            if (d.domainType == unpaid) return d.activatedAt.value_or(QString());
+        return QString();
+    };
+    ASSERT_FALSE(activated(after).isEmpty());
+    // Paid once, activated once: a later reload or a second payment keeps the time.
+    QTest::qWait(1100);
+    domains.markPaid(unpaid);
+    EXPECT_EQ(activated(runTask(domains.fetchMyDomains())), activated(after));
+}

@@ -84,14 +84,16 @@ MarketerLink sampleLink(const char* id, const char* token, const char* status, q
     return l;
 }
 
-MarketerCommissionRow sampleEarning(const char* status, qint64 commission, std::optional<qint64> net, const char* at) {
+MarketerCommissionRow sampleEarning(const char* status, qint64 commission, std::optional<qint64> net, QDateTime at) {
     MarketerCommissionRow r;
     r.status = QString::fromLatin1(status);
     r.commissionMinor = commission;
     r.netMinor = net;
-    r.createdAt = QDateTime::fromString(QString::fromLatin1(at), Qt::ISODate);
+    r.createdAt = std::move(at);
     return r;
 }
+
+constexpr qint64 kSampleDay = 24 * 60;
 
 }  // namespace
 
@@ -118,7 +120,7 @@ void seedMarketerSamplePictures(ImageCache& cache) {
     }
 }
 
-SampleMarketerRepository::SampleMarketerRepository() {
+SampleMarketerRepository::SampleMarketerRepository(QDateTime start) : start_(std::move(start)) {
     // The board offers other stores' products as their showrooms show them (title, store, price);
     // the last two stand for stores that have no showroom sample.
     board_.push_back(sampleShowroomOpportunity("pr-1", "nile-1", CommissionMode::pct, std::nullopt, 250));
@@ -235,19 +237,22 @@ QCoro::Task<LinkChannel> SampleMarketerRepository::addChannel(QString linkId, Pr
 }
 
 QCoro::Task<std::vector<MarketerCommissionRow>> SampleMarketerRepository::fetchCommissions() {
+    const auto before = [this](qint64 minutes) { return start_.addSecs(-minutes * 60); };
     co_return std::vector<MarketerCommissionRow>{
-        sampleEarning("PAID", 150000, 135000, "2024-03-07T23:30:00Z"), sampleEarning("CONFIRMED", 3125, 2813, "2024-03-05T10:00:00Z"),
-        sampleEarning("PENDING", 2000, std::nullopt, "2024-03-04T09:15:00Z"), sampleEarning("WITHHELD", 1500, 1350, "2024-02-28T12:00:00Z"),
-        sampleEarning("CANCELLED", 6000, std::nullopt, "2024-02-20T08:00:00Z")};
+        sampleEarning("PAID", 150000, 135000, before(3 * 60)), sampleEarning("CONFIRMED", 3125, 2813, before(2 * kSampleDay + 14 * 60)),
+        sampleEarning("PENDING", 2000, std::nullopt, before(3 * kSampleDay + 4 * 60)), sampleEarning("WITHHELD", 1500, 1350, before(8 * kSampleDay)),
+        sampleEarning("CANCELLED", 6000, std::nullopt, before(16 * kSampleDay))};
 }
 
 QCoro::Task<std::vector<MarketerAttribution>> SampleMarketerRepository::fetchAttributions() {
+    // Each bound visit comes a little before the earning it led to.
+    const auto before = [this](qint64 minutes) { return start_.addSecs(-minutes * 60).toUTC().toString(Qt::ISODate); };
     std::vector<MarketerAttribution> out(4);
     out[0].status = QStringLiteral("BOUND_TO_TRADE");
-    out[0].attributedAt = QStringLiteral("2024-03-07T21:10:00Z");
-    out[1].attributedAt = QStringLiteral("2024-03-06T14:00:00Z");
+    out[0].attributedAt = before(5 * 60 + 20);
+    out[1].attributedAt = before(kSampleDay + 13 * 60);
     out[2].status = QStringLiteral("BOUND_TO_TRADE");
-    out[2].attributedAt = QStringLiteral("2024-03-05T09:00:00Z");
+    out[2].attributedAt = before(2 * kSampleDay + 17 * 60);
     co_return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 
 #include <map>
@@ -17,7 +18,8 @@ void seedMarketerSamplePictures(ImageCache& cache);
 
 class SampleMarketerRepository : public MarketerRepository {
 public:
-    SampleMarketerRepository();
+    // `start` is the samples' start: the earnings and attributions are dated before it.
+    explicit SampleMarketerRepository(QDateTime start = QDateTime::currentDateTimeUtc());
     QCoro::Task<MarketerVisit> visit(QString token) override;
     QCoro::Task<std::vector<Opportunity>> fetchOpportunities() override;
     QCoro::Task<std::optional<QString>> takeLink(QString promotableId) override;
@@ -44,4 +46,5 @@ private:
     QHash<QString, QString> boardProducts_;  // an offer's showroom product
     QHash<QString, QString> linkProducts_;   // a link's showroom product
     int made_ = 0;
+    QDateTime start_;
 };

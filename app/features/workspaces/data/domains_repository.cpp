@@ -275,29 +275,29 @@ DomainEligibilityBundle MockDomainsRepository::eligibilitySample() {
 UserDomainsBundle MockDomainsRepository::myDomainsSample() {
     using C = DomainClass;
     using S = DomainStatus;
+    const auto active = [](const char* id, const char* type, const char* billing, const char* activatedAt) {
+        UserDomain d = domainsSampleMember(id, type, C::selfService, S::active, billing);
+        d.activatedAt = QString::fromLatin1(activatedAt);
+        return d;
+    };
+    // Every workspace the switcher offers is an active membership here; the pending, unpaid and
+    // refused examples are on domains without a workspace, so no screen offers what is not held.
+    UserDomain delivery = active("mock-domain-delivery", "DELIVERY_REP", "not_billable", "2026-07-01T11:20:00Z");
+    delivery.domainClass = C::fieldOps;
+    UserDomain fieldMarketer = domainsSampleMember("mock-domain-field-marketer", "FIELD_MARKETER", C::fieldOps, S::rejected, "not_billable");
+    fieldMarketer.rejectReason = tr2(QStringLiteral("لم تكتمل بيانات التقديم."), QStringLiteral("The application information was incomplete."));
     UserDomainsBundle b;
-    UserDomain merchant = domainsSampleMember("mock-domain-merchant", "MERCHANT", C::selfService, S::active, "free");
-    merchant.activatedAt = QStringLiteral("2026-01-12T09:30:00Z");
-    UserDomain cash = domainsSampleMember("mock-domain-ccash", "CORVEL_CASH", C::selfService, S::active, "free");
-    cash.activatedAt = QStringLiteral("2026-03-02T14:05:00Z");
-    UserDomain delivery = domainsSampleMember("mock-domain-delivery", "DELIVERY_REP", C::fieldOps, S::rejected, "not_billable");
-    delivery.rejectReason = tr2(QStringLiteral("لم تكتمل بيانات التقديم."), QStringLiteral("The application information was incomplete."));
-    // The sample's other workspaces are held too, so each card opens what the switcher offers.
-    UserDomain expert = domainsSampleMember("mock-domain-expert", "EXPERT", C::selfService, S::active, "free");
-    expert.activatedAt = QStringLiteral("2026-04-20T10:00:00Z");
-    UserDomain arbitrator = domainsSampleMember("mock-domain-arbitrator", "ARBITRATOR", C::selfService, S::active, "not_billable");
-    arbitrator.activatedAt = QStringLiteral("2026-05-04T08:15:00Z");
-    UserDomain marketer = domainsSampleMember("mock-domain-marketer", "MARKETER", C::selfService, S::active, "free");
-    marketer.activatedAt = QStringLiteral("2026-06-11T16:40:00Z");
-    b.domains = {merchant,
-                 cash,
-                 expert,
-                 arbitrator,
-                 marketer,
+    b.domains = {active("mock-domain-merchant", "MERCHANT", "free", "2026-01-12T09:30:00Z"),
+                 active("mock-domain-ccash", "CORVEL_CASH", "free", "2026-03-02T14:05:00Z"),
+                 active("mock-domain-company", "COMPANY", "monthly", "2026-03-15T12:00:00Z"),
+                 active("mock-domain-expert", "EXPERT", "free", "2026-04-20T10:00:00Z"),
+                 active("mock-domain-arbitrator", "ARBITRATOR", "not_billable", "2026-05-04T08:15:00Z"),
+                 active("mock-domain-freelancer", "FREELANCER", "free", "2026-05-20T09:45:00Z"),
+                 active("mock-domain-marketer", "MARKETER", "free", "2026-06-11T16:40:00Z"),
+                 delivery,
                  domainsSampleMember("mock-domain-agent", "AGENT", C::fieldOps, S::pendingApproval, "not_billable"),
-                 domainsSampleMember("mock-domain-freelancer", "FREELANCER", C::selfService, S::pendingKyc, "free"),
-                 domainsSampleMember("mock-domain-company", "COMPANY", C::selfService, S::pendingPayment, "monthly"),
-                 delivery};
+                 domainsSampleMember("mock-domain-supervisor", "SUPERVISOR", C::fieldOps, S::pendingPayment, "monthly"),
+                 fieldMarketer};
     return b;
 }
 
@@ -348,7 +348,7 @@ QCoro::Task<UserDomainsBundle> MockDomainsRepository::fetchMyDomains() {
     for (UserDomain& d : b.domains)
         if (d.status == DomainStatus::pendingPayment && paid_.contains(d.domainType)) {
             d.status = DomainStatus::active;
-            d.activatedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+            d.activatedAt = paid_.value(d.domainType);
         }
     co_return b;
 }

@@ -4,6 +4,8 @@
 // memberships, and joining by claim (self-service) or by request (field operations). Every
 // failure is one DomainsException code, decided by the transport kind and the status only.
 
+#include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -152,10 +154,13 @@ public:
     static DomainRequestResult requestSample(const QString& domainType);
 
     // A membership waiting for its payment is active from the payment on, for the run.
-    void markPaid(const QString& domainType) { paid_.append(domainType.toUpper()); }
+    void markPaid(const QString& domainType) {
+        const QString type = domainType.toUpper();
+        if (!paid_.contains(type)) paid_.insert(type, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    }
 
 private:
-    QStringList paid_;
+    QHash<QString, QString> paid_;  // type -> when it was paid
 };
 
 extern const di::Provider<std::shared_ptr<DomainsRepository>> domainsRepositoryProvider;
