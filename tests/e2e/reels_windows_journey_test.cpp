@@ -37,6 +37,11 @@ TEST_F(ReelsWindowsJourney, DravelSaysWhereTheMarketOpens) {
         ASSERT_TRUE(feed);
         QTest::mouseMove(feed, feed->rect().center());
         QTest::mouseMove(feed, feed->rect().center() + QPoint(20, 20));
+        // Midway through a fade the header lets clicks through to the video: a person waits
+        // until its menu button stands still.
+        QWidget* menu = find<QWidget>("reelsLaneMenu");
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(test_support::spinUntil([&] { return hands::whyUnreachable(menu, app.get()).isEmpty(); }));
         click("reelsLaneMenu");
         ASSERT_TRUE(hands.click(QStringLiteral("Dravel")));
         EXPECT_TRUE(says(QString::fromUtf16(k.says))) << heard.join(QStringLiteral(" | ")).toStdString();
