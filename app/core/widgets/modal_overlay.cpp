@@ -89,6 +89,10 @@ QRect contentPaneRect(const QWidget* context) {
         if (w->property(kContentPaneProperty).toBool() && w->isVisible() && w->width() > 0)
             return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
     }
+    if (context == window)
+        for (const QWidget* pane : window->findChildren<QWidget*>())
+            if (pane->property(kPagePaneProperty).toBool() && pane->isVisible() && pane->width() > 0)
+                return QRect(pane->mapTo(window, QPoint(0, 0)), pane->size());
     return window->rect();
 }
 
