@@ -138,13 +138,14 @@ TEST(DesktopShell, SurfacesStayWithinThePaneTheyWereOpenedFrom) {
         const QRect pageArea(page->mapTo(&f.window, QPoint(0, 0)), page->size());
         const QRect listArea(f.shell->listPane()->mapTo(&f.window, QPoint(0, 0)), f.shell->listPane()->size());
         ASSERT_FALSE(pageArea.intersects(listArea));
-        // Asked from the window as a whole (a money-exit prompt, a message after a switch), a
-        // surface shows over the page's pane, not across the list.
+        // Asked from the window as a whole or from what holds the panes (the money-exit prompt
+        // asks from the application's root), a surface shows over the page's pane, not across
+        // the list.
         QWidget* pagePane = f.shell->findChild<QWidget*>(QStringLiteral("shellDetailPane"));
         ASSERT_TRUE(pagePane);
         const QRect pagePaneArea(pagePane->mapTo(&f.window, QPoint(0, 0)), pagePane->size());
         for (auto placement : {ModalOverlay::Placement::bottom, ModalOverlay::Placement::center}) {
-            for (QWidget* from : {page, list, &f.window}) {
+            for (QWidget* from : {page, list, &f.window, static_cast<QWidget*>(f.shell)}) {
                 const QRect area = from == page ? pageArea : from == list ? listArea : pagePaneArea;
                 auto* overlay = new ModalOverlay(from, placement, Qt::transparent);
                 auto* panel = new QLabel(QStringLiteral("sheet"));
