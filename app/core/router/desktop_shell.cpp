@@ -263,6 +263,7 @@ void OvaloDesktopShell::relayout() {
     // Sheets and message bars opened from a pane stay within it while two panes show.
     listNavigator_->setProperty(kContentPaneProperty, mode_ == Mode::twoPane);
     detail_->setProperty(kContentPaneProperty, mode_ == Mode::twoPane);
+    detail_->setProperty(kPagePaneProperty, mode_ == Mode::twoPane);
     if (child_) child_->setMaximumWidth(mode_ == Mode::centred ? signedOutMaxWidth : QWIDGETSIZE_MAX);
     setBackgroundRole(mode_ == Mode::centred ? QPalette::Window : QPalette::NoRole);
     const bool covered = picking();

@@ -141,7 +141,15 @@ void AppSnackHost::place() {
     if (area.isEmpty()) area = window_->rect();
     const int w = qMax(0, area.width() - 2 * kSnackEdge);
     const int h = current_->heightForWidth(w);
-    current_->setGeometry(area.x() + kSnackEdge, area.bottom() + 1 - kSnackEdge - h, w, h);
+    QRect bar(area.x() + kSnackEdge, area.bottom() + 1 - kSnackEdge - h, w, h);
+    // A sheet open over the pane (one that opened after the bar too) leaves the bar showing:
+    // above the barrier, and just above the sheet where there is room.
+    if (ModalOverlay* top = ModalOverlay::topmostOver(window_); top && top->isVisible()) {
+        const QRect sheet = top->panel() ? top->panel()->geometry() : QRect();
+        if (sheet.intersects(bar) && sheet.top() - kSnackEdge - h >= area.top() + kSnackEdge) bar.moveBottom(sheet.top() - kSnackEdge - 1);
+        current_->raise();
+    }
+    current_->setGeometry(bar);
 }
 
 void AppSnackHost::leave(AppSnackBar* bar) {
@@ -157,7 +165,15 @@ void AppSnackHost::leave(AppSnackBar* bar) {
 }
 
 bool AppSnackHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Resize) place();
+    if (watched == window_) {
+        if (event->type() == QEvent::Resize) place();
+        // Surfaces are the window's children: the bar hears them open and close.
+        if (event->type() == QEvent::ChildAdded)
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) child->installEventFilter(this);
+    } else if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && current_ && qobject_cast<ModalOverlay*>(watched)) {
+        // After the overlay has laid out its panel and raised itself.
+        QTimer::singleShot(0, this, [this] { place(); });
+    }
     return QObject::eventFilter(watched, event);
 }
 

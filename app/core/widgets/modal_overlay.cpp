@@ -89,6 +89,11 @@ QRect contentPaneRect(const QWidget* context) {
         if (w->property(kContentPaneProperty).toBool() && w->isVisible() && w->width() > 0)
             return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
     }
+    // A context that holds the panes (the window, the application's root) asks for no pane of
+    // its own: the page's.
+    for (const QWidget* pane : context->findChildren<QWidget*>())
+        if (pane->property(kPagePaneProperty).toBool() && pane->isVisible() && pane->width() > 0)
+            return QRect(pane->mapTo(window, QPoint(0, 0)), pane->size());
     return window->rect();
 }
 

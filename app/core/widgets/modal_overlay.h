@@ -12,6 +12,9 @@
 // `context` when the window has two side by side (a widget marked with the property
 // kContentPaneProperty), else the whole window. The other pane stays readable.
 inline constexpr char kContentPaneProperty[] = "appContentPane";
+// The pane of the routed page: what asks from the window as a whole (a money-exit prompt, a
+// message after a switch of workspace) shows there, beside the list rather than over both.
+inline constexpr char kPagePaneProperty[] = "appPagePane";
 QRect contentPaneRect(const QWidget* context);
 
 // A modal surface inside the window: a barrier over everything and one panel, at the bottom

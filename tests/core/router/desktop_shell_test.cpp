@@ -138,9 +138,15 @@ TEST(DesktopShell, SurfacesStayWithinThePaneTheyWereOpenedFrom) {
         const QRect pageArea(page->mapTo(&f.window, QPoint(0, 0)), page->size());
         const QRect listArea(f.shell->listPane()->mapTo(&f.window, QPoint(0, 0)), f.shell->listPane()->size());
         ASSERT_FALSE(pageArea.intersects(listArea));
+        // Asked from the window as a whole or from what holds the panes (the money-exit prompt
+        // asks from the application's root), a surface shows over the page's pane, not across
+        // the list.
+        QWidget* pagePane = f.shell->findChild<QWidget*>(QStringLiteral("shellDetailPane"));
+        ASSERT_TRUE(pagePane);
+        const QRect pagePaneArea(pagePane->mapTo(&f.window, QPoint(0, 0)), pagePane->size());
         for (auto placement : {ModalOverlay::Placement::bottom, ModalOverlay::Placement::center}) {
-            for (QWidget* from : {page, list}) {
-                const QRect area = from == page ? pageArea : listArea;
+            for (QWidget* from : {page, list, &f.window, static_cast<QWidget*>(f.shell)}) {
+                const QRect area = from == page ? pageArea : from == list ? listArea : pagePaneArea;
                 auto* overlay = new ModalOverlay(from, placement, Qt::transparent);
                 auto* panel = new QLabel(QStringLiteral("sheet"));
                 panel->setMinimumSize(300, 120);
@@ -165,6 +171,11 @@ TEST(DesktopShell, SurfacesStayWithinThePaneTheyWereOpenedFrom) {
         ASSERT_TRUE(bar);
         EXPECT_TRUE(pageArea.contains(bar->geometry())) << int(dir);
         EXPECT_EQ(bar->geometry().bottom(), pageArea.bottom() - 16);
+        showAppSnack(&f.window, QStringLiteral("You are now in"));
+        bar = AppSnackHost::of(&f.window)->current();
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(pagePaneArea.contains(bar->geometry())) << int(dir);
+        EXPECT_FALSE(bar->geometry().intersects(listArea)) << int(dir);
 
         f.resize(700);  // one pane: the whole window
         auto* overlay = new ModalOverlay(page, ModalOverlay::Placement::bottom, Qt::transparent);

@@ -211,6 +211,34 @@ TEST(AppSnackTest, ANewMessageTakesThePlaceOfTheOneShowingAndLeavesAfterTwoSecon
     EXPECT_EQ(host->current()->message(), QString::fromUtf8("قريباً"));
 }
 
+// A sheet that opens after a message (a receipt after "Added to your wallet") leaves the
+// message showing above it; once the sheet goes, the bar is back at the bottom.
+TEST(AppSnackTest, ASheetOpeningAfterTheMessageLeavesItShowing) {
+    LanguagePage page(QStringLiteral("en"), QSize(480, 800));
+    page.show();
+    showAppSnack(page.get(), QStringLiteral("Added to your wallet"));
+    AppSnackBar* bar = AppSnackHost::of(page.get())->current();
+    ASSERT_TRUE(bar);
+    const QRect resting = bar->geometry();
+    ModalOverlay* sheet = openAppBottomSheet(
+        page.get(),
+        [](ModalOverlay*) {
+            auto* w = new QWidget;
+            w->setMinimumHeight(300);
+            return w;
+        },
+        std::nullopt, std::nullopt);
+    QTest::qWait(20);
+    ASSERT_TRUE(sheet->panel()->isVisible());
+    EXPECT_FALSE(bar->geometry().intersects(sheet->panel()->geometry()));
+    QWidget* window = page.get()->window();
+    QWidget* seen = window->childAt(window->mapFromGlobal(bar->mapToGlobal(bar->rect().center())));
+    EXPECT_TRUE(seen == bar || bar->isAncestorOf(seen)) << "the barrier does not cover the bar";
+    sheet->dismiss();
+    QTest::qWait(20);
+    EXPECT_EQ(bar->geometry(), resting);
+}
+
 TEST(IdentityPromptsTest, SheetActionClosesTheSheetBeforeOpeningTheCapture) {
     LanguagePage page(QStringLiteral("en"), QSize(480, 600));
     auto* screen = new QWidget(page.get());

@@ -6,6 +6,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_snack.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/company_sample_repository.h"
 #include "app/features/company/presentation/company_members_screen.h"
@@ -176,5 +177,42 @@ TEST(CompanyMembers, TheKeyboardChangesARoleRemovesAfterConfirmingAndReactivates
     space(viewer);
     ASSERT_TRUE(spinUntil([&] { return repo->writes.size() == 3; }));
     EXPECT_EQ(repo->writes.back(), QStringLiteral("role member-3 COMPANY_VIEWER"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// The owner's own card offers "Remove" like every card; the server refuses it and says why,
+// and the owner stays on the team.
+TEST(CompanyMembers, RemovingTheOwnerIsRefusedWithTheServersWords) {
+    const struct {
+        const char* language;
+        QString said;
+    } cases[] = {{"en", QStringLiteral("The company's owner cannot be removed.")}, {"ar", QStringLiteral("لا يُزال مالك الشركة منها.")}};
+    for (const auto& k : cases) {
+        RuntimeLocalizations::use(QString::fromLatin1(k.language));
+        auto repo = std::make_shared<CountingCompanyRepository>();
+        di::ProviderContainer c({companyRepositoryProvider.overrideWithValue(std::shared_ptr<CompanyRepository>(repo))});
+        QWidget window;
+        window.resize(420, 800);
+        auto* screen = new CompanyMembersScreen(c, &window);
+        screen->resize(420, 800);
+        window.show();
+        ASSERT_TRUE(spinUntil([&] { return screen->list()->members()->rowCount() == 4 && screen->list()->members()->actions(); }));
+        QStringList said;
+        QObject::connect(AppSnackHost::of(screen), &AppSnackHost::shown, [&](const QString& m) { said << m; });
+
+        QWidget* remove = membersShownControl(&window, QStringLiteral("removeMember_mock-user-1"));
+        ASSERT_TRUE(remove) << k.language;
+        remove->setFocus();
+        QTest::keyClick(remove, Qt::Key_Space);
+        QWidget* yes = membersShownControl(&window, QStringLiteral("confirmRemoveMember"));
+        ASSERT_TRUE(yes);
+        yes->setFocus();
+        QTest::keyClick(yes, Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return !said.isEmpty(); })) << k.language;
+        EXPECT_EQ(said.back(), k.said);
+        EXPECT_EQ(repo->writes, std::vector<QString>{QStringLiteral("remove mock-user-1")});
+        auto members = test_support::runTask(repo->fetchMembers(QStringLiteral("company-demo-1")));
+        EXPECT_TRUE(members.front().active) << "the owner is still on the team";
+    }
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }

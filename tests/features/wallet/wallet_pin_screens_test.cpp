@@ -7,6 +7,8 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/presentation/screens/forgot_pin_screen.h"
@@ -54,6 +56,26 @@ TEST_F(WalletPinUiTest, CreateSheetRefusesThenGivesThePin) {
     spinUntil([&] { return result->done; });
     ASSERT_TRUE(result->done);
     EXPECT_EQ(result->value, std::optional<QString>(QStringLiteral("482913")));
+}
+
+// The digits field has a box that reads on the dark sheet it stands on.
+TEST_F(WalletPinUiTest, PinFieldEdgeReadsOnTheSheet) {
+    for (AppThemeMode mode : {AppThemeMode::dark}) {
+        applyApplicationPalette(mode);  // as the root does before the first page
+        applyAppTheme(&window, mode);
+        ModalOverlay* overlay = openWalletPinSheet(&window, WalletPinMode::enter);
+        QApplication::processEvents();
+        auto* panel = qobject_cast<AppSheetPanel*>(sheet()->parentWidget());
+        ASSERT_TRUE(panel);
+        WalletPinField* field = sheet()->pinField();
+        field->clearFocus();  // the resting edge, not the focused gold
+        QApplication::processEvents();
+        const QImage shot = field->grab().toImage();
+        const QColor edge = shot.pixelColor(0, shot.height() / 2);
+        EXPECT_GE(contrastRatio(edge, panel->background()), 3.0) << int(mode) << edge.name().toStdString();
+        overlay->dismiss();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(WalletPinUiTest, EnterSheetSubmitsOnEnterAndDismissGivesNothing) {

@@ -1,7 +1,10 @@
 #include "app/features/company/data/company_sample_repository.h"
 
+#include <QJsonObject>
+
 #include "app/core/di/future_chain.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/server_refusals.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/company/data/company_sample_books.h"
@@ -58,8 +61,21 @@ CompanyMember* SampleCompanyRepository::member(const QString& id) {
     throw CompanyException(QStringLiteral("not_found"));
 }
 
+// As the server does, the owner is never removed: the refusal carries its own words, which the
+// page shows as it shows any server refusal.
 QCoro::Task<> SampleCompanyRepository::removeMember(QString, QString memberId) {
-    member(memberId)->active = false;
+    CompanyMember* m = member(memberId);
+    if (m->role == u"COMPANY_OWNER") {
+        const QString code = QStringLiteral("COMPANY_OWNER_NOT_REMOVABLE");
+        ServerRefusals::rememberFrom(json::Value::fromQJson(QJsonObject{
+            {QStringLiteral("error"),
+             QJsonObject{{QStringLiteral("code"), code},
+                         {QStringLiteral("display"),
+                          QJsonObject{{QStringLiteral("ar"), QStringLiteral("لا يُزال مالك الشركة منها.")},
+                                      {QStringLiteral("en"), QStringLiteral("The company's owner cannot be removed.")}}}}}}));
+        throw CompanyException(code);
+    }
+    m->active = false;
     co_return;
 }
 
