@@ -1,7 +1,5 @@
 #include "app/features/company/data/company_sample_repository.h"
 
-#include <QJsonObject>
-
 #include "app/core/di/future_chain.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -67,12 +65,12 @@ QCoro::Task<> SampleCompanyRepository::removeMember(QString, QString memberId) {
     CompanyMember* m = member(memberId);
     if (m->role == u"COMPANY_OWNER") {
         const QString code = QStringLiteral("COMPANY_OWNER_NOT_REMOVABLE");
-        ServerRefusals::rememberFrom(json::Value::fromQJson(QJsonObject{
+        ServerRefusals::rememberFrom(json::Object{
             {QStringLiteral("error"),
-             QJsonObject{{QStringLiteral("code"), code},
-                         {QStringLiteral("display"),
-                          QJsonObject{{QStringLiteral("ar"), QStringLiteral("لا يُزال مالك الشركة منها.")},
-                                      {QStringLiteral("en"), QStringLiteral("The company's owner cannot be removed.")}}}}}}));
+             json::Object{{QStringLiteral("code"), code},
+                          {QStringLiteral("display"),
+                           json::Object{{QStringLiteral("ar"), QStringLiteral("لا يُزال مالك الشركة منها.")},
+                                        {QStringLiteral("en"), QStringLiteral("The company's owner cannot be removed.")}}}}}});
         throw CompanyException(code);
     }
     m->active = false;
