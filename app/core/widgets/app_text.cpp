@@ -90,8 +90,9 @@ qreal AppText::naturalWidth() const { return cachedAdvance(text_, style_.font(te
 qreal AppText::fitScale() const {
     if (overflow_ != Overflow::scaleDown) return 1.0;
     const qreal natural = naturalWidth();
-    if (natural <= width() || natural <= 0) return 1.0;
-    return qMax<qreal>(0.05, width() / natural);
+    const int room = contentsRect().width();
+    if (natural <= room || natural <= 0) return 1.0;
+    return qMax<qreal>(0.05, room / natural);
 }
 
 namespace {
@@ -183,7 +184,7 @@ QStringList AppText::linesFor(qreal width, const QFont& font) const {
     return lines.isEmpty() ? QStringList{QString()} : lines;
 }
 
-int AppText::lineCount() const { return int(linesFor(width(), style_.font(text_)).size()); }
+int AppText::lineCount() const { return int(linesFor(contentsRect().width(), style_.font(text_)).size()); }
 
 // One line is as tall as its style's line, or as its ink where the glyphs reach further (a
 // large Arabic title with its marks).
@@ -195,20 +196,23 @@ static int oneLineHeight(qreal lineHeight, const QString& text, const QFont& fon
 QSize AppText::sizeHint() const {
     const QFont f = style_.font(text_);
     const int w = qCeil(naturalWidth()) + 1;
-    return {w, oneLineHeight(lineHeightPx(f), text_, f)};
+    const QMargins m = contentsMargins();
+    return {w + m.left() + m.right(), oneLineHeight(lineHeightPx(f), text_, f) + m.top() + m.bottom()};
 }
 
 QSize AppText::minimumSizeHint() const {
     const QFont f = style_.font(text_);
-    return {qMin(sizeHint().width(), qCeil(QFontMetricsF(f).horizontalAdvance(QStringLiteral("…")))),
-            oneLineHeight(lineHeightPx(f), text_, f)};
+    const QMargins m = contentsMargins();
+    return {qMin(sizeHint().width(), qCeil(QFontMetricsF(f).horizontalAdvance(QStringLiteral("…"))) + m.left() + m.right()),
+            oneLineHeight(lineHeightPx(f), text_, f) + m.top() + m.bottom()};
 }
 
 int AppText::heightForWidth(int width) const {
     const QFont f = style_.font(text_);
-    const QStringList lines = linesFor(width, f);
-    if (lines.size() == 1) return oneLineHeight(lineHeightPx(f), lines.first(), f);
-    return qCeil(lineHeightPx(f) * lines.size());
+    const QMargins m = contentsMargins();
+    const QStringList lines = linesFor(width - m.left() - m.right(), f);
+    if (lines.size() == 1) return oneLineHeight(lineHeightPx(f), lines.first(), f) + m.top() + m.bottom();
+    return qCeil(lineHeightPx(f) * lines.size()) + m.top() + m.bottom();
 }
 
 void AppText::paintEvent(QPaintEvent*) {
@@ -216,7 +220,10 @@ void AppText::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     // Shrinking scales the drawing, not the font, so the text fits exactly.
     const qreal scale = fitScale();
-    const qreal w = width() / scale, hgt = height() / scale;
+    // the margins stay clear of the text, as a label's do
+    const QRect inner = contentsRect();
+    const qreal w = inner.width() / scale, hgt = inner.height() / scale;
+    p.translate(inner.topLeft());
     p.scale(scale, scale);
     const QFont f = style_.font(text_);
     const QFontMetricsF fm(f);

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+
+#include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/widgets/app_text.h"
+#include "app/features/support/presentation/support_screens.h"
 #include "app/features/support/data/support_records.h"
 #include "app/features/support/presentation/feedback_sheet.h"
 #include "tests/support/fake_backend.h"
@@ -151,4 +158,37 @@ TEST_F(SupportBackendTest, RegionStatusReadingAndErrors) {
     }
     EXPECT_EQ(supportCodeOf<RegionStatusException>(UnavailableRegionStatusRepository().fetchMyRegionStatus()),
               QStringLiteral("region_status_not_authorized"));
+}
+
+// The page titles drew from the sheet's very edge: the margins were set on a text that ignores them.
+TEST(SupportPagesTest, TheTitleStandsOffBothEdgesInEitherLanguage) {
+    const QString before = RuntimeLocalizations::localeCode();
+    for (const char* lang : {"ar", "en"}) {
+        RuntimeLocalizations::use(QString::fromLatin1(lang));
+        di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.example"), AppEnv::dev, false, false, false))});
+        FeesScreen screen(c);
+        screen.setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
+        screen.resize(600, 800);
+        screen.show();
+        QApplication::processEvents();
+        const QString title = RuntimeLocalizations::isEnglish() ? QStringLiteral("Fees") : QStringLiteral("الرسوم");
+        const AppText* shown = nullptr;
+        for (const AppText* t : screen.findChildren<AppText*>())
+            if (t->text() == title) shown = t;
+        ASSERT_NE(shown, nullptr) << lang;
+        // where the title's ink falls, on the page
+        QImage ink(shown->size(), QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::transparent);
+        const_cast<AppText*>(shown)->render(&ink, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRect inked;
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x)
+                if (qAlpha(ink.pixel(x, y)) > 0) inked |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(inked.isEmpty()) << lang;
+        inked.translate(shown->mapTo(&screen, QPoint(0, 0)));
+        EXPECT_GE(inked.left(), 16) << lang;
+        EXPECT_LE(inked.right(), screen.width() - 16) << lang;
+        EXPECT_GE(inked.top(), 12) << lang;
+    }
+    RuntimeLocalizations::use(before);
 }
