@@ -625,6 +625,43 @@ TEST(SampleWorldDeals, ShipmentsShowOnlyOnceTheDealIsUnderWay) {
     EXPECT_FALSE(runTask(shipping->fetchTradeShipments(QStringLiteral("trade-demo-1"))).empty()) << "under way";
 }
 
+// Both sample deals showed one shared parcel: handed over before the deal was paid, and received on
+// one deal meant received on the other.
+TEST(SampleWorldDeals, EachDealsParcelIsItsOwnAndFollowsItsStage) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto world = c->read(sampleWorldProvider);
+    const auto shipping = c->read(insp::shippingRepositoryProvider);
+    const auto trades = c->read(tradeRepositoryProvider);
+    runTask(trades->fetchTrades(std::nullopt));
+    const auto only = [&](const char* id) {
+        const std::vector<insp::TrackedShipment> list = runTask(shipping->fetchTradeShipments(QString::fromLatin1(id)));
+        EXPECT_EQ(list.size(), 1u) << id;
+        return list.empty() ? insp::TrackedShipment() : list.front();
+    };
+    // the delivered deal's parcel was handed over after the wallet held its money, and waits for the buyer
+    const insp::TrackedShipment delivered = only("trade-demo-ready");
+    ASSERT_TRUE(delivered.handedOverAt);
+    EXPECT_GT(QDateTime::fromString(*delivered.handedOverAt, Qt::ISODate), world->at(-140));
+    EXPECT_LE(QDateTime::fromString(*delivered.handedOverAt, Qt::ISODate), world->start());
+    EXPECT_TRUE(delivered.canConfirmReceipt);
+    // the other deal, once under way, has its own parcel: the carrier is chosen, nothing handed over yet
+    runTask(trades->acceptTrade(QStringLiteral("trade-demo-1")));
+    runTask(trades->fundTrade(QStringLiteral("trade-demo-1"), QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::meeza));
+    runTask(trades->acknowledgeSellerCommitment(QStringLiteral("trade-demo-1")));
+    const insp::TrackedShipment underWay = only("trade-demo-1");
+    EXPECT_NE(underWay.id, delivered.id);
+    EXPECT_NE(underWay.code, delivered.code);
+    EXPECT_EQ(underWay.stage(), insp::ShipmentStage::pickupPending);
+    EXPECT_FALSE(underWay.canConfirmReceipt);
+    // receiving one parcel leaves the other as it was
+    runTask(shipping->confirmReceived(delivered.id));
+    EXPECT_EQ(only("trade-demo-ready").stage(), insp::ShipmentStage::received);
+    EXPECT_EQ(only("trade-demo-1").stage(), insp::ShipmentStage::pickupPending);
+    // once that deal is delivered its parcel is handed over and waits for the buyer too
+    runTask(trades->markDelivered(QStringLiteral("trade-demo-1"), std::nullopt));
+    EXPECT_EQ(only("trade-demo-1").stage(), insp::ShipmentStage::awaitingRecipient);
+}
+
 namespace {
 // The process's money-exit prompt for one test: records what it was asked and cancels.
 struct SampleWorldCancellingPin {

@@ -545,9 +545,44 @@ SampleShippingRepository::SampleShippingRepository() : board_(sampleBoard()), ca
 TrackedShipment& SampleShippingRepository::carried(const QString& id) {
     for (TrackedShipment& s : carried_)
         if (s.id == id) return s;
+    for (std::vector<TrackedShipment>& list : dealShipments_)
+        for (TrackedShipment& s : list)
+            if (s.id == id) return s;
     for (TrackedShipment& s : trade_)
         if (s.id == id) return s;
     throw ShippingException(QStringLiteral("not_found"));
+}
+
+std::vector<TrackedShipment>& SampleShippingRepository::shipmentsOf(const QString& tradeId, TradeStatus stage) {
+    auto found = dealShipments_.find(tradeId);
+    if (found == dealShipments_.end()) {
+        std::vector<TrackedShipment> made = trade_;
+        // the delivered sample deal's parcel is its own, handed over just before it was marked delivered
+        if (tradeId == u"trade-demo-ready")
+            for (TrackedShipment& s : made) {
+                s.id = QStringLiteral("st-2");
+                s.code = QStringLiteral("KM-3306");
+                s.pickedUpAt = world_->at(-130).toUTC().toString(Qt::ISODate);
+                s.handedOverAt = world_->at(-90).toUTC().toString(Qt::ISODate);
+            }
+        found = dealShipments_.insert(tradeId, std::move(made));
+    }
+    const bool delivered = stage != TradeStatus::active;
+    for (TrackedShipment& s : *found) {
+        if (s.status != u"ASSIGNED") continue;  // received or refused stays as the person left it
+        if (!delivered) {
+            // under way, not yet delivered: the carrier is chosen and has not been to the seller
+            s.pickedUpAt.reset();
+            s.handedOverAt.reset();
+            s.hasPickupPhoto = false;
+        } else if (!s.handedOverAt) {
+            const QString now = world_->now().toUTC().toString(Qt::ISODate);
+            s.pickedUpAt = now;
+            s.handedOverAt = now;
+        }
+        s.canConfirmReceipt = s.canRefuse = delivered;
+    }
+    return *found;
 }
 
 QCoro::Task<std::vector<ShipmentRequest>> SampleShippingRepository::fetchBoard() { co_return std::vector<ShipmentRequest>(board_); }
@@ -565,7 +600,8 @@ QCoro::Task<std::vector<TrackedShipment>> SampleShippingRepository::fetchTradeSh
         case TradeStatus::fundedAwaitingCommitment:
         case TradeStatus::cancelled:
         case TradeStatus::expired: co_return std::vector<TrackedShipment>();
-        default: break;
+        case TradeStatus::unknown: break;
+        default: co_return inspFollowed(shipmentsOf(tradeId, trade_wire::statusFromWire(*stage)));
         }
     }
     co_return inspFollowed(trade_);

@@ -11,6 +11,7 @@
 
 #include "app/features/inspections/data/expert_repository.h"
 #include "app/features/inspections/data/shipping_repository.h"
+#include "app/features/trades/domain/trade_enums.h"
 
 class TradeRepository;
 
@@ -119,6 +120,10 @@ private:
     std::vector<ShipmentOffer> myOffers_;
     std::vector<TrackedShipment> carried_;
     std::vector<TrackedShipment> trade_;
+    // Each sample deal's own shipment, made from `trade_` when the deal first shows it and kept
+    // in step with the deal's stage, so a step on one deal's parcel moves no other deal's.
+    QHash<QString, std::vector<TrackedShipment>> dealShipments_;
+    std::vector<TrackedShipment>& shipmentsOf(const QString& tradeId, TradeStatus stage);
     QHash<QString, std::vector<ShipmentOffer>> quotes_;
 };
 

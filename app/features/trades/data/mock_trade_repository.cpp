@@ -22,7 +22,7 @@ const std::vector<SampleWords>& sampleWords() {
         {QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud")},
         {QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")},
         {QStringLiteral("متجر التجربة"), QStringLiteral("Test Store")},
-        {QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"), QStringLiteral("Delivered demo item ready for buyer acceptance")},
+        {QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"), QStringLiteral("An item delivered and awaiting the buyer’s acceptance")},
         {QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص"), QStringLiteral("A used phone in excellent condition with inspection protection")},
         {QStringLiteral("ساعة ذكية بحالة جيدة"), QStringLiteral("A smartwatch in good condition")},
         {QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")},
@@ -90,22 +90,26 @@ Trade seed(QString id, QString number, TradeStatus status, QString description, 
     return t;
 }
 
-QDateTime localAt(int hour, int minute) { return QDateTime(QDate(2026, 7, 2), QTime(hour, minute)); }
 
 }  // namespace
 
 MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSample)
     : webHost_(std::move(webHost)), now_(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); })) {
+    // The samples are dated from the start, as the chat and the wallet date theirs: Mona's deal
+    // came with her message, the two deals under way were paid before the start and the
+    // delivered one is inside its inspection period.
+    const QDateTime start = now_();
+    const auto ago = [&start](qint64 minutes) { return start.addSecs(-minutes * 60); };
     const QString ready = sampleText(QStringLiteral("سلعة وصلت وتنتظر قبول المشتري"));
     Trade first = seed(QStringLiteral("trade-demo-ready"), QStringLiteral("KX-20260702-4817"), TradeStatus::inDelivery,
                        ready, QStringLiteral("87500"));
-    first.deliveredAt = localAt(16, 0);
-    first.inspectionStartedAt = localAt(16, 5);
-    first.createdAt = localAt(0, 0);
+    first.deliveredAt = ago(90);
+    first.inspectionStartedAt = ago(85);
+    first.createdAt = ago(24 * 60);
     Trade second = seed(QStringLiteral("trade-demo-1"), QStringLiteral("KX-20260702-5203"), TradeStatus::pendingAcceptance,
                         sampleText(QStringLiteral("هاتف مستعمل بحالة ممتازة مع ضمان الفحص")),
                         QStringLiteral("125000"));
-    second.createdAt = localAt(0, 0);
+    second.createdAt = ago(170);
     // The one deal the chat's samples talk about: its deal chat is that deal's, and no other deal's.
     second.dealChatId = QStringLiteral("deal-2");
     second.dealChatConversationId = QStringLiteral("conv-2");
@@ -113,7 +117,7 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     if (paidSample) {
         Trade paid = seed(QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-6158"), TradeStatus::active,
                           sampleText(QStringLiteral("ساعة ذكية بحالة جيدة")), QStringLiteral("95000"));
-        paid.createdAt = localAt(0, 0);
+        paid.createdAt = ago(24 * 60);
         trades_.push_back(std::move(paid));
     }
     // The deals the merchant store samples start: one offering, a basket, a ready invitation.
@@ -122,7 +126,7 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
                        QString::fromLatin1(amount));
         t.sellerName = sampleText(QStringLiteral("متجر التجربة"));
         t.sellerAccount.reset();
-        t.createdAt = localAt(0, 0);
+        t.createdAt = start;
         storeDeals_.push_back(std::move(t));
     };
     store("00000000-0000-0000-0000-000000000001", "KX-20260702-7031", sampleText(QStringLiteral("سماعة لاسلكية بعلبة شحن")), "125000");
@@ -136,7 +140,7 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
                        QStringLiteral("87500"));
     ruled.disputeId = QString::fromLatin1(kMockRuledDisputeId);
     ruled.disputeStatus = QStringLiteral("PARTIAL");
-    ruled.createdAt = localAt(0, 0);
+    ruled.createdAt = ago(12 * 24 * 60);
     storeDeals_.push_back(std::move(ruled));
     // The deals the freelance samples open when the user, as a client, accepts a quote: each
     // carries its quote's title and amount (the brand identity, the product photos, the plan).
@@ -153,7 +157,7 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
         // a quote's deal is the quote's kind of work, not a product
         t.tradeType = TradeType::service;
         t.deliveryType = TradeDeliveryType::service;
-        t.createdAt = localAt(0, 0);
+        t.createdAt = start;
         storeDeals_.push_back(std::move(t));
     }
 }
