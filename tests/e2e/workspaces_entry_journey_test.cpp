@@ -70,6 +70,11 @@ TEST_F(WorkspacesEntryJourney, TheCatalogueShowsWhatIsHeldAndTheUnpaidDomainIsPa
     // Active from now: no second payment is offered.
     EXPECT_TRUE(me.stopsSeeing(QStringLiteral("ادفع وفعّل")));
     const QString today = displayDateTime(QDateTime::currentDateTime()).section(QStringLiteral(" · "), 0, 0);
+    ASSERT_TRUE(me.sees(QStringLiteral("اكتشف مجالات جديدة"), 8000));  // the list again, reloaded
+    // The messages at the window's foot go, so the last cards can be read.
+    ASSERT_TRUE(me.stopsSeeing(QStringLiteral("تم الدفع وفُتح المجال."), 12000));
+    ASSERT_TRUE(me.stopsSeeing(QStringLiteral("تم إرسال طلبك، بانتظار موافقة الفريق."), 12000));
+    ASSERT_TRUE(hands::scrollTo(me, QStringLiteral("مسوّق ميداني"))) << me.shownTexts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(me.sees(QStringLiteral("تاريخ التفعيل: ") + today)) << me.shownTexts().join(QStringLiteral(" | ")).toStdString();
 
     // 500 left the 21,340 that could be spent: the home card and the wallet's activity say so.
