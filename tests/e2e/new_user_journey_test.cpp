@@ -3,7 +3,7 @@
 // and find it in the transactions, open the sample deal from the deal list and from the
 // chat's deals, create a deal, write in a conversation and see the list follow, record and approve ledger
 // lines, add a paper to the vault, switch the language, and restart into the same profile; switch
-// to a business workspace and back, and join a domain from My domains and the catalogue.
+// to a business workspace and back, and apply for a domain from My domains and the catalogue.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -452,7 +452,8 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
         return true;
     }, 3000));
 
-    // My domains lists the memberships; the catalogue joins a domain that activates for free.
+    // My domains lists the memberships; the catalogue holds them too and files the refused field
+    // application again.
     ASSERT_TRUE(hands.click(QStringLiteral("حسابي")));
     ASSERT_TRUE(reaches(QStringLiteral("/profile")));
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("مجالاتي"), 8000));
@@ -463,10 +464,11 @@ TEST_F(NewUserJourney, WorkspaceRoads) {
     ASSERT_TRUE(discover);
     ASSERT_TRUE(hands.clickWidget(discover));
     ASSERT_TRUE(reaches(QStringLiteral("/domains/catalog")));
-    ASSERT_TRUE(find<GoldCtaButton>("catalogAction_FREELANCER"));
-    click("catalogAction_FREELANCER");
+    ASSERT_TRUE(find<GoldCtaButton>("catalogAction_FIELD_MARKETER"));
+    EXPECT_FALSE(comesUp("catalogAction_FREELANCER", 300)) << "the freelancer domain is held";
+    click("catalogAction_FIELD_MARKETER");
     click("appConfirmConfirm");
-    EXPECT_TRUE(says(QStringLiteral("تم الطلب — أكمل توثيق الهوية لإتمام التفعيل.")));
+    EXPECT_TRUE(says(QStringLiteral("تم إرسال طلبك، بانتظار موافقة الفريق.")));
 }
 
 TEST_F(NewUserJourney, ChatWindowRoads) {

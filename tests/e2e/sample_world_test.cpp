@@ -760,6 +760,39 @@ TEST(SampleWorldMoneyMoves, APaidFeeNamesItsPayeeOpensWhatItPaysForAndIsNotTaken
     EXPECT_EQ(world->availableMinor(), available - 7500);
 }
 
+// The domains' dates sit on the samples' clock: those held before the run lie before its start,
+// and one paid in the run is active from the time its fee shows in the activity, paid once.
+TEST(SampleWorldClock, DomainDatesFollowTheSamplesStartAndThePaymentsActivity) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const std::shared_ptr<DomainBillingRepository> billing = c->read(domainBillingRepositoryProvider);
+    runTask(billing->pay(QStringLiteral("SUPERVISOR"), QStringLiteral("k")));
+    ASSERT_EQ(world->activity().size(), 1u);
+    const qint64 available = world->availableMinor();
+    int before = 0;
+    for (const UserDomain& d : runTask(c->read(domainsRepositoryProvider)->fetchMyDomains()).domains) {
+        if (!d.activatedAt) continue;
+        SCOPED_TRACE(d.domainType.toStdString());
+        if (d.domainType == u"SUPERVISOR") {
+            EXPECT_EQ(*d.activatedAt, world->activity().front().at.toUTC().toString(Qt::ISODate));
+            continue;
+        }
+        const QDateTime at = QDateTime::fromString(*d.activatedAt, Qt::ISODate);
+        EXPECT_LT(at, world->start());
+        EXPECT_GT(at, world->start().addYears(-1));
+        ++before;
+    }
+    EXPECT_EQ(before, 8);
+    try {
+        runTask(billing->pay(QStringLiteral("SUPERVISOR"), QStringLiteral("k2")));
+        ADD_FAILURE() << "paid twice";
+    } catch (const DomainBillingException& e) {
+        EXPECT_EQ(e.failure(), DomainBillingFailure::alreadyActive);
+    }
+    EXPECT_EQ(world->availableMinor(), available);
+    EXPECT_EQ(world->activity().size(), 1u);
+}
+
 TEST(SampleWorldMoneyExits, EveryDevMoneyExitAsksFirstAndACancelMovesNothing) {
     struct Exit {
         const char* asked;  // action:target

@@ -1,7 +1,9 @@
 // Every business workspace a new user holds is entered by hand from its card in My domains, as
-// from the header's switcher, and left again through the switcher's "Personal".
+// from the header's switcher, and left again through the switcher's "Personal". The catalogue
+// knows what is held, and the one domain waiting for its fee is paid once, from the wallet.
 #include <gtest/gtest.h>
 
+#include "app/core/money/display_formats.h"
 #include "e2e/workspace_journey_support.h"
 
 namespace {
@@ -36,6 +38,54 @@ TEST_F(WorkspacesEntryJourney, EveryHeldWorkspaceOpensFromItsMyDomainsCard) {
         if (HasFatalFailure()) return;
         ASSERT_TRUE(find<QWidget>("homeBottomNav", 5000));
     }
+}
+
+TEST_F(WorkspacesEntryJourney, TheCatalogueShowsWhatIsHeldAndTheUnpaidDomainIsPaidOnce) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tap(QStringLiteral("حسابي")));
+    ASSERT_TRUE(tap(QStringLiteral("مجالاتي")));
+    ASSERT_TRUE(tap(QStringLiteral("اكتشف مجالات جديدة"), 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/domains/catalog")));
+    // Freelancer and Company are held (their workspaces are in the switcher): nothing to join.
+    ASSERT_TRUE(me.sees(QStringLiteral("مملوك"), 8000));
+    ASSERT_TRUE(me.sees(QStringLiteral("مستقل")));
+    EXPECT_FALSE(me.locate(QStringLiteral("انضم"), false, 300)) << "a held domain is offered again";
+    // Only the refused field application can be filed again.
+    ASSERT_TRUE(tap(QStringLiteral("تقدّم للانضمام")));
+    ASSERT_TRUE(tap(QStringLiteral("تأكيد")));
+    EXPECT_TRUE(says(QStringLiteral("تم إرسال طلبك، بانتظار موافقة الفريق.")));
+    EXPECT_TRUE(me.stopsSeeing(QStringLiteral("تقدّم للانضمام")));
+    leaveByEsc(QStringLiteral("/domains"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(me.stopsSeeing(QStringLiteral("إعادة التقديم"))) << "My domains shows the application under review";
+
+    // The supervisor's fee: the card, the sheet's price, the PIN.
+    ASSERT_TRUE(tap(QStringLiteral("ادفع وفعّل")));
+    ASSERT_TRUE(me.sees(QStringLiteral("هذا المجال خارج حصّتك المجانية")));
+    ASSERT_TRUE(tap(QStringLiteral("ادفع وفعّل")));
+    pinIfAsked(4000);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(says(QStringLiteral("تم الدفع وفُتح المجال."), 8000));
+    // Active from now: no second payment is offered.
+    EXPECT_TRUE(me.stopsSeeing(QStringLiteral("ادفع وفعّل")));
+    const QString today = displayDateTime(QDateTime::currentDateTime()).section(QStringLiteral(" · "), 0, 0);
+    ASSERT_TRUE(me.sees(QStringLiteral("اكتشف مجالات جديدة"), 8000));  // the list again, reloaded
+    // The messages at the window's foot go, so the last cards can be read.
+    ASSERT_TRUE(me.stopsSeeing(QStringLiteral("تم الدفع وفُتح المجال."), 12000));
+    ASSERT_TRUE(me.stopsSeeing(QStringLiteral("تم إرسال طلبك، بانتظار موافقة الفريق."), 12000));
+    ASSERT_TRUE(hands::scrollTo(me, QStringLiteral("مسوّق ميداني"))) << me.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(me.sees(QStringLiteral("تاريخ التفعيل: ") + today)) << me.shownTexts().join(QStringLiteral(" | ")).toStdString();
+
+    // 500 left the 21,340 that could be spent: the home card and the wallet's activity say so.
+    leaveByEsc(QStringLiteral("/profile"));
+    if (HasFatalFailure()) return;
+    leaveByEsc(QStringLiteral("/home"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(me.locate(QStringLiteral(u"متاح للاستخدام 20,840.00"), false, 8000)) << me.refusal().toStdString();
+    ASSERT_TRUE(tap(QStringLiteral("المحفظة")));
+    ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    EXPECT_TRUE(me.sees(QStringLiteral("اشتراك المجال"), 8000));
 }
 
 }  // namespace

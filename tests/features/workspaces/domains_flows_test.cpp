@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTest>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_write.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/features/workspaces/domain/domains_l10n.h"
 #include "app/features/workspaces/presentation/controllers/domains_controllers.h"
 #include "app/features/workspaces/presentation/screens/domains_screens.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
@@ -18,7 +19,8 @@ using test_support::runTask;
 
 namespace {
 
-// The development samples, counting what was asked and failing where told.
+// The development samples as offered to someone who holds none of them, counting what was asked
+// and failing where told.
 class CountingDomainsRepository : public MockDomainsRepository {
 public:
     QStringList calls;
@@ -27,7 +29,7 @@ public:
     QCoro::Task<DomainEligibilityBundle> fetchRequestable() override {
         calls << QStringLiteral("requestable");
         if (failEligibility) throw DomainsException(*failEligibility);
-        co_return eligibilitySample();
+        co_return offeredSample();
     }
     QCoro::Task<UserDomainsBundle> fetchMyDomains() override {
         calls << QStringLiteral("mine");
@@ -147,8 +149,8 @@ TEST_F(DomainsFlowsTest, CatalogueJoinsEntriesWithEligibilityAndDecidesTheButton
         bool claim;
         bool request;
     };
-    const Case cases[] = {{"MERCHANT", false, false}, {"FREELANCER", true, false}, {"AGENT", false, true},
-                          {"SUPERVISOR", false, false}, {"COMPANY", true, false}};
+    const Case cases[] = {{"MERCHANT", true, false},   {"FREELANCER", true, false}, {"AGENT", false, true},
+                          {"SUPERVISOR", false, false}, {"COMPANY", true, false},    {"FIELD_MARKETER", false, true}};
     ASSERT_EQ(s.items.size(), std::size(cases));
     for (std::size_t i = 0; i < s.items.size(); ++i) {
         EXPECT_EQ(s.items[i].entry.domainType, QString::fromLatin1(cases[i].type));
@@ -360,7 +362,7 @@ TEST(DomainsSampleWorld, TheSwitcherOffersOnlyActiveMembershipsAndPayingOpensThe
     ASSERT_TRUE(examples.contains(DomainStatus::pendingPayment));
 
     const QString unpaid = examples.value(DomainStatus::pendingPayment);
-    domains.markPaid(unpaid);
+    domains.markPaid(unpaid, QDateTime::currentDateTimeUtc());
     const UserDomainsBundle after = runTask(domains.fetchMyDomains());
     EXPECT_EQ(statusOf(after).value(unpaid), DomainStatus::active);
     EXPECT_EQ(statusOf(after).value(examples.value(DomainStatus::rejected)), DomainStatus::rejected);
@@ -371,7 +373,126 @@ TEST(DomainsSampleWorld, TheSwitcherOffersOnlyActiveMembershipsAndPayingOpensThe
     };
     ASSERT_FALSE(activated(after).isEmpty());
     // Paid once, activated once: a later reload or a second payment keeps the time.
-    QTest::qWait(1100);
-    domains.markPaid(unpaid);
+    domains.markPaid(unpaid, QDateTime::currentDateTimeUtc().addSecs(90));
     EXPECT_EQ(activated(runTask(domains.fetchMyDomains())), activated(after));
+}
+
+// The catalogue and My domains read one set of memberships: what the person holds is held, never
+// offered again; a refused field application may be filed again, and then both show it under review.
+TEST(DomainsSampleWorld, TheCatalogueShowsWhatIsHeldAsHeld) {
+    const FlowsLanguage english;
+    MockDomainsRepository domains;
+    const UserDomainsBundle mine = runTask(domains.fetchMyDomains());
+    const DomainEligibilityBundle eligibility = runTask(domains.fetchRequestable());
+    const auto card = [&](const DomainEligibilityBundle& b, const QString& type) {
+        DiscoverableDomain d;
+        d.entry.domainType = type;
+        if (const DomainEligibility* e = b.forType(type)) d.eligibility = *e;
+        return d;
+    };
+    for (const DomainCatalogEntry& entry : runTask(domains.fetchCatalog()).entries) {
+        const DiscoverableDomain d = card(eligibility, entry.domainType);
+        ASSERT_TRUE(d.eligibility) << entry.domainType.toStdString();
+        std::optional<DomainStatus> held;
+        for (const UserDomain& m : mine.domains)
+            if (m.domainType == entry.domainType) held = m.status;
+        ASSERT_TRUE(held) << entry.domainType.toStdString();
+        if (*held == DomainStatus::rejected) {
+            EXPECT_TRUE(domainCanRequest(d)) << entry.domainType.toStdString();
+            continue;
+        }
+        EXPECT_EQ(d.eligibility->outcome, DomainEligibilityOutcome::alreadyHeld) << entry.domainType.toStdString();
+        EXPECT_EQ(d.eligibility->currentStatus, held);
+        EXPECT_EQ(DomainsL10n::eligibilityBadge(d.eligibility->outcome), QStringLiteral("Held"));
+        EXPECT_FALSE(domainCanClaim(d) || domainCanRequest(d)) << entry.domainType.toStdString();
+    }
+
+    // Joining what is held is refused as the server refuses it.
+    for (const char* type : {"FREELANCER", "COMPANY", "MERCHANT"}) {
+        const DomainClaimResult r = runTask(domains.claimDomain(QString::fromLatin1(type)));
+        EXPECT_EQ(r.outcome, DomainEligibilityOutcome::alreadyHeld) << type;
+        EXPECT_FALSE(r.claimed);
+        EXPECT_EQ(DomainsL10n::claimResultMessage(r), QStringLiteral("This action isn't available right now."));
+    }
+    EXPECT_EQ(runTask(domains.requestDomain(QStringLiteral("AGENT"))).outcome, DomainRequestOutcome::alreadyHeld);
+
+    const DomainRequestResult again = runTask(domains.requestDomain(QStringLiteral("FIELD_MARKETER")));
+    EXPECT_EQ(again.outcome, DomainRequestOutcome::reRequested);
+    EXPECT_EQ(DomainsL10n::requestResultMessage(again), QStringLiteral("Request sent — awaiting team approval."));
+    for (const UserDomain& m : runTask(domains.fetchMyDomains()).domains)
+        if (m.domainType == u"FIELD_MARKETER") {
+            EXPECT_EQ(m.status, DomainStatus::pendingApproval);
+            EXPECT_FALSE(m.rejectReason);
+        }
+    const DiscoverableDomain after = card(runTask(domains.fetchRequestable()), QStringLiteral("FIELD_MARKETER"));
+    EXPECT_EQ(after.eligibility->outcome, DomainEligibilityOutcome::alreadyHeld);
+    EXPECT_EQ(runTask(domains.requestDomain(QStringLiteral("FIELD_MARKETER"))).requested, false) << "filed once";
+}
+
+// The sample activation dates sit on the run's clock: the newest the day before the samples start.
+TEST(DomainsSampleWorld, ActivationDatesFollowTheSamplesStart) {
+    for (const QDate startDay : {QDate(2026, 12, 19), QDate(2027, 5, 3)}) {
+        const SampleWorld world(QDateTime(startDay, QTime(10, 0), Qt::UTC));
+        MockDomainsRepository domains(world.daysSince(MockDomainsRepository::samplesWritten()));
+        QDateTime newest;
+        int dated = 0;
+        for (const UserDomain& d : runTask(domains.fetchMyDomains()).domains) {
+            if (!d.activatedAt) continue;
+            const QDateTime at = QDateTime::fromString(*d.activatedAt, Qt::ISODate);
+            ASSERT_TRUE(at.isValid()) << d.activatedAt->toStdString();
+            EXPECT_LT(at, world.start());
+            newest = std::max(newest, at);
+            ++dated;
+        }
+        EXPECT_EQ(dated, 8);
+        EXPECT_EQ(newest.date(), startDay.addDays(-1));
+    }
+}
+
+// A domain is paid only while it waits for its payment, once; a refusal moves nothing, and the
+// paid one is active from the time the wallet's activity shows.
+TEST(DomainsSampleWorld, OnlyADomainAwaitingPaymentIsPaidAndOnlyOnce) {
+    const FlowsLanguage english;
+    auto world = std::make_shared<SampleWorld>(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    auto domains = std::make_shared<MockDomainsRepository>(world->daysSince(MockDomainsRepository::samplesWritten()));
+    MockDomainBillingRepository billing(world, domains);
+    const qint64 before = world->availableMinor();
+    const auto failureOf = [&](const char* type) -> std::optional<DomainBillingFailure> {
+        try {
+            runTask(billing.pay(QString::fromLatin1(type), QStringLiteral("key")));
+        } catch (const DomainBillingException& e) {
+            EXPECT_EQ(e.moneyOutcome(), MoneyOutcome::refused);
+            return e.failure();
+        }
+        return std::nullopt;
+    };
+    struct Case {
+        const char* type;
+        DomainBillingFailure failure;
+    };
+    const Case refused[] = {{"COMPANY", DomainBillingFailure::alreadyActive},
+                            {"AGENT", DomainBillingFailure::unavailable},
+                            {"FIELD_MARKETER", DomainBillingFailure::unavailable},
+                            {"NOT_A_DOMAIN", DomainBillingFailure::unavailable}};
+    for (const Case& c : refused) EXPECT_EQ(failureOf(c.type), c.failure) << c.type;
+    EXPECT_EQ(world->availableMinor(), before);
+    EXPECT_TRUE(world->activity().empty());
+
+    EXPECT_EQ(failureOf("SUPERVISOR"), std::nullopt);
+    EXPECT_EQ(world->availableMinor(), before - 50000);
+    ASSERT_EQ(world->activity().size(), 1u);
+    const SampleActivity& paid = world->activity().front();
+    EXPECT_EQ(paid.move, SampleMove::fee);
+    std::optional<QString> activatedAt;
+    for (const UserDomain& d : runTask(domains->fetchMyDomains()).domains)
+        if (d.domainType == u"SUPERVISOR") {
+            EXPECT_EQ(d.status, DomainStatus::active);
+            activatedAt = d.activatedAt;
+        }
+    ASSERT_TRUE(activatedAt);
+    EXPECT_EQ(*activatedAt, paid.at.toUTC().toString(Qt::ISODate));
+
+    EXPECT_EQ(failureOf("SUPERVISOR"), DomainBillingFailure::alreadyActive);
+    EXPECT_EQ(world->availableMinor(), before - 50000);
+    EXPECT_EQ(world->activity().size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_words.h"
 #include "app/features/inspections/domain/insp_read.h"
 
 namespace insp {
@@ -58,23 +59,20 @@ T inspSampleOf(const char* text) {
     return T::fromJson(inspSampleObject(text));
 }
 
-// A sample's words in both languages, whichever the record was read in; a text the table does
-// not know is the same in both.
-std::pair<QString, QString> inspSampleBothForms(const QString& text) {
-    for (const auto& [en, ar] : inspSampleArabic)
-        if (text == QStringView(en) || text == QStringView(ar)) return {QString::fromUtf16(ar), QString::fromUtf16(en)};
-    return {text, text};
+// The table's words with both forms remembered, whichever language a record was read in.
+SampleWords& inspSampleWords() {
+    static SampleWords words = [] {
+        SampleWords w;
+        for (const auto& [en, ar] : inspSampleArabic) w(QString::fromUtf16(ar), QString::fromUtf16(en));
+        return w;
+    }();
+    return words;
 }
 
 // Each read gives the samples' words in the language shown now (the records were read in the
 // language of the start), so a switch reaches the pages at once; words a person typed stay.
-void inspFollow(QString& text) {
-    const auto [ar, en] = inspSampleBothForms(text);
-    text = tr2(ar, en);
-}
-void inspFollow(std::optional<QString>& text) {
-    if (text) inspFollow(*text);
-}
+void inspFollow(QString& text) { inspSampleWords().follow(text); }
+void inspFollow(std::optional<QString>& text) { inspSampleWords().follow(text); }
 InspectionRequest inspFollowed(InspectionRequest r) {
     inspFollow(r.itemTitle);
     inspFollow(r.expertName);
@@ -130,7 +128,7 @@ std::vector<T> inspFollowed(std::vector<T> rows) {
 // home's card and the activity show it; without a world (unit tests) nothing is booked.
 void inspSampleBookFee(SampleWorld* world, qint64 amountMinor, const QString& payee) {
     if (!world || amountMinor <= 0) return;
-    const auto [ar, en] = inspSampleBothForms(payee);
+    const auto [ar, en] = inspSampleWords().forms(payee);
     try {
         world->book(SampleMove::fee, amountMinor, ar, en);
     } catch (const SampleWorldRefusal& refusal) {

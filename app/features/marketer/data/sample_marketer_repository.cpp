@@ -7,6 +7,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_showrooms.h"
+#include "app/core/samples/sample_words.h"
 
 namespace {
 
@@ -14,41 +15,12 @@ QString sampleMarketerPictureUrl(const char* id) {
     return QStringLiteral("https://corvelpay.com/dev-samples/marketer/%1.png").arg(QString::fromLatin1(id));
 }
 
-// The samples' words in both languages, given in the language shown at each read.
-struct SampleMarketerWords {
-    QString ar, en;
-};
-
-std::vector<SampleMarketerWords>& sampleMarketerWordTable() {
-    static std::vector<SampleMarketerWords> words = [] {
-        std::vector<SampleMarketerWords> out{{QStringLiteral(u"فيديو فتح العلبة"), QStringLiteral("Unboxing video")}};
-        for (const SampleShowroom& s : sampleShowrooms()) {
-            out.push_back({s.nameAr, s.nameEn});
-            for (const SampleShowroomProduct& p : s.products) out.push_back({p.titleAr, p.titleEn});
-        }
-        return out;
-    }();
-    return words;
-}
-
-void sampleMarketerFollow(std::optional<QString>& text) {
-    if (!text) return;
-    for (const SampleMarketerWords& w : sampleMarketerWordTable())
-        if (*text == w.ar || *text == w.en) {
-            *text = tr2(w.ar, w.en);
-            return;
-        }
-}
-
-Opportunity sampleOpportunity(const char* id, const char16_t* titleAr, const char* titleEn, const char16_t* merchantAr, const char* merchantEn,
-                              qint64 price, CommissionMode mode, std::optional<qint64> fixed, std::optional<qint64> pct) {
-    auto& words = sampleMarketerWordTable();
-    if (*titleEn) words.push_back({QString::fromUtf16(titleAr), QString::fromUtf8(titleEn)});
-    if (*merchantEn) words.push_back({QString::fromUtf16(merchantAr), QString::fromUtf8(merchantEn)});
+Opportunity sampleOpportunity(const char* id, QString title, QString merchant, qint64 price, CommissionMode mode, std::optional<qint64> fixed,
+                              std::optional<qint64> pct) {
     Opportunity o;
     o.promotableId = QString::fromLatin1(id);
-    o.title = QString::fromUtf16(titleAr);
-    o.merchantName = QString::fromUtf16(merchantAr);
+    o.title = std::move(title);
+    o.merchantName = std::move(merchant);
     o.priceMinor = price;
     o.commission.mode = mode;
     o.commission.fixedMinor = fixed;
@@ -64,10 +36,7 @@ Opportunity sampleShowroomOpportunity(const char* id, const char* productId, Com
     const SampleShowroomProduct* p = sampleShowroomProduct(product);
     const SampleShowroom* store = sampleShowroomOf(product);
     Q_ASSERT(p && store);
-    Opportunity o = sampleOpportunity(id, u"", "", u"", "", p->priceMinor, mode, fixed, pct);
-    o.title = p->titleAr;
-    o.merchantName = store->nameAr;
-    return o;
+    return sampleOpportunity(id, p->titleAr, store->nameAr, p->priceMinor, mode, fixed, pct);
 }
 
 MarketerLink sampleLink(const char* id, const char* token, const char* status, qint64 opens, const char* productId) {
@@ -121,6 +90,11 @@ void seedMarketerSamplePictures(ImageCache& cache) {
 }
 
 SampleMarketerRepository::SampleMarketerRepository(QDateTime start) : start_(std::move(start)) {
+    words_(QStringLiteral(u"فيديو فتح العلبة"), QStringLiteral("Unboxing video"));
+    for (const SampleShowroom& s : sampleShowrooms()) {
+        words_(s.nameAr, s.nameEn);
+        for (const SampleShowroomProduct& p : s.products) words_(p.titleAr, p.titleEn);
+    }
     // The board offers other stores' products as their showrooms show them (title, store, price);
     // the last two stand for stores that have no showroom sample.
     board_.push_back(sampleShowroomOpportunity("pr-1", "nile-1", CommissionMode::pct, std::nullopt, 250));
@@ -129,11 +103,13 @@ SampleMarketerRepository::SampleMarketerRepository(QDateTime start) : start_(std
     board_.back().myLinkStatus = QStringLiteral("ACTIVE");
     board_.push_back(sampleShowroomOpportunity("pr-3", kSampleBrassLampId, CommissionMode::fixedPct, 500, 250));
     board_.back().promotionMode = QStringLiteral("NEEDS_APPROVAL");
-    board_.push_back(sampleOpportunity("pr-4", u"مصباح مكتب", "Desk lamp", u"هوم لايت", "Home Light", 45000, CommissionMode::tieredQty,
+    board_.push_back(sampleOpportunity("pr-4", words_(QStringLiteral(u"مصباح مكتب"), QStringLiteral("Desk lamp")),
+                                       words_(QStringLiteral(u"هوم لايت"), QStringLiteral("Home Light")), 45000, CommissionMode::tieredQty,
                                        std::nullopt, std::nullopt));
     board_.back().promotionMode = QStringLiteral("NEEDS_APPROVAL");
     board_.back().myRequestStatus = QStringLiteral("PENDING");
-    board_.push_back(sampleOpportunity("pr-5", u"حقيبة ظهر للسفر", "A travel backpack", u"كايرو كيسز", "Cairo Cases", 99000,
+    board_.push_back(sampleOpportunity("pr-5", words_(QStringLiteral(u"حقيبة ظهر للسفر"), QStringLiteral("A travel backpack")),
+                                       words_(QStringLiteral(u"كايرو كيسز"), QStringLiteral("Cairo Cases")), 99000,
                                        CommissionMode::pct, std::nullopt, 1000));
     board_.back().isExhausted = true;
 
@@ -177,8 +153,8 @@ QCoro::Task<MarketerVisit> SampleMarketerRepository::visit(QString token) {
 QCoro::Task<std::vector<Opportunity>> SampleMarketerRepository::fetchOpportunities() {
     std::vector<Opportunity> out = board_;
     for (Opportunity& o : out) {
-        sampleMarketerFollow(o.title);
-        sampleMarketerFollow(o.merchantName);
+        words_.follow(o.title);
+        words_.follow(o.merchantName);
     }
     co_return out;
 }
@@ -208,8 +184,8 @@ QCoro::Task<std::optional<QString>> SampleMarketerRepository::takeLink(QString p
 QCoro::Task<std::vector<MarketerLink>> SampleMarketerRepository::fetchLinks() {
     std::vector<MarketerLink> out = links_;
     for (MarketerLink& l : out) {
-        sampleMarketerFollow(l.itemTitle);
-        sampleMarketerFollow(l.merchantName);
+        words_.follow(l.itemTitle);
+        words_.follow(l.merchantName);
     }
     co_return out;
 }
@@ -223,7 +199,7 @@ QCoro::Task<void> SampleMarketerRepository::stopLink(QString linkId) {
 QCoro::Task<std::vector<LinkChannel>> SampleMarketerRepository::fetchChannels(QString linkId) {
     const auto it = channels_.find(linkId);
     std::vector<LinkChannel> out = it == channels_.end() ? std::vector<LinkChannel>{} : it->second;
-    for (LinkChannel& c : out) sampleMarketerFollow(c.label);
+    for (LinkChannel& c : out) words_.follow(c.label);
     co_return out;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "app/core/samples/sample_words.h"
 #include "app/features/marketer/data/marketer_repository.h"
 
 // The samples of "dev" and the scenes: a small board, three links, a few earnings, and the
@@ -47,4 +48,5 @@ private:
     QHash<QString, QString> linkProducts_;   // a link's showroom product
     int made_ = 0;
     QDateTime start_;
+    SampleWords words_;  // the samples' texts in both languages, each read in the language shown
 };

@@ -1,5 +1,7 @@
 #include "app/features/workspaces/data/domain_billing_repository.h"
 
+#include <QDateTime>
+
 #include "app/core/json/json_value.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/http_types.h"
@@ -165,18 +167,32 @@ QCoro::Task<std::optional<DomainQuote>> MockDomainBillingRepository::quote(QStri
 QCoro::Task<> MockDomainBillingRepository::pay(QString domainType, QString) {
     auto asked = sampleMoneyExitAuthorized(QStringLiteral("DOMAIN_PAY"), QStringLiteral("self"));
     if (!co_await std::move(asked)) throw DomainBillingException(DomainBillingFailure::unknown, MoneyOutcome::refused);
+    const QString type = domainType.toUpper();
+    if (domains_) {
+        // As the server: only a membership waiting for its payment is paid, and only once.
+        std::optional<DomainStatus> status;
+        for (const UserDomain& d : domains_->mine().domains)
+            if (d.domainType == type) status = d.status;
+        if (status == DomainStatus::active) throw DomainBillingException(DomainBillingFailure::alreadyActive, MoneyOutcome::refused);
+        if (status != DomainStatus::pendingPayment) throw DomainBillingException(DomainBillingFailure::unavailable, MoneyOutcome::refused);
+    }
+    QDateTime paidAt = QDateTime::currentDateTimeUtc();
     if (world_) {
         auto priced = quote(domainType);
         const std::optional<DomainQuote> q = co_await std::move(priced);
         try {
-            world_->book(SampleMove::fee, q ? q->priceMinor.convert_to<qint64>() : 0, QStringLiteral("اشتراك المجال"), QStringLiteral("Domain subscription"));
+            const QString reference = world_->book(SampleMove::fee, q ? q->priceMinor.convert_to<qint64>() : 0,
+                                                   QStringLiteral("اشتراك المجال"), QStringLiteral("Domain subscription"));
+            // Active from the moment the wallet's activity shows the payment.
+            for (const SampleActivity& a : world_->activity())
+                if (a.reference == reference) paidAt = a.at;
         } catch (const SampleWorldRefusal& refusal) {
             throw DomainBillingException(refusal.code == u"insufficient_funds" ? DomainBillingFailure::insufficientBalance
                                                                                 : DomainBillingFailure::unknown,
                                          MoneyOutcome::refused);
         }
     }
-    if (domains_) domains_->markPaid(domainType);
+    if (domains_) domains_->markPaid(type, paidAt);
 }
 QCoro::Task<QStringList> MockDomainBillingRepository::recheckPending() { co_return QStringList{}; }
 QCoro::Task<> MockDomainBillingRepository::createStore(QString) { co_return; }

@@ -92,9 +92,10 @@ private:
 class MockDomainsRepository;
 class SampleWorld;
 
-// Development: a 500-pound quote for every type, nothing to promote; payments and stores
-// succeed without a server. With the run's sample world a payment leaves its wallet, and the
-// sample memberships it is given take the paid domain as active.
+// Development: a 500-pound quote for every type, nothing to promote; stores are created without
+// a server. With the sample memberships it is given, only one waiting for its payment can be
+// paid, once (the server's refusals otherwise); with the run's sample world the payment leaves
+// its wallet, and the membership is active from the moment the wallet's activity shows.
 class MockDomainBillingRepository : public DomainBillingRepository {
 public:
     explicit MockDomainBillingRepository(std::shared_ptr<SampleWorld> world = nullptr,

@@ -7,6 +7,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/reply_envelope.h"
+#include "app/core/samples/sample_world.h"
 
 namespace {
 
@@ -246,38 +247,72 @@ DomainCatalogBundle MockDomainsRepository::catalogSample() {
         domainsSampleEntry("COMPANY", C::selfService, M::direct, false, tr2(QStringLiteral("شركة"), QStringLiteral("Company")),
                            tr2(QStringLiteral("أدر فريقك وصفقات شركتك ورواتبها من مكان واحد."),
                                QStringLiteral("Run your team, company deals and payroll in one place."))),
+        domainsSampleEntry("FIELD_MARKETER", C::fieldOps, M::approval, false,
+                           tr2(QStringLiteral("مسوّق ميداني"), QStringLiteral("Field Marketer")),
+                           tr2(QStringLiteral("عرّف المتاجر القريبة منك بـ CorvelPay واكسب عن كل متجر ينضم."),
+                               QStringLiteral("Introduce nearby stores to CorvelPay and earn for every store that joins."))),
     };
     return b;
 }
 
-DomainEligibilityBundle MockDomainsRepository::eligibilitySample() {
-    const auto e = [](const char* type, DomainEligibilityOutcome o, bool claimable, std::optional<DomainStatus> resulting,
-                      std::optional<DomainStatus> current) {
-        DomainEligibility el;
-        el.domainType = QString::fromLatin1(type);
-        el.outcome = o;
-        el.claimable = claimable;
-        el.resultingStatus = resulting;
-        el.currentStatus = current;
-        return el;
-    };
+namespace {
+
+DomainEligibility domainsSampleEligibility(const QString& type, DomainEligibilityOutcome o, bool claimable,
+                                           std::optional<DomainStatus> resulting, std::optional<DomainStatus> current) {
+    DomainEligibility el;
+    el.domainType = type;
+    el.outcome = o;
+    el.claimable = claimable;
+    el.resultingStatus = resulting;
+    el.currentStatus = current;
+    return el;
+}
+
+// Refused and ended memberships are no longer held.
+bool domainsSampleHeld(const UserDomain& d) { return d.status != DomainStatus::rejected && d.status != DomainStatus::closed; }
+
+const UserDomain* domainsSampleFind(const UserDomainsBundle& mine, const QString& type) {
+    for (const UserDomain& d : mine.domains)
+        if (d.domainType == type) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+DomainEligibilityBundle MockDomainsRepository::offeredSample() {
     using O = DomainEligibilityOutcome;
+    using S = DomainStatus;
     DomainEligibilityBundle b;
-    for (DomainEligibility el : {e("MERCHANT", O::alreadyHeld, false, std::nullopt, DomainStatus::active),
-                                 e("FREELANCER", O::wouldBePendingKyc, true, DomainStatus::pendingKyc, std::nullopt),
-                                 e("AGENT", O::requiresTeamApproval, false, std::nullopt, std::nullopt),
-                                 e("SUPERVISOR", O::blockedAdminOnly, false, std::nullopt, std::nullopt),
-                                 e("COMPANY", O::wouldBePendingPayment, true, DomainStatus::pendingPayment, std::nullopt)})
+    for (const DomainEligibility& el :
+         {domainsSampleEligibility(QStringLiteral("MERCHANT"), O::wouldBeActive, true, S::active, std::nullopt),
+          domainsSampleEligibility(QStringLiteral("FREELANCER"), O::wouldBePendingKyc, true, S::pendingKyc, std::nullopt),
+          domainsSampleEligibility(QStringLiteral("AGENT"), O::requiresTeamApproval, false, std::nullopt, std::nullopt),
+          domainsSampleEligibility(QStringLiteral("SUPERVISOR"), O::blockedAdminOnly, false, std::nullopt, std::nullopt),
+          domainsSampleEligibility(QStringLiteral("COMPANY"), O::wouldBePendingPayment, true, S::pendingPayment, std::nullopt),
+          domainsSampleEligibility(QStringLiteral("FIELD_MARKETER"), O::requiresTeamApproval, false, std::nullopt, std::nullopt)})
         b.byType.insert(el.domainType, el);
     return b;
 }
 
-UserDomainsBundle MockDomainsRepository::myDomainsSample() {
+DomainEligibilityBundle MockDomainsRepository::eligibilityFor(const UserDomainsBundle& mine) {
+    DomainEligibilityBundle b = offeredSample();
+    for (DomainEligibility& el : b.byType) {
+        const UserDomain* d = domainsSampleFind(mine, el.domainType);
+        if (!d) continue;
+        if (domainsSampleHeld(*d))
+            el = domainsSampleEligibility(el.domainType, DomainEligibilityOutcome::alreadyHeld, false, std::nullopt, d->status);
+        else if (d->domainClass == DomainClass::fieldOps)
+            el = domainsSampleEligibility(el.domainType, DomainEligibilityOutcome::requiresTeamApproval, false, std::nullopt, d->status);
+    }
+    return b;
+}
+
+UserDomainsBundle MockDomainsRepository::myDomainsSample(qint64 shiftDays) {
     using C = DomainClass;
     using S = DomainStatus;
-    const auto active = [](const char* id, const char* type, const char* billing, const char* activatedAt) {
+    const auto active = [shiftDays](const char* id, const char* type, const char* billing, const char* activatedAt) {
         UserDomain d = domainsSampleMember(id, type, C::selfService, S::active, billing);
-        d.activatedAt = QString::fromLatin1(activatedAt);
+        d.activatedAt = sampleShiftedDate(QString::fromLatin1(activatedAt), shiftDays);
         return d;
     };
     // Every workspace the switcher offers is an active membership here; the pending, unpaid and
@@ -341,19 +376,65 @@ DomainRequestResult MockDomainsRepository::requestSample(const QString& domainTy
     return r;
 }
 
-QCoro::Task<DomainCatalogBundle> MockDomainsRepository::fetchCatalog() { co_return catalogSample(); }
-QCoro::Task<DomainEligibilityBundle> MockDomainsRepository::fetchRequestable() { co_return eligibilitySample(); }
-QCoro::Task<UserDomainsBundle> MockDomainsRepository::fetchMyDomains() {
-    UserDomainsBundle b = myDomainsSample();
-    for (UserDomain& d : b.domains)
+UserDomainsBundle MockDomainsRepository::mine() const {
+    UserDomainsBundle b = myDomainsSample(shiftDays_);
+    for (UserDomain& d : b.domains) {
         if (d.status == DomainStatus::pendingPayment && paid_.contains(d.domainType)) {
             d.status = DomainStatus::active;
             d.activatedAt = paid_.value(d.domainType);
         }
-    co_return b;
+        if (d.status == DomainStatus::rejected && applied_.contains(d.domainType)) {
+            d.status = DomainStatus::pendingApproval;
+            d.rejectReason.reset();
+        }
+    }
+    for (const QString& type : applied_)
+        if (!domainsSampleFind(b, type)) {
+            UserDomain d = domainsSampleMember("", "", DomainClass::fieldOps, DomainStatus::pendingApproval, "not_billable");
+            d.id = QStringLiteral("mock-domain-applied-") + type.toLower();
+            d.domainType = type;
+            b.domains.push_back(std::move(d));
+        }
+    return b;
 }
-QCoro::Task<DomainClaimResult> MockDomainsRepository::claimDomain(QString domainType) { co_return claimSample(domainType); }
-QCoro::Task<DomainRequestResult> MockDomainsRepository::requestDomain(QString domainType) { co_return requestSample(domainType); }
+
+void MockDomainsRepository::markPaid(const QString& domainType, const QDateTime& at) {
+    const QString type = domainType.toUpper();
+    if (!paid_.contains(type)) paid_.insert(type, at.toUTC().toString(Qt::ISODate));
+}
+
+QCoro::Task<DomainCatalogBundle> MockDomainsRepository::fetchCatalog() { co_return catalogSample(); }
+QCoro::Task<DomainEligibilityBundle> MockDomainsRepository::fetchRequestable() { co_return eligibilityFor(mine()); }
+QCoro::Task<UserDomainsBundle> MockDomainsRepository::fetchMyDomains() { co_return mine(); }
+
+// What is held already is not joined again, as the server answers; the rest as offered.
+QCoro::Task<DomainClaimResult> MockDomainsRepository::claimDomain(QString domainType) {
+    const UserDomainsBundle held = mine();
+    if (const UserDomain* d = domainsSampleFind(held, domainType.toUpper()); d && domainsSampleHeld(*d)) {
+        DomainClaimResult r;
+        r.outcome = DomainEligibilityOutcome::alreadyHeld;
+        r.reasons = {QStringLiteral("already_held")};
+        co_return r;
+    }
+    co_return claimSample(domainType);
+}
+
+QCoro::Task<DomainRequestResult> MockDomainsRepository::requestDomain(QString domainType) {
+    const QString type = domainType.toUpper();
+    const UserDomainsBundle held = mine();
+    const UserDomain* d = domainsSampleFind(held, type);
+    if (d && domainsSampleHeld(*d)) {
+        DomainRequestResult r;
+        r.outcome = DomainRequestOutcome::alreadyHeld;
+        r.status = d->status;
+        r.reasons = {QStringLiteral("already_held")};
+        co_return r;
+    }
+    DomainRequestResult r = requestSample(type);
+    if (d && r.requested) r.outcome = DomainRequestOutcome::reRequested;
+    if (r.requested) applied_.insert(type);
+    co_return r;
+}
 
 const di::Provider<std::shared_ptr<DomainsRepository>> domainsRepositoryProvider{
     "domainsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DomainsRepository> {
@@ -362,5 +443,6 @@ const di::Provider<std::shared_ptr<DomainsRepository>> domainsRepositoryProvider
         case AppEnv::staging: return std::make_shared<HttpDomainsRepository>(ref.watch(dioProvider));
         case AppEnv::dev: break;
         }
-        return std::make_shared<MockDomainsRepository>();
+        const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
+        return std::make_shared<MockDomainsRepository>(world ? world->daysSince(MockDomainsRepository::samplesWritten()) : 0);
     }};

@@ -4,9 +4,11 @@
 // memberships, and joining by claim (self-service) or by request (field operations). Every
 // failure is one DomainsException code, decided by the transport kind and the status only.
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -138,29 +140,42 @@ public:
     QCoro::Task<DomainRequestResult> requestDomain(QString domainType) override;
 };
 
-// Fixed data in the runtime language; keeps no state.
+// Fixed data in the runtime language. The person holds a membership of every type the catalogue
+// lists, so the catalogue reads those as held; what the run changes (a paid domain, an
+// application) stays for the run and every screen reads it through this one repository.
 class MockDomainsRepository : public DomainsRepository {
 public:
+    // `shiftDays` moves the samples' fixed dates onto the run's clock (see `samplesWritten`).
+    explicit MockDomainsRepository(qint64 shiftDays = 0) : shiftDays_(shiftDays) {}
+
     QCoro::Task<DomainCatalogBundle> fetchCatalog() override;
     QCoro::Task<DomainEligibilityBundle> fetchRequestable() override;
     QCoro::Task<UserDomainsBundle> fetchMyDomains() override;
     QCoro::Task<DomainClaimResult> claimDomain(QString domainType) override;
     QCoro::Task<DomainRequestResult> requestDomain(QString domainType) override;
 
+    // The day the fixed activation dates were written against.
+    static QDate samplesWritten() { return QDate(2026, 7, 2); }
     static DomainCatalogBundle catalogSample();
-    static DomainEligibilityBundle eligibilitySample();
-    static UserDomainsBundle myDomainsSample();
+    // What the catalogue offers someone who holds none of its domains.
+    static DomainEligibilityBundle offeredSample();
+    // The catalogue's eligibility for the holder of `mine`: a type held in any state but refused
+    // or ended is held; a refused field application may be filed again; the rest as offered.
+    static DomainEligibilityBundle eligibilityFor(const UserDomainsBundle& mine);
+    static UserDomainsBundle myDomainsSample(qint64 shiftDays = 0);
+    // The answers to someone who holds none of the catalogue's domains.
     static DomainClaimResult claimSample(const QString& domainType);
     static DomainRequestResult requestSample(const QString& domainType);
 
-    // A membership waiting for its payment is active from the payment on, for the run.
-    void markPaid(const QString& domainType) {
-        const QString type = domainType.toUpper();
-        if (!paid_.contains(type)) paid_.insert(type, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    }
+    // The memberships as the run holds them now.
+    UserDomainsBundle mine() const;
+    // A membership waiting for its payment is active from `at` on, for the run; paid once.
+    void markPaid(const QString& domainType, const QDateTime& at);
 
 private:
+    qint64 shiftDays_ = 0;
     QHash<QString, QString> paid_;  // type -> when it was paid
+    QSet<QString> applied_;         // types applied for in this run, under review
 };
 
 extern const di::Provider<std::shared_ptr<DomainsRepository>> domainsRepositoryProvider;
