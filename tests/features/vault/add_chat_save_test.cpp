@@ -14,6 +14,7 @@
 #include "app/features/vault/presentation/lock/vault_lock.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "tests/support/run_task.h"
+#include "tests/support/typed_text_side.h"
 
 using test_support::spinUntil;
 using test_support::startTask;
@@ -142,4 +143,21 @@ TEST_F(VaultChatSaveTest, TextMessageBecomesANoteTitledByItsFirstLine) {
     EXPECT_EQ(repo->sent[0].source, "CHAT");
     EXPECT_EQ(repo->sent[0].noteText, "Meter number 445219\npay before the 10th");
     EXPECT_EQ(container->read(vaultUnlockedProvider.notifier)->holds(), 0);
+}
+
+// An Arabic message kept as a note opens in the Arabic window with its text on the right.
+TEST_F(VaultChatSaveTest, AnArabicNoteStartsOnTheRight) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    screen.setLayoutDirection(Qt::RightToLeft);
+    ChatMessage m;
+    m.id = QStringLiteral("m-4");
+    m.body = QString::fromUtf16(u"رقم العداد ٤٤٥٢١٩");
+    auto out = startTask(hooks.saveToVault(&screen, m, chatSaveNoBytes));
+    ASSERT_TRUE(spinUntil([&] { return find<QPlainTextEdit>("vaultNoteText") != nullptr; }));
+    QPlainTextEdit* note = find<QPlainTextEdit>("vaultNoteText");
+    ASSERT_TRUE(spinUntil([&] { return note->isVisible(); }));
+    EXPECT_EQ(typed_text::startSide(note), typed_text::Side::right) << typed_text::sideName(typed_text::startSide(note));
+    find<QPushButton>("vaultNoteSave")->click();
+    ASSERT_TRUE(spinUntil([&] { return out->done; }));
+    screen.setLayoutDirection(Qt::LeftToRight);
 }

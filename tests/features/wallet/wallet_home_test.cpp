@@ -20,6 +20,7 @@
 #include "app/features/wallet/presentation/widgets/wallet_activation_notice.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "tests/support/run_task.h"
+#include "tests/support/typed_text_side.h"
 
 using test_support::spinUntil;
 
@@ -228,4 +229,28 @@ TEST(HomeReceiveSlot, OpensTheWalletReceiveSheet) {
     open(&page);
     QApplication::processEvents();
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("walletReceiveSheet")));
+}
+
+// A transfer's note starts on the reading side: Arabic on the right in the Arabic window,
+// English on the left in the English one.
+TEST_F(WalletHomeScreenTest, TheSendNoteStartsOnTheReadingSide) {
+    const struct {
+        const char* lang;
+        const char16_t* note;
+        typed_text::Side side;
+    } cases[] = {{"ar", u"إيجار شهر ديسمبر", typed_text::Side::right}, {"en", u"December rent", typed_text::Side::left}};
+    for (const auto& k : cases) {
+        RuntimeLocalizations::use(QString::fromLatin1(k.lang));
+        auto c = container(MockWalletRepository::sample());
+        QWidget page;
+        page.setLayoutDirection(QString::fromLatin1(k.lang) == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* send = new SendMoneyScreen(*c, std::nullopt, &page);
+        page.resize(700, 900);
+        send->resize(700, 900);
+        page.show();
+        ASSERT_TRUE(spinUntil([&] { return send->noteField()->isVisible(); })) << k.lang;
+        send->noteField()->setFocus();
+        typed_text::type(send->noteField(), QString::fromUtf16(k.note));
+        EXPECT_EQ(typed_text::startSide(send->noteField()), k.side) << k.lang << " starts " << typed_text::sideName(typed_text::startSide(send->noteField()));
+    }
 }

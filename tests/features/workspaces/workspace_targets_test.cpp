@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -12,10 +13,13 @@
 #include "app/core/router/app_router.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/router/route_table.h"
 #include "app/core/router/router_provider.h"
+#include "app/features/workspaces/data/workspace_repository.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 #include "app/features/workspaces/presentation/widgets/workspace_switcher.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/features/workspaces/presentation/workspace_home_gate.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
 #include "tests/features/workspaces/workspaces_test_support.h"
@@ -342,3 +346,94 @@ TEST(WorkspaceFrame, OnlyVerticalScrollingOfTheBodyMovesTheStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The store's strip at a width: every label whole, every entry inside the shown band.
+void expectWholeStripLabels(WorkspaceScaffold* frame, int width, const QString& lang) {
+    auto* holder = frame->findChild<QWidget*>(QStringLiteral("workspaceTopStripHolder"));
+    ASSERT_TRUE(holder);
+    int entries = 0;
+    for (auto* b : frame->findChildren<IconLabelButton*>()) {
+        if (!b->objectName().startsWith(QStringLiteral("wsTop_"))) continue;
+        ++entries;
+        const QString where = lang + QStringLiteral(" at ") + QString::number(width) + QStringLiteral(": ") + b->text();
+        EXPECT_GE(b->labelRect().width(), b->fontMetrics().horizontalAdvance(b->text())) << where.toStdString();
+        const QRect shown(b->mapTo(holder, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(holder->rect().contains(shown)) << where.toStdString();
+    }
+    EXPECT_EQ(entries, 8) << lang.toStdString();
+}
+
+}  // namespace
+
+// The store's eight shortcuts ("My showroom as buyers see it" among them) read whole in both
+// languages, at the window's default width and on narrower ones, the strip taking more rows.
+TEST(WorkspaceFrame, TheStoreStripShowsEveryLabelWhole) {
+    const QString was = RuntimeLocalizations::localeCode();
+    for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        RuntimeLocalizations::use(lang);
+        TargetsWorld w(true, true);
+        const DomainWorkspace store = MockWorkspaceRepository::sample().front();
+        ASSERT_EQ(store.domainType, QStringLiteral("MERCHANT"));
+        w.f.repo->replies.push_back({{store}, nullptr});
+        (void)w.c->read(workspaceControllerProvider);
+        test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->switchTo(QStringLiteral("MERCHANT")));
+        QWidget page;
+        page.setLayoutDirection(lang == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* col = new QVBoxLayout(&page);
+        col->setContentsMargins(0, 0, 0, 0);
+        WorkspaceScaffoldOptions o;
+        o.title = store.title();
+        auto* frame = new WorkspaceScaffold(*w.c, std::move(o));
+        col->addWidget(frame);
+        page.show();
+        for (int width : {1600, 1000, 700, 420}) {
+            page.resize(width, 900);
+            QApplication::processEvents();
+            expectWholeStripLabels(frame, width, lang);
+        }
+        // Scrolling down still folds the strip away whatever its rows.
+        frame->onBodyScrolled(40);
+        EXPECT_FALSE(frame->stripVisible());
+    }
+    RuntimeLocalizations::use(was);
+}
+
+namespace {
+
+// How far in from the field's own edge on the reading start the typed text begins.
+int workspaceFieldTextInset(QLineEdit* edit) {
+    edit->setCursorPosition(0);
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return edit->isRightToLeft() ? edit->width() - 1 - cursor.center().x() : cursor.center().x();
+}
+
+}  // namespace
+
+// A workspace sheet's field keeps its text as far from its edge as the app's other fields do
+// (a border and 8 of padding), on the reading start, in either direction.
+TEST(WorkspaceSheet, FieldTextStandsInFromTheEdgeAsOtherFieldsInBothDirections) {
+    struct Case {
+        Qt::LayoutDirection direction;
+        const char16_t* typed;
+    };
+    for (const Case& c : {Case{Qt::LeftToRight, u"Ahmed Salah"}, Case{Qt::RightToLeft, u"أحمد صلاح"}}) {
+        const char* side = c.direction == Qt::RightToLeft ? "rtl" : "ltr";
+        QWidget page;
+        page.setLayoutDirection(c.direction);
+        QVBoxLayout* column = nullptr;
+        auto* body = workspace_ui::sheetBody(&column);
+        auto* edit = workspace_ui::field(column, QStringLiteral("Name"), QStringLiteral("workerName"));
+        auto* other = new QLineEdit;
+        other->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid #3A3640;border-radius:10px;padding:8px;}"));
+        column->addWidget(other);
+        (new QVBoxLayout(&page))->addWidget(body);
+        page.resize(360, 260);
+        page.show();
+        for (QLineEdit* e : {edit, other}) e->setText(QString::fromUtf16(c.typed));
+        QApplication::processEvents();
+        const int inset = workspaceFieldTextInset(edit), reference = workspaceFieldTextInset(other);
+        EXPECT_LE(std::abs(inset - reference), 1) << side << ": " << inset << " against " << reference;
+    }
+}

@@ -17,6 +17,7 @@
 #include "app/features/chat/presentation/thread/chat_thread_texts.h"
 #include "app/features/chat/presentation/thread/thread_media_hooks.h"
 #include "app/features/chat/presentation/thread_header/thread_header_wiring.h"
+#include "tests/support/typed_text_side.h"
 
 using namespace thread_test;
 using test_support::runTask;
@@ -262,6 +263,20 @@ TEST_P(ThreadScreenTest, AGoneHeaderLeavesNothingHoldingItsNotebookBadge) {
     context = {};
     badge.reset();
     EXPECT_TRUE(watched.expired());
+}
+
+// What is typed starts on the reading side: an Arabic message on the right in the Arabic
+// window, an English one on the left in the English window.
+TEST_P(ThreadScreenTest, TheTypedMessageStartsOnTheReadingSide) {
+    const bool arabic = QString::fromLatin1(GetParam()) == QStringLiteral("ar");
+    open();
+    screen->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    settle();
+    QPlainTextEdit* field = screen->composer()->field();
+    field->setFocus();
+    typed_text::type(field, arabic ? QString::fromUtf16(u"مساء الخير، وصل الطرد") : QStringLiteral("Good evening, the parcel came"));
+    const typed_text::Side expected = arabic ? typed_text::Side::right : typed_text::Side::left;
+    EXPECT_EQ(typed_text::startSide(field), expected) << typed_text::sideName(typed_text::startSide(field));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, ThreadScreenTest, ::testing::Values("ar", "en"));

@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/user_content.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/chat/presentation/conversation/chat_viewable_photo.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
 #include "app/features/chat/presentation/home/chat_look.h"
@@ -153,6 +154,7 @@ QWidget* convReportSheetContent(ModalOverlay* sheet) {
     }
     auto* note = new QPlainTextEdit(box);
     note->setObjectName(QStringLiteral("chatReportNote"));
+    alignWithReading(note);
     note->setPlaceholderText(tr2(QStringLiteral("تفاصيل إضافية (اختياري)"), QStringLiteral("Additional details (optional)")));
     note->setFixedHeight(note->fontMetrics().lineSpacing() * 3 + 16);
     auto* counter = chat_ui::body(QStringLiteral("0/500"), box, true);

@@ -15,6 +15,7 @@
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/reading_side_text.h"
 
 DealStatusChip::DealStatusChip(const QString& text, const QColor& tone, QWidget* parent) : QLabel(text, parent) {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -93,6 +94,7 @@ DocumentReviewSheet::DocumentReviewSheet(const DocumentedItem& item, std::functi
 
     reason_ = new QPlainTextEdit(this);
     reason_->setObjectName(QStringLiteral("documentReviewReason"));
+    alignWithReading(reason_);
     reason_->setPlaceholderText(tr2(QStringLiteral("سبب الرفض (اختياري)"), QStringLiteral("Rejection reason (optional)")));
     reason_->setTabChangesFocus(true);
     reason_->setFixedHeight(reason_->fontMetrics().lineSpacing() * 2 + 16);  // two lines, then it scrolls

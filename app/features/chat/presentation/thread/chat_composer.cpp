@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/chat/presentation/common/chat_detach.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 
@@ -84,6 +85,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
 
     field_ = new QPlainTextEdit(this);
     field_->setObjectName(QStringLiteral("chatComposerField"));
+    alignWithReading(field_);
     field_->setPlaceholderText(tr2(QStringLiteral("اكتب رسالة…"), QStringLiteral("Type a message…")));
     field_->setTabChangesFocus(true);
     field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +25,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/trades/domain/trade_enums.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
@@ -267,6 +266,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     auto* descCard = createStep(layout, descriptionTitle_, true);
     description_ = new QPlainTextEdit;
     description_->setObjectName(QStringLiteral("createTradeDescription"));
+    alignWithReading(description_);
     description_->setMaximumHeight(100);
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
         if (description_->toPlainText().size() > 500) description_->setPlainText(description_->toPlainText().left(500));
@@ -341,6 +341,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     auto* termsCard = createStep(layout, createLabel(tr2(QStringLiteral("شروط إضافية"), QStringLiteral("Additional terms"))), true, termsSubtitle_);
     terms_ = new QPlainTextEdit;
     terms_->setObjectName(QStringLiteral("createTradeAdditionalTerms"));
+    alignWithReading(terms_);
     terms_->setAccessibleName(tr2(QStringLiteral("شروط إضافية"), QStringLiteral("Additional terms")));
     terms_->setMaximumHeight(80);
     connect(terms_, &QPlainTextEdit::textChanged, this, [this] {
@@ -501,21 +502,8 @@ void CreateTradeScreen::clearFixedErrors() {
     if (deadlineError_) deadlineError_ = create_deal::deadlineError(deadline_, QDateTime::currentDateTime());
 }
 
-namespace {
-// A plain text field draws its lines from the left in either direction; Arabic starts on the right.
-void alignWithReading(QPlainTextEdit* field) {
-    QTextOption o = field->document()->defaultTextOption();
-    const Qt::Alignment side = (field->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-    if (o.alignment() == side) return;
-    o.setAlignment(side);
-    field->document()->setDefaultTextOption(o);
-}
-}  // namespace
-
 void CreateTradeScreen::render() {
     clearFixedErrors();
-    alignWithReading(description_);
-    alignWithReading(terms_);
     const bool seller = role_ == TradePartyRole::seller;
     const bool service = type_ == TradeType::service;
     const bool busy = flow_->busy();

@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/disputes/dispute_media.h"
@@ -111,6 +112,7 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     cl->setContentsMargins(12, 8, 12, 12);
     field_ = new QPlainTextEdit;
     field_->setObjectName(QStringLiteral("disputeFileComposerField"));
+    alignWithReading(field_);
     field_->setMaximumHeight(80);
     connect(field_, &QPlainTextEdit::textChanged, this, [this] {
         if (field_->toPlainText().size() > 3000) field_->setPlainText(field_->toPlainText().left(3000));
@@ -351,6 +353,7 @@ QCoro::Task<std::optional<QString>> DisputeFileScreen::appealReason() {
                                       QStringLiteral("The Corvel Pay team reviews an appeal once; if it is accepted, the split of the amount is reconsidered."))));
         auto* field = new QPlainTextEdit;
         field->setObjectName(QStringLiteral("disputeAppealReasonField"));
+        alignWithReading(field);
         field->setPlaceholderText(tr2(QStringLiteral("لماذا ترى القرار مجحفًا؟"), QStringLiteral("Why do you consider the verdict unfair?")));
         field->setMaximumHeight(90);
         QObject::connect(field, &QPlainTextEdit::textChanged, field, [field] {

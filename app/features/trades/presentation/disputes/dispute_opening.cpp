@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
@@ -183,6 +184,7 @@ private:
                       QStringLiteral("The inspection photos you took and the chat messages appear automatically in the dispute file.")));
             auto* description = new QPlainTextEdit(model_.description);
             description->setObjectName(QStringLiteral("disputeWizardDescriptionField"));
+            alignWithReading(description);
             description->setPlaceholderText(tr2(QStringLiteral("وصف المشكلة"), QStringLiteral("Problem description")));
             description->setMaximumHeight(100);
             connect(description, &QPlainTextEdit::textChanged, this, [this, description] {

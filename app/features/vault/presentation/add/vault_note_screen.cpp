@@ -21,6 +21,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
@@ -264,6 +265,7 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
         st->editing ? args.item->note.value_or(args.item->notePreview.value_or(QString())) : args.text;
     auto* text = new QPlainTextEdit(initialText);
     text->setObjectName(QStringLiteral("vaultNoteText"));
+    alignWithReading(text);
     text->setPlaceholderText(tr2(QStringLiteral(u"اكتب هنا أو الصق ما نسخته…"), QStringLiteral(u"Write here or paste what you copied…")));
     vault_ui::styleField(text);
     text->setMinimumHeight(8 * text->fontMetrics().lineSpacing());

@@ -32,6 +32,7 @@
 #include "app/features/vault/presentation/share/vault_share.h"
 #include "app/platform/platform_providers.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace {
 QPushButton* vaultItemButton(const QString& key, const QString& label) {
@@ -243,6 +244,7 @@ QWidget* VaultItemScreen::buildBody() {
     if (item_ && item_->isNote()) {
         auto* text = new QPlainTextEdit(item_->note.value_or(item_->notePreview.value_or(QString())));
         text->setObjectName(QStringLiteral("vaultNoteView"));
+        alignWithReading(text);
         text->setReadOnly(true);
         text->setStyleSheet(QStringLiteral("color:white;background:#111;border:none;padding:12px;"));
         col->addWidget(text);

@@ -34,6 +34,7 @@
 #include "app/features/wallet/presentation/widgets/wallet_activation_notice.h"
 #include "app/platform/contact_picker_sheet.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace {
 QString sendEgp() { return tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")); }
@@ -291,6 +292,7 @@ QWidget* SendMoneyScreen::buildForm() {
     col->addWidget(wallet_ui::text(tr2(QStringLiteral("ملاحظة"), QStringLiteral("Note")), 15, 700));
     note_ = new QPlainTextEdit;
     note_->setObjectName(QStringLiteral("sendMoneyNote"));
+    alignWithReading(note_);
     note_->setPlaceholderText(tr2(QStringLiteral("أضف ملاحظة (اختياري)"), QStringLiteral("Add a note (optional)")));
     note_->setMaximumHeight(QFontMetrics(note_->font()).lineSpacing() * 3 + 16);
     // The card is the field: no second frame and fill inside it.

@@ -82,6 +82,9 @@ QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objec
     edit->setAccessibleName(label);
     edit->setPlaceholderText(hint);
     edit->setMinimumHeight(40);
+    // The style's own inset is a few pixels: the typed text touched the rounded edge. The
+    // same on both sides, so it holds in either direction.
+    edit->setTextMargins(kWorkspaceFieldInset, 0, kWorkspaceFieldInset, 0);
     column->addWidget(edit);
     return edit;
 }

@@ -42,6 +42,9 @@ void replaceIn(QVBoxLayout* layout, QWidget*& slot, QWidget* next);
 // which shows a ring and takes no press while busy.
 QWidget* sheetBody(QVBoxLayout** column);
 QLineEdit* field(QVBoxLayout* column, const QString& label, const QString& objectName, const QString& hint = QString());
+// The field's text margin on each side, over the style's own frame: the text stands as far in
+// from the edge as in the app's other fields (a border and 8 of padding).
+inline constexpr int kWorkspaceFieldInset = 8;
 QLabel* errorLine();
 void setError(QLabel* line, const std::optional<QString>& text);
 void setBusy(GoldCtaButton* button, bool busy, std::function<void()> action);

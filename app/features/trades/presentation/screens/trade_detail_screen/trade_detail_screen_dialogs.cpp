@@ -52,6 +52,7 @@
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/calendar_style.h"
+#include "app/core/widgets/reading_side_text.h"
 
 void TradeDetailScreen::showSnack(const QString& text) { showAppSnack(this, text); }
 
@@ -92,6 +93,7 @@ QCoro::Task<std::optional<QString>> TradeDetailScreen::promptText(TradeDetailTex
         }
         auto* field = new QPlainTextEdit;
         field->setObjectName(prompt.fieldKey);
+        alignWithReading(field);
         field->setPlaceholderText(prompt.label);
         field->setMaximumHeight(90);
         layout->addWidget(field);
