@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/agents/applications/agent_application_l10n.h"
 #include "app/features/agents/applications/agent_place_inputs.h"
@@ -139,6 +140,7 @@ QWidget* AgentApplicationFormScreen::textInput(AgentAppField field, const char* 
         editor = line;
     } else {
         auto* multi = new QPlainTextEdit(box);
+        alignWithReading(multi);
         multi->setPlaceholderText(t.hint);
         multi->setFixedHeight(28 + 22 * lines);
         multi->setTabChangesFocus(true);

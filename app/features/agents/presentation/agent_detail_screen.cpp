@@ -18,6 +18,7 @@
 #include "app/features/agents/presentation/agents_l10n.h"
 #include "app/features/agents/presentation/agents_ui.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace agents {
 
@@ -162,6 +163,7 @@ AgentReviewSheet::AgentReviewSheet(ModalOverlay* overlay, QWidget* parent) : QWi
     starsRow->addStretch(1);
     col->addLayout(starsRow);
     comment_ = new QPlainTextEdit(this);
+    alignWithReading(comment_);
     comment_->setObjectName(QStringLiteral("agentReviewComment"));
     comment_->setPlaceholderText(AgentsL10n::commentHint());
     comment_->setFixedHeight(comment_->fontMetrics().lineSpacing() * 3 + 16);

@@ -20,6 +20,7 @@
 #include "app/features/agents/presentation/agents_ui.h"
 #include "app/features/agents/tasks/tasks_copy.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace tasks {
 
@@ -97,6 +98,7 @@ Field* taskField(QVBoxLayout* col, const QString& key, const QString& label, QLi
         // One to three lines.
         f->setFixedHeight(f->fontMetrics().lineSpacing() * 3 + 18);
         f->setTabChangesFocus(true);
+        alignWithReading(f);
     }
     col->addWidget(f);
     controls << f;
@@ -231,6 +233,7 @@ TaskRejectSheet::TaskRejectSheet(ModalOverlay* overlay, QWidget* parent) : QWidg
     col->setSpacing(12);
     col->addWidget(taskText(TasksCopy::rejectReasonTitle(), 18, 800, kTaskText, this));
     auto* reason = new QPlainTextEdit(this);
+    alignWithReading(reason);
     reason->setObjectName(QStringLiteral("taskRejectReason"));
     reason->setPlaceholderText(TasksCopy::rejectReasonHint());
     reason->setStyleSheet(kTaskFieldStyle);
@@ -314,6 +317,7 @@ QWidget* TaskDetailScreen::buildContent() {
         comments_ = r.list;
         commentsNote_ = r.note;
         comment_ = new QPlainTextEdit(r.in);
+        alignWithReading(comment_);
         comment_->setObjectName(QStringLiteral("taskCommentField"));
         comment_->setPlaceholderText(TasksCopy::commentHint());
         comment_->setStyleSheet(kTaskFieldStyle);

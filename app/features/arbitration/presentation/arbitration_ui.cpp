@@ -19,6 +19,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/arbitration/presentation/arbitration_texts.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
@@ -172,6 +173,7 @@ ArbTextInput::ArbTextInput(const QString& key, const QString& label, int minLine
         return;
     }
     box_ = new QPlainTextEdit(this);
+    alignWithReading(box_);
     box_->setObjectName(key);
     box_->setAccessibleName(label);
     box_->setTabChangesFocus(true);

@@ -23,6 +23,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/core/widgets/show_more_list.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/features/company/data/company_providers.h"
@@ -325,6 +326,7 @@ CompanyNewDealSheet::CompanyNewDealSheet(di::ProviderContainer& c, QString compa
     l->addWidget(domain_look::text(tr2(QStringLiteral("التفاصيل (اختياري)"), QStringLiteral("Details (optional)")), 12, 600, 2,
                                    domain_look::textSecondary()));
     details_ = new QPlainTextEdit;
+    alignWithReading(details_);
     details_->setObjectName(QStringLiteral("companyDealDetails"));
     details_->setAccessibleName(tr2(QStringLiteral("التفاصيل (اختياري)"), QStringLiteral("Details (optional)")));
     details_->setTabChangesFocus(true);

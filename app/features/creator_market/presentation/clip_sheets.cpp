@@ -14,6 +14,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/creator_market/domain/creator_format.h"
 #include "app/features/creator_market/presentation/clip_detail_rules.h"
 #include "app/features/creator_market/presentation/creator_ui.h"
@@ -60,6 +61,7 @@ namespace {
 
 QPlainTextEdit* clipNoteField(const QString& hint, int lines, int maxChars, const QString& key) {
     auto* f = new QPlainTextEdit;
+    alignWithReading(f);
     f->setObjectName(key);
     f->setPlaceholderText(hint);
     f->setFixedHeight(lines * f->fontMetrics().lineSpacing() + 16);

@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/creator_market/domain/creator_format.h"
 #include "app/features/creator_market/presentation/clip_grid.h"
@@ -95,6 +96,7 @@ QWidget* creatorRequestSheet(ModalOverlay* sheet, const CreatorRequestSheetArgs&
     product->setPlaceholderText(tr2(QStringLiteral(u"المنتج"), QStringLiteral("Product")));
     l->addWidget(product);
     auto* desc = new QPlainTextEdit;
+    alignWithReading(desc);
     desc->setObjectName(QStringLiteral("creatorRequestDesc"));
     desc->setPlaceholderText(tr2(QStringLiteral(u"ماذا تريد في الفيديو؟"), QStringLiteral("What do you want in the video?")));
     desc->setFixedHeight(3 * desc->fontMetrics().lineSpacing() + 16);
@@ -435,6 +437,7 @@ QCoro::Task<void> CreatorRequestScreen::apply() {
         QLabel* error = clip_sheets::errorLine();
         l->addWidget(error);
         auto* noteField = new QPlainTextEdit;
+        alignWithReading(noteField);
         noteField->setObjectName(QStringLiteral("creatorApplyNote"));
         noteField->setPlaceholderText(tr2(QStringLiteral(u"كلمة للتاجر (اختياريّ)"), QStringLiteral("A note to the merchant (optional)")));
         noteField->setFixedHeight(3 * noteField->fontMetrics().lineSpacing() + 16);

@@ -26,6 +26,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/core/widgets/remote_picture.h"
 #include "app/core/widgets/sign_label.h"
 #include "app/core/widgets/app_text.h"
@@ -205,6 +206,7 @@ QWidget* creatorAskTextSheet(ModalOverlay* sheet, const QString& hint, int minLe
     l->setSpacing(12);
     l->addWidget(text(title, 17, 800));
     auto* field = new QPlainTextEdit;
+    alignWithReading(field);
     field->setObjectName(QStringLiteral("creatorAskTextField"));
     field->setPlaceholderText(hint);
     field->setFixedHeight(4 * field->fontMetrics().lineSpacing() + 16);

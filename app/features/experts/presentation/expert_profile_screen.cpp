@@ -20,6 +20,7 @@
 #include "app/features/inspections/domain/insp_rules.h"
 #include "app/features/inspections/presentation/insp_ui.h"
 #include "app/core/widgets/flow_layout.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
 
 namespace experts {
@@ -39,6 +40,7 @@ QLineEdit* expertProfileLine(const QString& key, const QString& label, QWidget* 
 
 QPlainTextEdit* expertProfileText(const QString& key, const QString& label, int lines, QWidget* parent) {
     auto* e = new QPlainTextEdit(parent);
+    alignWithReading(e);
     e->setObjectName(key);
     e->setPlaceholderText(label);
     e->setFixedHeight(e->fontMetrics().lineSpacing() * lines + 16);

@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/experts/domain/expert_work_rules.h"
 #include "app/features/experts/experts_providers.h"
@@ -37,6 +38,7 @@ constexpr const char* kReportHintId = "expert_report_video";
 
 QPlainTextEdit* expertReportField(const QString& key, const QString& label, int lines, int maxChars, QWidget* parent) {
     auto* e = new QPlainTextEdit(parent);
+    alignWithReading(e);
     e->setObjectName(key);
     e->setPlaceholderText(label);
     e->setToolTip(label);

@@ -14,6 +14,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 namespace freelance_ui {
@@ -42,6 +43,7 @@ ModalOverlay* openSheet(QWidget* context, const std::function<QWidget*(ModalOver
 QPlainTextEdit* area(QVBoxLayout* column, const QString& label, const QString& objectName, int lines) {
     column->addWidget(text(label, 13, 500, 2, domain_look::textSecondary()));
     auto* edit = new QPlainTextEdit;
+    alignWithReading(edit);
     edit->setObjectName(objectName);
     edit->setAccessibleName(label);
     edit->setTabChangesFocus(true);

@@ -34,6 +34,7 @@
 #include "app/platform/image_encoder.h"
 #include "app/platform/platform_error.h"
 #include "app/core/widgets/calendar_style.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace {
 
@@ -391,6 +392,7 @@ void ReelUploadScreen::build() {
     f->addWidget(linkProduct_);
     f->addWidget(upLabel(upTr("وصف اللحظة (اختياري)", "Moment description (optional)"), 13, false, "#B9B4BF", form_));
     description_ = new QPlainTextEdit(form_);
+    alignWithReading(description_);
     description_->setObjectName(QStringLiteral("reel_upload_description"));
     description_->setAccessibleName(upTr("وصف اللحظة (اختياري)", "Moment description (optional)"));
     description_->setFixedHeight(84);

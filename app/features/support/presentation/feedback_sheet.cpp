@@ -18,6 +18,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/app_update/presentation/app_update_controller.h"
 #include "app/core/widgets/home_icons.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace {
 QCoro::Task<std::optional<QString>> feedbackVersionText(AppVersionSource source) {
@@ -100,6 +101,7 @@ FeedbackSheetBody::FeedbackSheetBody(di::ProviderContainer& c, std::function<voi
     explain->setFallbackColor(AppText::ColorRole::textSecondary);
     cc->addWidget(explain);
     note_ = new QPlainTextEdit(compose_);
+    alignWithReading(note_);
     note_->setObjectName(QStringLiteral("feedbackNote"));
     note_->setPlaceholderText(tr2(QStringLiteral("اكتب ملاحظتك هنا…"), QStringLiteral("Write your feedback here…")));
     note_->setMinimumHeight(4 * 22);

@@ -17,6 +17,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/state_pill.h"
@@ -219,6 +220,7 @@ NewComplaintScreen::NewComplaintScreen(std::shared_ptr<HttpClient> client, bool 
     chips->addStretch();
     col->addLayout(chips);
     body_ = new QPlainTextEdit(this);
+    alignWithReading(body_);
     body_->setObjectName(QStringLiteral("complaintBody"));
     body_->setPlaceholderText(tr2(QStringLiteral("اكتب ما حدث بالتفصيل (10 أحرف على الأقل)"),
                                   QStringLiteral("Write what happened in detail (at least 10 characters)")));

@@ -28,6 +28,7 @@
 #include "app/features/company/presentation/treasury/treasury_texts.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ RejectReasonForm::RejectReasonForm(ModalOverlay* overlay) : QWidget(overlay), ov
     l->setSpacing(8);
     l->addWidget(treasury_look::title(tr2(QStringLiteral("لماذا ترفض هذا الطلب؟"), QStringLiteral("Why are you rejecting this request?"))));
     reason_ = new QPlainTextEdit;
+    alignWithReading(reason_);
     reason_->setObjectName(QStringLiteral("rejectReason"));
     reason_->setPlaceholderText(tr2(QStringLiteral("اكتب السبب"), QStringLiteral("Write the reason")));
     reason_->setTabChangesFocus(true);

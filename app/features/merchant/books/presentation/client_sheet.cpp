@@ -27,6 +27,7 @@
 #include "app/features/merchant/books/presentation/collect_rules.h"
 #include "app/features/merchant/books/presentation/collect_widgets.h"
 #include "app/core/widgets/flow_layout.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace {
 
@@ -265,6 +266,7 @@ CollectNoteSheet::CollectNoteSheet(di::ProviderContainer& c, ClientKey key, Moda
     col->addSpacing(8);
     col->addWidget(new QLabel(tr2(QStringLiteral("الملاحظة"), QStringLiteral("Note"))));
     text_ = new QPlainTextEdit;
+    alignWithReading(text_);
     text_->setObjectName(QStringLiteral("clientNote"));
     text_->setAccessibleName(tr2(QStringLiteral("الملاحظة"), QStringLiteral("Note")));
     text_->setFixedHeight(text_->fontMetrics().lineSpacing() * 3 + 16);

@@ -24,6 +24,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/home/domain/home_rules.h"
 #include "app/features/merchant/home/presentation/product_pieces.h"
@@ -68,6 +69,7 @@ QLineEdit* editorLine(const QString& key, const QString& placeholder, const QStr
 
 QPlainTextEdit* editorBox(const QString& key, const QString& placeholder, const QString& text) {
     auto* e = new QPlainTextEdit(text);
+    alignWithReading(e);
     e->setObjectName(key);
     e->setPlaceholderText(placeholder);
     e->setFixedHeight(72);

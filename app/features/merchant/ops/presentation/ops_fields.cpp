@@ -6,6 +6,7 @@
 
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/widgets/reading_side_text.h"
 
 namespace ops_ui {
 
@@ -23,6 +24,7 @@ QLineEdit* addLineField(QVBoxLayout* column, const QString& label, const QString
 QPlainTextEdit* addTextField(QVBoxLayout* column, const QString& label, const QString& objectName, int lines, int maxLength) {
     column->addWidget(domain_look::text(label, 13, 600, 2, domain_look::textSecondary()));
     auto* field = new QPlainTextEdit;
+    alignWithReading(field);
     field->setObjectName(objectName);
     field->setAccessibleName(label);
     field->setTabChangesFocus(true);

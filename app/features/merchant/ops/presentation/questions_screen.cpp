@@ -20,6 +20,7 @@
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/page_header.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/merchant/ops/presentation/ops_ui.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
@@ -52,6 +53,7 @@ public:
         col->addWidget(title_);
         col->addWidget(question_);
         answer_ = new QPlainTextEdit;
+        alignWithReading(answer_);
         answer_->setObjectName(QStringLiteral("merchantAnswer_") + q.id);
         answer_->setPlaceholderText(tr2(QStringLiteral("اكتب جوابك"), QStringLiteral("Write your answer")));
         answer_->setTabChangesFocus(true);

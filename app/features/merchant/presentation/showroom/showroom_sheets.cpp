@@ -24,6 +24,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/presentation/showroom/showroom_nav.h"
 #include "app/features/merchant/presentation/showroom/showroom_widgets.h"
@@ -158,6 +159,7 @@ OfferingSheet::OfferingSheet(di::ProviderContainer& container, OfferingInputs in
         price_->setLayoutDirection(Qt::LeftToRight);
         pc->addWidget(price_);
         note_ = new QPlainTextEdit;
+        alignWithReading(note_);
         note_->setObjectName(QStringLiteral("showroomProposeNote"));
         note_->setPlaceholderText(tr2(QStringLiteral("ما الذي تريد تعديله؟"), QStringLiteral("What would you like changed?")));
         note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 3 + 16);

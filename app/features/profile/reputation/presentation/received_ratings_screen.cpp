@@ -24,6 +24,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
 #include "app/features/profile/reputation/presentation/reputation_widgets.h"
 
@@ -225,6 +226,7 @@ QCoro::Task<void> SellerReceivedRatingsScreen::openAppeal(QString ratingId) {
     l->addWidget(reasons);
     l->addWidget(new QLabel(tr2(QStringLiteral("تفاصيل خاصة اختيارية"), QStringLiteral("Optional private details")), dialog));
     auto* details = new QPlainTextEdit(dialog);
+    alignWithReading(details);
     details->setObjectName(QStringLiteral("appealDetails"));
     details->setPlaceholderText(tr2(QStringLiteral("عند الكتابة، أضف عشرة أحرف على الأقل"), QStringLiteral("If provided, enter at least ten characters")));
     details->setFixedHeight(90);

@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/reels/data/zenvar_repository.h"
 #include "app/features/reels/members/widgets/member_look.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
@@ -86,6 +87,7 @@ MyReelEditSheet::MyReelEditSheet(di::ProviderContainer& container, OwnClip clip,
 
     col->addWidget(member_look::label(tr2(QStringLiteral("الوصف"), QStringLiteral("Description")), 12, false, member_look::kMuted, this));
     description_ = new QPlainTextEdit(clip_.description.value_or(QString()).left(kOwnClipDescriptionMax), this);
+    alignWithReading(description_);
     description_->setObjectName(QStringLiteral("myReelEditDescriptionField"));
     description_->setAccessibleName(tr2(QStringLiteral("الوصف"), QStringLiteral("Description")));
     description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 4 + 24);

@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/reading_side_text.h"
 #include "app/features/reels/data/zenvar_repository.h"
 #include "app/features/reels/members/widgets/reel_identity_sheet.h"
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
@@ -229,6 +230,7 @@ ReelCommentsSheet::ReelCommentsSheet(di::ProviderContainer& container, FeedReel 
     });
     row->addWidget(identity, 0, Qt::AlignBottom);
     input_ = new QPlainTextEdit(composer);
+    alignWithReading(input_);
     input_->setObjectName(QStringLiteral("reelCommentsInput"));
     input_->setTabChangesFocus(true);
     input_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
