@@ -116,7 +116,7 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     walletShows(QStringLiteral("25,055"), QStringLiteral("21190.00"), QStringLiteral("1825.00"), QStringLiteral(u"سماعة لاسلكية · X2"),
                 QStringLiteral("150.00"));
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral(u"عرض الكل")));
-    TransactionListView* all = journey::shownTransactions(app.get(), 7);
+    TransactionListView* all = journey::shownTransactions(app.get(), 8);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->rows()->at(0).title, QStringLiteral(u"سماعة لاسلكية · X2"));
 
