@@ -116,7 +116,7 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     walletShows(QStringLiteral("25,055"), QStringLiteral("21190.00"), QStringLiteral("1825.00"), QStringLiteral(u"سماعة لاسلكية · X2"),
                 QStringLiteral("150.00"));
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral(u"عرض الكل")));
-    TransactionListView* all = journey::shownTransactions(app.get(), 7);
+    TransactionListView* all = journey::shownTransactions(app.get(), 8);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->rows()->at(0).title, QStringLiteral(u"سماعة لاسلكية · X2"));
 
@@ -131,6 +131,35 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     click("homeNav_wallet");
     walletShows(QStringLiteral("25,055"), QStringLiteral("21190.00"), QStringLiteral("1825.00"), QStringLiteral("Wireless earbuds · X2"),
                 QStringLiteral("150.00"));
+}
+
+// The deal wallet's 1,500 has its sale behind it: the deal wallet's movements name the sold deal,
+// which opens on its page as completed, the person the seller; the deal list shows it too.
+TEST_F(MoneyMovesJourney, TheDealWalletsMoneyOpensTheSaleItCameFrom) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    click("homeNav_wallet");
+    ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    click("walletDealWalletCard");
+    ASSERT_TRUE(reaches(QStringLiteral("/deal-wallet")));
+    EXPECT_TRUE(hands.sees(QStringLiteral(u"جنيه 1,500.00")));
+    EXPECT_FALSE(hands.sees(QStringLiteral(u"لا حركة فيها بين آخر حركاتك"), 300));
+    auto* moves = find<TransactionListView>("dealWalletMovements");
+    ASSERT_TRUE(moves);
+    ASSERT_EQ(moves->rows()->rowCount(), 1);
+    EXPECT_EQ(moves->rows()->at(0).amountText, QStringLiteral("1,500.00"));
+    ASSERT_TRUE(clickRow(moves, 0));
+    EXPECT_TRUE(hands.sees(QStringLiteral(u"كاميرا رقمية مستعملة مع عدستين"), 8000));
+    EXPECT_TRUE(hands.sees(QStringLiteral(u"كريم نبيل")));
+    ASSERT_TRUE(hands.click(QStringLiteral(u"افتح الصفقة")));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-sold")));
+    EXPECT_TRUE(hands.sees(QStringLiteral(u"مكتملة"), 8000));
+    EXPECT_TRUE(hands.sees(QStringLiteral("KX-20260702-2946")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("1,500.00")));
+    ASSERT_TRUE(backHome());
+    click("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("KX-20260702-2946"), 8000));
 }
 
 }  // namespace

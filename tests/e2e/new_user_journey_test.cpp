@@ -145,8 +145,9 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     // The wallet's "See all" under its recent activity.
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("عرض الكل")));
     ASSERT_TRUE(reaches(QStringLiteral("/transactions")));
-    // The sample's six (one hold row per deal held) and the new one, newest first.
-    TransactionListView* list = journey::shownTransactions(app.get(), 7);
+    // The sample's seven (one hold row per deal held, the sale the deal wallet holds) and the
+    // new one, newest first.
+    TransactionListView* list = journey::shownTransactions(app.get(), 8);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rows()->at(0).title, QStringLiteral("01009998887"));
     EXPECT_EQ(list->rows()->at(0).amountText, QStringLiteral("150.50"));

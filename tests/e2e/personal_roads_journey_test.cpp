@@ -37,6 +37,44 @@ TEST_F(PersonalRoadsJourney, OpensAContractAndComesBack) {
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 }
 
+// The active sample contract's escrow deal is a deal of the deal page: opened from the contract,
+// paid there from the wallet with the PIN, and the contract page, back under it, tells the same
+// stage; the wallet holds the value once.
+TEST_F(PersonalRoadsJourney, PaysAContractsEscrowOnItsDealPageAndTheContractAgrees) {
+    start(AppWindow::main);
+    ASSERT_TRUE(signInByHand());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(hands.click(QStringLiteral("العقود")));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    ASSERT_TRUE(hands.click(QStringLiteral("توريد 200 علبة تغليف مطبوعة"), 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts/contract-demo-3")));
+    ASSERT_TRUE(hands.sees(QStringLiteral("ادفع قيمة العقد في الضمان"), 8000));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("افتح صفقة الضمان كاملة (التفاصيل والنزاعات)")));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-escrow-contract-demo-3")));
+    // The deal page knows the deal: the contract's title and value, waiting for the payer.
+    EXPECT_TRUE(hands.sees(QStringLiteral("بانتظار الدفع"), 8000));
+    EXPECT_TRUE(hands.sees(QStringLiteral("توريد 200 علبة تغليف مطبوعة")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("12,500.00")));
+    ASSERT_TRUE(hands.click(QStringLiteral("دفع وحجز المبلغ في الضمان"), 8000));
+    ASSERT_TRUE(hands.clickContaining(QStringLiteral("محفظة CorvelPay")));
+    ASSERT_TRUE(confirm());
+    typeThePin();
+    EXPECT_TRUE(says(QStringLiteral("تم حجز المبلغ في الضمان"), 8000));
+    EXPECT_TRUE(hands.sees(QStringLiteral("المبلغ محجوز بانتظار التزام البائع"), 8000));
+    // Back on the contract: held, and nothing left to pay.
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts/contract-demo-3")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("مالك محجوز بأمان في الضمان"), 8000));
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("ادفع قيمة العقد في الضمان")));
+    // The wallet holds it once: 12,500 less to spend, 12,500 more in escrow, the same total.
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("متاح للاستخدام 8,840.00"), 8000));
+    EXPECT_TRUE(hands.sees(QStringLiteral("في الضمان 14,325.00")));
+}
+
 // The wizard names its user as every other page does, never by the session's stand-in name.
 TEST_F(PersonalRoadsJourney, TheContractWizardKnowsThePersonByTheirName) {
     start(AppWindow::main);

@@ -450,6 +450,104 @@ TEST(SampleWorldMoneyMoves, AContractsEscrowIsHeldByTheWalletUntilItsRelease) {
     EXPECT_EQ(world->activity().front().titleAr, QStringLiteral("توريد 200 علبة تغليف مطبوعة"));
 }
 
+// A contract's escrow deal is a deal of the deals' samples: the contract page, the deal page and
+// the deal list read one deal, and a payment on either side is held once.
+TEST(SampleWorldDeals, AContractsEscrowDealIsOneDealOnTheContractPageTheDealPageAndTheList) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    struct Side {
+        const char* name;
+        std::function<void(di::ProviderContainer&, const QString&)> pay;
+    };
+    const std::vector<Side> sides = {
+        {"paid on the contract page",
+         [](di::ProviderContainer& c, const QString& id) { runTask(c.read(contractEscrowDealsProvider)->fundTrade(id, QStringLiteral("k"), QStringLiteral("t"))); }},
+        {"paid on the deal page",
+         [](di::ProviderContainer& c, const QString& id) { runTask(c.read(tradeRepositoryProvider)->fundTrade(id, QStringLiteral("k"), QStringLiteral("t"))); }},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        auto c = sampleWorldContainer(AppEnv::dev);
+        const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+        const auto trades = c->read(tradeRepositoryProvider);
+        const auto escrow = c->read(contractEscrowDealsProvider);
+        const std::optional<QString> id = runTask(c->read(contractRepositoryProvider)->ensureEscrow(QStringLiteral("contract-demo-3")));
+        ASSERT_TRUE(id);
+        // the deal page opens it: the contract's value, title and parties, the person paying
+        const Trade opened = runTask(trades->fetchTrade(*id));
+        EXPECT_EQ(opened.status, TradeStatus::awaitingFunding);
+        EXPECT_EQ(opened.amountMinor, QStringLiteral("1250000"));
+        EXPECT_EQ(opened.description, QStringLiteral("Supply of 200 printed packaging boxes"));
+        EXPECT_EQ(opened.myRole, QStringLiteral("buyer"));
+        EXPECT_EQ(opened.buyerName, world->displayName());
+        EXPECT_EQ(opened.sellerName, QStringLiteral("KX-517204"));
+        const auto listed = [&] {
+            const std::vector<Trade> list = runTask(trades->fetchTrades(std::nullopt)).trades;
+            const auto row = std::find_if(list.begin(), list.end(), [&](const Trade& t) { return t.tradeId == *id; });
+            return row == list.end() ? std::optional<Trade>() : std::optional<Trade>(*row);
+        };
+        ASSERT_TRUE(listed());
+
+        side.pay(*c, *id);
+        side.pay(*c, *id);  // a retry pays nothing more
+        for (const Trade& seen : {runTask(escrow->fetchTrade(*id)), runTask(trades->fetchTrade(*id)), listed().value_or(Trade())})
+            EXPECT_EQ(seen.status, TradeStatus::fundedAwaitingCommitment);
+        EXPECT_EQ(world->heldFor(*id), 1250000);
+        ASSERT_EQ(world->activity().size(), 1u);
+        EXPECT_EQ(world->activity().front().move, SampleMove::dealFund);
+        EXPECT_EQ(world->activity().front().titleEn, QStringLiteral("Supply of 200 printed packaging boxes"));
+
+        // the deal page's words follow a switch, as the contract's title does
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+        EXPECT_EQ(runTask(trades->fetchTrade(*id)).description, QStringLiteral("توريد 200 علبة تغليف مطبوعة"));
+        RuntimeLocalizations::use(QStringLiteral("en"));
+    }
+    // The certified witness's fee deal is one deal of the deals' samples too.
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const CertifiedWitnessRequest fee = runTask(c->read(contractRepositoryProvider)->requestCertifiedWitness(QStringLiteral("contract-demo-1")));
+    runTask(c->read(contractEscrowDealsProvider)->fundTrade(fee.feeTradeId, QStringLiteral("k"), QStringLiteral("t")));
+    const Trade paid = runTask(c->read(tradeRepositoryProvider)->fetchTrade(fee.feeTradeId));
+    EXPECT_EQ(paid.status, TradeStatus::fundedAwaitingCommitment);
+    EXPECT_EQ(paid.sellerName, QStringLiteral("Corvel accredited witness"));
+    EXPECT_EQ(world->heldFor(fee.feeTradeId), 9900);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// The deal wallet's money at the start is the price of a sale the deal list shows: the person
+// sold, the buyer confirmed, and the deal wallet's own movements name that deal.
+TEST(SampleWorldDeals, TheDealWalletsMoneyIsThePriceOfASoldDealInTheList) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const auto trades = c->read(tradeRepositoryProvider);
+    qint64 sold = 0;
+    std::optional<Trade> sale;
+    for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) {
+        if (t.myRole != QStringLiteral("seller") || t.status != TradeStatus::completed) continue;
+        sold += t.amountMinor.value_or(QString()).toLongLong();
+        sale = t;
+        EXPECT_EQ(t.sellerName, world->displayName());
+        EXPECT_TRUE(t.buyerName && !t.buyerName->isEmpty());
+    }
+    ASSERT_TRUE(sale);
+    EXPECT_EQ(sold, world->dealWalletMinor());
+
+    SampleWorldWalletView wallet(*c);
+    ASSERT_TRUE(spinUntil([&] { return wallet.now() != nullptr; }));
+    qint64 movedIn = 0;
+    for (const TxItem& t : wallet.now()->transactions) {
+        if (!t.isDealWallet()) continue;
+        EXPECT_EQ(t.direction, TxDirection::inbound);
+        movedIn += qint64(parseMajorToMinorUnits(QString(t.amountText).remove(QLatin1Char(','))).value_or(MinorUnits(0)));
+        // its row opens the deal it came from, under the deal's words
+        ASSERT_TRUE(t.tradeId);
+        const Trade deal = runTask(trades->fetchTrade(*t.tradeId));
+        EXPECT_EQ(t.dealName, deal.description);
+        EXPECT_EQ(t.counterpartyName, deal.buyerName);
+    }
+    EXPECT_EQ(movedIn, world->dealWalletMinor());
+    EXPECT_EQ(wallet.now()->dealWalletText, sampleWorldMoney(world->dealWalletMinor()));
+}
+
 // A deal's chat is that deal's: only the sample the deal conversation is about opens it, and a
 // new deal opens no other deal's chat.
 TEST(SampleWorldDeals, EachDealOpensOnlyItsOwnDealChat) {
@@ -810,10 +908,10 @@ TEST(SampleWorldMoneyExits, EveryDevMoneyExitAsksFirstAndACancelMovesNothing) {
          [](auto& c) { runTask(c.read(tradeRepositoryProvider)->inspectionReturnReceived(QStringLiteral("trade-demo-ready"))); }},
         {"TRADE_RELEASE:trade-demo-1", [](auto& c) { runTask(c.read(dealV2RepositoryProvider)->releaseMilestone(QStringLiteral("trade-demo-1"), 1)); }},
         {"PAYOUT_ACCOUNT_CHANGE:self", [](auto& c) { runTask(c.read(dealSettingsRepositoryProvider)->savePayoutAccount(PayoutAccount{})); }},
-        {"TRADE_RELEASE:escrow-1",
+        {"TRADE_RELEASE:trade-demo-escrow-contract-demo-3",
          [](auto& c) {
-             c.read(contractDevEscrowDealsProvider)->open(QStringLiteral("escrow-1"), QStringLiteral("10000"));
-             runTask(c.read(contractEscrowDealsProvider)->confirmProduct(QStringLiteral("escrow-1")));
+             const std::optional<QString> deal = runTask(c.read(contractRepositoryProvider)->ensureEscrow(QStringLiteral("contract-demo-3")));
+             runTask(c.read(contractEscrowDealsProvider)->confirmProduct(deal.value_or(QString())));
          }},
         {"CONTRACT_TERMINATE:contract-demo-3", [](auto& c) { runTask(c.read(contractRepositoryProvider)->acceptTermination(QStringLiteral("contract-demo-3"))); }},
         {"PROOF_FILE_PAY:contract-demo-3",

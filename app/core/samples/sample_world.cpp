@@ -14,9 +14,9 @@ SampleWorld::SampleWorld(QDateTime start, int kycLevel)
           // a new user whose identity check is still open, as the home, the account and the quotes tell
           kycLevel, QDate(2025, 3, 14)},
       // 21,340.00 available + 875 and 950 held for the two deals under way + 1,500 in the deal
-      // wallet + 540 on its way = 25,205
+      // wallet (the price of the sold sample deal) + 540 on its way = 25,205
       availableMinor_(2134000),
-      dealWalletMinor_(150000),
+      dealWalletMinor_(soldAtStart().amountMinor),
       pendingMinor_(54000),
       treasuryMinor_(18450000),
       start_(std::move(start)) {
@@ -39,6 +39,19 @@ const std::vector<SampleHeldDeal>& SampleWorld::heldAtStart() {
         {QStringLiteral("trade-demo-paid"), QStringLiteral("KX-20260702-6158"), 95000},
     };
     return deals;
+}
+
+const SampleSoldDeal& SampleWorld::soldAtStart() {
+    // confirmed by its buyer four days and two hours before the start
+    static const SampleSoldDeal deal{QStringLiteral("trade-demo-sold"),
+                                     QStringLiteral("KX-20260702-2946"),
+                                     150000,
+                                     60 * (24 * 4 + 2),
+                                     QStringLiteral("كاميرا رقمية مستعملة مع عدستين"),
+                                     QStringLiteral("A used digital camera with two lenses"),
+                                     QStringLiteral("كريم نبيل"),
+                                     QStringLiteral("Karim Nabil")};
+    return deal;
 }
 
 qint64 SampleWorld::lockedMinor() const {

@@ -45,6 +45,17 @@ struct SampleHeldDeal {
     qint64 amountMinor = 0;
 };
 
+// The sale whose price the deal wallet holds when the samples start: the person sold it, its
+// buyer confirmed it `minutesBefore` the start, and the price went to the deal wallet.
+struct SampleSoldDeal {
+    QString tradeId;
+    QString number;  // the deal's public number
+    qint64 amountMinor = 0;
+    qint64 minutesBefore = 0;
+    QString descriptionAr, descriptionEn;
+    QString buyerAr, buyerEn;
+};
+
 // The money moves a dev mock books. A deal's fund, release and refund name the deal they hold for.
 enum class SampleMove {
     send,
@@ -105,6 +116,8 @@ public:
     std::optional<qint64> heldFor(const QString& tradeId) const;
     // The deals held at the start, oldest last: the activity's hold rows before the run.
     static const std::vector<SampleHeldDeal>& heldAtStart();
+    // Where the deal wallet's money at the start came from.
+    static const SampleSoldDeal& soldAtStart();
     qint64 dealWalletMinor() const { return dealWalletMinor_; }
     qint64 pendingMinor() const { return pendingMinor_; }
     qint64 unifiedMinor() const { return availableMinor_ + lockedMinor() + dealWalletMinor_ + pendingMinor_; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/token_refresher.h"
@@ -284,6 +286,39 @@ TEST(MockContractRepository, SamplesAndTheirRules) {
     EXPECT_TRUE(mine.isMine());
     EXPECT_EQ(mine.contractId, first.contractId);
     EXPECT_EQ(runTask(mock.joinByShareToken(first.shareToken.value())), first.contractId);
+}
+
+// A sample contract's escrow and fee deals open in the deal samples, once each, with party A
+// paying: the person buys from the contract's other side, or sells to it when they are party B.
+TEST(MockContractRepository, ItsDealsOpenOnceInTheDealSamplesWithPartyAPaying) {
+    MockContractRepository mock;
+    mock.addActiveSample();
+    MockTradeRepository deals;
+    mock.useDealOpener([&deals](const MockTradeRepository::ContractDeal& d) { deals.addContractDeal(d); });
+    const std::optional<QString> id = runTask(mock.ensureEscrow(QStringLiteral("contract-demo-3")));
+    EXPECT_EQ(runTask(mock.ensureEscrow(QStringLiteral("contract-demo-3"))), id);
+    const CertifiedWitnessRequest fee = runTask(mock.requestCertifiedWitness(QStringLiteral("contract-demo-3")));
+    runTask(mock.requestCertifiedWitness(QStringLiteral("contract-demo-3")));
+    const std::vector<Trade> list = runTask(deals.fetchTrades(std::nullopt)).trades;
+    const auto count = [&](const QString& tradeId) {
+        return std::count_if(list.begin(), list.end(), [&](const Trade& t) { return t.tradeId == tradeId; });
+    };
+    ASSERT_TRUE(id);
+    EXPECT_EQ(count(*id), 1);
+    EXPECT_EQ(count(fee.feeTradeId), 1);
+    const Trade escrow = runTask(deals.fetchTrade(*id));
+    EXPECT_EQ(escrow.status, TradeStatus::awaitingFunding);
+    EXPECT_EQ(escrow.amountMinor, QStringLiteral("1250000"));
+    EXPECT_EQ(escrow.myRole, QStringLiteral("buyer"));
+    EXPECT_EQ(escrow.sellerName, QStringLiteral("KX-517204"));
+    EXPECT_EQ(runTask(deals.fetchTrade(fee.feeTradeId)).amountMinor, fee.priceMinor);
+
+    deals.addContractDeal({QStringLiteral("trade-as-b"), QStringLiteral("5000"), QStringLiteral("عقد"), QStringLiteral("Contract"),
+                           QStringLiteral("KX-1"), QStringLiteral("KX-1"), true, false});
+    const Trade performed = runTask(deals.fetchTrade(QStringLiteral("trade-as-b")));
+    EXPECT_EQ(performed.myRole, QStringLiteral("seller"));
+    EXPECT_EQ(performed.buyerName, QStringLiteral("KX-1"));
+    EXPECT_EQ(performed.tradeType, TradeType::service);
 }
 
 // Dot segments never reach a path, whatever route they sit in: share tokens, custody lines

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -213,6 +214,31 @@ TEST(TradeDetailScreenTest, SelfLoadingSectionsLoadOncePerDealAndSide) {
 
 // An unverified seller's facts end with the identity notice, whose button opens the identity
 // route through the shell's opener.
+// A fact in Latin letters (a contract's other side named by an account number) stands on the
+// reading side of an Arabic page, as the Arabic facts beside it do.
+TEST(TradeDetailScreenTest, LatinFactsKeepToTheReadingSideOfAnArabicPage) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    const Qt::LayoutDirection was = QApplication::layoutDirection();
+    QApplication::setLayoutDirection(Qt::RightToLeft);  // as the Arabic window is
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(
+        AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
+    auto deals = std::dynamic_pointer_cast<MockTradeRepository>(c.read(tradeRepositoryProvider));
+    ASSERT_TRUE(deals);
+    deals->addContractDeal({QStringLiteral("trade-latin"), QStringLiteral("1250000"), QStringLiteral("توريد"), QStringLiteral("Supply"),
+                            QStringLiteral("KX-517204"), QStringLiteral("KX-517204")});
+    QWidget root;
+    showDealPage(root, c, QStringLiteral("trade-latin"));
+    QLabel* seller = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget* facts : root.findChildren<QWidget*>(QStringLiteral("tradeDetailFacts")))
+            for (QLabel* l : facts->findChildren<QLabel*>())
+                if (l->isVisible() && l->text() == QStringLiteral("KX-517204")) seller = l;
+        return seller != nullptr;
+    }));
+    EXPECT_EQ(seller->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), Qt::AlignRight | Qt::AlignAbsolute);
+    QApplication::setLayoutDirection(was);
+}
+
 TEST(TradeDetailScreenTest, TheIdentityNoticeOpensTheIdentityRoute) {
     struct UnverifiedSeller : MockTradeRepository {
         QCoro::Task<Trade> fetchTrade(QString id) override {

@@ -157,12 +157,15 @@ TEST(WalletMock, DevSampleRowsReadInOrderBeforeTheStart) {
         auto world = std::make_shared<SampleWorld>(startAt);
         world->setClock([startAt] { return startAt; });
         const WalletSnapshot s = runTask(MockWalletRepository(world).fetchSnapshot());
-        ASSERT_EQ(s.transactions.size(), 6u);
+        ASSERT_EQ(s.transactions.size(), 7u);
         EXPECT_EQ(s.transactions[0].id, QStringLiteral("tx_001"));
         // the escrow holds of today, one per deal held, sit above yesterday's top-up
         EXPECT_EQ(s.transactions[1].id, QStringLiteral("hold-trade-demo-ready"));
         EXPECT_EQ(s.transactions[2].id, QStringLiteral("hold-trade-demo-paid"));
         EXPECT_EQ(s.transactions[3].id, QStringLiteral("tx_002"));
+        // the sale whose price the deal wallet holds, a deal wallet movement in its place by time
+        EXPECT_EQ(s.transactions[4].id, QStringLiteral("sale-trade-demo-sold"));
+        EXPECT_TRUE(s.transactions[4].isDealWallet());
         qint64 held = 0;
         for (const TxItem& t : s.transactions)
             if (t.metadata && t.metadata->holdReason == TxHoldReason::tradeEscrow) held += qint64(parseMajorToMinorUnits(t.amountText).value_or(MinorUnits(0)));
@@ -174,7 +177,7 @@ TEST(WalletMock, DevSampleRowsReadInOrderBeforeTheStart) {
             if (t.subtitle.contains(QStringLiteral("today"), Qt::CaseInsensitive)) EXPECT_LE(shown, start) << t.subtitle.toStdString();
         }
         if (start == QTime(0, 30)) EXPECT_TRUE(s.transactions[1].subtitle.startsWith(QStringLiteral("Yesterday"))) << s.transactions[1].subtitle.toStdString();
-        EXPECT_TRUE(s.transactions[5].subtitle.startsWith(QStringLiteral("December 12"))) << s.transactions[5].subtitle.toStdString();
+        EXPECT_TRUE(s.transactions[6].subtitle.startsWith(QStringLiteral("December 12"))) << s.transactions[6].subtitle.toStdString();
     }
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }

@@ -2,19 +2,25 @@
 
 #include "app/core/samples/sample_world.h"
 
-const di::Provider<std::shared_ptr<MockContractEscrowDeals>> contractDevEscrowDealsProvider{
-    "contractDevEscrowDealsProvider", [](di::Ref& ref) {
-        auto deals = std::make_shared<MockContractEscrowDeals>();
-        deals->useWorld(ref.watch(sampleWorldProvider));
-        return deals;
-    }};
+namespace {
+// A sample contract's escrow and fee deals are deals of the deals' samples, so the contract
+// page, the deal page and the deal list read one deal.
+void wireDevContractDeals(MockContractRepository& contracts, di::Ref& ref) {
+    auto trades = std::dynamic_pointer_cast<MockTradeRepository>(ref.watch(tradeRepositoryProvider));
+    if (!trades) return;
+    std::weak_ptr<MockTradeRepository> weak = trades;
+    contracts.useDealOpener([weak](const MockTradeRepository::ContractDeal& deal) {
+        if (const std::shared_ptr<MockTradeRepository> deals = weak.lock()) deals->addContractDeal(deal);
+    });
+}
+}  // namespace
 
 const di::Provider<std::shared_ptr<ContractRepository>> contractRepositoryProvider{
     "contractRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ContractRepository> {
         const bool dev = ref.watch(appConfigProvider).env() == AppEnv::dev;
         if (dev) {
             auto mock = std::make_shared<MockContractRepository>();
-            mock->useEscrowDeals(ref.read(contractDevEscrowDealsProvider));
+            wireDevContractDeals(*mock, ref);
             mock->addActiveSample();
             if (std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider))
                 mock->useMyName([world] { return world->displayName(); });
@@ -35,6 +41,5 @@ const di::Provider<std::shared_ptr<ContractRepository>> contractRepositoryProvid
 
 const di::Provider<std::shared_ptr<ContractEscrowDeals>> contractEscrowDealsProvider{
     "contractEscrowDealsProvider", [](di::Ref& ref) -> std::shared_ptr<ContractEscrowDeals> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return ref.read(contractDevEscrowDealsProvider);
         return std::make_shared<TradeApiEscrowDeals>(ref.watch(tradeRepositoryProvider));
     }};

@@ -9,10 +9,8 @@
 #include "app/features/contracts/data/mock_contract_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 
-// The escrow deals the "dev" samples open.
-extern const di::Provider<std::shared_ptr<MockContractEscrowDeals>> contractDevEscrowDealsProvider;
-
 // The in-memory samples only in "dev"; the contract API everywhere else.
 extern const di::Provider<std::shared_ptr<ContractRepository>> contractRepositoryProvider;
 
+// The deal API the contract page drives its escrow and fee deals with; in "dev" the deals' samples.
 extern const di::Provider<std::shared_ptr<ContractEscrowDeals>> contractEscrowDealsProvider;

@@ -302,9 +302,10 @@ QCoro::Task<WitnessServiceInfo> MockContractRepository::fetchWitnessService() {
 
 QCoro::Task<CertifiedWitnessRequest> MockContractRepository::requestCertifiedWitness(QString id) {
     record(id);
-    if (deals_)
-        deals_->open(QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"), QStringLiteral("رسوم الشاهد المعتمد"),
-                     QStringLiteral("Certified witness fee"));
+    if (openDeal_)
+        openDeal_({QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"), QStringLiteral("رسوم الشاهد المعتمد"),
+                   QStringLiteral("Certified witness fee"), QStringLiteral("شاهد CorvelPay المعتمد"), QStringLiteral("Corvel accredited witness"),
+                   true});
     co_return CertifiedWitnessRequest{QStringLiteral("trade-demo-witness-fee"), QStringLiteral("9900"), ContractCopy::mockAccreditedWitness()};
 }
 
@@ -346,7 +347,12 @@ QCoro::Task<std::optional<QString>> MockContractRepository::ensureEscrow(QString
     if (r.contract.status == ContractStatus::active && r.contract.amountMinor && !r.contract.amountMinor->isEmpty()) {
         r.contract.tradeId = QStringLiteral("trade-demo-escrow-") + r.contract.id;
         const auto [titleAr, titleEn] = mockContractTitles(r.contract.title);
-        if (deals_) deals_->open(*r.contract.tradeId, *r.contract.amountMinor, titleAr, titleEn);
+        // party A pays, party B performs; the other side goes by the name the contract gives it
+        const bool personPays = r.contract.partyBId != kMockUserId;
+        const QString other = (personPays ? r.contract.partyBName : r.contract.partyAName).value_or(r.contract.contractNumber);
+        if (openDeal_)
+            openDeal_({*r.contract.tradeId, *r.contract.amountMinor, titleAr, titleEn, other, other,
+                       r.contract.templateCode == QLatin1String("SERVICE"), personPays});
         co_return std::optional<QString>(r.contract.tradeId);
     }
     co_return std::nullopt;

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/features/contracts/data/contract_escrow_deals.h"
 #include "app/features/contracts/data/contract_repository.h"
+#include "app/features/trades/data/mock_trade_repository.h"
 
 // Sample templates and contracts in memory, for the development environment only.
 class MockContractRepository : public ContractRepository {
@@ -22,10 +22,12 @@ public:
     // The signed-in user's one name, where a sample names its own user as a party.
     using MyName = std::function<QString()>;
     void useMyName(MyName name) { myName_ = std::move(name); }
-    // Escrow and fee deals the samples open are kept there.
     // The development run's second sample: an active contract the user pays into escrow.
     void addActiveSample();
-    void useEscrowDeals(std::shared_ptr<MockContractEscrowDeals> deals) { deals_ = std::move(deals); }
+    // Opens the escrow and fee deals the samples open behind a contract, in the deals' samples
+    // (the dev run's deal API), so the contract page and the deal page read one deal.
+    using DealOpener = std::function<void(const MockTradeRepository::ContractDeal&)>;
+    void useDealOpener(DealOpener open) { openDeal_ = std::move(open); }
 
     QCoro::Task<std::vector<ContractTemplate>> fetchTemplates() override;
     QCoro::Task<std::vector<Contract>> fetchContracts() override;
@@ -70,5 +72,5 @@ private:
     int counter_ = 1;
     SignedInUser me_;
     MyName myName_;
-    std::shared_ptr<MockContractEscrowDeals> deals_;
+    DealOpener openDeal_;
 };

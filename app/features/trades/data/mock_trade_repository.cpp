@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/samples/sample_money_exit.h"
@@ -28,6 +30,9 @@ const std::vector<SampleWords>& sampleWords() {
         {QStringLiteral("سماعة لاسلكية بعلبة شحن"), QStringLiteral("Wireless earbuds with charging case")},
         {QStringLiteral("سلّة من متجر التجربة: قطعتان"), QStringLiteral("A basket from the demo store: two items")},
         {QStringLiteral("ساعة ذكية — نزاع حُسم بالتحكيم"), QStringLiteral("A smart watch — a dispute decided by arbitration")},
+        // the person's own sale, whose price the deal wallet holds
+        {SampleWorld::soldAtStart().buyerAr, SampleWorld::soldAtStart().buyerEn},
+        {SampleWorld::soldAtStart().descriptionAr, SampleWorld::soldAtStart().descriptionEn},
         // the freelance samples' quotes, whose deals these are
         {QStringLiteral("هوية بصرية لمتجرك"), QStringLiteral("A brand identity for your store")},
         {QStringLiteral("صور المنتجات، 20 قطعة"), QStringLiteral("Product photos, 20 items")},
@@ -194,9 +199,26 @@ QString mockTradeStatusWire(TradeStatus status) {
 void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
     world_ = std::move(world);
     if (!world_) return;
+    const SamplePerson& me = world_->me();
+    // The sale the deal wallet's money came from: the person sold, Karim Nabil bought and confirmed.
+    const SampleSoldDeal& sold = SampleWorld::soldAtStart();
+    if (std::none_of(trades_.begin(), trades_.end(), [&](const Trade& t) { return t.tradeId == sold.tradeId; })) {
+        Trade t = seed(sold.tradeId, sold.number, TradeStatus::completed, sampleText(sold.descriptionAr), QString::number(sold.amountMinor));
+        t.myRole = QStringLiteral("seller");
+        t.sellerName = me.nameAr;
+        t.sellerPhone = me.phone;
+        t.sellerAccount = me.account;
+        t.buyerName = sampleText(sold.buyerAr);
+        t.buyerPhone.reset();
+        t.buyerAccount.reset();
+        const QDateTime confirmed = world_->at(-sold.minutesBefore);
+        t.createdAt = confirmed.addDays(-3);
+        t.deliveredAt = confirmed.addDays(-1);
+        t.buyerConfirmedAt = confirmed;
+        trades_.push_back(std::move(t));
+    }
     // The world's stage wins (another sample may have moved the deal); the rest is published.
     // The signed-in side of every sample deal is the world's person.
-    const SamplePerson& me = world_->me();
     for (std::vector<Trade>* list : {&trades_, &storeDeals_})
         for (Trade& t : *list) {
             if (t.myRole == QStringLiteral("buyer")) {
@@ -259,14 +281,57 @@ QString MockTradeRepository::addShowroomDeal(const QString& sellerAr, const QStr
         t.buyerAccount = me.account;
         world_->setDealStatus(id, mockTradeStatusWire(t.status));
     }
-    showroomWords_.insert(id, {descriptionAr, descriptionEn});
+    dealWords_.insert(id, DealWords{{descriptionAr, descriptionEn}, std::nullopt, false});
     storeDeals_.push_back(std::move(t));
     return id;
 }
 
+void MockTradeRepository::addContractDeal(const ContractDeal& deal) {
+    for (const std::vector<Trade>* list : {&trades_, &storeDeals_})
+        for (const Trade& t : *list)
+            if (t.tradeId == deal.id) return;
+    const int n = ++counter_;
+    Trade t = seed(deal.id, QStringLiteral("KX-20260702-C%1").arg(n, 3, 10, QLatin1Char('0')), TradeStatus::awaitingFunding,
+                   deal.titleAr, deal.amountMinor);
+    if (deal.service) {
+        t.tradeType = TradeType::service;
+        t.deliveryType = TradeDeliveryType::service;
+    }
+    // the other side is the contract's, not the deal samples' seller
+    t.sellerPhone.reset();
+    t.sellerAccount.reset();
+    t.createdAt = now_();
+    const SamplePerson* me = world_ ? &world_->me() : nullptr;
+    std::optional<std::pair<QString, QString>> seller;
+    if (deal.personPays) {
+        t.sellerName = deal.otherAr;
+        seller = std::pair{deal.otherAr, deal.otherEn};
+        if (me) {
+            t.buyerName = me->nameAr;
+            t.buyerPhone = me->phone;
+            t.buyerAccount = me->account;
+        }
+    } else {
+        t.myRole = QStringLiteral("seller");
+        t.buyerName = deal.otherAr;
+        t.buyerPhone.reset();
+        t.buyerAccount.reset();
+        t.sellerName = me ? me->nameAr : sampleText(QStringLiteral("أحمد محمود"));
+        if (me) {
+            t.sellerPhone = me->phone;
+            t.sellerAccount = me->account;
+        }
+    }
+    if (world_) world_->setDealStatus(deal.id, mockTradeStatusWire(t.status));
+    dealWords_.insert(deal.id, DealWords{{deal.titleAr, deal.titleEn}, seller, true});
+    trades_.insert(trades_.begin(), std::move(t));
+}
+
 Trade MockTradeRepository::named(Trade t) const {
-    if (const auto words = showroomWords_.constFind(t.tradeId); words != showroomWords_.constEnd())
-        t.description = tr2(words->first, words->second);
+    if (const auto words = dealWords_.constFind(t.tradeId); words != dealWords_.constEnd()) {
+        t.description = tr2(words->description.first, words->description.second);
+        if (words->seller) t.sellerName = tr2(words->seller->first, words->seller->second);
+    }
     followLanguage(t.description);
     followLanguage(t.buyerName);
     followLanguage(t.sellerName);
@@ -332,10 +397,13 @@ QCoro::Task<> MockTradeRepository::askForMoneyExit(QString action, QString id) {
 
 void MockTradeRepository::book(const Trade& trade, int move) {
     if (!world_) return;
-    // the activity names the seller in the language shown, the deal's number when there is none
-    const SampleWords seller = bothForms(trade.sellerName.value_or(trade.publicTradeNumber.value_or(trade.tradeId)));
+    // the activity names the seller in the language shown, the deal's number when there is none;
+    // a contract's deal goes by the contract's title
+    SampleWords named = bothForms(trade.sellerName.value_or(trade.publicTradeNumber.value_or(trade.tradeId)));
+    if (const auto words = dealWords_.constFind(trade.tradeId); words != dealWords_.constEnd() && words->namesMoney)
+        named = {words->description.first, words->description.second};
     try {
-        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), seller.ar, seller.en, trade.tradeId);
+        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), named.ar, named.en, trade.tradeId);
     } catch (const SampleWorldRefusal& r) {
         throw TradeException(r.code);
     }

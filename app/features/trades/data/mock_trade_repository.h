@@ -13,7 +13,8 @@ class SampleWorld;
 inline constexpr const char* kMockRuledDisputeId = "dispute-ruled-1";
 
 // The deal API in memory, for the "dev" environment and tests: two seed deals (the run adds a
-// third, paid and under way, whose buyer can ask an expert), changes kept for the instance's
+// third, paid and under way, whose buyer can ask an expert, and with the sample world a fourth:
+// the completed sale whose price the deal wallet holds), changes kept for the instance's
 // lifetime, answers without delay.
 class MockTradeRepository : public TradeRepository {
 public:
@@ -59,6 +60,20 @@ public:
     // do. `descriptionAr`/`En` follow the language shown. Gives the deal's id.
     QString addShowroomDeal(const QString& sellerAr, const QString& descriptionAr, const QString& descriptionEn,
                             qint64 amountMinor);
+    // A deal a sample contract opens behind itself (its escrow, or a certified witness's fee):
+    // party A pays and party B performs, the signed-in person being party A unless `personPays`
+    // is false. It joins the deal list; its title and the other side's name follow the language shown, and
+    // the activity names its money by the title, as the contract page does. Opening an id
+    // already known changes nothing.
+    struct ContractDeal {
+        QString id;
+        QString amountMinor;
+        QString titleAr, titleEn;
+        QString otherAr, otherEn;  // the other side's name
+        bool service = false;
+        bool personPays = true;
+    };
+    void addContractDeal(const ContractDeal& deal);
     // The run's sample world: paying a deal from the wallet holds the money there, and the
     // buyer's confirmation releases it to the seller.
     // Its deals' stages are kept in the world too, so the chat's list shows the same stage.
@@ -87,8 +102,13 @@ private:
     std::vector<Trade> trades_;
     // The deals the merchant store samples start, opened by id (not in the list until started).
     std::vector<Trade> storeDeals_;
-    // The words of the showroom deals started in this run, by deal id: {Arabic, English}.
-    QHash<QString, std::pair<QString, QString>> showroomWords_;
+    // The words of the deals opened in this run (a showroom's, a contract's), by deal id.
+    struct DealWords {
+        std::pair<QString, QString> description;  // {Arabic, English}
+        std::optional<std::pair<QString, QString>> seller;
+        bool namesMoney = false;  // the activity names the deal's money by its description
+    };
+    QHash<QString, DealWords> dealWords_;
     int counter_ = 1;
     std::vector<DisputeMessageItem> disputeMessages_;
     // What the user wrote and when, per dispute opened in this run.

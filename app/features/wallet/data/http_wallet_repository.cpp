@@ -252,8 +252,27 @@ void retimeWalletSamples(const SampleWorld& w, std::vector<TxItem>& rows) {
                                  {"tx_002", 60 * 26, "", ""},
                                  {"tx_004", 60 * 24 * 5, "", ""},
                                  {"tx_005", 60 * 24 * 6, "", ""}};
+    // The sale whose price the deal wallet holds, in its place by time: a deal wallet movement
+    // that names its deal, so the deal wallet's money has a deal behind it.
+    const SampleSoldDeal& sold = SampleWorld::soldAtStart();
+    TxItem sale;
+    sale.id = QStringLiteral("sale-") + sold.tradeId;
+    sale.title = tr2(QStringLiteral("صفقة "), QStringLiteral("Deal ")) + sold.number;
+    sale.subtitle = tr2(QStringLiteral("ثمن بيعة · "), QStringLiteral("Sale price · ")) + walletSampleWhen(w, sold.minutesBefore, true);
+    sale.amountText = formatMinorUnits(MinorUnits(sold.amountMinor));
+    sale.direction = TxDirection::inbound;
+    sale.rail = TxRail::internal;
+    sale.dealName = tr2(sold.descriptionAr, sold.descriptionEn);
+    sale.tradeId = sold.tradeId;
+    sale.counterpartyName = tr2(sold.buyerAr, sold.buyerEn);
+    sale.walletType = QStringLiteral("ESCROW");
+    std::optional<TxItem> saleToPlace = std::move(sale);
     std::vector<TxItem> ordered;
-    for (const When& when : whens)
+    for (const When& when : whens) {
+        if (saleToPlace && sold.minutesBefore < when.minutesBefore) {
+            ordered.push_back(std::move(*saleToPlace));
+            saleToPlace.reset();
+        }
         for (const TxItem& row : rows)
             if (row.id == QLatin1String(when.id)) {
                 TxItem t = row;
@@ -261,7 +280,9 @@ void retimeWalletSamples(const SampleWorld& w, std::vector<TxItem>& rows) {
                 t.subtitle = tr2(QString::fromUtf8(when.prefixAr), QString::fromUtf8(when.prefixEn)) + at;
                 ordered.push_back(std::move(t));
             }
-    if (ordered.size() != rows.size()) return;
+    }
+    if (saleToPlace) ordered.push_back(std::move(*saleToPlace));
+    if (ordered.size() != rows.size() + 1) return;
     // The fixed escrow row stands for the deals held at the start: one row per deal, its amount
     // the deal's, so the activity names what "locked" adds up.
     for (auto row = ordered.begin(); row != ordered.end(); ++row) {

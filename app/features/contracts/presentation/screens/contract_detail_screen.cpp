@@ -41,6 +41,7 @@
 #include "app/features/contracts/presentation/widgets/contract_sign_sheet.h"
 #include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
 #include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/wallet/data/wallet_providers.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "app/platform/platform_providers.h"
@@ -774,10 +775,24 @@ void ContractDetailScreen::openContract(const QString& contractId) {
     if (const std::shared_ptr<AppRouter>& r = container_.read(goRouterProvider)) r->push(AppRoutes::contractDetailPath(contractId));
 }
 
+namespace {
+// The deal page may move the deal (pay it, cancel it, open a dispute): back here, the contract
+// page reads the contract and its deal again, so both pages tell one stage.
+QCoro::Task<void> cdOpenTradeThenReload(QPointer<ContractDetailScreen> self, AppRouter* router, Trade trade) {
+    const QString route = QStringLiteral("trade-detail");
+    QHash<QString, QString> params{{QStringLiteral("tradeId"), trade.tradeId}};
+    auto shown = deal_nav::pushNamedAndWait(router, route, std::move(params), {}, trade);
+    co_await std::move(shown);
+    if (!self) co_return;
+    auto reload = self->state()->load();
+    co_await std::move(reload);
+}
+}  // namespace
+
 void ContractDetailScreen::openTrade(const Trade& trade) {
-    if (!container_.exists(goRouterProvider)) return;
-    if (const std::shared_ptr<AppRouter>& r = container_.read(goRouterProvider))
-        r->pushNamed(QStringLiteral("trade-detail"), {{QStringLiteral("tradeId"), trade.tradeId}}, {}, trade);
+    AppRouter* router = deal_nav::routerOf(container_);
+    if (!router) return;
+    startContractPageStep(cdOpenTradeThenReload(QPointer<ContractDetailScreen>(this), router, trade));
 }
 
 QWidget* buildContractDetailScreen(di::ProviderContainer& container, QString contractId, std::optional<Contract> initial) {

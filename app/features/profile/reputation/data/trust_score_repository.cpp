@@ -83,12 +83,13 @@ TrustScoreSummary MockTrustScoreRepository::sample() {
 QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchMine() {
     TrustScoreSummary s = sample();
     if (world_) {
-        // The signed-in person is new: no deal completed yet (as their deal list says), the
-        // deals under way held, no dispute, so no badge a record would earn.
+        // The signed-in person is new: one deal completed (the sale whose price the deal wallet
+        // holds, as their deal list says), the deals under way held, no dispute, so no badge a
+        // record would earn.
         s.publicAccountId = world_->me().account;
         s.recordStrength = QStringLiteral("NEW");
-        s.completedTrades = 0;
-        s.fundedTrades = qint64(SampleWorld::heldAtStart().size());
+        s.completedTrades = 1;
+        s.fundedTrades = qint64(SampleWorld::heldAtStart().size()) + s.completedTrades;
         s.disputedTrades = 0;
         s.disputeRatePct = 0;
         s.disputeRateHasEnoughData = false;

@@ -242,6 +242,10 @@ void TradeDetailScreen::addFacts(const Trade& t) {
         row->addWidget(label);
         QLabel* value = deal_cards::text(r.value, card, true);
         if (r.verified) symbols::setWithIcon(value, u"verified", r.value);
+        // A Latin value (an account number for a name) stands on the page's reading side like
+        // the others; by its own direction it went to the far end of an Arabic row.
+        value->setAlignment((QApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                            Qt::AlignVCenter);
         row->addWidget(value, 1);
         qobject_cast<QVBoxLayout*>(card->layout())->addLayout(row);
     }
