@@ -1,6 +1,7 @@
 // The cash point by hand: entered from My domains and from the switcher, a shift opened and an
 // operation recorded in the book, money moved to the bank after the fee, and a pay link made
-// and copied; each page left by its arrow, Esc or Alt and the back arrow.
+// and copied (the sample links have taken no money before the run); each page left by its arrow,
+// Esc or Alt and the back arrow.
 #include <gtest/gtest.h>
 
 #include "app/core/widgets/painted_card_list.h"
@@ -79,6 +80,17 @@ TEST_F(CashpointJourney, TransfersToTheBankAndCreatesAPayLink) {
     auto* links = find<PaintedCardList>("linksList", 8000);
     ASSERT_TRUE(links);
     ASSERT_TRUE(spinUntil([&] { return links->rowOf(QStringLiteral("link_link-1")) >= 0; }));
+    // The point opened in this run: no link has taken money the wallet never saw.
+    for (const PaintedCard& card : links->cards())
+        for (const CardLine& line : card.lines) EXPECT_FALSE(line.text.startsWith(QStringLiteral("حُصّل منه"))) << card.key.toStdString();
+    // Mona Adel's link, chosen with the mouse; Enter opens its payments: nobody has paid through it yet.
+    const QModelIndex mona = links->model()->index(links->rowOf(QStringLiteral("link_link-2")), 0);
+    ASSERT_TRUE(hands::scrollRowIntoView(me.window(), links, mona));
+    ASSERT_TRUE(hands::clickPoint(me, links->viewport(), links->visualRect(mona).topLeft() + QPoint(40, 12)));
+    me.press(Qt::Key_Return);
+    ASSERT_TRUE(me.sees(QStringLiteral("لم يدفع أحد عبر هذا الرابط بعد."), 5000));
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
     ASSERT_TRUE(tap(QStringLiteral("رابط جديد")));
     ASSERT_TRUE(fill(QStringLiteral("المبلغ بالجنيه"), QStringLiteral("250")));
     ASSERT_TRUE(fill(QStringLiteral("ما هي؟"), QStringLiteral("Electricity bill")));

@@ -38,7 +38,9 @@
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
+#include "app/features/chat/presentation/thread/chat_message_list.h"
 #include "app/features/chat/presentation/thread/chat_thread_controller.h"
+#include "app/features/chat/presentation/thread/chat_thread_screen.h"
 #include "app/features/contracts/presentation/screens/contracts_home_screen.h"
 #include "app/features/contracts/presentation/widgets/custody_card_list.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
@@ -633,6 +635,45 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     ASSERT_TRUE(typeInto(pin, QStringLiteral("907315")));
     QTest::keyClick(pin, Qt::Key_Return);
     EXPECT_TRUE(find<QWidget>("vaultPaperList", 8000));
+}
+
+// The notebook's cable line was written from the user's own message to Mona Adel: the page
+// quotes that message, and its "Original message" opens her conversation, where the message
+// carries the recorded mark.
+TEST_F(NewUserJourney, ANotebookLineLeadsToTheMessageItWasRecordedFrom) {
+    start(AppWindow::chat);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    ChatConversationsScreen* home = chatHome();
+    ASSERT_TRUE(home);
+    int mona = -1;
+    ASSERT_TRUE(spinUntil([&] { return (mona = rowOf(home, QStringLiteral("conv-1"))) >= 0; }));
+    tapRow(home, mona);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    const QString cable = QStringLiteral("عليك 500 ثمن الكابل");
+    ASSERT_TRUE(hands.sees(cable));
+    ASSERT_TRUE(hands.click(QStringLiteral("الحسابات")));
+    if (app->router()->currentPath() != QStringLiteral("/chat/ledger/pages/lp-1") &&
+        reaches(QStringLiteral("/chat/conv-1/ledger"), 3000))
+        ASSERT_TRUE(hands.clickContaining(QStringLiteral("lp-1")));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
+
+    // The line speaks the message's own words; its actions by the menu key.
+    ASSERT_TRUE(hands.clickContaining(cable, 8000));
+    hands.press(Qt::Key_Menu);
+    ASSERT_TRUE(hands.click(QStringLiteral("الرسالة الأصليّة")));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    ASSERT_TRUE(hands.sees(cable));
+    ChatThreadScreen* thread = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (auto* t : app->findChildren<ChatThreadScreen*>())
+            if (t->isVisible()) thread = t;
+        return thread && thread->list()->chatModel()->isRecorded(QStringLiteral("m-0"));
+    }, 8000)) << "the message is marked recorded in the notebook";
+    EXPECT_FALSE(thread->list()->chatModel()->isRecorded(QStringLiteral("m-2")));
+    // The way back is the notebook's page.
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
 }
 
 // The shield in the conversation list's header hands the maker's site to the browser, and says

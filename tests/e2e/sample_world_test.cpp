@@ -32,6 +32,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/workspaces/data/domain_billing_repository.h"
 #include "app/features/workspaces/data/domains_repository.h"
+#include "app/features/cashpoint/data/ccash_links_samples.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/chat/data/chat_providers.h"
@@ -311,6 +312,34 @@ TEST(SampleWorldMoneyMoves, TheCashPointsWalletIsTheWalletItsTransferLeaves) {
     EXPECT_EQ(kiosk().availableMinor.toLongLong(), before - 100000);
     ASSERT_EQ(world->activity().size(), 1u);
     EXPECT_EQ(world->activity().front().amountMinor, 100000);
+}
+
+// The point's pay links in "dev" have taken no money before the run: a link's payments are money
+// in, and the run's wallet and activity begin without any. The screenshot scenes keep theirs.
+TEST(SampleWorldMoneyMoves, ThePayLinksHoldNoMoneyTheWalletNeverSaw) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const auto links = c->read(ccash::ccashLinksRepositoryProvider);
+    const ccash::LinksSummary summary = runTask(links->fetchSummary());
+    EXPECT_EQ(summary.collectedViaLinksMinor, QStringLiteral("0"));
+    EXPECT_EQ(summary.unsettledAttempts, 0);
+    EXPECT_GT(summary.activeLinks, 0);
+    const ccash::CcashLifetimeStats lifetime = runTask(links->fetchLifetimeStats());
+    EXPECT_EQ(lifetime.totalReceived, QStringLiteral("0"));
+    EXPECT_EQ(lifetime.platformFee, QStringLiteral("0"));
+    EXPECT_EQ(lifetime.qrCompleted, 0);
+    const std::vector<ccash::CcashLink> all = runTask(links->fetchLinks(ccash::LinkTab::all));
+    ASSERT_FALSE(all.empty());
+    for (const ccash::CcashLink& l : all) {
+        EXPECT_NE(l.status, QStringLiteral("COMPLETED")) << l.id.toStdString();
+        EXPECT_FALSE(l.paidTotalMinor || l.paidCount) << l.id.toStdString();
+        EXPECT_TRUE(runTask(links->fetchPayments(l.id)).empty()) << l.id.toStdString();
+    }
+    EXPECT_TRUE(world->activity().empty());
+
+    ccash::CcashSampleLinks scenes;
+    EXPECT_EQ(runTask(scenes.fetchPayments(QStringLiteral("link-2"))).size(), 2u);
+    EXPECT_EQ(runTask(scenes.fetchSummary()).collectedViaLinksMinor, QStringLiteral("120000"));
 }
 
 // The store's home tells the money its own sales hold, as the deal list has them: never a
@@ -1124,6 +1153,58 @@ TEST(SampleWorldClock, TheMerchantBooksAreDatedByTheSamplesClock) {
         ASSERT_TRUE(i.createdAt);
         EXPECT_LT(QDateTime::fromString(*i.createdAt, Qt::ISODate).date(), today) << i.id.toStdString();
     }
+}
+
+// The notebook's line recorded from a message quotes that very message of the conversation,
+// in its words and at its time, in either language, and the chat marks that message recorded;
+// an excerpt quotes the messages it spans.
+TEST(SampleWorldChat, TheNotebookQuotesTheConversationsOwnMessages) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto chat = std::dynamic_pointer_cast<MockChatRepository>(c->read(chatRepositoryProvider));
+    ASSERT_TRUE(chat);
+    const std::shared_ptr<ChatLedgerRepository> ledger = c->read(chatLedgerRepositoryProvider);
+    const auto messageOf = [&](const char* conversation, const QString& id) -> std::optional<ChatMessage> {
+        for (const ChatMessage& m : runTask(chat->fetchMessages(QString::fromLatin1(conversation), std::nullopt)).messages)
+            if (m.id == id) return m;
+        return std::nullopt;
+    };
+    const struct {
+        const char* language;
+        QString message, note, peer;
+    } shown[] = {{"en", QStringLiteral("You owe 500 for the cable"), QStringLiteral("500 for the cable"), QStringLiteral("Mona Adel")},
+                 {"ar", QStringLiteral("عليك 500 ثمن الكابل"), QStringLiteral("500 ثمن الكابل"), QStringLiteral("منى عادل")}};
+    for (const auto& in : shown) {
+        RuntimeLocalizations::use(QString::fromLatin1(in.language));
+        const ChatLedgerPageDto page = runTask(ledger->page(QStringLiteral("lp-1")));
+        const auto cable = std::find_if(page.lines.begin(), page.lines.end(), [](const ChatLedgerLineDto& l) { return l.id == u"ll-1"; });
+        ASSERT_NE(cable, page.lines.end());
+        EXPECT_EQ(cable->note, in.note) << in.language;
+        ASSERT_TRUE(cable->sourceMessageId && cable->sourceMessage);
+        const std::optional<ChatMessage> message = messageOf("conv-1", *cable->sourceMessageId);
+        ASSERT_TRUE(message) << "the line's message is one of the conversation's";
+        EXPECT_EQ(message->senderId, QString::fromLatin1(MockChatRepository::kMyUserId)) << "the user asked for what is owed to them";
+        EXPECT_EQ(message->body, in.message) << in.language;
+        EXPECT_EQ(cable->sourceMessage->body, message->body);
+        EXPECT_EQ(cable->sourceMessage->sentAt, message->sentAt) << "the page tells the time the thread shows";
+        const ChatLedgerDto overview = runTask(ledger->overview(QStringLiteral("conv-1")));
+        EXPECT_EQ(overview.recordedMessageIds, QStringList{message->id}) << "the thread marks that message, and only it";
+        ASSERT_TRUE(overview.peer);
+        EXPECT_EQ(overview.peer->displayName, in.peer);
+
+        // The excerpt of the deal chat's two messages: the user's, then Mona Adel's.
+        const ChatExcerptPreviewDto excerpt = runTask(ledger->excerptPreview(QStringLiteral("conv-2"), QStringLiteral("m-5"), QStringLiteral("m-4")));
+        ASSERT_EQ(excerpt.items.size(), 2u);
+        EXPECT_EQ(excerpt.count, 2);
+        EXPECT_EQ(excerpt.items[0].body, messageOf("conv-2", QStringLiteral("m-4"))->body);
+        EXPECT_EQ(excerpt.items[0].senderName, RuntimeLocalizations::isEnglish() ? QStringLiteral("You") : QStringLiteral("أنت"));
+        EXPECT_EQ(excerpt.items[1].body, messageOf("conv-2", QStringLiteral("m-5"))->body);
+        EXPECT_EQ(excerpt.items[1].senderName, in.peer);
+        EXPECT_EQ(excerpt.items[1].sentAt, messageOf("conv-2", QStringLiteral("m-5"))->sentAt);
+    }
+    // The conversation's page in its deal chat is shared with the same person.
+    const ChatLedgerDto deal = runTask(ledger->overview(QStringLiteral("conv-2")));
+    ASSERT_TRUE(deal.peer);
+    EXPECT_EQ(deal.peer->displayName, QStringLiteral("منى عادل"));
 }
 
 TEST(SampleWorldClock, ANotificationAboutASampleMessageTellsTheTimeItsThreadShows) {

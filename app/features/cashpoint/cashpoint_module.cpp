@@ -36,8 +36,11 @@ public:
             [](di::Ref& ref) -> std::shared_ptr<ccash::CcashPointRepository> { return ref.watch(ccashDevSampleProvider); }));
         out.push_back(ccash::ccashOpsRepositoryProvider.overrideWith(
             [](di::Ref& ref) -> std::shared_ptr<ccash::CcashOpsRepository> { return ref.watch(ccashDevSampleProvider); }));
-        out.push_back(ccash::ccashLinksRepositoryProvider.overrideWith(
-            [](di::Ref&) -> std::shared_ptr<ccash::CcashLinksRepository> { return std::make_shared<ccash::CcashSampleLinks>(); }));
+        // The world's point opens in this run: its links have taken no money the wallet never saw.
+        out.push_back(ccash::ccashLinksRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<ccash::CcashLinksRepository> {
+            using Start = ccash::CcashSampleLinks::Start;
+            return std::make_shared<ccash::CcashSampleLinks>(ref.watch(sampleWorldProvider) ? Start::nothingPaid : Start::paidBefore);
+        }));
     }
 
     void registerScreens(ScreenRegistry& screens) const override { registerCashpointScreens(screens); }

@@ -265,7 +265,7 @@ TEST(LedgerThreadHooks, TheModuleFillsTheThreadsHooks) {
     const std::optional<ChatLedgerSummary> s = test_support::runTask(hooks->overview(QStringLiteral("conv-1")));
     ASSERT_TRUE(s.has_value());
     EXPECT_TRUE(s->ledgerEnabled);
-    EXPECT_TRUE(s->isRecorded(QStringLiteral("m-2")));
+    EXPECT_TRUE(s->isRecorded(QStringLiteral("m-0")));
     ASSERT_FALSE(s->pages.empty());
     EXPECT_EQ(s->pages[0].openBalanceMinor, 50000);
 

@@ -9,7 +9,9 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 #include "app/features/ledger/presentation/screens/ledger_screens.h"
@@ -297,6 +299,34 @@ TEST(LedgerDevRun, RecordApproveAndSettleOnTheSampleLedger) {
 }  // namespace
 
 namespace {
+
+// The line-actions sheet of a line recorded from a message offers "Original message", its rows'
+// words drawn in the page's colours (a label inside a button once took the button's dark-look text).
+TEST(LedgerLineActions, TheSheetOffersTheOriginalMessageInThePagesColours) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);
+    QWidget window;
+    window.resize(420, 820);
+    auto* page = new ChatLedgerPageScreen(container, QStringLiteral("lp-1"));
+    page->setParent(&window);
+    window.show();
+    ASSERT_TRUE(spinUntil([&] { return page->page().has_value(); }));
+    const auto cable = std::find_if(page->page()->lines.begin(), page->page()->lines.end(),
+                                    [](const ChatLedgerLineDto& l) { return l.id == u"ll-1"; });
+    ASSERT_NE(cable, page->page()->lines.end());
+    auto t = page->lineActions(*cable);
+    QPushButton* source = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (source = window.findChild<QPushButton*>(QStringLiteral("ledgerSourceAction"))) != nullptr; }));
+    bool titled = false;
+    for (const QLabel* label : source->findChildren<QLabel*>()) {
+        if (label->text() != QLatin1String("Original message")) continue;
+        titled = true;
+        EXPECT_EQ(label->palette().color(label->foregroundRole()), ChatAppColors::textPrimary());
+    }
+    EXPECT_TRUE(titled);
+    for (ModalOverlay* o : window.findChildren<ModalOverlay*>()) o->dismiss();
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
 
 TEST(LedgerExcerptPreview, OneDealChatIsChosenAtOnce) {
     di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);

@@ -103,7 +103,7 @@ protected:
         return m;
     }
 
-    std::vector<ChatMessage> server = {msg("m1", 1, "peer", "first", "conv-1"), msg("m-2", 2, "me", QStringLiteral(u"عليك 500"), "conv-1"),
+    std::vector<ChatMessage> server = {msg("m1", 1, "peer", "first", "conv-1"), msg("m-0", 2, "me", QStringLiteral(u"عليك 500"), "conv-1"),
                                        msg("m3", 3, "peer", QStringLiteral(u"ليك 2 الف جنيه"), "conv-1")};
     std::shared_ptr<FakeChatClock> clock = std::make_shared<FakeChatClock>();
     std::shared_ptr<ScriptedThreadRepository> repo = std::make_shared<ScriptedThreadRepository>();
@@ -120,7 +120,7 @@ TEST_P(LedgerThreadTest, RowsLiftOnlyWithTheNotebookOnAndBubblesMarkItsPhrases) 
     const auto& messages = screen->controller()->state().messages;
     EXPECT_TRUE(screen->pocketable(messages[2]));
     EXPECT_FALSE(screen->list()->chatModel()->ledgerWordsOf(*messages[2].body).empty());
-    EXPECT_TRUE(screen->list()->chatModel()->isRecorded(QStringLiteral("m-2")));
+    EXPECT_TRUE(screen->list()->chatModel()->isRecorded(QStringLiteral("m-0")));
     EXPECT_FALSE(screen->list()->chatModel()->isRecorded(QStringLiteral("m3")));
     ChatMessage failed = messages[2];
     failed.failed = true;
@@ -133,7 +133,7 @@ TEST_P(LedgerThreadTest, RowsLiftOnlyWithTheNotebookOnAndBubblesMarkItsPhrases) 
     EXPECT_FALSE(screen->ledgerOn());
     EXPECT_FALSE(screen->pocketable(screen->controller()->state().messages[2]));
     EXPECT_TRUE(screen->list()->chatModel()->ledgerWordsOf(QStringLiteral(u"ليك 2 الف جنيه")).empty());
-    EXPECT_FALSE(screen->list()->chatModel()->isRecorded(QStringLiteral("m-2")));
+    EXPECT_FALSE(screen->list()->chatModel()->isRecorded(QStringLiteral("m-0")));
 }
 
 TEST_P(LedgerThreadTest, TappedPhraseLiftsWithItsPocketAndTheDropRecordsAndReloads) {

@@ -13,7 +13,7 @@ QString sampleLinkDay(int days) { return QDateTime::currentDateTimeUtc().addDays
 
 }  // namespace
 
-CcashSampleLinks::CcashSampleLinks() {
+CcashSampleLinks::CcashSampleLinks(Start start) : start_(start) {
     CcashLink a;
     a.id = QStringLiteral("link-1");
     a.linkType = QStringLiteral("SINGLE_USE");
@@ -25,12 +25,18 @@ CcashSampleLinks::CcashSampleLinks() {
     CcashLink b;
     b.id = QStringLiteral("link-2");
     b.linkType = QStringLiteral("OPEN");
-    b.status = QStringLiteral("COMPLETED");
     b.shortUrl = QStringLiteral("https://pay.corvel.app/l/Q9X4");
     b.customerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
-    b.paidTotalMinor = QStringLiteral("120000");
-    b.paidCount = 2;
-    b.expiresAt = sampleLinkDay(-1);
+    if (start_ == Start::paidBefore) {
+        b.status = QStringLiteral("COMPLETED");
+        b.paidTotalMinor = QStringLiteral("120000");
+        b.paidCount = 2;
+        b.expiresAt = sampleLinkDay(-1);
+    } else {
+        // sent to Mona Adel, who has not paid through it yet
+        b.status = QStringLiteral("ACTIVE");
+        b.expiresAt = sampleLinkDay(7);
+    }
     CcashLink c;
     c.id = QStringLiteral("link-3");
     c.linkType = QStringLiteral("SINGLE_USE");
@@ -41,10 +47,12 @@ CcashSampleLinks::CcashSampleLinks() {
 
 QCoro::Task<CcashLifetimeStats> CcashSampleLinks::fetchLifetimeStats() {
     CcashLifetimeStats s;
-    s.qrTotal = 48;
-    s.qrCompleted = 41;
-    s.totalReceived = QStringLiteral("1845000");
-    s.platformFee = QStringLiteral("9225");
+    if (start_ == Start::paidBefore) {
+        s.qrTotal = 48;
+        s.qrCompleted = 41;
+        s.totalReceived = QStringLiteral("1845000");
+        s.platformFee = QStringLiteral("9225");
+    }
     s.linksTotal = qint64(links_.size());
     for (const CcashLink& l : links_) s.linksActive += l.isActive() ? 1 : 0;
     co_return s;
@@ -54,8 +62,10 @@ QCoro::Task<LinksSummary> CcashSampleLinks::fetchSummary() {
     LinksSummary s;
     for (const CcashLink& l : links_) s.activeLinks += l.isActive() ? 1 : 0;
     s.expiringSoon = 1;
-    s.collectedViaLinksMinor = QStringLiteral("120000");
-    s.unsettledAttempts = 1;
+    if (start_ == Start::paidBefore) {
+        s.collectedViaLinksMinor = QStringLiteral("120000");
+        s.unsettledAttempts = 1;
+    }
     co_return s;
 }
 
@@ -85,7 +95,7 @@ QCoro::Task<LinkShare> CcashSampleLinks::fetchShare(QString linkId) {
 }
 
 QCoro::Task<std::vector<LinkPayment>> CcashSampleLinks::fetchPayments(QString linkId) {
-    if (linkId != QLatin1String("link-2")) co_return std::vector<LinkPayment>{};
+    if (linkId != QLatin1String("link-2") || start_ == Start::nothingPaid) co_return std::vector<LinkPayment>{};
     co_return std::vector<LinkPayment>{{QStringLiteral("70000"), QStringLiteral("350"), QStringLiteral("69650"), true, QStringLiteral("MEEZA_QR"), sampleLinkDay(-2)},
                                        {QStringLiteral("50000"), QStringLiteral("250"), QStringLiteral("49750"), false, QStringLiteral("INSTAPAY"), sampleLinkDay(-1)}};
 }

@@ -11,7 +11,11 @@ namespace ccash {
 
 class CcashSampleLinks : public CcashLinksRepository {
 public:
-    CcashSampleLinks();
+    // How the links begin: with the payments of the screenshot scenes, or (in "dev", the sample
+    // world's point opened in this run) with nothing paid yet. A link's payments are money in,
+    // and the run's wallet and activity start without them.
+    enum class Start { paidBefore, nothingPaid };
+    explicit CcashSampleLinks(Start start = Start::paidBefore);
     QCoro::Task<CcashLifetimeStats> fetchLifetimeStats() override;
     QCoro::Task<LinksSummary> fetchSummary() override;
     QCoro::Task<std::vector<CcashLink>> fetchLinks(LinkTab tab) override;
@@ -21,6 +25,7 @@ public:
     QCoro::Task<CcashLink> createLink(NewLink link) override;
 
 private:
+    Start start_;
     std::vector<CcashLink> links_;
     int nextId_ = 10;
 };

@@ -56,6 +56,7 @@ const std::vector<MockChatWords>& mockChatWords() {
         pair("Hello, the phone is still available if you want it.", "مرحباً، الهاتف ما زال متاحاً إن أردته.");
         pair("The deal arrived, I am reviewing its terms.", "وصلتني الصفقة وأراجع شروطها.");
         pair("Got it, thanks!", "تمام، وصلتني. شكراً!");
+        pair("You owe 500 for the cable", "عليك 500 ثمن الكابل");
         // the media samples' conversation
         pair("Salma Fawzy", "سلمى فوزي");
         pair("Here is the view from the shop this evening.", "هذا المنظر من المحل هذا المساء.");
@@ -117,7 +118,7 @@ void MockChatRepository::seed() {
     c1.id = QStringLiteral("conv-1");
     c1.type = ChatConversationType::normalDirect;
     c1.state = ChatConversationState::normal;
-    c1.createdAt = now.addSecs(-3 * 3600);
+    c1.createdAt = now.addSecs(-3 * 86400 - 600);
     c1.updatedAt = now.addSecs(-10200);  // its last message, "m-3"
     ChatConversation c2;
     c2.id = QStringLiteral("conv-2");
@@ -140,7 +141,7 @@ void MockChatRepository::seed() {
     };
     c1.displayName = mockText("Mona Adel", "منى عادل");
     c1.publicAccountId = QStringLiteral("KX-7Q4M2B");
-    c1.lastMessage = last("m-3", 3, 10200, mockText("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها."), false);
+    c1.lastMessage = last("m-3", 4, 10200, mockText("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها."), false);
     c1.unreadCount = 1;
     c2.dealRole = ChatDealRole::buyer;
     c2.lastMessage = last("m-5", 2, 7200, mockText("Take your time, the phone is ready for inspection.", "على راحتك، الهاتف جاهز للفحص."), false);
@@ -166,12 +167,15 @@ void MockChatRepository::seed() {
     const QString me = QString::fromLatin1(kMyUserId);
     const QString p1 = QString::fromLatin1(kPeerOneId);
     // Mona Adel sells the dev user the sample deal's phone: first here, then in the deal's chat.
-    ChatMessage m2 = mockTextMessage(now, "m-2", "conv-1", me, 2, 10500, mockText("Great, I will buy it through a safe deal.", "ممتاز، سأشتريه بصفقة آمنة."));
-    ChatMessage m3 = mockTextMessage(now, "m-3", "conv-1", p1, 3, 10200, mockText("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها."));
+    // Days before, the user wrote what she owes for the cable; the shared notebook's line
+    // "500 for the cable" was recorded from that message.
+    ChatMessage m0 = mockTextMessage(now, "m-0", "conv-1", me, 1, 3 * 86400, mockText("You owe 500 for the cable", "عليك 500 ثمن الكابل"));
+    ChatMessage m2 = mockTextMessage(now, "m-2", "conv-1", me, 3, 10500, mockText("Great, I will buy it through a safe deal.", "ممتاز، سأشتريه بصفقة آمنة."));
+    ChatMessage m3 = mockTextMessage(now, "m-3", "conv-1", p1, 4, 10200, mockText("Done, I sent you the deal to accept.", "تم، أرسلت لك الصفقة لتقبلها."));
     m3.replyToMessageId = m2.id;
     m3.replyTo = MessageReplyPreview{m2.id, m2.senderId, m2.body, ChatMessageType::text};
     messages_[QStringLiteral("conv-1")] = {
-        mockTextMessage(now, "m-1", "conv-1", p1, 1, 10800, mockText("Hello, the phone is still available if you want it.", "مرحباً، الهاتف ما زال متاحاً إن أردته.")),
+        m0, mockTextMessage(now, "m-1", "conv-1", p1, 2, 10800, mockText("Hello, the phone is still available if you want it.", "مرحباً، الهاتف ما زال متاحاً إن أردته.")),
         m2, m3};
     messages_[QStringLiteral("conv-2")] = {
         mockTextMessage(now, "m-4", "conv-2", me, 1, 7500,

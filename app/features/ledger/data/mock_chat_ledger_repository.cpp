@@ -1,7 +1,10 @@
 #include "app/features/ledger/data/mock_chat_ledger_repository.h"
 
+#include <algorithm>
+
 #include "app/core/network/http_types.h"
 #include "app/core/samples/sample_money_exit.h"
+#include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/ledger/domain/ledger_due.h"
 #include "app/features/ledger/domain/ledger_rules.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -26,8 +29,8 @@ ChatLedgerLineDto mockLedgerLine(const char* id, const char* direction, const ch
 }
 
 // The dev samples' people: the same names as the chat's conversations.
-ChatLedgerPersonDto mockLedgerPeer(const char16_t* arabic, const char* english) {
-    return ChatLedgerPersonDto{tr2(QString::fromUtf16(arabic), QString::fromLatin1(english))};
+ChatLedgerPersonDto mockLedgerPeer(SampleWords& words, const char16_t* arabic, const char* english) {
+    return ChatLedgerPersonDto{words(QString::fromUtf16(arabic), QString::fromLatin1(english))};
 }
 }  // namespace
 
@@ -53,17 +56,20 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     ChatLedgerPageDto a;
     a.id = QStringLiteral("lp-1");
     a.conversationId = QStringLiteral("conv-1");
-    a.title = tr2(QStringLiteral(u"الحساب"), QStringLiteral("Account"));
+    a.title = words_(QStringLiteral(u"الحساب"), QStringLiteral("Account"));
     a.currency = QStringLiteral("EGP");
     a.status = ledger_wire::shared;
     a.isMine = true;
-    a.peer = mockLedgerPeer(u"منى عادل", "Mona Adel");
-    ChatLedgerLineDto cable = mockLedgerLine("ll-1", "OWES_ME", "50000", tr2(QStringLiteral(u"500 ثمن الكابل"), QStringLiteral("500 for the cable")), "APPROVED",
-                                             true, 3 * 86400);
+    a.peer = mockLedgerPeer(words_, u"منى عادل", "Mona Adel");
+    ChatLedgerLineDto cable = mockLedgerLine("ll-1", "OWES_ME", "50000", words_(QStringLiteral(u"500 ثمن الكابل"), QStringLiteral("500 for the cable")), "APPROVED",
+                                             true, 3 * 86400 - 300);
+    // Recorded from the user's own message in the sample chat ("m-0" of "conv-1"); the page
+    // quotes it as the thread shows it (see readThreadsBy).
     cable.source = ledger_wire::message;
-    cable.sourceMessageId = QStringLiteral("m-2");
-    cable.sourceMessage = ChatLedgerMessageDto{tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable")), cable.createdAt, {}};
-    ChatLedgerLineDto lunch = mockLedgerLine("ll-2", "I_OWE", "12000", tr2(QStringLiteral(u"غدا الشغل"), QStringLiteral("Lunch at work")), "PENDING", false,
+    cable.sourceMessageId = QStringLiteral("m-0");
+    cable.sourceMessage = ChatLedgerMessageDto{tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable")),
+                                               mockLedgerAgo(3 * 86400), {}};
+    ChatLedgerLineDto lunch = mockLedgerLine("ll-2", "I_OWE", "12000", words_(QStringLiteral(u"غدا الشغل"), QStringLiteral("Lunch at work")), "PENDING", false,
                                              4 * 3600);
     lunch.inRequest = true;
     lunch.needsMyApproval = true;
@@ -74,34 +80,75 @@ MockChatLedgerRepository::MockChatLedgerRepository() {
     ChatLedgerPageDto b;
     b.id = QStringLiteral("lp-2");
     b.conversationId = QStringLiteral("conv-1");
-    b.title = tr2(QStringLiteral(u"الإيجار"), QStringLiteral("Rent"));
+    b.title = words_(QStringLiteral(u"الإيجار"), QStringLiteral("Rent"));
     b.currency = QStringLiteral("USD");
     b.status = ledger_wire::privatePage;
     b.isMine = true;
     b.peer = a.peer;
-    b.lines = {mockLedgerLine("ll-3", "OWES_ME", "20000", tr2(QStringLiteral(u"مارس"), QStringLiteral("March")), "DRAFT", true, 86400)};
+    b.lines = {mockLedgerLine("ll-3", "OWES_ME", "20000", words_(QStringLiteral(u"مارس"), QStringLiteral("March")), "DRAFT", true, 86400)};
     pages_.push_back(b);
 
     ChatLedgerPageDto c;
     c.id = QStringLiteral("lp-3");
     c.conversationId = QStringLiteral("conv-2");
-    c.title = tr2(QStringLiteral(u"الحساب"), QStringLiteral("Account"));
+    c.title = words_(QStringLiteral(u"الحساب"), QStringLiteral("Account"));
     c.currency = QStringLiteral("EGP");
     c.status = ledger_wire::privatePage;
     c.isMine = true;
-    c.peer = mockLedgerPeer(u"كريم نبيل", "Karim Nabil");
+    c.peer = a.peer;  // the deal chat with the same person, Mona Adel
     pages_.push_back(c);
 
     for (ChatLedgerPageDto& p : pages_) recompute(p);
     defaults_[QStringLiteral("conv-1")] = QStringLiteral("lp-1");
     defaults_[QStringLiteral("conv-2")] = QStringLiteral("lp-3");
-    recorded_[QStringLiteral("conv-1")] = {QStringLiteral("m-2")};
+    recorded_[QStringLiteral("conv-1")] = {QStringLiteral("m-0")};
     requests_.push_back({QStringLiteral("lr-1"), QStringLiteral("lp-1"), ledger_wire::pending, false,
                          {QStringLiteral("ll-2")}, std::nullopt});
 }
 
 QString MockChatLedgerRepository::nextId(const char* prefix) {
     return QString::fromLatin1(prefix) + QStringLiteral("-mock-") + QString::number(++counter_);
+}
+
+void MockChatLedgerRepository::followLanguage() {
+    for (ChatLedgerPageDto& p : pages_) {
+        words_.follow(p.title);
+        if (p.peer) words_.follow(p.peer->displayName);
+        for (ChatLedgerLineDto& l : p.lines) words_.follow(l.note);
+    }
+}
+
+QCoro::Task<std::optional<MockChatLedgerRepository::SampleThread>> MockChatLedgerRepository::threadOf(QString conversationId) {
+    if (!threadOf_) co_return std::nullopt;
+    const ThreadOf of = threadOf_;
+    std::optional<SampleThread> thread;
+    try {
+        auto t = of(std::move(conversationId));
+        thread = co_await std::move(t);
+    } catch (...) {
+        thread.reset();  // no thread to read: the lines keep what they were recorded with
+    }
+    co_return thread;
+}
+
+QCoro::Task<std::vector<ChatLedgerLineDto>> MockChatLedgerRepository::quoted(std::vector<ChatLedgerLineDto> lines, QString conversationId) {
+    if (std::none_of(lines.begin(), lines.end(), [](const ChatLedgerLineDto& l) { return l.sourceMessageId.has_value(); })) co_return lines;
+    auto t = threadOf(std::move(conversationId));
+    const std::optional<SampleThread> thread = co_await std::move(t);
+    if (!thread) co_return lines;
+    for (ChatLedgerLineDto& l : lines) {
+        if (!l.sourceMessageId) continue;
+        for (const ChatMessage& m : thread->messages) {
+            if (m.id != *l.sourceMessageId) continue;
+            // the message as its thread shows it now: an edit, the language shown, the thread's time
+            ChatLedgerMessageDto q;
+            q.body = m.body;
+            q.sentAt = m.sentAt;
+            if (l.sourceMessage) q.attachments = l.sourceMessage->attachments;
+            l.sourceMessage = q;
+        }
+    }
+    co_return lines;
 }
 
 ChatLedgerPageDto& MockChatLedgerRepository::pageOrThrow(const QString& pageId) {
@@ -171,6 +218,7 @@ ChatLedgerPageSummaryDto MockChatLedgerRepository::summaryOf(const ChatLedgerPag
 }
 
 QCoro::Task<ChatLedgerDto> MockChatLedgerRepository::overview(QString conversationId) {
+    followLanguage();
     ChatLedgerDto d;
     d.ledgerEnabled = true;
     d.meVerified = true;
@@ -193,6 +241,7 @@ QCoro::Task<ChatLedgerDto> MockChatLedgerRepository::overview(QString conversati
 }
 
 QCoro::Task<ChatLedgerPageDto> MockChatLedgerRepository::page(QString pageId) {
+    followLanguage();
     ChatLedgerPageDto& p = pageOrThrow(pageId);
     // The other person agrees with what the user sent since the last look.
     if (p.status == ledger_wire::shared) {
@@ -207,10 +256,14 @@ QCoro::Task<ChatLedgerPageDto> MockChatLedgerRepository::page(QString pageId) {
         p.settledAt = QDateTime::currentDateTimeUtc();
     }
     recompute(p);
-    co_return ChatLedgerPageDto(p);
+    ChatLedgerPageDto shown(p);
+    auto t = quoted(std::move(shown.lines), shown.conversationId);
+    shown.lines = co_await std::move(t);
+    co_return shown;
 }
 
 ChatLedgerRequestDto MockChatLedgerRepository::requestDto(const Request& r) {
+    followLanguage();
     ChatLedgerRequestDto d;
     d.status = r.status;
     d.requestedByMe = r.requestedByMe;
@@ -239,7 +292,17 @@ ChatLedgerRequestDto MockChatLedgerRepository::requestDto(const Request& r) {
 }
 
 QCoro::Task<ChatLedgerRequestDto> MockChatLedgerRepository::request(QString requestId) {
-    co_return requestDto(requestOrThrow(requestId));
+    const Request& r = requestOrThrow(requestId);
+    ChatLedgerRequestDto d = requestDto(r);
+    const QString conversationId = pageOrThrow(r.pageId).conversationId;
+    auto current = quoted(std::move(d.currentLines), conversationId);
+    d.currentLines = co_await std::move(current);
+    std::vector<ChatLedgerLineDto> changed;
+    for (const ChatLedgerChangeDto& c : d.changes) changed.push_back(c.line);
+    auto t = quoted(std::move(changed), conversationId);
+    changed = co_await std::move(t);
+    for (size_t i = 0; i < d.changes.size(); ++i) d.changes[i].line = changed[i];
+    co_return d;
 }
 
 QCoro::Task<ChatLedgerPageSummaryDto> MockChatLedgerRepository::createPage(QString conversationId, QString currency,
@@ -453,20 +516,41 @@ QCoro::Task<QString> MockChatLedgerRepository::proofHtml(QString pageId, QString
 QCoro::Task<ChatExcerptPreviewDto> MockChatLedgerRepository::excerptPreview(QString conversationId,
                                                                             QString fromMessageId,
                                                                             QString toMessageId) {
-    Q_UNUSED(fromMessageId);
-    Q_UNUSED(toMessageId);
+    followLanguage();
     ChatExcerptPreviewDto d;
-    ChatExcerptItemDto a;
-    a.senderName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
-    a.sentAt = mockLedgerAgo(3 * 3600);
-    a.body = tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable"));
-    ChatExcerptItemDto b;
-    b.senderName = tr2(QStringLiteral(u"أنت"), QStringLiteral("You"));
-    b.sentAt = mockLedgerAgo(3 * 3600 - 120);
-    b.body = tr2(QStringLiteral(u"تمام، هحولهالك بكره"), QStringLiteral("OK, I'll transfer it tomorrow"));
-    b.edited = true;
-    b.attachments = {ChatExcerptAttachmentDto{QStringLiteral("IMAGE")}};
-    d.items = {a, b};
+    auto t = threadOf(conversationId);
+    const std::optional<SampleThread> thread = co_await std::move(t);
+    if (thread) {
+        // The other person as the notebook names them; a deal chat's own name is the deal's.
+        QString peer = thread->peerName;
+        for (const ChatLedgerPageDto& p : pages_)
+            if (p.conversationId == conversationId && p.peer && p.peer->displayName) peer = *p.peer->displayName;
+        // The messages from one to the other as the thread shows them, whichever was picked first.
+        const auto at = [&](const QString& id) {
+            for (size_t i = 0; i < thread->messages.size(); ++i)
+                if (thread->messages[i].id == id) return std::optional<size_t>(i);
+            return std::optional<size_t>();
+        };
+        const std::optional<size_t> from = at(fromMessageId), to = at(toMessageId);
+        if (from && to) {
+            for (size_t i = std::min(*from, *to); i <= std::max(*from, *to); ++i) {
+                const ChatMessage& m = thread->messages[i];
+                ChatExcerptItemDto item;
+                item.senderName = m.senderId == QLatin1String(MockChatRepository::kMyUserId) ? tr2(QStringLiteral(u"أنت"), QStringLiteral("You")) : peer;
+                item.sentAt = m.sentAt;
+                item.body = m.body;
+                item.edited = m.editedAt.has_value();
+                for (const ChatAttachment& a : m.attachments) item.attachments.push_back(ChatExcerptAttachmentDto{chatMessageTypeWire(a.kind)});
+                d.items.push_back(item);
+            }
+        }
+    } else {
+        ChatExcerptItemDto a;
+        a.senderName = tr2(QStringLiteral(u"أنت"), QStringLiteral("You"));
+        a.sentAt = mockLedgerAgo(3 * 86400);
+        a.body = tr2(QStringLiteral(u"عليك 500 ثمن الكابل"), QStringLiteral("You owe 500 for the cable"));
+        d.items = {a};
+    }
     d.count = qint64(d.items.size());
     if (conversationId == QLatin1String("conv-2"))
         d.dealChats = {ChatExcerptPreviewDealChatDto{QStringLiteral("dc-2031"), tr2(QStringLiteral(u"صفقة 2031"), QStringLiteral("Deal 2031")),

@@ -2,9 +2,12 @@
 
 #include <QHash>
 
+#include <functional>
 #include <map>
 #include <vector>
 
+#include "app/core/samples/sample_words.h"
+#include "app/features/chat/domain/chat_message.h"
 #include "app/features/ledger/data/chat_ledger_repository.h"
 
 // The sample ledger of the "dev" environment: the conversations of the sample chat with a
@@ -14,6 +17,16 @@
 class MockChatLedgerRepository : public ChatLedgerRepository {
 public:
     MockChatLedgerRepository();
+
+    // A sample conversation as its thread shows it now: the other person's name and the
+    // messages in order. A line recorded from a message quotes that message, and an excerpt is
+    // the messages it spans, so the notebook and the chat never tell two stories.
+    struct SampleThread {
+        QString peerName;
+        std::vector<ChatMessage> messages;
+    };
+    using ThreadOf = std::function<QCoro::Task<SampleThread>(QString conversationId)>;
+    void readThreadsBy(ThreadOf of) { threadOf_ = std::move(of); }
 
     QCoro::Task<ChatLedgerDto> overview(QString conversationId) override;
     QCoro::Task<ChatLedgerPageDto> page(QString pageId) override;
@@ -55,7 +68,15 @@ private:
     ChatLedgerRequestDto requestDto(const Request& r);
     Request& requestOrThrow(const QString& requestId);
     QString nextId(const char* prefix);
+    QCoro::Task<std::optional<SampleThread>> threadOf(QString conversationId);
+    // The lines with each source message as its thread shows it now.
+    QCoro::Task<std::vector<ChatLedgerLineDto>> quoted(std::vector<ChatLedgerLineDto> lines, QString conversationId);
 
+    // The samples' own words turned to the language shown; what the user typed stays.
+    void followLanguage();
+
+    ThreadOf threadOf_;
+    SampleWords words_;
     std::vector<ChatLedgerPageDto> pages_;
     std::map<QString, std::optional<QString>> defaults_;  // conversation -> default page
     std::map<QString, QStringList> recorded_;             // conversation -> message ids

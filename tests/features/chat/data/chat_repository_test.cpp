@@ -214,7 +214,7 @@ TEST_F(HttpChatRepositoryTest, AttachmentBackendCalls) {
 TEST(MockChatRepositoryTest, SendsRepliesReadMarksAndTransfers) {
     MockChatRepository mock;
     const ChatMessage next = runTask(mock.sendTextMessage("conv-1", "x", std::nullopt, std::nullopt));
-    EXPECT_EQ(next.seq, 4);
+    EXPECT_EQ(next.seq, 5);
     EXPECT_EQ(next.senderId, QStringLiteral("mock-user-1"));
     const ChatMessage fresh = runTask(mock.sendTextMessage("nowhere", "x", std::nullopt, std::nullopt));
     EXPECT_EQ(fresh.seq, 1);
@@ -231,9 +231,9 @@ TEST(MockChatRepositoryTest, SendsRepliesReadMarksAndTransfers) {
     EXPECT_EQ(runTask(mock.markConversationRead("conv-1", 3)).readThroughSeq, 3);
     EXPECT_EQ(runTask(mock.markConversationRead("conv-1", 2)).readThroughSeq, 3);
 
-    const ChatMessagesPage older = runTask(mock.fetchOlderMessages("conv-1", 4));
-    ASSERT_EQ(older.messages.size(), 3u);
-    EXPECT_EQ(older.messages.front().id, QStringLiteral("m-1"));
+    const ChatMessagesPage older = runTask(mock.fetchOlderMessages("conv-1", 5));
+    ASSERT_EQ(older.messages.size(), 4u);
+    EXPECT_EQ(older.messages.front().id, QStringLiteral("m-0"));
     EXPECT_FALSE(older.hasMoreOlder);
 
     EXPECT_EQ(runTask(mock.downloadAttachmentBytes("mock://download/never")), QByteArray(1, '\0'));

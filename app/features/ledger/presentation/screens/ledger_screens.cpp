@@ -693,7 +693,13 @@ void ChatExcerptPreviewScreen::rebuild() {
     content_->addWidget(ledgerLabel(tr2(QStringLiteral(u"تُنسخ ولا تُنقل: تبقى في المحادثة، ولا تُحذف من شات الصفقة أبدًا."),
                                         QStringLiteral("Copied, not moved: they stay in the chat, and are never deleted from the deal chat.")),
                                     12.5, 400, ChatAppColors::textSecondary()));
-    content_->addWidget(new ChatExcerptBox(preview_->items, std::nullopt, std::nullopt, 520), 0, Qt::AlignHCenter);
+    // Centred by stretches, not by the layout's alignment: an aligned item is given its hint's
+    // width but the height of the full row, so a message that wraps was cut.
+    auto* quoted = new QHBoxLayout;
+    quoted->addStretch(1);
+    quoted->addWidget(new ChatExcerptBox(preview_->items, std::nullopt, std::nullopt, 520), 100);
+    quoted->addStretch(1);
+    content_->addLayout(quoted);
     content_->addWidget(ledgerLabel(tr2(QStringLiteral(u"إلى أيّ شات صفقة؟"), QStringLiteral("Into which deal chat?")), 15, 700,
                                     ChatAppColors::textPrimary()));
     if (preview_->dealChats.empty()) {

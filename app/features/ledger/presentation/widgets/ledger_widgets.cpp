@@ -31,8 +31,11 @@ QLabel* ledgerLabel(const QString& text, qreal px, int weight, const QColor& col
     l->setFont(f);
     l->setWordWrap(wrap);
     l->setTextFormat(Qt::PlainText);
+    // Inside a button a label takes the button's roles and draws in ButtonText, the
+    // application's (dark) look, not the page's: the colour holds for both.
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::ButtonText, color);
     l->setPalette(p);
     return l;
 }
