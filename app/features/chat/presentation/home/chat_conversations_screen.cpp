@@ -421,6 +421,8 @@ void ChatConversationsScreen::rebuild() {
         if (!statuses_) {
             statuses_ = new ChatStatusesPage(container_, body_);
             body_->addWidget(statuses_);
+            // Tab reaches it where the conversation list stands, before the tabs under it.
+            QWidget::setTabOrder(list_, statuses_->listView());
         }
         body_->setCurrentWidget(statuses_);
         return;
