@@ -365,6 +365,11 @@ TEST(ChatStatusesPage, TheSectionsAreReachedAndChosenByKeys) {
     ASSERT_TRUE(spinUntil([&] { return f.screen->statusesPage() && f.screen->statusesPage()->isVisible(); }));
     EXPECT_EQ(f.screen->sectionInForce(), ChatSection::statuses);
     EXPECT_EQ(bar->accessibleName(), QStringLiteral("الحالات، جديدة، محدّد"));
+    // The section's list comes before the tabs under it.
+    QListView* list = f.screen->statusesPage()->listView();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_TRUE(bar->hasFocus());
 }
 
 TEST(ChatStatusesPage, WithoutAViewerAGroupSaysComingSoonLikeTheRing) {
