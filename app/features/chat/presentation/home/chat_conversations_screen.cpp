@@ -624,12 +624,13 @@ void ChatSectionsBar::announce() {
     // The bar is one control to a screen reader: its name is the tab the keys are on (the
     // selected one until they move), with its count, its dot and whether it is selected.
     const int at = keyed_ >= 0 ? keyed_ : selected_;
+    const QString comma = tr2(QStringLiteral("، "), QStringLiteral(", "));
     QString name = tabLabel(at);
     const bool statuses = at == tabCount() - 1;
     const int count = statuses ? 0 : merged_ ? chats_ + deals_ : at == 0 ? chats_ : deals_;
-    if (count > 0) name += QStringLiteral(", ") + chat_home::badgeLabel(count);
-    if (statuses && unseen_) name += tr2(QStringLiteral("، جديدة"), QStringLiteral(", new"));
-    if (at == selected_) name += tr2(QStringLiteral("، محدّد"), QStringLiteral(", selected"));
+    if (count > 0) name += comma + chat_home::badgeLabel(count);
+    if (statuses && unseen_) name += comma + tr2(QStringLiteral("جديدة"), QStringLiteral("new"));
+    if (at == selected_) name += comma + tr2(QStringLiteral("محدّد"), QStringLiteral("selected"));
     if (name == accessibleName()) return;
     setAccessibleName(name);
     setAccessibleDescription(tr2(QStringLiteral("أقسام الدردشة: تنقّل بالأسهم واختر بمفتاح الإدخال"),
