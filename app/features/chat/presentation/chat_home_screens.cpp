@@ -18,6 +18,7 @@
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_settings_screen.h"
+#include "app/features/chat/presentation/home/chat_status_controller.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
 #include "app/features/chat/chat_module.h"
 #include "app/features/chat/data/mock_chat_repository.h"
@@ -85,6 +86,29 @@ QWidget* chatHomeShareScene(AppThemeMode look) {
     });
 }
 
+// The statuses section: the own row over the sample tray's groups, or over the empty text
+// when the tray has none (the tool takes both chat looks).
+class ChatStatusesEmptySceneRepository : public ChatStatusRepository {
+public:
+    QCoro::Task<ChatStatusTray> fetchTray() override { co_return ChatStatusTray{}; }
+};
+
+QWidget* chatStatusesScene(bool groups) {
+    std::vector<di::Override> o;
+    chatModule().addOverrides(AppConfig::developmentDefault(), o);
+    if (!groups)
+        o.push_back(chatStatusRepositoryProvider.overrideWithValue(
+            std::shared_ptr<ChatStatusRepository>(std::make_shared<ChatStatusesEmptySceneRepository>())));
+    return new ScenePage(o, [](di::ProviderContainer& c) -> QWidget* {
+        applyChatLook(AppThemeMode::light);
+        auto chosen = c.read(chatSectionProvider.notifier)->choose(ChatSection::statuses);
+        Q_UNUSED(chosen);
+        auto* wrapped = ChatLookFrame::wrap(new ChatConversationsScreen(c));
+        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+        return wrapped;
+    });
+}
+
 // A direct chat that belongs to a deal: the pinned deal and the deal chat entry above the
 // messages.
 class ChatDealCardsSceneRepository : public MockChatRepository {
@@ -126,6 +150,10 @@ void addChatHomeScenes(std::vector<ScreenScene>& scenes) {
                       [](di::ProviderContainer&) { return chatHomeShareScene(AppThemeMode::light); }});
     scenes.push_back({QStringLiteral("chat_home_share_and_status_rings_dark"), 420, 760,
                       [](di::ProviderContainer&) { return chatHomeShareScene(AppThemeMode::dark); }});
+    scenes.push_back({QStringLiteral("chat_statuses"), 420, 760,
+                      [](di::ProviderContainer&) { return chatStatusesScene(true); }});
+    scenes.push_back({QStringLiteral("chat_statuses_empty"), 420, 760,
+                      [](di::ProviderContainer&) { return chatStatusesScene(false); }});
     scenes.push_back({QStringLiteral("chat_thread_deal_cards"), 420, 760,
                       [](di::ProviderContainer&) { return chatDealCardsScene(); }});
     scenes.push_back({QStringLiteral("chat_settings_hub"), 420, 560, [](di::ProviderContainer& c) -> QWidget* {

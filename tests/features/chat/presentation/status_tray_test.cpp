@@ -9,6 +9,8 @@
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_status_controller.h"
+#include "app/features/chat/presentation/home/chat_statuses_page.h"
+#include "app/core/widgets/app_snack.h"
 #include "chat_presentation_support.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
@@ -28,7 +30,7 @@ TEST(ChatStatusTray, ReadsGroupsAndTheirRingColours) {
         {"author":{"publicAccountId":"KX-BBBBBB"},"ring":{"colors":["nope"]},"statuses":[{"id":"s3","seen":true}]},
         {"author":{"public_account_id":"KX-CCCCCC"},"statuses":[{"id":"s4","seen":false}],"all_seen":true},
         {"author":{"display_name":"no id"},"statuses":[{"id":"s5"}]},
-        {"author":{"public_account_id":"KX-DDDDDD"},"statuses":[]}
+        {"author":{"public_account_id":"KX-7Q4M2B"},"statuses":[]}
     ]}})"));
     ASSERT_EQ(tray.contacts.size(), 3u) << "groups without an author id or without statuses are left out";
     const ChatStatusGroup& a = tray.contacts[0];
@@ -115,14 +117,51 @@ TEST(ChatStatusController, RefreshReplacesTheTrayAndAFailureKeepsIt) {
     EXPECT_EQ(backend->count("GET", QString::fromLatin1(HttpChatStatusRepository::kTrayPath)), 3);
 }
 
+// The tray is the test's; each refresh answers what it holds then.
+class ScriptedStatusRepository : public ChatStatusRepository {
+public:
+    ChatStatusTray tray;
+    QCoro::Task<ChatStatusTray> fetchTray() override {
+        const ChatStatusTray answer = tray;
+        co_return answer;
+    }
+};
+
+ChatStatusGroup scriptedStatusGroup(const char* id, const char* name, bool seen) {
+    ChatStatusGroup g;
+    g.author.publicAccountId = QString::fromLatin1(id);
+    if (name) g.author.displayName = QString::fromLatin1(name);
+    g.ring = StatusRing{QStringLiteral("x"), {0xFF111111, 0xFF222222}};
+    g.statuses = {{QStringLiteral("%1-s").arg(QString::fromLatin1(id)), seen}};
+    g.allSeen = seen;
+    return g;
+}
+
+// Mona, the peer of "c1", unseen after Amal, seen.
+std::shared_ptr<ScriptedStatusRepository> scriptedTray() {
+    auto r = std::make_shared<ScriptedStatusRepository>();
+    r->tray.contacts = {scriptedStatusGroup("KX-AAAAAA", "Amal", true), scriptedStatusGroup("KX-7Q4M2B", "Mona", false)};
+    return r;
+}
+
+int statusesFreshRows(const ChatStatusesPage* page) {
+    int n = 0;
+    for (int i = 0; i < page->model()->rowCount(); ++i) n += page->model()->rowAt(i).fresh ? 1 : 0;
+    return n;
+}
+
 struct StatusHomeFixture {
     std::shared_ptr<ScriptedChatRepository> repo = std::make_shared<ScriptedChatRepository>();
+    // Set: the tray comes from here instead of the dev sample.
+    std::shared_ptr<ScriptedStatusRepository> statuses;
     std::unique_ptr<di::ProviderContainer> container;
     std::unique_ptr<QWidget> window;
     ChatConversationsScreen* screen = nullptr;
     std::vector<int> opened;  // indexes the viewer was opened at
+    std::vector<std::size_t> openedGroups;  // and how many groups it was given
 
-    explicit StatusHomeFixture(bool withViewer = true) {
+    explicit StatusHomeFixture(bool withViewer = true, std::shared_ptr<ScriptedStatusRepository> scripted = nullptr)
+        : statuses(std::move(scripted)) {
         ChatConversation mona = conversation("c1");
         mona.displayName = QStringLiteral("Mona");
         mona.publicAccountId = QStringLiteral("KX-7Q4M2B");  // the dev tray's first author
@@ -132,10 +171,13 @@ struct StatusHomeFixture {
         auto overrides = devOverrides();
         overrides.push_back(chatRepositoryProvider.overrideWithValue(std::shared_ptr<ChatRepository>(repo)));
         overrides.push_back(signInStatusProvider.overrideWithValue(AuthStatus::authenticated));
+        if (statuses)
+            overrides.push_back(chatStatusRepositoryProvider.overrideWithValue(std::shared_ptr<ChatStatusRepository>(statuses)));
         if (withViewer)
             overrides.push_back(chatStatusViewerProvider.overrideWith([this](di::Ref&) -> ChatStatusViewerOpener {
-                return [this](QWidget*, std::vector<ChatStatusGroup>, int index) -> QCoro::Task<> {
+                return [this](QWidget*, std::vector<ChatStatusGroup> groups, int index) -> QCoro::Task<> {
                     opened.push_back(index);
+                    openedGroups.push_back(groups.size());
                     return statusNoop();
                 };
             }));
@@ -162,6 +204,13 @@ struct StatusHomeFixture {
     QRect rowRect(const QString& id) const {
         return screen->listView()->visualRect(screen->listView()->listModel()->index(rowOf(id)));
     }
+    ChatStatusesPage* showStatuses() {
+        ChatSectionsBar* bar = screen->sectionsBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        spinUntil([&] { return screen->statusesPage() && screen->statusesPage()->isVisible(); });
+        return screen->statusesPage();
+    }
+    void refresh() { runTask(container->read(chatStatusControllerProvider.notifier)->refresh()); }
 };
 
 TEST(ChatHomeStatuses, TheTrayLoadsAtStartAndRingsThePeersTile) {
@@ -196,6 +245,145 @@ TEST(ChatHomeStatuses, WithoutAViewerTheRingSaysComingSoon) {
     QTest::mouseClick(f.screen->listView()->viewport(), Qt::LeftButton, {},
                       ChatConversationDelegate::avatarRect(r, f.screen->listView()->layoutDirection()).center());
     EXPECT_EQ(router->currentPath(), before) << "no thread opens either";
+}
+
+TEST(ChatStatusesRows, TheOwnRowThenUnseenGroupsThenSeenOnesInTrayOrder) {
+    ChatStatusTray tray;
+    tray.contacts = {scriptedStatusGroup("KX-AAAAAA", "Amal", true), scriptedStatusGroup("KX-BBBBBB", "Badr", false),
+                     scriptedStatusGroup("KX-CCCCCC", nullptr, true), scriptedStatusGroup("KX-7Q4M2B", "Dina", false)};
+    const std::vector<ChatStatusesRow> rows = chat_statuses::rowsFor(QStringLiteral("Ahmed Mahmoud"), &tray);
+    struct Expect {
+        ChatStatusesRow::Kind kind;
+        int trayIndex;
+        bool fresh;
+        bool grey;
+    };
+    const Expect expected[] = {{ChatStatusesRow::Kind::mine, -1, false, false},
+                               {ChatStatusesRow::Kind::group, 1, true, false},
+                               {ChatStatusesRow::Kind::group, 3, true, false},
+                               {ChatStatusesRow::Kind::group, 0, false, true},
+                               {ChatStatusesRow::Kind::group, 2, false, true}};
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(rows[i].trayIndex, expected[i].trayIndex) << i;
+        EXPECT_EQ(rows[i].fresh, expected[i].fresh) << i;
+        if (rows[i].kind == ChatStatusesRow::Kind::group)
+            EXPECT_EQ(rows[i].ring == std::vector<QRgb>{kChatStatusSeenGrey}, expected[i].grey) << "the tile's ring colours " << i;
+        EXPECT_FALSE(rows[i].spoken.isEmpty()) << i;
+    }
+    EXPECT_TRUE(rows[0].spoken.contains(QStringLiteral("Ahmed Mahmoud")));
+    EXPECT_TRUE(rows[4].spoken.contains(QStringLiteral("KX-CCCCCC"))) << "an author without a name goes by the account id";
+    EXPECT_EQ(chat_statuses::rowsFor(QString(), nullptr).size(), 1u) << "only the own row while the tray loads";
+}
+
+// The tab's dot and the section's rows agree on every tray, and follow it when it refreshes.
+TEST(ChatStatusesPage, TheTabDotAndThePageShowTheSameTrayAsItRefreshes) {
+    StatusHomeFixture f(true, scriptedTray());
+    ChatStatusesPage* page = f.showStatuses();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(f.screen->sectionInForce(), ChatSection::statuses);
+    EXPECT_EQ(f.screen->title(), QStringLiteral("الحالات"));
+
+    struct Case {
+        const char* what;
+        std::vector<ChatStatusGroup> groups;
+        bool dot;
+        int rows;  // with the own row
+    };
+    const Case cases[] = {
+        {"one unseen group", {scriptedStatusGroup("KX-AAAAAA", "Amal", true), scriptedStatusGroup("KX-7Q4M2B", "Mona", false)}, true, 3},
+        {"all seen", {scriptedStatusGroup("KX-AAAAAA", "Amal", true), scriptedStatusGroup("KX-7Q4M2B", "Mona", true)}, false, 3},
+        {"no groups", {}, false, 1},
+        {"a new unseen group", {scriptedStatusGroup("KX-EEEEEE", "Eman", false)}, true, 2},
+    };
+    for (const Case& c : cases) {
+        f.statuses->tray.contacts = c.groups;
+        f.refresh();
+        EXPECT_EQ(f.screen->sectionsBar()->statusesDot(), c.dot) << c.what;
+        EXPECT_EQ(statusesFreshRows(page) > 0, c.dot) << c.what;
+        ASSERT_EQ(page->model()->rowCount(), c.rows) << c.what;
+        EXPECT_EQ(page->model()->rowAt(0).kind, ChatStatusesRow::Kind::mine) << c.what;
+        EXPECT_EQ(page->showingEmptyText(), c.groups.empty()) << c.what;
+    }
+}
+
+TEST(ChatStatusesPage, EnterOnAGroupOpensWhatItsRingOpensAndTheOwnRowAddsAStatus) {
+    StatusHomeFixture f(true, scriptedTray());
+    // The ring on Mona's conversation.
+    ChatConversationListView* chats = f.screen->listView();
+    QTest::mouseClick(chats->viewport(), Qt::LeftButton, {},
+                      ChatConversationDelegate::avatarRect(f.rowRect(QStringLiteral("c1")), chats->layoutDirection()).center());
+    ASSERT_EQ(f.opened.size(), 1u);
+
+    ChatStatusesPage* page = f.showStatuses();
+    ASSERT_TRUE(page);
+    QListView* list = page->listView();
+    list->setFocus(Qt::TabFocusReason);
+    // The own row, then Mona (unseen, so before Amal).
+    list->setCurrentIndex(page->model()->index(0));
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(list->currentIndex().data(Qt::AccessibleTextRole).toString(), QStringLiteral("Mona, تحديثات جديدة"));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(f.opened.size(), 2u);
+    EXPECT_EQ(f.opened, (std::vector<int>{1, 1})) << "the same index as the ring";
+    EXPECT_EQ(f.openedGroups, (std::vector<std::size_t>{2, 2})) << "of the same groups";
+
+    // The current row stays on Mona when the tray answers again with her moved.
+    f.statuses->tray.contacts = {scriptedStatusGroup("KX-7Q4M2B", "Mona", false), scriptedStatusGroup("KX-BBBBBB", "Badr", false)};
+    f.refresh();
+    ASSERT_EQ(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(f.opened.size(), 3u);
+    EXPECT_EQ(f.opened.back(), 0);
+
+    // The own row does what "Add a status" does.
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Return);
+    AppSnackHost* host = AppSnackHost::of(f.window.get());
+    ASSERT_TRUE(host->current());
+    EXPECT_EQ(host->current()->message(), QStringLiteral("قريباً"));
+    EXPECT_EQ(f.opened.size(), 3u);
+}
+
+// The tabs from the keyboard: the arrows go towards the reading end, Enter chooses.
+TEST(ChatStatusesPage, TheSectionsAreReachedAndChosenByKeys) {
+    StatusHomeFixture f(true, scriptedTray());
+    ChatSectionsBar* bar = f.screen->sectionsBar();
+    bar->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_TRUE(bar->accessibleName().startsWith(QStringLiteral("المحادثات"))) << bar->accessibleName().toStdString();
+    EXPECT_TRUE(bar->accessibleName().endsWith(QStringLiteral("محدّد")));
+    const Qt::Key towardsEnd = bar->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+    QTest::keyClick(bar, towardsEnd);
+    QTest::keyClick(bar, towardsEnd);
+    QTest::keyClick(bar, towardsEnd);  // past the last tab stays on it
+    EXPECT_EQ(bar->accessibleName(), QStringLiteral("الحالات، جديدة")) << "the dot is heard too";
+    EXPECT_EQ(f.screen->sectionInForce(), ChatSection::chats) << "moving chooses nothing";
+    QTest::keyClick(bar, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return f.screen->statusesPage() && f.screen->statusesPage()->isVisible(); }));
+    EXPECT_EQ(f.screen->sectionInForce(), ChatSection::statuses);
+    EXPECT_EQ(bar->accessibleName(), QStringLiteral("الحالات، جديدة، محدّد"));
+    // The section's list comes before the tabs under it.
+    QListView* list = f.screen->statusesPage()->listView();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_TRUE(bar->hasFocus());
+}
+
+TEST(ChatStatusesPage, WithoutAViewerAGroupSaysComingSoonLikeTheRing) {
+    StatusHomeFixture f(false, scriptedTray());
+    auto router = f.container->read(goRouterProvider);
+    const QString before = router->currentPath();
+    ChatStatusesPage* page = f.showStatuses();
+    ASSERT_TRUE(page);
+    QListView* list = page->listView();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(page->model()->index(1)).center());
+    AppSnackHost* host = AppSnackHost::of(f.window.get());
+    ASSERT_TRUE(host->current());
+    EXPECT_EQ(host->current()->message(), QStringLiteral("قريباً"));
+    EXPECT_EQ(router->currentPath(), before);
 }
 
 }  // namespace

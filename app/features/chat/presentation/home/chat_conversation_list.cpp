@@ -19,7 +19,7 @@ constexpr QRgb kChatListGold = 0xFFAF8B3A;
 constexpr QRgb kChatListOnGold = 0xFF1B1206;
 constexpr QRgb kChatListOrange = 0xFFE58A2B;
 constexpr int kChatListPad = 16;
-constexpr int kChatListAvatar = 48;
+constexpr int kChatListAvatar = ChatAvatarDiscs::kSide;
 
 QString chatListAvatarLetter(const ChatConversation& c, const QString& title) {
     // Groups, deal chats and untitled rows show an icon of the set (drawn by name below).
@@ -261,8 +261,10 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
 
     if (hovered) p->fillRect(r, ChatAppColors::surface());
     QRect avatar = avatarRect(r, rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    p->drawPixmap(avatar.topLeft(), avatarDisc(v.ring, p->device()->devicePixelRatioF()));
-    if (!v.ring.empty()) avatar = avatar.adjusted(5, 5, -5, -5);
+    p->drawPixmap(avatar.topLeft(), avatarDiscs_.disc(v.ring, p->device()->devicePixelRatioF()));
+    if (!v.ring.empty())
+        avatar = avatar.adjusted(ChatAvatarDiscs::kRingInset, ChatAvatarDiscs::kRingInset, -ChatAvatarDiscs::kRingInset,
+                                 -ChatAvatarDiscs::kRingInset);
     p->setPen(ChatAppColors::accentSoft());
     if (v.avatarLetter.startsWith(QLatin1String("icon:")))
         symbols::paint(*p, QStringView(v.avatarLetter).mid(5), QRectF(QPointF(QRectF(avatar).center()) - QPointF(12, 12), QSizeF(24, 24)),
@@ -337,18 +339,17 @@ void ChatConversationDelegate::paintTile(QPainter* p, const QRect& r, const Chat
     }
 }
 
-QPixmap ChatConversationDelegate::avatarDisc(const std::vector<QRgb>& ring, qreal dpr) const {
-    // Drawn once per ring, look and screen: a ring's sweep costs a gradient for every pixel.
+QPixmap ChatAvatarDiscs::disc(const std::vector<QRgb>& ring, qreal dpr) {
     QString key = QString::number(ChatAppColors::surfaceMuted().rgba(), 16) + QLatin1Char('@') + QString::number(dpr);
     for (QRgb c : ring) key += QLatin1Char(',') + QString::number(c, 16);
-    if (auto it = avatarDiscs_.constFind(key); it != avatarDiscs_.cend()) return *it;
-    QPixmap px(QSize(kChatListAvatar, kChatListAvatar) * dpr);
+    if (auto it = discs_.constFind(key); it != discs_.cend()) return *it;
+    QPixmap px(QSize(kSide, kSide) * dpr);
     px.setDevicePixelRatio(dpr);
     px.fill(Qt::transparent);
     {
         QPainter p(&px);
         p.setRenderHint(QPainter::Antialiasing);
-        QRectF avatar(0, 0, kChatListAvatar, kChatListAvatar);
+        QRectF avatar(0, 0, kSide, kSide);
         if (!ring.empty()) {
             // The ring keeps the avatar's size; the picture shrinks inside it.
             const QRectF ringRect = avatar.adjusted(1.5, 1.5, -1.5, -1.5);
@@ -364,15 +365,15 @@ QPixmap ChatConversationDelegate::avatarDisc(const std::vector<QRgb>& ring, qrea
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(ringRect);
-            avatar = avatar.adjusted(5, 5, -5, -5);
+            avatar = avatar.adjusted(kRingInset, kRingInset, -kRingInset, -kRingInset);
         }
         p.setPen(Qt::NoPen);
         p.setBrush(ChatAppColors::surfaceMuted());
         p.drawEllipse(avatar);
     }
     // A handful of rings and two looks: the cache stays small, and a long run cannot grow it.
-    if (avatarDiscs_.size() >= 64) avatarDiscs_.clear();
-    avatarDiscs_.insert(key, px);
+    if (discs_.size() >= 64) discs_.clear();
+    discs_.insert(key, px);
     return px;
 }
 

@@ -52,6 +52,19 @@ const ChatStatusGroup* chatTileStatusGroup(const ChatConversation& c, const Chat
 // A tile's texts shaped for one width, direction and font (built when the row is first drawn).
 struct ChatTileLayout;
 
+// An avatar's disc with its status ring (none for an empty ring), at the avatar's size; drawn
+// once per ring, look and screen, since a ring's sweep costs a gradient for every pixel.
+class ChatAvatarDiscs {
+public:
+    static constexpr int kSide = 48;
+    // How far the picture shrinks inside a ring.
+    static constexpr int kRingInset = 5;
+    QPixmap disc(const std::vector<QRgb>& ring, qreal dpr);
+
+private:
+    QHash<QString, QPixmap> discs_;
+};
+
 struct ChatHomeRow {
     ChatHomeRowKind kind = ChatHomeRowKind::tile;
     ChatConversation conversation;
@@ -110,9 +123,7 @@ private:
     void paintTile(QPainter* p, const QRect& r, const ChatHomeRow& row, bool rtl, bool hovered, bool lastRow) const;
     void paintArchived(QPainter* p, const QRect& r, const chat_home::ArchivedCount& count, bool rtl) const;
     void paintFilterBar(QPainter* p, const QRect& r, DealsFilter selected, int needsYou, bool rtl) const;
-    // The avatar's disc (and status ring) at the avatar's size.
-    QPixmap avatarDisc(const std::vector<QRgb>& ring, qreal dpr) const;
-    mutable QHash<QString, QPixmap> avatarDiscs_;
+    mutable ChatAvatarDiscs avatarDiscs_;
 };
 
 // The list view: a click opens, a long press or a secondary click opens the options.

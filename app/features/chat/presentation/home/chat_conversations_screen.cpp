@@ -1,6 +1,9 @@
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +32,7 @@
 #include "app/features/chat/presentation/home/chat_realtime_off_note.h"
 #include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "app/features/chat/presentation/home/chat_state_blocks.h"
+#include "app/features/chat/presentation/home/chat_statuses_page.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
 #include "app/platform/platform_providers.h"
 
@@ -78,16 +82,6 @@ QCoro::Task<> chatHomeMerge(QPointer<QWidget> screen, std::shared_ptr<ChatSectio
 QCoro::Task<> chatHomeStatusRefresh(std::shared_ptr<ChatStatusController> controller) {
     auto t = controller->refresh();
     co_await std::move(t);
-}
-// Opens a contact's statuses; once the viewer is closed the tray catches up.
-QCoro::Task<> chatHomeStatusViewer(QPointer<QWidget> screen, ChatStatusViewerOpener open, std::vector<ChatStatusGroup> groups,
-                                   int index, std::shared_ptr<ChatStatusController> controller) {
-    if (!screen) co_return;
-    auto t = open(screen, std::move(groups), index);
-    co_await std::move(t);
-    if (!screen) co_return;
-    auto r = controller->refresh();
-    co_await std::move(r);
 }
 // Consumes the share only when the vault kept it.
 QCoro::Task<> chatHomeShareToVault(QPointer<QWidget> screen, ChatShareVaultSaver save, IncomingSharePayload payload,
@@ -225,7 +219,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     fab_->setCursor(Qt::PointingHandCursor);
     connect(fab_, &QPushButton::clicked, this, [this] {
         if (fab_->objectName() == QStringLiteral("chatNewConversationFab")) router_->pushNamed(QStringLiteral("chat-new"));
-        else showComingSoonNotice(this);
+        else showChatStatusAddSheet(this, container_);
     });
 
     if (router_) routerConnection_ = connect(router_.get(), &AppRouter::changed, this, [this] { onRouterChanged(); });
@@ -293,16 +287,7 @@ void ChatConversationsScreen::refreshStatuses() {
 
 void ChatConversationsScreen::openStatuses(const ChatConversation& c) {
     if (!tray_ || !c.publicAccountId) return;
-    const int index = tray_->indexOf(c.publicAccountId->trimmed());
-    if (index < 0) return;
-    const ChatStatusViewerOpener open = container_.read(chatStatusViewerProvider);
-    if (!open) {
-        showComingSoonNotice(this);
-        return;
-    }
-    auto t = chatHomeStatusViewer(QPointer<QWidget>(this), open, tray_->contacts, index,
-                                  container_.read(chatStatusControllerProvider.notifier));
-    Q_UNUSED(t);
+    openChatStatusGroup(this, container_, *tray_, tray_->indexOf(c.publicAccountId->trimmed()));
 }
 
 void ChatConversationsScreen::discardShare() { container_.read(incomingShareProvider.notifier)->consume(); }
@@ -432,10 +417,14 @@ void ChatConversationsScreen::rebuild() {
         body_->setCurrentIndex(1);
     };
     if (inForce == ChatSection::statuses && !archived_) {
-        showBlock(new ChatEmptyState(tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses")),
-                                     tr2(QStringLiteral("ستظهر حالات جهات اتصالك هنا."),
-                                         QStringLiteral("Your contacts' statuses will appear here.")),
-                                     QStringLiteral("donut_large")));
+        // Made at the first visit: the restored home's first frame needs none of it.
+        if (!statuses_) {
+            statuses_ = new ChatStatusesPage(container_, body_);
+            body_->addWidget(statuses_);
+            // Tab reaches it where the conversation list stands, before the tabs under it.
+            QWidget::setTabOrder(list_, statuses_->listView());
+        }
+        body_->setCurrentWidget(statuses_);
         return;
     }
     switch (state_.status) {
@@ -593,6 +582,8 @@ void ChatConversationsScreen::placeFab() {
 ChatSectionsBar::ChatSectionsBar(QWidget* parent) : QWidget(parent), hold_(new QTimer(this)) {
     setFixedHeight(kHeight);
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    announce();
     hold_->setSingleShot(true);
     hold_->setInterval(kDragHoldMs);
     connect(hold_, &QTimer::timeout, this, [this] {
@@ -617,6 +608,71 @@ void ChatSectionsBar::setContent(bool merged, int selectedIndex, int chatsCount,
     chats_ = chatsCount;
     deals_ = dealsCount;
     unseen_ = statusesUnseen;
+    if (keyed_ >= tabCount()) keyed_ = tabCount() - 1;
+    announce();
+    update();
+}
+
+QString ChatSectionsBar::tabLabel(int index) const {
+    if (merged_ && index == 0) return tr2(QStringLiteral("الكل"), QStringLiteral("All"));
+    if (!merged_ && index == 0) return tr2(QStringLiteral("المحادثات"), QStringLiteral("Chats"));
+    if (!merged_ && index == 1) return tr2(QStringLiteral("الصفقات"), QStringLiteral("Deals"));
+    return tr2(QStringLiteral("الحالات"), QStringLiteral("Statuses"));
+}
+
+void ChatSectionsBar::announce() {
+    // The bar is one control to a screen reader: its name is the tab the keys are on (the
+    // selected one until they move), with its count, its dot and whether it is selected.
+    const int at = keyed_ >= 0 ? keyed_ : selected_;
+    const QString comma = tr2(QStringLiteral("، "), QStringLiteral(", "));
+    QString name = tabLabel(at);
+    const bool statuses = at == tabCount() - 1;
+    const int count = statuses ? 0 : merged_ ? chats_ + deals_ : at == 0 ? chats_ : deals_;
+    if (count > 0) name += comma + chat_home::badgeLabel(count);
+    if (statuses && unseen_) name += comma + tr2(QStringLiteral("جديدة"), QStringLiteral("new"));
+    if (at == selected_) name += comma + tr2(QStringLiteral("محدّد"), QStringLiteral("selected"));
+    if (name == accessibleName()) return;
+    setAccessibleName(name);
+    setAccessibleDescription(tr2(QStringLiteral("أقسام الدردشة: تنقّل بالأسهم واختر بمفتاح الإدخال"),
+                                 QStringLiteral("Chat sections: arrows to move, Enter to choose")));
+}
+
+void ChatSectionsBar::keyPressEvent(QKeyEvent* e) {
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) {
+        // Alt with an arrow is the way back, not a tab.
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    const int n = tabCount();
+    int at = keyed_ >= 0 ? keyed_ : selected_;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    switch (e->key()) {
+    case Qt::Key_Left: at += rtl ? 1 : -1; break;
+    case Qt::Key_Right: at += rtl ? -1 : 1; break;
+    case Qt::Key_Home: at = 0; break;
+    case Qt::Key_End: at = n - 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: Q_EMIT tabChosen(at); return;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    keyed_ = std::clamp(at, 0, n - 1);
+    announce();
+    update();
+}
+
+void ChatSectionsBar::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    keyed_ = selected_;
+    announce();
+    update();
+}
+
+void ChatSectionsBar::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    keyed_ = -1;
+    announce();
     update();
 }
 
@@ -687,6 +743,11 @@ void ChatSectionsBar::paintEvent(QPaintEvent*) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgba(kHomeGreen));
             p.drawEllipse(QRect(r.center().x() + 10, r.top() + 8, 8, 8));
+        }
+        if (hasFocus() && keyed_ == i) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(r).adjusted(4.5, 3.5, -4.5, -3.5), 10, 10);
         }
     }
 }

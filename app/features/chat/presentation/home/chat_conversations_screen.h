@@ -20,6 +20,7 @@ class ChatConversationListModel;
 class ChatConversationListView;
 class ChatIncomingShareBanner;
 class ChatSectionsBar;
+class ChatStatusesPage;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -44,6 +45,8 @@ public:
     bool sharePending() const { return share_.has_value() && !share_->isEmpty(); }
     ChatIncomingShareBanner* shareBanner() const { return shareBanner_; }
     ChatSectionsBar* sectionsBar() const { return bar_; }
+    // The statuses section's body, made when the section is first shown.
+    ChatStatusesPage* statusesPage() const { return statuses_; }
 
     void openArchived();
     void closeArchived();
@@ -94,6 +97,7 @@ private:
     ChatConversationListView* list_ = nullptr;
     QPushButton* fab_ = nullptr;
     ChatSectionsBar* bar_ = nullptr;
+    ChatStatusesPage* statuses_ = nullptr;
     QList<QToolButton*> actions_;
     QMetaObject::Connection routerConnection_;
     di::Bindings bindings_{this};
@@ -101,7 +105,8 @@ private:
 
 // The bottom tab bar: Chats, Deals and Statuses (or All and Statuses while merged), with
 // badges; holding the Chats or Deals icon and dropping it on the other merges them, holding
-// "All" splits them again.
+// "All" splits them again. From the keyboard, the arrows move between the tabs and Enter or
+// Space chooses one; a screen reader hears the tab the keys are on.
 class ChatSectionsBar : public QWidget {
     Q_OBJECT
 public:
@@ -111,6 +116,8 @@ public:
     void setContent(bool merged, int selectedIndex, int chatsCount, int dealsCount, bool statusesUnseen);
     int tabCount() const { return merged_ ? 2 : 3; }
     QRect tabRect(int index) const;
+    // The statuses tab's dot: a contact's group in the tray is not all seen.
+    bool statusesDot() const { return unseen_; }
     QSize sizeHint() const override { return QSize(360, kHeight); }
 
 Q_SIGNALS:
@@ -124,9 +131,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int tabAt(const QPoint& p) const;
+    QString tabLabel(int index) const;
+    void announce();
+    int keyed_ = -1;  // the tab the keys are on while the bar has focus, or -1
     bool merged_ = false;
     int selected_ = 0;
     int chats_ = 0, deals_ = 0;
