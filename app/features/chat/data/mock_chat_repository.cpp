@@ -57,6 +57,8 @@ const std::vector<MockChatWords>& mockChatWords() {
         pair("The deal arrived, I am reviewing its terms.", "وصلتني الصفقة وأراجع شروطها.");
         pair("Got it, thanks!", "تمام، وصلتني. شكراً!");
         pair("You owe 500 for the cable", "عليك 500 ثمن الكابل");
+        pair("Lunch at grandma's on Friday, everyone.", "الغداء عند جدّتي يوم الجمعة يا جماعة.");
+        pair("Send me the remote check request and I will look at the laptop.", "أرسل لي طلب الفحص عن بُعد وسأفحص اللابتوب.");
         // the media samples' conversation
         pair("Salma Fawzy", "سلمى فوزي");
         pair("Here is the view from the shop this evening.", "هذا المنظر من المحل هذا المساء.");
@@ -181,6 +183,16 @@ void MockChatRepository::seed() {
         mockTextMessage(now, "m-4", "conv-2", me, 1, 7500,
                     mockText("The deal arrived, I am reviewing its terms.", "وصلتني الصفقة وأراجع شروطها.")),
         mockTextMessage(now, "m-5", "conv-2", p1, 2, 7200, mockText("Take your time, the phone is ready for inspection.", "على راحتك، الهاتف جاهز للفحص."))};
+    // The family and Karim Nabil end on the lines their tiles show, so a thread opened from a tile
+    // holds what the tile said.
+    const QString p2 = QString::fromLatin1(kPeerTwoId);
+    messages_[QStringLiteral("conv-3")] = {
+        mockTextMessage(now, "m-g0", "conv-3", p2, 7, 26 * 3600 + 900, mockText("Lunch at grandma's on Friday, everyone.", "الغداء عند جدّتي يوم الجمعة يا جماعة.")),
+        mockTextMessage(now, "m-g1", "conv-3", me, 8, 26 * 3600, mockText("See you on Friday", "نلتقي يوم الجمعة"))};
+    messages_[QStringLiteral("conv-4")] = {
+        mockTextMessage(now, "m-k0", "conv-4", me, 3, 4 * 86400 + 600,
+                        mockText("Send me the remote check request and I will look at the laptop.", "أرسل لي طلب الفحص عن بُعد وسأفحص اللابتوب.")),
+        mockTextMessage(now, "m-k1", "conv-4", p2, 4, 4 * 86400, mockText("Thanks!", "شكراً!"))};
     seedMediaSamples();
 }
 

@@ -388,6 +388,7 @@ TEST(MockChatRepositoryTest, SampleWordsFollowTheLanguageShownNow) {
     EXPECT_EQ(quoted->bodyPreview, QStringLiteral("Great, I will buy it through a safe deal."));
     // what the user typed is his, even when it reads like a sample's words
     EXPECT_EQ(body("conv-2", typed), QStringLiteral("Thanks!"));
+    EXPECT_EQ(body("conv-3", QStringLiteral("m-g0")), QStringLiteral("Lunch at grandma's on Friday, everyone."));
     EXPECT_EQ(conv("conv-2").lastMessage->previewText, QStringLiteral("Thanks!"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(conv("conv-1").displayName, QStringLiteral("منى عادل"));
@@ -582,3 +583,20 @@ TEST(MockChatRepositoryTest, SampleTimesAfterARestartAreTheFirstRunsExactly) {
 }
 
 }  // namespace
+
+// The family's and Karim's tiles named a last line their threads did not hold: "No messages yet".
+TEST(MockChatRepositoryTest, EveryThreadEndsOnTheLineItsTileShows) {
+    MockChatRepository mock;
+    for (const ChatConversation& c : runTask(mock.fetchConversations())) {
+        SCOPED_TRACE(c.id.toStdString());
+        if (!c.lastMessage) continue;
+        const std::vector<ChatMessage> list = runTask(mock.fetchMessages(c.id, std::nullopt)).messages;
+        ASSERT_FALSE(list.empty());
+        const auto newest = std::max_element(list.begin(), list.end(), [](const ChatMessage& a, const ChatMessage& b) { return a.seq < b.seq; });
+        EXPECT_EQ(newest->id, c.lastMessage->messageId);
+        EXPECT_EQ(newest->seq, c.lastMessage->seq);
+        if (newest->body) {
+            EXPECT_EQ(*newest->body, c.lastMessage->previewText.value_or(QString()));
+        }
+    }
+}
