@@ -262,6 +262,7 @@ TEST(LedgerExcerpts, DrawsACappedNumberOfItemsAndCountsTheRest) {
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
+#include "app/features/chat/data/chat_providers.h"
 
 namespace {
 
@@ -331,13 +332,15 @@ TEST(LedgerLineActions, TheSheetOffersTheOriginalMessageInThePagesColours) {
 TEST(LedgerExcerptPreview, OneDealChatIsChosenAtOnce) {
     di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);
     QWidget window;
-    auto* one = new ChatExcerptPreviewScreen(container, QStringLiteral("conv-2"), QStringLiteral("m-4"), QStringLiteral("m-5"));
+    // Mona's chat offers the sample deal's own deal chat, which the deal chats know
+    auto* one = new ChatExcerptPreviewScreen(container, QStringLiteral("conv-1"), QStringLiteral("m-1"), QStringLiteral("m-2"));
     one->setParent(&window);
     ASSERT_TRUE(spinUntil([&] { return one->chosen().has_value(); }));
-    EXPECT_EQ(one->chosen(), QStringLiteral("dc-2031"));
+    EXPECT_EQ(one->chosen(), QStringLiteral("deal-2"));
+    EXPECT_TRUE(test_support::runTask(container.read(chatDealRepositoryProvider)->fetchDealChat(*one->chosen())).tradeId);
     EXPECT_TRUE(one->findChild<LedgerButton*>(QStringLiteral("excerptAddButton"))->isEnabled());
 
-    auto* none = new ChatExcerptPreviewScreen(container, QStringLiteral("conv-1"), QString(), QString());
+    auto* none = new ChatExcerptPreviewScreen(container, QStringLiteral("conv-3"), QString(), QString());
     none->setParent(&window);
     QApplication::processEvents();
     EXPECT_FALSE(none->chosen().has_value());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/network/http_types.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/features/chat/data/mock_chat_repository.h"
@@ -552,9 +553,12 @@ QCoro::Task<ChatExcerptPreviewDto> MockChatLedgerRepository::excerptPreview(QStr
         d.items = {a};
     }
     d.count = qint64(d.items.size());
-    if (conversationId == QLatin1String("conv-2"))
-        d.dealChats = {ChatExcerptPreviewDealChatDto{QStringLiteral("dc-2031"), tr2(QStringLiteral(u"صفقة 2031"), QStringLiteral("Deal 2031")),
-                                                     mockLedgerAgo(86400)}};
+    // Mona Adel's chat led to the sample deal, whose deal chat is the one a part of it can go into.
+    if (conversationId == QLatin1String("conv-1"))
+        d.dealChats = {ChatExcerptPreviewDealChatDto{
+            QStringLiteral("deal-2"),
+            tr2(QStringLiteral(u"صفقة ") + bidi::ltr(QStringLiteral("KX-20260702-5203")), QStringLiteral("Deal KX-20260702-5203")),
+            mockLedgerAgo(6 * 3600)}};
     co_return d;
 }
 
