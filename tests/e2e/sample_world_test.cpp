@@ -1228,3 +1228,20 @@ TEST(SampleWorldClock, ANotificationAboutASampleMessageTellsTheTimeItsThreadShow
     ASSERT_TRUE(row->lastMessage);
     EXPECT_EQ(row->lastMessage->createdAt, *m3->sentAt) << "the chat list's time of the same line";
 }
+
+// Karim Nabil went by three account numbers: one in the creator market, one in freelance quotes,
+// one on the carrier's parcel.
+TEST(SampleWorldPeople, KarimNabilHasOneAccountInEverySampleThatNamesHim) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const QString karim = QStringLiteral("KX-4K9N3B");
+    EXPECT_EQ(runTask(c->read(chatRepositoryProvider)->fetchConversation(QStringLiteral("conv-4"))).publicAccountId, karim);
+    EXPECT_EQ(runTask(c->read(creatorRepositoryProvider)->detail(QStringLiteral("clip-2"))).card.creator.publicId, karim);
+    bool carried = false;
+    for (const insp::TrackedShipment& s : runTask(c->read(insp::shippingRepositoryProvider)->fetchMyShipments()))
+        for (const std::optional<insp::ShipmentParty>& p : {s.from, s.to})
+            if (p && p->name && (p->name->contains(QStringLiteral("Karim")) || p->name->contains(QStringLiteral(u"كريم")))) {
+                carried = true;
+                EXPECT_EQ(p->account, karim);
+            }
+    EXPECT_TRUE(carried);
+}

@@ -158,6 +158,7 @@ void MockChatRepository::seed() {
     c3.updatedAt = now.addSecs(-26 * 3600);
     ChatConversation c4;
     c4.id = QStringLiteral("conv-4");
+    c4.publicAccountId = QStringLiteral("KX-4K9N3B");  // the one account every sample knows him by
     c4.type = ChatConversationType::normalDirect;
     c4.state = ChatConversationState::normal;
     c4.displayName = mockText("Karim Nabil", "كريم نبيل");

@@ -520,7 +520,7 @@ std::vector<TrackedShipment> SampleShippingRepository::sampleCarried() {
             inspSampleOf<TrackedShipment>(
                 R"({"id":"sc-2","code":"QP-1020","leg":"EXPERT_TO_BUYER","status":"ASSIGNED","payerRole":"SELLER",
                     "item":"Samsung S22 Ultra","publicTradeNumber":"KX-20261201-A7","canMarkDelivered":true,"canHandOver":true,
-                    "from":{"role":"EXPERT","name":"Salma Ashraf"},"to":{"role":"BUYER","name":"Karim Nabil","account":"KX-KARIM9"},
+                    "from":{"role":"EXPERT","name":"Salma Ashraf"},"to":{"role":"BUYER","name":"Karim Nabil","account":"KX-4K9N3B"},
                     "agreedPriceMinor":"4500","feeState":"AWAITING_SELLER",
                     "custody":{"pickedUpAt":"2026-12-16T08:10:00Z"},"photos":{"pickup":true,"collect":true},
                     "atExpert":{"reportIssued":true,"destination":"BUYER","final":true,"collectedAt":"2026-12-16T09:00:00Z"}})")};
