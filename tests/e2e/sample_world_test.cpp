@@ -887,6 +887,17 @@ TEST(SampleWorldMoneyMoves, APaidFeeNamesItsPayeeOpensWhatItPaysForAndIsNotTaken
     EXPECT_EQ(world->availableMinor(), available - 7500);
 }
 
+// A carrier's quote with no company name was booked under "ناقل" alone, so the activity kept
+// Arabic after a switch to English.
+TEST(SampleWorldMoneyMoves, AFeeWithoutAPayeeNameIsNamedInBothLanguages) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    runTask(c->read(insp::shippingRepositoryProvider)->chooseOffer(QStringLiteral("sq-2")));
+    ASSERT_EQ(world->activity().size(), 1u);
+    EXPECT_EQ(world->activity().front().titleAr, QStringLiteral("ناقل"));
+    EXPECT_EQ(world->activity().front().titleEn, QStringLiteral("Carrier"));
+}
+
 // The domains' dates sit on the samples' clock: those held before the run lie before its start,
 // and one paid in the run is active from the time its fee shows in the activity, paid once.
 TEST(SampleWorldClock, DomainDatesFollowTheSamplesStartAndThePaymentsActivity) {

@@ -364,7 +364,7 @@ QCoro::Task<void> SampleExpertRepository::payFee(QString id, QString) {
     InspectionDetail& d = find(id);
     if (d.request.status != u"AWAITING_FEE_PAYMENT") throw ExpertException(QStringLiteral("INVALID_STATE"), MoneyOutcome::refused);
     inspSampleBookFee(world_.get(), d.request.feeMinor.toLongLong(),
-                      d.request.expertName.value_or(tr2(QStringLiteral("الخبير"), QStringLiteral("The expert"))));
+                      d.request.expertName.value_or(inspSampleWords()(QStringLiteral("الخبير"), QStringLiteral("The expert"))));
     // The sample expert inspects at once: the report waits for the decision.
     d.request.status = QStringLiteral("AWAITING_BUYER_DECISION");
     d.request.decisionDueAt = QDateTime::currentDateTime().addSecs(60 * d.request.decisionMinutes.value_or(15));
@@ -629,7 +629,7 @@ QCoro::Task<void> SampleShippingRepository::chooseOffer(QString offerId, QString
             if (o.id != offerId) continue;
             const qint64 amount = (o.totalMinor ? *o.totalMinor : o.priceMinor).toLongLong();
             try {
-                inspSampleBookFee(world_.get(), amount, o.companyName.value_or(tr2(QStringLiteral("ناقل"), QStringLiteral("Carrier"))));
+                inspSampleBookFee(world_.get(), amount, o.companyName.value_or(inspSampleWords()(QStringLiteral("ناقل"), QStringLiteral("Carrier"))));
             } catch (const ExpertException& e) {
                 throw ShippingException(e.code(), MoneyOutcome::refused);
             }
