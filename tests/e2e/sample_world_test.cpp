@@ -38,6 +38,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/company/data/payroll_providers.h"
 #include "app/features/company/data/treasury_providers.h"
+#include "app/features/profile/reputation/data/public_trust_record.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/freelance/data/freelance_repository.h"
@@ -1255,4 +1256,31 @@ TEST(SampleWorldPeople, KarimNabilHasOneAccountInEverySampleThatNamesHim) {
                 EXPECT_EQ(p->account, karim);
             }
     EXPECT_TRUE(carried);
+}
+
+// Every account's public record read "Verified user" with 48 deals: Mona Adel's profile opened from
+// her deal did not name her, and the person's own record was a stranger's.
+TEST(SampleWorldPeople, APublicRecordNamesItsAccountAndTheOwnRecordIsThePersons) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto world = c->read(sampleWorldProvider);
+    const auto record = [&](const QString& id) -> std::optional<PublicTrustRecordDto> {
+        di::Subscription watching = c->listen<di::AsyncValue<std::optional<PublicTrustRecordDto>>>(publicTrustRecordProvider(id), [](auto*, auto&) {}, true);
+        const auto ready = [&] { return !c->read(publicTrustRecordProvider(id)).isLoading(); };
+        EXPECT_TRUE(spinUntil(ready));
+        const auto* v = c->read(publicTrustRecordProvider(id)).valueOrNull();
+        return v ? *v : std::nullopt;
+    };
+    const auto mona = record(QStringLiteral("KX-7Q4M2B"));
+    ASSERT_TRUE(mona);
+    EXPECT_EQ(mona->displayName, QStringLiteral("Mona Adel"));
+    const auto own = record(world->me().account);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->displayName, QStringLiteral("Ahmed Mahmoud"));
+    EXPECT_EQ(own->verified, world->verified());
+    const TrustScoreSummary card = runTask(c->read(trustScoreRepositoryProvider)->fetchMine());
+    ASSERT_TRUE(own->trust);
+    EXPECT_EQ(own->trust->completedTrades, card.completedTrades);
+    EXPECT_EQ(own->trust->score, card.score);
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }

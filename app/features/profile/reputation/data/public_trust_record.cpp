@@ -9,6 +9,8 @@
 #include "app/core/network/network_providers.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/router/web_hosts.h"
+#include "app/core/samples/sample_world.h"
+#include "app/features/profile/reputation/data/trust_score_repository.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 PublicTrustScoreDto PublicTrustScoreDto::fromJson(const json::Object& o) {
@@ -50,8 +52,26 @@ QCoro::Task<std::optional<PublicTrustRecordDto>> loadPublicTrustRecord(std::shar
 }
 
 
-// "dev" has no server: every account shows the sample record of an active seller.
-QCoro::Task<std::optional<PublicTrustRecordDto>> samplePublicTrustRecord(QString id) {
+// "dev" has no server: every account shows the sample record of an active seller, under the
+// name the other samples give that account; the signed-in person's own record is theirs (new,
+// the one sale the deal list shows).
+QCoro::Task<std::optional<PublicTrustRecordDto>> samplePublicTrustRecord(QString id, std::shared_ptr<SampleWorld> world,
+                                                                         std::shared_ptr<TrustScoreRepository> trust) {
+    QString name = tr2(QStringLiteral("مستخدم موثّق"), QStringLiteral("Verified user"));
+    if (id == u"KX-7Q4M2B") name = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
+    if (id == u"KX-4K9N3B") name = tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil"));
+    if (world && trust && id == world->me().account) {
+        // the figures of the person's own trust card
+        auto mine = trust->fetchMine();
+        const TrustScoreSummary own = co_await std::move(mine);
+        co_return PublicTrustRecordDto::fromJson(json::Object{
+            {QStringLiteral("public_account_id"), id},
+            {QStringLiteral("standing"), QStringLiteral("ACTIVE")},
+            {QStringLiteral("display_name"), world->displayName()},
+            {QStringLiteral("verified"), world->verified()},
+            {QStringLiteral("member_since"), QDateTime(world->me().joined, QTime(0, 0), Qt::UTC).toString(Qt::ISODate)},
+            {QStringLiteral("trust"), json::Object{{QStringLiteral("score"), own.score}, {QStringLiteral("completed_trades"), own.completedTrades}}}});
+    }
     json::Array reviews{json::Object{{QStringLiteral("score"), 5},
                                      {QStringLiteral("text"), tr2(QStringLiteral("وصلت البضاعة كما في الاتفاق تمامًا."), QStringLiteral("The goods arrived exactly as agreed."))},
                                      {QStringLiteral("created_at"), QStringLiteral("2026-11-02T10:00:00Z")}},
@@ -61,7 +81,7 @@ QCoro::Task<std::optional<PublicTrustRecordDto>> samplePublicTrustRecord(QString
     co_return PublicTrustRecordDto::fromJson(json::Object{
         {QStringLiteral("public_account_id"), id},
         {QStringLiteral("standing"), QStringLiteral("ACTIVE")},
-        {QStringLiteral("display_name"), tr2(QStringLiteral("مستخدم موثّق"), QStringLiteral("Verified user"))},
+        {QStringLiteral("display_name"), name},
         {QStringLiteral("verified"), true},
         {QStringLiteral("member_since"), QStringLiteral("2025-03-01T00:00:00Z")},
         {QStringLiteral("trust"), json::Object{{QStringLiteral("score"), 82}, {QStringLiteral("completed_trades"), 48}}},
@@ -75,7 +95,7 @@ QCoro::Task<std::optional<PublicTrustRecordDto>> samplePublicTrustRecord(QString
 const di::FutureProviderFamily<std::optional<PublicTrustRecordDto>, QString> publicTrustRecordProvider{
     "publicTrustRecordProvider",
     [](di::Ref& ref, const QString& id) {
-        if (ref.read(appConfigProvider).env() == AppEnv::dev) return samplePublicTrustRecord(id);
+        if (ref.read(appConfigProvider).env() == AppEnv::dev) return samplePublicTrustRecord(id, ref.read(sampleWorldProvider), ref.read(trustScoreRepositoryProvider));
         return loadPublicTrustRecord(ref.read(dioProvider), id);
     },
     true};
