@@ -2,6 +2,10 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
+#include <functional>
+
+#include "app/core/samples/sample_world.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 #include "app/features/cashpoint/presentation/ccash_list_screens.h"
@@ -245,4 +249,94 @@ TEST(CcashRulesTest, TheSamplePointsAlertsFollowItsWalletsAndItsCreditBook) {
     EXPECT_EQ(alertOf(QStringLiteral("wallet_near_cap")).value_or(CcashAlert{}).label, wallets.front().label);
     test_support::runTask(sample.setFillCap(wallets.front().vaultId, std::nullopt));
     EXPECT_FALSE(alertOf(QStringLiteral("wallet_near_cap")));
+}
+
+// The sample point is seeded in the language of the start; a switch must reach every page that
+// reads it afterwards, while what the owner typed stays as typed.
+TEST(CcashRulesTest, TheSamplePointsTextsFollowTheLanguageShownAndTypedWordsStay) {
+    using test_support::runTask;
+    cashpoint_test::CashpointLanguage ar("ar");
+    CcashSampleBackend sample(CcashSampleBackend::Start::shiftOpen);
+    const QString typedWorker = QStringLiteral("هاني"), typedCustomer = QStringLiteral("عم صابر"), typedNote = QStringLiteral("كيس سكر");
+    runTask(sample.addWorker(typedWorker, {WorkerPerm::recordOps}, std::nullopt));
+    runTask(sample.recordTransaction(CashTxType::collection, 3000, PayChannel::cash, typedCustomer, typedNote, QStringLiteral("k-1")));
+    const QStringList typed{typedWorker, typedCustomer, typedNote};
+
+    const auto add = [](QStringList& out, const std::optional<QString>& text) {
+        if (text) out << *text;
+    };
+    struct Fetch {
+        const char* name;
+        std::function<QStringList()> texts;
+    };
+    const std::vector<Fetch> fetches = {
+        {"workers", [&] { QStringList o; for (const auto& w : runTask(sample.fetchWorkers())) o << w.displayName; return o; }},
+        {"worker actions", [&] { QStringList o; for (const auto& a : runTask(sample.fetchWorkerActions())) add(o, a.workerName); return o; }},
+        {"customers", [&] { QStringList o; for (const auto& c : runTask(sample.fetchCustomers())) add(o, c.name); return o; }},
+        {"debts", [&] { QStringList o; for (const auto& d : runTask(sample.fetchDebts())) add(o, d.customerName); return o; }},
+        {"statement", [&] {
+             QStringList o;
+             for (const auto& l : runTask(sample.fetchCustomerStatement(QStringLiteral("cust-1"))).lines) add(o, l.kindLabel), add(o, l.description);
+             return o;
+         }},
+        {"shift transactions", [&] {
+             QStringList o;
+             for (const char* shift : {"shift-1", "shift-2", "shift-3"})
+                 for (const auto& t : runTask(sample.fetchShiftTransactions(QString::fromLatin1(shift)))) add(o, t.customerName), add(o, t.description);
+             return o;
+         }},
+        {"book", [&] { QStringList o; for (const auto& e : runTask(sample.fetchBook())) add(o, e.notes); return o; }},
+        {"book export", [&] {
+             QStringList o;
+             for (const QString& line : runTask(sample.exportBookCsv()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1))
+                 for (const QString& cell : line.split(QLatin1Char(',')).mid(4))
+                     if (cell.size() > 2) o << cell.mid(1, cell.size() - 2);
+             return o;
+         }},
+        {"wallets", [&] { QStringList o; for (const auto& w : runTask(sample.fetchWallets())) add(o, w.label); return o; }},
+        {"alerts", [&] { QStringList o; for (const auto& a : runTask(sample.fetchAlerts())) add(o, a.label); return o; }},
+        {"routing", [&] { QStringList o; for (const auto& s : runTask(sample.routingPreview(500000)).steps) o << s.reason, add(o, s.label); return o; }},
+        {"poster", [&] {
+             const QrPoster p = runTask(sample.fetchPoster());
+             QStringList o;
+             add(o, p.pointName), add(o, p.instructions), add(o, p.safetyPhrase);
+             return o;
+         }},
+        {"nearby", [&] {
+             QStringList o;
+             for (const auto& n : runTask(sample.fetchNearby())) add(o, n.pointName), add(o, n.city), add(o, n.governorate);
+             return o;
+         }},
+    };
+    const auto hasArabic = [](const QString& s) { return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x600 && c.unicode() <= 0x6FF; }); };
+    const auto hasLatin = [](const QString& s) { return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }); };
+
+    std::vector<QStringList> arabic;
+    for (const Fetch& f : fetches) {
+        arabic.push_back(f.texts());
+        EXPECT_FALSE(arabic.back().isEmpty()) << f.name;
+        for (const QString& t : arabic.back()) EXPECT_FALSE(hasLatin(t)) << f.name << ": " << t.toStdString();
+    }
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    for (std::size_t i = 0; i < fetches.size(); ++i) {
+        const QStringList english = fetches[i].texts();
+        EXPECT_EQ(english.size(), arabic[i].size()) << fetches[i].name;
+        for (const QString& t : english)
+            EXPECT_TRUE(typed.contains(t) || !hasArabic(t)) << fetches[i].name << ": " << t.toStdString();
+        // What the owner typed comes back exactly where it stood.
+        for (qsizetype k = 0; k < std::min(english.size(), arabic[i].size()); ++k)
+            if (typed.contains(arabic[i][k])) EXPECT_EQ(english[k], arabic[i][k]) << fetches[i].name;
+    }
+    EXPECT_EQ(fetches[0].texts(), (QStringList{QStringLiteral("Sameh Fouad"), typedWorker}));
+    EXPECT_TRUE(fetches[5].texts().contains(typedCustomer) && fetches[5].texts().contains(typedNote));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    for (std::size_t i = 0; i < fetches.size(); ++i) EXPECT_EQ(fetches[i].texts(), arabic[i]) << fetches[i].name;
+
+    // A transfer to the bank lands in the wallet's activity with both names, whatever the language then.
+    auto world = std::make_shared<SampleWorld>();
+    sample.useWorld(world);
+    runTask(sample.transferToBank(10000, QStringLiteral("vault-1"), QStringLiteral("k-2")));
+    ASSERT_FALSE(world->activity().empty());
+    EXPECT_EQ(world->activity().front().titleAr, QStringLiteral("الحساب البنكي"));
+    EXPECT_EQ(world->activity().front().titleEn, QStringLiteral("Bank account"));
 }

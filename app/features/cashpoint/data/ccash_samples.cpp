@@ -27,11 +27,11 @@ bool sampleComesIn(CashTxType t) {
 }  // namespace
 
 CcashSampleBackend::CcashSampleBackend(Start start) {
-    pointName_ = tr2(QStringLiteral("كشك الأمل"), QStringLiteral("Al Amal Kiosk"));
+    pointName_ = words_(QStringLiteral("كشك الأمل"), QStringLiteral("Al Amal Kiosk"));
     seedOps();
     customers_ = {
-        {QStringLiteral("cust-1"), tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), QStringLiteral("01012345678"), QStringLiteral("45000"), QStringLiteral("debtor")},
-        {QStringLiteral("cust-2"), tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil")), QStringLiteral("01198765432"), QStringLiteral("12050"), QStringLiteral("late")},
+        {QStringLiteral("cust-1"), words_(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), QStringLiteral("01012345678"), QStringLiteral("45000"), QStringLiteral("debtor")},
+        {QStringLiteral("cust-2"), words_(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil")), QStringLiteral("01198765432"), QStringLiteral("12050"), QStringLiteral("late")},
         {QStringLiteral("cust-3"), std::nullopt, QStringLiteral("01234567890"), QStringLiteral("0"), QStringLiteral("clear")},
     };
     CcashDebt mona;
@@ -41,7 +41,7 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
     mona.paidMinor = QStringLiteral("15000");
     mona.remainingMinor = QStringLiteral("45000");
     mona.status = QStringLiteral("PARTIAL");
-    mona.customerName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
+    mona.customerName = words_(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
     mona.customerPhone = QStringLiteral("01012345678");
     mona.dueDate = QDate::currentDate().addDays(10).toString(Qt::ISODate);
     CcashDebt karim;
@@ -50,14 +50,14 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
     karim.originalMinor = QStringLiteral("12050");
     karim.remainingMinor = QStringLiteral("12050");
     karim.status = QStringLiteral("OPEN");
-    karim.customerName = tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil"));
+    karim.customerName = words_(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil"));
     karim.customerPhone = QStringLiteral("01198765432");
     karim.dueDate = QDate::currentDate().addDays(-3).toString(Qt::ISODate);
     debts_ = {
         {mona,
-         {{QStringLiteral("60000"), tr2(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(60 * 24 * 6), tr2(QStringLiteral("بضاعة الشهر"), QStringLiteral("This month's goods"))},
-          {QStringLiteral("-15000"), tr2(QStringLiteral("سداد"), QStringLiteral("Repayment")), sampleAt(60 * 24 * 2), std::nullopt}}},
-        {karim, {{QStringLiteral("12050"), tr2(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(60 * 24 * 9), tr2(QStringLiteral("شحن رصيد"), QStringLiteral("Credit top-up"))}}},
+         {{QStringLiteral("60000"), words_(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(60 * 24 * 6), words_(QStringLiteral("بضاعة الشهر"), QStringLiteral("This month's goods"))},
+          {QStringLiteral("-15000"), words_(QStringLiteral("سداد"), QStringLiteral("Repayment")), sampleAt(60 * 24 * 2), std::nullopt}}},
+        {karim, {{QStringLiteral("12050"), words_(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(60 * 24 * 9), words_(QStringLiteral("شحن رصيد"), QStringLiteral("Credit top-up"))}}},
     };
     // Two closed shifts of the days before.
     CcashShift older{QStringLiteral("shift-1"), QStringLiteral("CLOSED"), sampleAt(60 * 24 * 2 + 600), sampleAt(60 * 24 * 2),
@@ -66,11 +66,11 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
                          QStringLiteral("0"), QStringLiteral("96000")};
     shifts_ = {yesterday, older};
     txs_ = {
-        {QStringLiteral("shift-2"), CashTxType::expense, 4500, PayChannel::cash, std::nullopt, tr2(QStringLiteral("أكياس وورق"), QStringLiteral("Bags and paper")), sampleAt(60 * 24 + 60)},
-        {QStringLiteral("shift-2"), CashTxType::collection, 50000, PayChannel::meezaQr, tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(60 * 24 + 200)},
-        {QStringLiteral("shift-2"), CashTxType::collection, 100500, PayChannel::cash, tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil")), tr2(QStringLiteral("فاتورة كهرباء"), QStringLiteral("Electricity bill")),
+        {QStringLiteral("shift-2"), CashTxType::expense, 4500, PayChannel::cash, std::nullopt, words_(QStringLiteral("أكياس وورق"), QStringLiteral("Bags and paper")), sampleAt(60 * 24 + 60)},
+        {QStringLiteral("shift-2"), CashTxType::collection, 50000, PayChannel::meezaQr, words_(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(60 * 24 + 200)},
+        {QStringLiteral("shift-2"), CashTxType::collection, 100500, PayChannel::cash, words_(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil")), words_(QStringLiteral("فاتورة كهرباء"), QStringLiteral("Electricity bill")),
          sampleAt(60 * 24 + 300)},
-        {QStringLiteral("shift-1"), CashTxType::debtSettlement, 15000, PayChannel::cash, tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(60 * 24 * 2 + 100)},
+        {QStringLiteral("shift-1"), CashTxType::debtSettlement, 15000, PayChannel::cash, words_(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(60 * 24 * 2 + 100)},
     };
     if (start != Start::newOwner) {
         state_.state = QStringLiteral("ACTIVE");
@@ -81,8 +81,8 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
     if (start == Start::shiftOpen) {
         shifts_.insert(shifts_.begin(), CcashShift{QStringLiteral("shift-3"), QStringLiteral("OPEN"), sampleAt(120), std::nullopt,
                                                    QStringLiteral("0"), std::nullopt});
-        addTx({QStringLiteral("shift-3"), CashTxType::collection, 25000, PayChannel::cash, tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(45)});
-        addTx({QStringLiteral("shift-3"), CashTxType::collection, 12000, PayChannel::instapay, std::nullopt, tr2(QStringLiteral("شحن"), QStringLiteral("Top-up")), sampleAt(20)});
+        addTx({QStringLiteral("shift-3"), CashTxType::collection, 25000, PayChannel::cash, words_(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt, sampleAt(45)});
+        addTx({QStringLiteral("shift-3"), CashTxType::collection, 12000, PayChannel::instapay, std::nullopt, words_(QStringLiteral("شحن"), QStringLiteral("Top-up")), sampleAt(20)});
     }
 }
 
@@ -120,6 +120,7 @@ QCoro::Task<std::vector<CcashBookEntry>> CcashSampleBackend::fetchBook() {
         e.moneyKind = t.channel == PayChannel::cash ? QStringLiteral("cash") : QStringLiteral("digital");
         e.at = t.at;
         e.notes = t.description ? t.description : t.customerName;
+        words_.follow(e.notes);
         if (sampleComesIn(t.type)) e.direction = QStringLiteral("in");
         else if (t.type == CashTxType::expense) e.direction = QStringLiteral("out");
         out.push_back(e);
@@ -128,7 +129,11 @@ QCoro::Task<std::vector<CcashBookEntry>> CcashSampleBackend::fetchBook() {
     co_return out;
 }
 
-QCoro::Task<std::vector<CcashCustomer>> CcashSampleBackend::fetchCustomers() { co_return std::as_const(customers_); }
+QCoro::Task<std::vector<CcashCustomer>> CcashSampleBackend::fetchCustomers() {
+    std::vector<CcashCustomer> out = customers_;
+    for (CcashCustomer& c : out) words_.follow(c.name);
+    co_return out;
+}
 
 QCoro::Task<void> CcashSampleBackend::openShift() {
     for (const CcashShift& s : shifts_)
@@ -158,10 +163,10 @@ QCoro::Task<void> CcashSampleBackend::recordTransaction(CashTxType type, qint64 
     addTx({shift, type, amountMinor, channel, std::move(customerName), std::move(description), sampleAt(0)});
 }
 
-void CcashSampleBackend::bookInWorld(int move, qint64 amountMinor, const QString& counterparty) {
+void CcashSampleBackend::bookInWorld(int move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn) {
     if (!world_) return;
     try {
-        world_->book(SampleMove(move), amountMinor, counterparty, counterparty);
+        world_->book(SampleMove(move), amountMinor, counterpartyAr, counterpartyEn);
     } catch (const SampleWorldRefusal& r) {
         throw CcashException(r.code, MoneyOutcome::refused);
     }
@@ -192,7 +197,7 @@ QCoro::Task<QString> CcashSampleBackend::exportBookCsv() {
     };
     for (const SampleTx& t : txs_)
         csv += t.at + QLatin1Char(',') + wireOf(t.type) + QLatin1Char(',') + QString::number(t.amountMinor) + QLatin1Char(',') +
-               wireOf(t.channel) + QLatin1Char(',') + cell(t.customerName) + QLatin1Char(',') + cell(t.description) + QLatin1Char('\n');
+               wireOf(t.channel) + QLatin1Char(',') + cell(shownOf(t.customerName)) + QLatin1Char(',') + cell(shownOf(t.description)) + QLatin1Char('\n');
     co_return csv;
 }
 
@@ -207,7 +212,7 @@ QCoro::Task<std::vector<ShiftTransaction>> CcashSampleBackend::fetchShiftTransac
     std::vector<ShiftTransaction> out;
     for (const SampleTx& t : txs_)
         if (t.shiftId == shiftId)
-            out.push_back({QString::number(t.amountMinor), wireOf(t.type), wireOf(t.channel), t.customerName, t.description, t.at});
+            out.push_back({QString::number(t.amountMinor), wireOf(t.type), wireOf(t.channel), shownOf(t.customerName), shownOf(t.description), t.at});
     co_return out;
 }
 
@@ -254,6 +259,7 @@ QCoro::Task<std::vector<CcashDebt>> CcashSampleBackend::fetchDebts() {
     std::vector<CcashDebt> out;
     for (const SampleDebt& d : debts_)
         if (d.debt.remainingMinor.toLongLong() > 0) out.push_back(d.debt);
+    for (CcashDebt& d : out) words_.follow(d.customerName);
     co_return out;
 }
 
@@ -267,6 +273,10 @@ QCoro::Task<CustomerStatement> CcashSampleBackend::fetchCustomerStatement(QStrin
         owed += d.debt.remainingMinor.toLongLong();
         paid += d.debt.paidMinor.toLongLong();
         s.lines.insert(s.lines.end(), d.lines.begin(), d.lines.end());
+    }
+    for (CustomerStatementLine& l : s.lines) {
+        words_.follow(l.kindLabel);
+        words_.follow(l.description);
     }
     if (any) {
         s.outstandingMinor = QString::number(owed);
@@ -283,7 +293,7 @@ QCoro::Task<void> CcashSampleBackend::settleDebt(QString debtId, qint64 settledM
         d.debt.remainingMinor = QString::number(remaining - settledMinor);
         d.debt.paidMinor = QString::number(d.debt.paidMinor.toLongLong() + settledMinor);
         d.debt.status = remaining == settledMinor ? QStringLiteral("SETTLED") : QStringLiteral("PARTIAL");
-        d.lines.push_back({QString::number(-settledMinor), tr2(QStringLiteral("سداد"), QStringLiteral("Repayment")), sampleAt(0), std::nullopt});
+        d.lines.push_back({QString::number(-settledMinor), words_(QStringLiteral("سداد"), QStringLiteral("Repayment")), sampleAt(0), std::nullopt});
         for (CcashCustomer& c : customers_)
             if (c.id == d.debt.customerId) c.debtMinor = QString::number(std::max<qint64>(0, c.debtMinor.value_or(QStringLiteral("0")).toLongLong() - settledMinor));
         co_return;
@@ -307,7 +317,7 @@ QCoro::Task<void> CcashSampleBackend::createDebt(QString customerId, std::option
         c.debtMinor = QString::number(c.debtMinor.value_or(QStringLiteral("0")).toLongLong() + originalMinor);
         c.status = QStringLiteral("debtor");
     }
-    debts_.push_back({d, {{QString::number(originalMinor), tr2(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(0), description}}});
+    debts_.push_back({d, {{QString::number(originalMinor), words_(QStringLiteral("دَين"), QStringLiteral("Debt")), sampleAt(0), description}}});
     co_return;
 }
 
@@ -363,7 +373,7 @@ QCoro::Task<QrPoster> CcashSampleBackend::fetchPoster() {
     QrPoster p;
     p.paused = qrPaused_;
     p.verified = true;
-    p.pointName = pointName_;
+    p.pointName = words_.shown(pointName_);
     p.pointCode = QStringLiteral("CP-4821");
     p.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
     p.contactPhone = contact_;
@@ -430,7 +440,7 @@ QCoro::Task<void> CcashSampleBackend::transferToBank(qint64 amountMinor, QString
     // The money leaves the wallet it was asked from, never more than that wallet holds.
     if (amountMinor <= 0 || amountMinor > availableOf(*from)) throw CcashException(QStringLiteral("insufficient_funds"), MoneyOutcome::refused);
     if (world_ && fromVaultId == QLatin1String(kWorldVault))
-        bookInWorld(int(SampleMove::withdrawal), amountMinor, tr2(QStringLiteral("الحساب البنكي"), QStringLiteral("Bank account")));
+        bookInWorld(int(SampleMove::withdrawal), amountMinor, QStringLiteral("الحساب البنكي"), QStringLiteral("Bank account"));
     else
         from->availableMinor = QString::number(from->availableMinor.toLongLong() - amountMinor);
     co_return;
@@ -445,7 +455,7 @@ void CcashSampleBackend::seedOps() {
     // The owner's own wallet: with a sample world its figure is the world's (see availableOf);
     // this one, the world's opening balance, is what the scenes show.
     first.availableMinor = QStringLiteral("2134000");
-    first.label = tr2(QStringLiteral("محفظة الكشك"), QStringLiteral("Kiosk wallet"));
+    first.label = words_(QStringLiteral("محفظة الكشك"), QStringLiteral("Kiosk wallet"));
     first.fillCapMinor = QStringLiteral("2500000");
     CcashWallet second;
     second.vaultId = QStringLiteral("vault-2");
@@ -458,10 +468,10 @@ void CcashSampleBackend::seedOps() {
     bank.availableMinor = QStringLiteral("2300000");
     wallets_ = {first, second, bank};
     renumberWallets();
-    workers_ = {{QStringLiteral("worker-1"), tr2(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad")), QStringLiteral("482913"), QStringLiteral("active"),
+    workers_ = {{QStringLiteral("worker-1"), words_(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad")), QStringLiteral("482913"), QStringLiteral("active"),
                  {{QStringLiteral("record_ops"), true}, {QStringLiteral("open_shift"), true}, {QStringLiteral("close_shift"), false}},
                  QStringLiteral("01099887766")}};
-    actions_ = {{QStringLiteral("RECORD_OP"), sampleAt(80), tr2(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad"))}, {QStringLiteral("OPEN_SHIFT"), sampleAt(130), tr2(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad"))}};
+    actions_ = {{QStringLiteral("RECORD_OP"), sampleAt(80), words_(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad"))}, {QStringLiteral("OPEN_SHIFT"), sampleAt(130), words_(QStringLiteral("سامح فؤاد"), QStringLiteral("Sameh Fouad"))}};
 }
 
 void CcashSampleBackend::renumberWallets() {
@@ -481,6 +491,7 @@ std::vector<CcashWallet> CcashSampleBackend::liveWallets() const {
     for (CcashWallet& w : out) {
         const qint64 available = availableOf(w);
         w.availableMinor = QString::number(available);
+        words_.follow(w.label);
         const std::optional<qint64> cap = w.fillCapMinor ? std::optional<qint64>(w.fillCapMinor->toLongLong()) : std::nullopt;
         const qint64 room = cap ? std::max<qint64>(0, *cap - available) : 0;
         w.fillCapacityMinor = cap ? std::optional<QString>(QString::number(room)) : std::nullopt;
@@ -542,9 +553,17 @@ QCoro::Task<RoutingPlan> CcashSampleBackend::routingPreview(qint64 amountMinor) 
     co_return plan;
 }
 
-QCoro::Task<std::vector<CcashWorker>> CcashSampleBackend::fetchWorkers() { co_return std::as_const(workers_); }
+QCoro::Task<std::vector<CcashWorker>> CcashSampleBackend::fetchWorkers() {
+    std::vector<CcashWorker> out = workers_;
+    for (CcashWorker& w : out) words_.follow(w.displayName);
+    co_return out;
+}
 
-QCoro::Task<std::vector<CcashWorkerAction>> CcashSampleBackend::fetchWorkerActions() { co_return std::as_const(actions_); }
+QCoro::Task<std::vector<CcashWorkerAction>> CcashSampleBackend::fetchWorkerActions() {
+    std::vector<CcashWorkerAction> out = actions_;
+    for (CcashWorkerAction& a : out) words_.follow(a.workerName);
+    co_return out;
+}
 
 QCoro::Task<CcashWorker> CcashSampleBackend::addWorker(QString displayName, std::vector<WorkerPerm> permissions, std::optional<QString> phone) {
     CcashWorker w;

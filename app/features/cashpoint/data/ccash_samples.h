@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/core/samples/sample_words.h"
 #include "app/features/cashpoint/data/ccash_repositories.h"
 
 class SampleWorld;
@@ -76,7 +77,7 @@ public:
 private:
     std::shared_ptr<SampleWorld> world_;
     // Books a move in the world when there is one; its refusal fails as the server would.
-    void bookInWorld(int move, qint64 amountMinor, const QString& counterparty);
+    void bookInWorld(int move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn);
     struct SampleTx {
         QString shiftId;
         CashTxType type;
@@ -113,6 +114,9 @@ private:
     std::vector<CcashWorker> workers_;
     std::vector<CcashWorkerAction> actions_;
     int nextId_ = 100;
+    // The sample texts in both forms: every fetch hands them out in the language shown then.
+    SampleWords words_;
+    std::optional<QString> shownOf(const std::optional<QString>& text) const { return text ? std::optional(words_.shown(*text)) : std::nullopt; }
 };
 
 }  // namespace ccash
