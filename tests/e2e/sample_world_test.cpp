@@ -47,6 +47,7 @@
 #include "app/core/samples/sample_showrooms.h"
 #include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
@@ -545,6 +546,34 @@ TEST(SampleWorldDeals, AContractsEscrowDealIsOneDealOnTheContractPageTheDealPage
 
 // The deal wallet's money at the start is the price of a sale the deal list shows: the person
 // sold, the buyer confirmed, and the deal wallet's own movements name that deal.
+// "Deal wallet (escrow balance)" as the source took the money from what can be spent and left the
+// deal wallet as it was.
+TEST(SampleWorldDeals, PayingFromTheDealWalletTakesTheDealWalletsMoneyAndNothingElse) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const auto trades = c->read(tradeRepositoryProvider);
+    SampleWorldWalletView wallet(*c);
+    const qint64 available = world->availableMinor(), dealWallet = world->dealWalletMinor();
+    runTask(trades->fundTrade(QStringLiteral("trade-demo-1"), QStringLiteral("k"), QStringLiteral("t"), TradeFundingSource::escrow));
+    EXPECT_EQ(world->availableMinor(), available);
+    EXPECT_EQ(world->dealWalletMinor(), dealWallet - 125000);
+    EXPECT_EQ(world->heldFor(QStringLiteral("trade-demo-1")), 125000);
+    // the deal wallet's page lists the payment among its movements
+    ASSERT_TRUE(spinUntil([&] { return wallet.now() && wallet.now()->dealWalletText == sampleWorldMoney(dealWallet - 125000); }));
+    const auto& rows = wallet.now()->transactions;
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const TxItem& t) {
+        return t.isDealWallet() && t.direction == TxDirection::outbound && t.amountText == QStringLiteral("1,250.00");
+    }));
+    // more than the deal wallet holds is refused, and nothing moves
+    const auto mock = std::dynamic_pointer_cast<MockTradeRepository>(trades);
+    ASSERT_TRUE(mock);
+    const QString big = mock->addShowroomDeal(QStringLiteral("متجر النور"), QStringLiteral("خلاط"), QStringLiteral("Blender"), 50000);
+    EXPECT_ANY_THROW(runTask(trades->fundTrade(big, QStringLiteral("k2"), QStringLiteral("t"), TradeFundingSource::escrow)));
+    EXPECT_EQ(world->dealWalletMinor(), dealWallet - 125000);
+    EXPECT_EQ(world->availableMinor(), available);
+    EXPECT_FALSE(world->heldFor(big));
+}
+
 TEST(SampleWorldDeals, TheDealWalletsMoneyIsThePriceOfASoldDealInTheList) {
     auto c = sampleWorldContainer(AppEnv::dev);
     const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);

@@ -73,7 +73,7 @@ std::optional<QString> SampleWorld::dealStatus(const QString& tradeId) const {
 }
 
 QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr,
-                          const QString& counterpartyEn, const QString& dealId) {
+                          const QString& counterpartyEn, const QString& dealId, SampleFundFrom from) {
     if (amountMinor <= 0) throw SampleWorldRefusal{QStringLiteral("amount_invalid")};
     const bool dealMove = move == SampleMove::dealFund || move == SampleMove::dealRelease || move == SampleMove::dealRefund;
     if (dealMove && dealId.isEmpty()) throw SampleWorldRefusal{QStringLiteral("trade_not_found")};
@@ -96,7 +96,7 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
         takeFrom(availableMinor_);
         break;
     case SampleMove::dealFund:
-        takeFrom(availableMinor_);
+        takeFrom(from == SampleFundFrom::dealWallet ? dealWalletMinor_ : availableMinor_);
         held_[dealId] += amountMinor;
         break;
     case SampleMove::dealRelease:
@@ -131,8 +131,9 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
                         .arg(start_.toUTC().toString(QStringLiteral("yyMMddHHmmss")))
                         .arg(++booked_, 4, 10, QLatin1Char('0'));
     } while (taken(reference));
+    const bool dealWallet = move == SampleMove::dealWalletOut || (move == SampleMove::dealFund && from == SampleFundFrom::dealWallet);
     activity_.insert(activity_.begin(), SampleActivity{reference, move, amountMinor, inbound, counterpartyAr, counterpartyEn,
-                                                       now()});
+                                                       now(), dealWallet});
     if (onBooked_) onBooked_();
     return reference;
 }

@@ -71,6 +71,9 @@ enum class SampleMove {
     fee  // a service's fee paid from what can be spent (an inspection, a carrier, a domain)
 };
 
+// What a deal's fund is paid from: what can be spent, or the deal wallet (the earlier deals' money).
+enum class SampleFundFrom { available, dealWallet };
+
 struct SampleActivity {
     QString reference;  // unique within the run
     SampleMove move = SampleMove::send;
@@ -79,6 +82,7 @@ struct SampleActivity {
     QString titleAr;
     QString titleEn;
     QDateTime at;
+    bool dealWallet = false;  // the deal wallet's money moved, so its page lists the move too
 };
 
 // A clip bought in the creator market. The market has a window of its own, a program run of
@@ -136,9 +140,10 @@ public:
     // the balance it comes out of, is refused ("amount_invalid", "insufficient_funds") and
     // changes nothing. `counterpartyAr`/`En` name the other side in the activity. A deal's
     // move needs `dealId`: a fund holds the amount for it, a release (to the seller) or a
-    // refund (back to what can be spent) takes it from that deal's hold only.
+    // refund (back to what can be spent) takes it from that deal's hold only. A fund comes out of
+    // what can be spent unless `from` names the deal wallet.
     QString book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn,
-                 const QString& dealId = {});
+                 const QString& dealId = {}, SampleFundFrom from = SampleFundFrom::available);
 
     // Books a clip purchase as `book` does and keeps it past the run (see SampleKeptPurchase).
     QString bookClipPurchase(const QString& listingId, const QString& kind, qint64 amountMinor, const QString& titleAr,

@@ -395,7 +395,7 @@ QCoro::Task<> MockTradeRepository::askForMoneyExit(QString action, QString id) {
     if (!co_await std::move(asked)) throw TradeException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);
 }
 
-void MockTradeRepository::book(const Trade& trade, int move) {
+void MockTradeRepository::book(const Trade& trade, int move, bool fromDealWallet) {
     if (!world_) return;
     // the activity names the seller in the language shown, the deal's number when there is none;
     // a contract's deal goes by the contract's title
@@ -403,7 +403,8 @@ void MockTradeRepository::book(const Trade& trade, int move) {
     if (const auto words = dealWords_.constFind(trade.tradeId); words != dealWords_.constEnd() && words->namesMoney)
         named = {words->description.first, words->description.second};
     try {
-        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), named.ar, named.en, trade.tradeId);
+        world_->book(SampleMove(move), trade.amountMinor.value_or(QString()).toLongLong(), named.ar, named.en, trade.tradeId,
+                     fromDealWallet ? SampleFundFrom::dealWallet : SampleFundFrom::available);
     } catch (const SampleWorldRefusal& r) {
         throw TradeException(r.code);
     }
@@ -417,8 +418,12 @@ void MockTradeRepository::refundHeld(const Trade& trade) {
 QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, TradeFundingSource fundingSource) {
     const Trade& trade = find(id);
     const bool unpaid = trade.status == TradeStatus::awaitingFunding || trade.status == TradeStatus::pendingAcceptance;
-    // a bank transfer to the deal's account never touches the wallet; a paid deal is not paid twice
-    if (unpaid && fundingSource != TradeFundingSource::viban) book(trade, int(SampleMove::dealFund));
+    // a bank transfer to the deal's account never touches the wallet; a paid deal is not paid twice.
+    // The deal wallet pays when it is the chosen source; a contract's deal is paid with the wallet
+    // PIN from what can be spent, as the contract page says, though it names no source.
+    const bool contract = dealWords_.contains(id) && dealWords_.value(id).namesMoney;
+    const bool fromDealWallet = fundingSource == TradeFundingSource::escrow && !contract;
+    if (unpaid && fundingSource != TradeFundingSource::viban) book(trade, int(SampleMove::dealFund), fromDealWallet);
     co_return change(id, {.status = TradeStatus::fundedAwaitingCommitment});
 }
 QCoro::Task<Trade> MockTradeRepository::acknowledgeSellerCommitment(QString id) {

@@ -93,7 +93,7 @@ private:
     // refused as the server refuses it, and nothing changes.
     QCoro::Task<> askForMoneyExit(QString action, QString id);
     // Books a move of the deal's amount in the world; a refusal fails as the deal API would.
-    void book(const Trade& trade, int move);
+    void book(const Trade& trade, int move, bool fromDealWallet = false);
     void refundHeld(const Trade& trade);
 
     QString webHost_;

@@ -312,6 +312,7 @@ TxItem walletSampleRow(const SampleWorld& w, const SampleActivity& a) {
     t.direction = a.inbound ? TxDirection::inbound : TxDirection::outbound;
     t.rail = a.move == SampleMove::withdrawal || a.move == SampleMove::dealWalletOut ? TxRail::bank : TxRail::internal;
     if (a.move == SampleMove::dealFund) t.metadata = TxMetadata{TxHoldReason::tradeEscrow, std::nullopt, std::nullopt};
+    if (a.dealWallet) t.walletType = QStringLiteral("ESCROW");
     if (a.move == SampleMove::send) t.counterpartyPhone = a.titleEn;
     return t;
 }
