@@ -349,59 +349,6 @@ TEST(WorkspaceFrame, OnlyVerticalScrollingOfTheBodyMovesTheStrip) {
 
 namespace {
 
-// The store's strip at a width: every label whole, every entry inside the shown band.
-void expectWholeStripLabels(WorkspaceScaffold* frame, int width, const QString& lang) {
-    auto* holder = frame->findChild<QWidget*>(QStringLiteral("workspaceTopStripHolder"));
-    ASSERT_TRUE(holder);
-    int entries = 0;
-    for (auto* b : frame->findChildren<IconLabelButton*>()) {
-        if (!b->objectName().startsWith(QStringLiteral("wsTop_"))) continue;
-        ++entries;
-        const QString where = lang + QStringLiteral(" at ") + QString::number(width) + QStringLiteral(": ") + b->text();
-        EXPECT_GE(b->labelRect().width(), b->fontMetrics().horizontalAdvance(b->text())) << where.toStdString();
-        const QRect shown(b->mapTo(holder, QPoint(0, 0)), b->size());
-        EXPECT_TRUE(holder->rect().contains(shown)) << where.toStdString();
-    }
-    EXPECT_EQ(entries, 8) << lang.toStdString();
-}
-
-}  // namespace
-
-// The store's eight shortcuts ("My showroom as buyers see it" among them) read whole in both
-// languages, at the window's default width and on narrower ones, the strip taking more rows.
-TEST(WorkspaceFrame, TheStoreStripShowsEveryLabelWhole) {
-    const QString was = RuntimeLocalizations::localeCode();
-    for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
-        RuntimeLocalizations::use(lang);
-        TargetsWorld w(true, true);
-        const DomainWorkspace store = MockWorkspaceRepository::sample().front();
-        ASSERT_EQ(store.domainType, QStringLiteral("MERCHANT"));
-        w.f.repo->replies.push_back({{store}, nullptr});
-        (void)w.c->read(workspaceControllerProvider);
-        test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->switchTo(QStringLiteral("MERCHANT")));
-        QWidget page;
-        page.setLayoutDirection(lang == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        auto* col = new QVBoxLayout(&page);
-        col->setContentsMargins(0, 0, 0, 0);
-        WorkspaceScaffoldOptions o;
-        o.title = store.title();
-        auto* frame = new WorkspaceScaffold(*w.c, std::move(o));
-        col->addWidget(frame);
-        page.show();
-        for (int width : {1600, 1000, 700, 420}) {
-            page.resize(width, 900);
-            QApplication::processEvents();
-            expectWholeStripLabels(frame, width, lang);
-        }
-        // Scrolling down still folds the strip away whatever its rows.
-        frame->onBodyScrolled(40);
-        EXPECT_FALSE(frame->stripVisible());
-    }
-    RuntimeLocalizations::use(was);
-}
-
-namespace {
-
 // How far in from the field's own edge on the reading start the typed text begins.
 int workspaceFieldTextInset(QLineEdit* edit) {
     edit->setCursorPosition(0);

@@ -30,7 +30,6 @@
 #include "app/features/notifications/presentation/controllers/notifications_controller.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/core/widgets/flow_layout.h"
-#include "app/features/workspaces/presentation/widgets/workspace_strip_layout.h"
 #include "app/features/workspaces/presentation/widgets/workspace_switcher.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
@@ -131,21 +130,21 @@ QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const
     if (entries.empty()) return nullptr;
     auto* band = new QWidget;
     band->setObjectName(QStringLiteral("workspaceTopStrip"));
-    auto* row = new WorkspaceStripLayout(band, 4);
+    auto* row = new QHBoxLayout(band);
     row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(4);
     di::ProviderContainer* container = &c;
     for (const DomainWorkspaceItem& e : entries) {
         auto* b = new IconLabelButton(WorkspaceTargets::icon(e.icon), e.label());
         b->setIconColor(w.accent());
         b->setObjectName(QStringLiteral("wsTop_") + e.targetKey);
         b->setFlat(true);
-        // The strip reads each label's width from its hint, so the hint stays (no Ignored policy).
-        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setEnabled(!(currentKey && *currentKey == e.targetKey));
         const QString key = e.targetKey;
         QPointer<QPushButton> self = b;
         QObject::connect(b, &QPushButton::clicked, b, [container, w, key, self] { frameOpenStripEntry(*container, self, w, key); });
-        row->addWidget(b);
+        row->addWidget(b, 1);
     }
     return band;
 }
@@ -299,20 +298,15 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     if (strip_) workspace_ui::showWithParent(stripHolder_);
 }
 
-int WorkspaceScaffold::stripFullHeight() const {
-    // The strip wraps into more rows where its labels would not fit whole in one.
-    return strip_->hasHeightForWidth() && width() > 0 ? strip_->heightForWidth(width()) : strip_->sizeHint().height();
-}
-
 void WorkspaceScaffold::applyStripHeight(bool animate) {
     if (!strip_) return;
-    const int target = rule_.visible() ? stripFullHeight() : 0;
+    const int target = rule_.visible() ? strip_->sizeHint().height() : 0;
     stripAnimation_->stop();
     if (!animate) {
         stripHolder_->setMaximumHeight(target);
         return;
     }
-    stripAnimation_->setStartValue(stripHolder_->maximumHeight() > 1000 ? stripFullHeight() : stripHolder_->maximumHeight());
+    stripAnimation_->setStartValue(stripHolder_->maximumHeight() > 1000 ? strip_->sizeHint().height() : stripHolder_->maximumHeight());
     stripAnimation_->setEndValue(target);
     stripAnimation_->start();
 }
@@ -341,12 +335,6 @@ bool WorkspaceScaffold::eventFilter(QObject* watched, QEvent* event) {
     if (watched == options_.body && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded))
         followScrollAreas();
     return QWidget::eventFilter(watched, event);
-}
-
-void WorkspaceScaffold::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // A new width may need another number of strip rows.
-    if (strip_ && stripAnimation_->state() != QAbstractAnimation::Running) applyStripHeight(false);
 }
 
 void WorkspaceScaffold::paintEvent(QPaintEvent*) {

@@ -64,13 +64,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild(const std::optional<DomainWorkspace>& active);
     void followScrollAreas();
     void applyStripHeight(bool animate);
-    int stripFullHeight() const;
 
     di::ProviderContainer* container_;
     WorkspaceScaffoldOptions options_;
