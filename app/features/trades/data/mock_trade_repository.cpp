@@ -421,7 +421,8 @@ QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, 
     // a bank transfer to the deal's account never touches the wallet; a paid deal is not paid twice.
     // The deal wallet pays when it is the chosen source; a contract's deal is paid with the wallet
     // PIN from what can be spent, as the contract page says, though it names no source.
-    const bool contract = dealWords_.contains(id) && dealWords_.value(id).namesMoney;
+    const auto words = dealWords_.constFind(id);
+    const bool contract = words != dealWords_.constEnd() && words->namesMoney;
     const bool fromDealWallet = fundingSource == TradeFundingSource::escrow && !contract;
     if (unpaid && fundingSource != TradeFundingSource::viban) book(trade, int(SampleMove::dealFund), fromDealWallet);
     co_return change(id, {.status = TradeStatus::fundedAwaitingCommitment});
