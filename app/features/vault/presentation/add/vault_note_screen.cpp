@@ -25,7 +25,7 @@
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_providers.h"
 
 QString vaultNoteTitleFrom(const QString& text) {
@@ -70,7 +70,7 @@ std::optional<QString> vaultMeta(const QString& html, const QString& key) {
 VaultLinkWeb& vaultLinkWeb() {
     using Factory = VaultLinkWeb*();
     static VaultLinkWeb* const web =
-        platform::onDemandFunction<Factory>(platform::OnDemandLibrary::network, "appNetworkVaultLinkWeb")();
+        loader::onDemandFunction<Factory>(loader::OnDemandLibrary::network, "appNetworkVaultLinkWeb")();
     return *web;
 }
 
