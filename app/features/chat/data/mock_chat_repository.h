@@ -118,6 +118,15 @@ private:
     std::vector<ChatMessage> keptChanged_;
     // The bytes of kept photos and files, by attachment id (small ones only).
     QHash<QString, QByteArray> keptBytes_;
+    // What the conversation options set, by conversation id.
+    struct ConversationMarks {
+        bool pinned = false;
+        bool archived = false;
+        bool muted = false;
+        bool markedUnread = false;
+    };
+    QHash<QString, ConversationMarks> keptMarks_;
+    void applyKeptMarks();
     int counter_ = 0;
     bool seeded_ = false;
     // When the samples were first dated; kept with what the user did, so a restart dates the
