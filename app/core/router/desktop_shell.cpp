@@ -287,7 +287,10 @@ void OvaloDesktopShell::resizeEvent(QResizeEvent* e) {
 }
 
 bool OvaloDesktopShell::back() {
-    if (router_ && router_->canPop()) {
+    // A page pushed in the list pane goes first while the keys are typed inside it.
+    QWidget* focus = QApplication::focusWidget();
+    const bool inListPage = listNavigator_->count() > 1 && focus && listNavigator_->isAncestorOf(focus);
+    if (!inListPage && router_ && router_->canPop()) {
         router_->pop();
         return true;
     }
