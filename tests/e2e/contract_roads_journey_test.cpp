@@ -24,15 +24,19 @@ protected:
         }
         ASSERT_TRUE(reaches(QStringLiteral("/home")));
     }
+    // Signed in on the main window, in English, at the contracts.
+    void atTheContractsInEnglish() {
+        start(AppWindow::main);
+        ASSERT_TRUE(signInByHand());
+        ASSERT_TRUE(reaches(QStringLiteral("/home")));
+        inEnglish();
+        ASSERT_TRUE(hands.click(QStringLiteral("Contracts")));
+        ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    }
 };
 
 TEST_F(ContractRoadsJourney, ANewContractKeepsItsValueAndTermsAndIsSignedAndPaidIntoEscrow) {
-    start(AppWindow::main);
-    ASSERT_TRUE(signInByHand());
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    inEnglish();
-    ASSERT_TRUE(hands.click(QStringLiteral("Contracts")));
-    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    atTheContractsInEnglish();
     ASSERT_TRUE(hands.click(QStringLiteral("Create contract"), 8000));
     ASSERT_TRUE(hands.click(QStringLiteral("Service contract"), 8000));
     ASSERT_TRUE(hands.click(QStringLiteral("Next — your role & value")));
@@ -73,11 +77,7 @@ TEST_F(ContractRoadsJourney, ANewContractKeepsItsValueAndTermsAndIsSignedAndPaid
 // On the supply sample the user is the buyer: starting the delivery is the supplier's, and the
 // server says so; the milestone stays where it was.
 TEST_F(ContractRoadsJourney, TheBuyerCannotStartTheSuppliersMilestone) {
-    start(AppWindow::main);
-    ASSERT_TRUE(signInByHand());
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    inEnglish();
-    ASSERT_TRUE(hands.click(QStringLiteral("Contracts")));
+    atTheContractsInEnglish();
     ASSERT_TRUE(hands.click(QStringLiteral("Supply of 200 printed packaging boxes"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/contracts/contract-demo-3")));
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("I started")));

@@ -370,6 +370,18 @@ protected:
     }
 };
 
+// The page in `holder`, under the chat look; its back arrow takes the holder away.
+ChatCallsScreen* chatCallsScreenIn(QWidget* holder, di::ProviderContainer& container) {
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<QWidget> self(holder);
+    auto* screen = new ChatCallsScreen(container, [self] {
+        if (self) self->deleteLater();
+    });
+    layout->addWidget(ChatLookFrame::wrap(screen));
+    return screen;
+}
+
 QWidget* chatCallsShellOf(QWidget* w) {
     for (; w; w = w->parentWidget())
         if (qobject_cast<OvaloDesktopShell*>(w)) return w;
@@ -388,25 +400,13 @@ void openChatCallsPage(QWidget* context) {
     if (shell && shell->mode() == OvaloDesktopShell::Mode::twoPane && shell->listPane()->isAncestorOf(context)) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("ChatCallsPage"));
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QPointer<QWidget> self(page);
-        auto* screen = new ChatCallsScreen(*container, [self] {
-            if (self) self->deleteLater();
-        });
-        layout->addWidget(ChatLookFrame::wrap(screen));
+        ChatCallsScreen* screen = chatCallsScreenIn(page, *container);
         shell->pushListPage(page);
         screen->setFocus();
         return;
     }
     auto* cover = new ChatCallsCover(window);
-    auto* layout = new QVBoxLayout(cover);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QPointer<QWidget> self(cover);
-    auto* screen = new ChatCallsScreen(*container, [self] {
-        if (self) self->deleteLater();
-    });
-    layout->addWidget(ChatLookFrame::wrap(screen));
+    chatCallsScreenIn(cover, *container);
     cover->setFocusPolicy(Qt::StrongFocus);
     cover->show();
     cover->raise();
