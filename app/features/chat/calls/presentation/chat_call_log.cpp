@@ -332,10 +332,11 @@ ChatCallsScreen::ChatCallsScreen(di::ProviderContainer& container, std::function
     }, QStringLiteral("chatCallsBack"), this);
     header->title()->setObjectName(QStringLiteral("chatCallsTitle"));
     // The page and the list follow the chat look: a page made in the light look stayed white in the dark one.
-    followChatLook(this, [this] {
+    followChatLook(this, [this, header] {
         QPalette pal = palette();
         pal.setColor(QPalette::Window, ChatAppColors::background());
         setPalette(pal);
+        header->title()->setStyle(header->title()->style().withColor(ChatAppColors::textPrimary()));
     });
     column->addWidget(header);
     tab_ = new ChatCallLogTab(container, this);
