@@ -1112,6 +1112,10 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     qint64 completed = 0;
     for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) completed += t.status == TradeStatus::completed;
     EXPECT_EQ(trust.completedTrades, completed);
+    // the store's home counts the same deals as the trust card
+    EXPECT_EQ(store.completedTrades, trust.completedTrades);
+    EXPECT_EQ(store.disputedTrades, trust.disputedTrades);
+    EXPECT_EQ(store.totalTrades, qint64(runTask(trades->fetchTrades(std::nullopt)).trades.size()));
 
     const AccountProfile edited = runTask(profiles->updateProfile(QStringLiteral("هالة كمال"), std::nullopt, std::nullopt));
     EXPECT_EQ(edited.displayName, QStringLiteral("هالة كمال"));

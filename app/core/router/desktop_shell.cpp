@@ -288,7 +288,10 @@ void OvaloDesktopShell::resizeEvent(QResizeEvent* e) {
 }
 
 bool OvaloDesktopShell::back() {
-    if (router_ && router_->canPop()) {
+    // A page pushed in the list pane goes first while the keys are typed inside it.
+    QWidget* focus = QApplication::focusWidget();
+    const bool inListPage = listNavigator_->count() > 1 && focus && listNavigator_->isAncestorOf(focus);
+    if (!inListPage && router_ && router_->canPop()) {
         // A page holding typed input asks first; the answer comes later, so the step is taken then.
         if (leave_guard::unsavedIn(child_)) {
             askThenPop();

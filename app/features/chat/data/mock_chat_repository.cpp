@@ -36,7 +36,8 @@ qint64 highestSeqOf(const std::vector<ChatMessage>& list) {
 }
 
 // The samples' own words in both languages: made once in the start's language, each read gives
-// them in the language shown now. What the user typed is not in here and stays as written.
+// them in the language shown now. What was written during the run, by the user or to them, is
+// not in here and stays as written.
 struct MockChatWords {
     QString en, ar;
 };
@@ -79,15 +80,12 @@ void followLanguage(std::optional<QString>& text) {
 void followLanguage(ChatConversation& c) {
     followLanguage(c.displayName);
     followLanguage(c.title);
-    // the user's own last line is theirs, as typed; a sample's line in the user's name is a sample's
-    if (c.lastMessage && (!c.lastMessage->senderIsMe || !c.lastMessage->messageId.contains(QStringLiteral("_mock_"))))
-        followLanguage(c.lastMessage->previewText);
+    // a line written during the run, by either side, stays as written; a sample's line is a sample's
+    if (c.lastMessage && !c.lastMessage->messageId.contains(QStringLiteral("_mock_"))) followLanguage(c.lastMessage->previewText);
 }
-bool typedByMe(const ChatMessage& m) {
-    return m.senderId == QString::fromLatin1(MockChatRepository::kMyUserId) && m.id.contains(QStringLiteral("_mock_"));
-}
+bool writtenInTheRun(const ChatMessage& m) { return m.id.contains(QStringLiteral("_mock_")); }
 void followLanguage(ChatMessage& m) {
-    if (!typedByMe(m)) followLanguage(m.body);
+    if (!writtenInTheRun(m)) followLanguage(m.body);
     if (m.replyTo && !m.replyTo->id.contains(QStringLiteral("_mock_"))) followLanguage(m.replyTo->bodyPreview);
 }
 void followLanguage(std::vector<ChatMessage>& list) {
@@ -528,7 +526,7 @@ QCoro::Task<ChatMessage> MockChatRepository::sendTextMessage(QString conversatio
     saveKept();
     for (const auto& c : conversations_)
         if (c.id == conversationId && c.type == ChatConversationType::normalDirect)
-            pendingReplies_.push_back({conversationId, QDateTime::currentDateTime().addMSecs(1500),
+            pendingReplies_.push_back({conversationId, QDateTime::currentDateTime().addMSecs(replyDelayMs_),
                                        mockText("Got it, thanks!", "تمام، وصلتني. شكراً!")});
     co_return sent;
 }

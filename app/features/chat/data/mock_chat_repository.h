@@ -22,6 +22,8 @@ public:
     static constexpr const char* kMyUserId = "mock-user-1";
     static constexpr const char* kPeerOneId = "mock-peer-1";
     static constexpr const char* kPeerTwoId = "mock-peer-2";
+    // How long a peer takes to answer a text (tests answer at once).
+    void useReplyDelay(qint64 ms) { replyDelayMs_ = ms; }
 
     QCoro::Task<std::vector<ChatConversation>> fetchConversations() override;
     QCoro::Task<ChatConversation> fetchConversation(QString conversationId) override;
@@ -101,6 +103,7 @@ private:
         QString text;
     };
     std::vector<PendingReply> pendingReplies_;
+    qint64 replyDelayMs_ = 1500;
 
     std::vector<ChatConversation> conversations_;
     QHash<QString, std::vector<ChatMessage>> messages_;

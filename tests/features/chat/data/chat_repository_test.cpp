@@ -396,6 +396,22 @@ TEST(MockChatRepositoryTest, SampleWordsFollowTheLanguageShownNow) {
     EXPECT_EQ(body("conv-2", typed), QStringLiteral("Thanks!"));
 }
 
+// The peer's answer to a text is written in the language of that moment and keeps its words
+// after a switch, as the user's own text does.
+TEST(MockChatRepositoryTest, AnAnswerWrittenDuringTheRunKeepsItsWords) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    MockChatRepository mock;
+    mock.useReplyDelay(0);
+    runTask(mock.fetchConversations());
+    runTask(mock.sendTextMessage("conv-1", "Is it still there?", std::nullopt, std::nullopt));
+    const auto last = [&] { return runTask(mock.fetchMessages("conv-1", std::nullopt)).messages.back(); };
+    ASSERT_EQ(last().body, QStringLiteral("Got it, thanks!"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(last().body, QStringLiteral("Got it, thanks!"));
+    for (const ChatConversation& c : runTask(mock.fetchConversations()))
+        if (c.id == u"conv-1") EXPECT_EQ(c.lastMessage->previewText, QStringLiteral("Got it, thanks!"));
+}
+
 // A conversation read before a restart does not count its messages as unread again;
 // one left unread keeps its count.
 TEST(MockChatRepositoryTest, ReadMarksOutlastARestart) {
