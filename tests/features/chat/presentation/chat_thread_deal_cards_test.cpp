@@ -41,7 +41,7 @@ TEST(PinnedTradeCardTexts, HeadlineFallsBackToTheNumberWhichAlsoLeadsTheDetailLi
     t.description = QStringLiteral("   ");
     t.publicTradeNumber = QStringLiteral("CP-1042");
     EXPECT_EQ(pinned_trade::headline(t), QStringLiteral("CP-1042"));
-    EXPECT_EQ(pinned_trade::detailLine(t), QStringLiteral("CP-1042 · 1,500.00 EGP · Active"));
+    EXPECT_EQ(pinned_trade::detailLine(t), QStringLiteral("CP-1042 · 1,500.00 Egyptian pound · Active"));
     t.publicTradeNumber.reset();
     EXPECT_EQ(pinned_trade::headline(t), QStringLiteral("Deal"));
     t.description = QStringLiteral("  A used phone ");
@@ -53,7 +53,7 @@ TEST(PinnedTradeCardTexts, HeadlineFallsBackToTheNumberWhichAlsoLeadsTheDetailLi
 TEST(PinnedTradeCardTexts, AmountsByLanguageAndCurrency) {
     {
         DealCardsLanguage ar("ar");
-        EXPECT_EQ(pinned_trade::amountLabel(dealCardsTrade("Active")), QStringLiteral("1,500.00 جنيه"));
+        EXPECT_EQ(pinned_trade::amountLabel(dealCardsTrade("Active")), QStringLiteral("1,500.00 جنيه مصري"));
     }
     DealCardsLanguage en("en");
     Trade usd = dealCardsTrade("Active", QStringLiteral("250"));

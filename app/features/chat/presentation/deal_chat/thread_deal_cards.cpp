@@ -71,7 +71,7 @@ std::optional<QString> amountLabel(const Trade& t) {
     if (!t.amountMinor) return std::nullopt;
     const std::optional<MinorUnits> minor = tryParseMinorUnits(json::Value(*t.amountMinor));
     if (!minor) return std::nullopt;
-    return displayMoney(*minor, t.currency);
+    return formatMinorUnits(*minor) + QLatin1Char(' ') + currencyFullName(t.currency);
 }
 
 QString statusLabel(const Trade& t) {
