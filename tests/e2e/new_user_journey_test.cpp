@@ -863,7 +863,7 @@ TEST_F(NewUserJourney, IdentityAndLineRoads) {
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("وثّق هويتك"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/kyc-documents")));
     ASSERT_TRUE(hands::typeWithInputMethod(hands, QStringLiteral(u"الاسم الرباعيّ"), QStringLiteral(u"أحمد محمد علي حسن")));
-    ASSERT_TRUE(hands::typeWithInputMethod(hands, QStringLiteral(u"14 رقمًا"), QStringLiteral(u"٢٩٥٠٦١٤٠١٠١٢٣٤٥")));
+    ASSERT_TRUE(hands::typeWithInputMethod(hands, QStringLiteral(u"١٤ رقمًا"), QStringLiteral(u"٢٩٥٠٦١٤٠١٠١٢٣٤٥")));
     auto* number = find<QLineEdit>("kycNationalIdField");
     ASSERT_TRUE(number);
     EXPECT_EQ(number->text(), QStringLiteral("29506140101234"));

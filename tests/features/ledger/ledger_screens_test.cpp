@@ -204,8 +204,8 @@ TEST(LedgerPageLines, DaySeparatorsAndImages) {
     QStringList shape;
     for (const LedgerLineRow& r : rows) shape << (r.separator ? r.dayLabel : QString::number(r.line));
     // Non-adjacent lines of one day get a second separator; a line without a time none.
-    EXPECT_EQ(shape, (QStringList{QStringLiteral("Yesterday"), QStringLiteral("0"), QStringLiteral("Today"), QStringLiteral("1"),
-                                  QStringLiteral("Yesterday"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(shape, (QStringList{QStringLiteral("yesterday"), QStringLiteral("0"), QStringLiteral("today"), QStringLiteral("1"),
+                                  QStringLiteral("yesterday"), QStringLiteral("2"), QStringLiteral("3")}));
 
     ChatLedgerMessageDto m = ChatLedgerMessageDto::fromJson(json::parse(QByteArray(R"({"attachments":[
         {"kind":"IMAGE"},

@@ -412,7 +412,7 @@ QCoro::Task<void> ExpertPriceRows::saveRow(QString type) {
     }
     const ExpertMinutesReading minutes = expertTypedMinutes(minutesField->text());
     if (!minutes.ok) {
-        insp::inspSnack(this, tr2(QStringLiteral("المدّة بين 5 و480 دقيقة."), QStringLiteral("Duration must be between 5 and 480 minutes.")));
+        insp::inspSnack(this, tr2(QStringLiteral("المدّة بين ٥ و٤٨٠ دقيقة."), QStringLiteral("Duration must be between 5 and 480 minutes.")));
         co_return;
     }
     QPointer<ExpertPriceRows> self(this);

@@ -370,7 +370,7 @@ QCoro::Task<> ZenvarStudioScreen::runOverlay(QPointer<ZenvarStudioScreen> self, 
     h->addStretch();
     QLineEdit* field = nullptr;
     ModalOverlay* dialog = studioTextDialog(self, tr2(QStringLiteral("نصّ فوق المقطع"), QStringLiteral("Text over the clip")),
-                                            reel.overlayText.value_or(QString()), tr2(QStringLiteral("مثل: «خصم 20% اليوم»"), QStringLiteral("e.g. «20% off today»")),
+                                            reel.overlayText.value_or(QString()), tr2(QStringLiteral("مثل: «خصم ٢٠٪ اليوم»"), QStringLiteral("e.g. «20% off today»")),
                                             120, QStringLiteral("studio_overlay_text"), QStringLiteral("studio_overlay_save"), chips, &field);
     const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
     if (!answer || !self) co_return;

@@ -287,7 +287,7 @@ QString reelProfileMessageFor(std::exception_ptr error) {
         if (e.code() == u"avatar_unsupported")
             return tr2(QStringLiteral("الصورة يجب أن تكون من نوع JPG أو PNG أو WEBP."), QStringLiteral("The photo must be a JPG, PNG, or WEBP image."));
         if (e.code() == u"avatar_too_large")
-            return tr2(QStringLiteral("حجم الصورة يتجاوز الحد المسموح (5 ميجابايت)."), QStringLiteral("The photo exceeds the 5 MB limit."));
+            return tr2(QStringLiteral("حجم الصورة يتجاوز الحد المسموح (٥ ميجابايت)."), QStringLiteral("The photo exceeds the 5 MB limit."));
         return photoFailed;
     } catch (...) {
     }

@@ -28,7 +28,7 @@ namespace di {
 class ProviderContainer;
 }
 
-// The abbreviated month and day ("Mar 5" / "5 مارس").
+// The abbreviated month and day ("Mar 5" / "٥ مارس").
 QString vaultShortDay(QDate day, bool arabic);
 // "Opened n times", then the end day and the password mark when there are any.
 QString vaultShareSubtitle(const VaultShare& share, bool arabic);
