@@ -155,6 +155,7 @@ CreatorRowList::CreatorRowList(std::shared_ptr<ImageCache> images, std::function
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     setCursor(Qt::PointingHandCursor);
