@@ -159,6 +159,7 @@ CreatorRowList::CreatorRowList(std::shared_ptr<ImageCache> images, std::function
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     setCursor(Qt::PointingHandCursor);
