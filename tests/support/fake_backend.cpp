@@ -2,6 +2,9 @@
 
 #include <QEventLoop>
 #include <QUrl>
+#include <QtGlobal>
+
+#include <algorithm>
 
 namespace test_support {
 
@@ -12,7 +15,10 @@ std::unique_ptr<FakeBackend> startFakeBackend() {
 }
 
 bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
+    // Under valgrind a test runs tens of times slower: its waits stretch by TEST_TIME_SCALE, so
+    // only a step that never comes fails them.
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("TEST_TIME_SCALE"));
+    QDeadlineTimer deadline(qint64(timeoutMs) * scale);
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

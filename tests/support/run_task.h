@@ -15,7 +15,8 @@
 
 namespace test_support {
 
-// Turns the event loop until `done()` or the time limit; true when done.
+// Turns the event loop until `done()` or the time limit (stretched by TEST_TIME_SCALE, which the
+// memory checks set); true when done.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 template <class T>
