@@ -23,7 +23,7 @@ TEST_F(PersonalRoadsJourney, OpensAContractAndComesBack) {
     ASSERT_TRUE(reaches(QStringLiteral("/contracts/contract-demo-1")));
     // The contract's own page: its number, value and the user among its parties.
     EXPECT_TRUE(hands.sees(QStringLiteral("KC-2026-000101"), 8000));
-    EXPECT_TRUE(hands.sees(QStringLiteral("قيمة العقد: 4,500.00 جنيه")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("قيمة العقد: 4,500.00 جنيه مصري")));
     EXPECT_TRUE(hands.sees(QStringLiteral("(أنت)")));
     ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/contracts")));

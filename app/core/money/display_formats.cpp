@@ -10,11 +10,28 @@ QString displayCurrency(const QString& code) {
     return c;
 }
 
+QString currencyFullName(const QString& code) {
+    return code == QStringLiteral("EGP") ? tr2(QStringLiteral("جنيه مصري"), QStringLiteral("Egyptian pound")) : code;
+}
+
 QString displayMoney(const MinorUnits& amount, const QString& currency) {
     return formatMinorUnits(amount) + QLatin1Char(' ') + displayCurrency(currency);
 }
 
 QString moneyInText(const MinorUnits& amount, const QString& currency) { return bidi::ltr(displayMoney(amount, currency)); }
+
+QString plainMoneyText(const MinorUnits& amount) {
+    const MinorUnits magnitude = amount < 0 ? MinorUnits(-amount) : amount;
+    const QString whole = QString::fromStdString(MinorUnits(magnitude / 100).str());
+    const int cents = MinorUnits(magnitude % 100).convert_to<int>();
+    return (amount < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') +
+           QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+}
+
+QString egpMarkedAmount(const QString& amount) {
+    const QString run = bidi::ltr(amount);
+    return tr2(run + QStringLiteral(" ج.م"), QStringLiteral("EGP ") + run);
+}
 
 QString formatWalletNumber(const QString& text) {
     const QString t = text.trimmed();

@@ -12,6 +12,9 @@
 // "EGP" (or an empty code) as the currency's name: "جنيه" / "EGP"; any other code
 // comes back trimmed. Case-sensitive: "egp" stays "egp".
 QString displayCurrency(const QString& code);
+// The currency as the deal cards and pages name it in full: "EGP" is "Egyptian pound" /
+// "جنيه مصري"; any other code comes back as stored.
+QString currencyFullName(const QString& code);
 
 // Money as the product writes it, in both languages: formatMinorUnits, a space, and
 // displayCurrency ("1,500.00 EGP", "1,500.00 جنيه").
@@ -20,6 +23,13 @@ QString displayMoney(const MinorUnits& amount, const QString& currency = QString
 // Arabic text the amount and its currency keep the order a money figure has everywhere
 // else and neither the sign nor the digits join the words around them.
 QString moneyInText(const MinorUnits& amount, const QString& currency = QStringLiteral("EGP"));
+
+// The plain money text: the pounds with exactly two decimals and no grouping ("1500.00",
+// "-0.05"). The pages whose texts name it use it (ledger, product sheets, net cards).
+QString plainMoneyText(const MinorUnits& amount);
+// An amount with the short Egyptian pound mark where those pages write it: "EGP 1500.00" in
+// English, "1500.00 ج.م" in Arabic; the amount itself stays one left-to-right run.
+QString egpMarkedAmount(const QString& amount);
 
 // An Egyptian mobile wallet number in its local form "01xxxxxxxxx" where it can be
 // recognised; other numbers keep a leading "+" and lose their separators.

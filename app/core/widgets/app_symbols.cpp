@@ -407,7 +407,8 @@ QString signsAsIcons(const QString& text, Qt::LayoutDirection direction) {
         .replace(QChar(0x25B2), inlineIcon(u"arrow_drop_up"))
         .replace(QChar(0x25BC), inlineIcon(u"arrow_drop_down"))
         .replace(QChar(0x2605), inlineIcon(u"star"))
-        .replace(QChar(0x2606), inlineIcon(u"star_border"));
+        .replace(QChar(0x2606), inlineIcon(u"star_border"))
+        .replace(QChar(0x26A0), inlineIcon(u"warning"));
     return html;
 }
 

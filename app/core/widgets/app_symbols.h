@@ -53,7 +53,7 @@ void setButtonIcon(QAbstractButton* button, QStringView name);
 QString withIcon(QStringView name, const QString& text);
 // The named icon as a piece of rich text, at the size of the text around it.
 QString inlineIcon(QStringView name);
-// A plain text as rich text whose signs (★ ☆ ▲ ▼ →) are drawn from the icon set, so a text
+// A plain text as rich text whose signs (★ ☆ ▲ ▼ → ⚠) are drawn from the icon set, so a text
 // font never draws them as pictographs; the arrow points along `direction`.
 QString signsAsIcons(const QString& text, Qt::LayoutDirection direction);
 // Makes `label` rich text showing withIcon(name, text).

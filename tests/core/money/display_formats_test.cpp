@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/display_formats.h"
+#include "app/core/widgets/domain_panels.h"
 
 namespace {
 
@@ -57,6 +59,43 @@ TEST(MoneyInText, OneLeftToRightRunOfTheSharedMoneyText) {
         }
         InLanguage en("en");
         EXPECT_EQ(moneyInText(MinorUnits(c.minor), code), lri + QString::fromUtf8(c.en) + pdi) << c.minor;
+    }
+}
+
+// The three money texts, each in both languages: grouped without currency, grouped with the
+// currency's name (panels and lists), and the plain form with the short pound mark.
+TEST(MoneyForms, EachFormInBothLanguages) {
+    struct Case {
+        long long minor;
+        const char* grouped;
+        const char* listAr;
+        const char* listEn;
+        const char* plain;
+        const char* markedAr;
+        const char* markedEn;
+    };
+    const Case cases[] = {
+        {0, "0.00", "0.00 جنيه", "0.00 EGP", "0.00", "0.00 ج.م", "EGP 0.00"},
+        {5000, "50.00", "50.00 جنيه", "50.00 EGP", "50.00", "50.00 ج.م", "EGP 50.00"},
+        {150000, "1,500.00", "1,500.00 جنيه", "1,500.00 EGP", "1500.00", "1500.00 ج.م", "EGP 1500.00"},
+        {150050, "1,500.50", "1,500.50 جنيه", "1,500.50 EGP", "1500.50", "1500.50 ج.م", "EGP 1500.50"},
+        {123456789, "1,234,567.89", "1,234,567.89 جنيه", "1,234,567.89 EGP", "1234567.89", "1234567.89 ج.م", "EGP 1234567.89"},
+        {-5, "-0.05", "-0.05 جنيه", "-0.05 EGP", "-0.05", "-0.05 ج.م", "EGP -0.05"},
+    };
+    for (const Case& c : cases) {
+        const MinorUnits m(c.minor);
+        const QString minor = QString::number(c.minor);
+        for (const char* lang : {"ar", "en"}) {
+            InLanguage in(lang);
+            const bool en = lang[0] == 'e';
+            EXPECT_EQ(formatMinorUnits(m), QString::fromUtf8(c.grouped)) << c.minor;
+            EXPECT_EQ(moneyFromMinor(minor), QString::fromUtf8(en ? c.listEn : c.listAr)) << c.minor << lang;
+            EXPECT_EQ(displayMoney(m), moneyFromMinor(minor)) << c.minor << lang;
+            EXPECT_EQ(plainMoneyText(m), QString::fromUtf8(c.plain)) << c.minor;
+            const QString marked = egpMarkedAmount(plainMoneyText(m));
+            EXPECT_EQ(bidi::plain(marked), QString::fromUtf8(en ? c.markedEn : c.markedAr)) << c.minor << lang;
+            EXPECT_TRUE(marked.contains(bidi::ltr(QString::fromUtf8(c.plain)))) << "the amount is one left-to-right run";
+        }
     }
 }
 

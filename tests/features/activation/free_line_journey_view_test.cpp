@@ -74,7 +74,7 @@ TEST(FreeLineJourneyRules, EnabledRules) {
     h.areaLabel.reset();
     h.distanceLabel = QStringLiteral(" 1.2 km ");
     h.deliveryFeeMinor = 1250;
-    EXPECT_EQ(journey_rules::holderDetails(h), (QStringList{QStringLiteral("Street"), QStringLiteral("1.2 km"), QStringLiteral("رسوم التوصيل: \u206612.50 جنيه\u2069")}));
+    EXPECT_EQ(journey_rules::holderDetails(h), (QStringList{QStringLiteral("Street"), QStringLiteral("1.2 km"), QStringLiteral("رسوم التوصيل: \u206612.50\u2069 ج.م")}));
 
     ActivationJourneyState place = journeyViewState(JourneyStep::locationConfirm);
     EXPECT_EQ(journey_rules::confirmPlace(place), QString());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/activation/presentation/journey/free_plan_copy.h"
 #include "app/features/activation/presentation/journey/free_plan_number_display.h"
@@ -58,23 +60,24 @@ TEST(FreePlanCopy, FeeFormats) {
         const char* en;
         QString ar;
     };
+    // The Part's own cases: whole pounds bare, the short pound mark, other codes upper-cased.
     const std::vector<Case> cases = {
-        {1250, QStringLiteral("egp"), "Delivery fee: \u206612.50 EGP\u2069", QStringLiteral("رسوم التوصيل: \u206612.50 جنيه\u2069")},
-        {3000, std::nullopt, "Delivery fee: \u206630.00 EGP\u2069", QStringLiteral("رسوم التوصيل: \u206630.00 جنيه\u2069")},
-        {1999, QStringLiteral("  usd "), "Delivery fee: \u206619.99 USD\u2069", QStringLiteral("رسوم التوصيل: \u206619.99 USD\u2069")},
-        {5, QStringLiteral(""), "Delivery fee: \u20660.05 EGP\u2069", QStringLiteral("رسوم التوصيل: \u20660.05 جنيه\u2069")},
-        {-1250, std::nullopt, "Delivery fee: \u2066-12.50 EGP\u2069", QStringLiteral("رسوم التوصيل: \u2066-12.50 جنيه\u2069")},
-        {900719925474099101LL, std::nullopt, "Delivery fee: \u20669,007,199,254,740,991.01 EGP\u2069",
-         QStringLiteral("رسوم التوصيل: \u20669,007,199,254,740,991.01 جنيه\u2069")},
+        {1250, QStringLiteral("egp"), "Delivery fee: 12.50 EGP", QStringLiteral("رسوم التوصيل: 12.50 ج.م")},
+        {3000, std::nullopt, "Delivery fee: 30 EGP", QStringLiteral("رسوم التوصيل: 30 ج.م")},
+        {1999, QStringLiteral("  usd "), "Delivery fee: 19.99 USD", QStringLiteral("رسوم التوصيل: 19.99 USD")},
+        {5, QStringLiteral(""), "Delivery fee: 0.05 EGP", QStringLiteral("رسوم التوصيل: 0.05 ج.م")},
+        {-1250, std::nullopt, "Delivery fee: -12.50 EGP", QStringLiteral("رسوم التوصيل: -12.50 ج.م")},
+        {900719925474099101LL, std::nullopt, "Delivery fee: 9007199254740991.01 EGP", QStringLiteral("رسوم التوصيل: 9007199254740991.01 ج.م")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FreePlanCopy::holderDeliveryFee(c.minor, c.currency), c.ar);
+        EXPECT_EQ(bidi::plain(FreePlanCopy::holderDeliveryFee(c.minor, c.currency)), c.ar);
         FreePlanCopyLanguage en("en");
-        EXPECT_EQ(FreePlanCopy::holderDeliveryFee(c.minor, c.currency), QString::fromUtf8(c.en));
+        EXPECT_EQ(bidi::plain(FreePlanCopy::holderDeliveryFee(c.minor, c.currency)), QString::fromUtf8(c.en));
     }
-    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("رسوم التوصيل: \u206630.00 جنيه\u2069"));
+    EXPECT_TRUE(FreePlanCopy::holderDeliveryFee(1250, std::nullopt).contains(bidi::ltr(QStringLiteral("12.50")))) << "one left-to-right run";
+    EXPECT_EQ(bidi::plain(FreePlanCopy::representativeFee(30)), QStringLiteral("رسوم التوصيل: 30 ج.م"));
     FreePlanCopyLanguage en("en");
-    EXPECT_EQ(FreePlanCopy::representativeFee(30), QStringLiteral("Delivery fee: \u206630.00 EGP\u2069"));
+    EXPECT_EQ(bidi::plain(FreePlanCopy::representativeFee(30)), QStringLiteral("Delivery fee: 30 EGP"));
     EXPECT_EQ(FreePlanCopy::holderAvailableCount(4), QStringLiteral("Available numbers: 4"));
 }
 

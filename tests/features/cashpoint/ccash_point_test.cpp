@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
@@ -79,18 +81,19 @@ TEST(CcashPointRulesTest, AlertSentencesQuoteLabelsPerLanguageAndFallBackForUnkn
 }
 
 TEST(CcashPointRulesTest, TheTransferConfirmationNamesEachAmountOnce) {
-    // The Arabic sentence once said "… جنيه جنيهًا": a money text followed by its currency again.
+    // The Arabic sentence carries its own "جنيهًا" after the net figure; the money text with its
+    // currency there would read "… جنيه جنيهًا".
     VibanQuote q;
-    q.netMinor = QStringLiteral("98500");
+    q.netMinor = QStringLiteral("123456789");
     q.feeMinor = QStringLiteral("1500");
-    for (const char* language : {"ar", "en"}) {
-        CashpointLanguage in{language};
-        const QString text = transferConfirmText(q);
-        EXPECT_EQ(text.count(moneyInTextFromMinor(q.netMinor)), 1) << text.toStdString();
-        EXPECT_EQ(text.count(moneyInTextFromMinor(q.feeMinor)), 1) << text.toStdString();
-        EXPECT_EQ(text.count(displayCurrency(QString())), 2) << text.toStdString();
+    {
+        CashpointLanguage ar{"ar"};
+        EXPECT_EQ(bidi::plain(transferConfirmText(q)),
+                  QStringLiteral("سيصل حسابك 1,234,567.89 جنيهًا، بعد رسوم قدرها 15.00 جنيه. لا يمكن التراجع بعد التأكيد."));
+        EXPECT_TRUE(transferConfirmText(q).contains(bidi::ltr(QStringLiteral("1,234,567.89")))) << "one left-to-right run";
     }
     CashpointLanguage en{"en"};
+    q.netMinor = QStringLiteral("98500");
     EXPECT_EQ(transferConfirmText(q), QStringLiteral("\u2066985.00 EGP\u2069 will reach your account, after a fee of \u206615.00 EGP\u2069. "
                                                      "There is no undo after you confirm."));
 }

@@ -270,7 +270,7 @@ TEST(CompanyNewDeal, TheFormBecomesTheDraft) {
         {"+20 anything", "Cotton", "50", 5000, QString("+20anything"), std::nullopt},
         {"CP-77 12", "Cotton", "60", 6000, std::nullopt, QString("CP-7712")},
         {"", "Cotton", "60", 6000, std::nullopt, std::nullopt},
-        {"", "Cotton", "49.99", std::nullopt, std::nullopt, std::nullopt, "The minimum deal is \u206650.00 EGP\u2069"},
+        {"", "Cotton", "49.99", std::nullopt, std::nullopt, std::nullopt, "The minimum deal is 50 EGP"},
         {"", "Cotton", "5O", std::nullopt, std::nullopt, std::nullopt, "Enter the amount in numbers, such as 250 or 250.50"},
         {"", "Cotton", "1e3", std::nullopt, std::nullopt, std::nullopt, "Enter the amount in numbers, such as 250 or 250.50"},
         {"", "Cotton", "  ", std::nullopt, std::nullopt, std::nullopt},
@@ -335,23 +335,24 @@ TEST(CompanyNewDeal, ARefusalKeepsTheSheetAndItsFields) {
     EXPECT_EQ(sheet->findChild<QLineEdit*>("companyDealTitle")->text(), "Cotton");
 }
 
-TEST(CompanyTexts, BoundsAreWrittenAsEveryMoneyFigureInBothLanguages) {
-    // Once "50 جنيه" and "1 EGP" by hand: now the shared money text, one left-to-right run.
-    for (const char* language : {"ar", "en"}) {
-        RuntimeLocalizations::use(QString::fromLatin1(language));
-        const std::pair<QString, long long> texts[] = {
-            {companyDealBelowMinimumText(), kCompanyDealMinMinor},
-            {companySetupErrorText(QStringLiteral("TRADE_AMOUNT_BELOW_MINIMUM")), kCompanyDealMinMinor},
-            {companyTopupBelowMinimumText(), kCompanyTopupMinMinor},
-            {companyTopupAboveMaximumText(), kCompanyTopupMaxMinor},
-        };
-        for (const auto& [text, minor] : texts) {
-            EXPECT_TRUE(text.endsWith(moneyInText(MinorUnits(minor)))) << language << " " << text.toStdString();
-            EXPECT_EQ(text.count(displayCurrency(QString())), 1) << text.toStdString();
-        }
+TEST(CompanyTexts, BoundsInTheirOwnWords) {
+    struct Case {
+        QString (*text)();
+        const char* en;
+        const char* ar;
+    };
+    const Case cases[] = {
+        {companyDealBelowMinimumText, "The minimum deal is 50 EGP", "أقلّ قيمة للصفقة 50 جنيه"},
+        {companyTopupBelowMinimumText, "The minimum top-up is 1 EGP", "أقلّ مبلغ للشحن جنيه واحد"},
+        {companyTopupAboveMaximumText, "The most you can top up at once is 100,000 EGP", "أكبر مبلغ للشحن في المرّة الواحدة ١٠٠٬٠٠٠ جنيه"},
+    };
+    for (const Case& c : cases) {
+        RuntimeLocalizations::use(QStringLiteral("en"));
+        EXPECT_EQ(c.text(), QString::fromUtf8(c.en));
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+        EXPECT_EQ(c.text(), QString::fromUtf8(c.ar));
     }
-    RuntimeLocalizations::use(QStringLiteral("ar"));
-    EXPECT_EQ(companyDealBelowMinimumText(), QStringLiteral("أقلّ قيمة للصفقة \u206650.00 جنيه\u2069"));
+    EXPECT_EQ(companySetupErrorText(QStringLiteral("TRADE_AMOUNT_BELOW_MINIMUM")), companyDealBelowMinimumText());
 }
 
 TEST(CompanyTopup, AmountsAreReadExactly) {
@@ -376,14 +377,14 @@ TEST(CompanyTopup, StartRefusesOutOfRangeAndUnsafePages) {
     };
     for (const char* low : {"0.99", "0"}) {
         press(low);
-        EXPECT_TRUE(rig.says("The minimum top-up is \u20661.00 EGP\u2069")) << low;
+        EXPECT_TRUE(rig.says("The minimum top-up is 1 EGP")) << low;
     }
     for (const char* unreadable : {"abc", "12.", "1.005"}) {
         press(unreadable);
         EXPECT_TRUE(rig.says("Enter the amount in numbers, such as 250 or 250.50")) << unreadable;
     }
     press("100000.01");
-    EXPECT_TRUE(rig.says("The most you can top up at once is \u2066100,000.00 EGP\u2069"));
+    EXPECT_TRUE(rig.says("The most you can top up at once is 100,000 EGP"));
     EXPECT_TRUE(repo->topups.empty());
 
     repo->checkoutUrl = "http://pay.example.com/checkout";

@@ -225,7 +225,7 @@ TEST(ContractLabels, DatesAmountsAndTones) {
     const AppLocalizationsEn en;
     const AppLocalizationsAr ar;
     EXPECT_EQ(contractAmountLabelOf(en, QStringLiteral("250000")), QStringLiteral("2,500.00 EGP"));
-    EXPECT_EQ(contractAmountLabelOf(ar, QStringLiteral("250000")), QStringLiteral("2,500.00 جنيه"));
+    EXPECT_EQ(contractAmountLabelOf(ar, QStringLiteral("250000")), QStringLiteral("2,500.00 جنيه مصري"));
     for (const char* bad : {"abc", "", " ", "12.5"}) EXPECT_FALSE(contractAmountLabel(QString::fromLatin1(bad))) << bad;
     EXPECT_FALSE(contractAmountLabel(std::nullopt));
     EXPECT_EQ(contractStatusTone(ContractStatus::frozen), contractStatusTone(ContractStatus::pending));

@@ -210,7 +210,7 @@ TEST(CreatorRulesTest, OwnTabsRowsAndFigures) {
     EXPECT_EQ(creator_own::purchaseRow(refunded).title, QStringLiteral("Video"));
     EXPECT_TRUE(creator_own::myClipTile(ClipCard::fromJson(creatorObject(R"({"status":"REJECTED"})"))).footerWarning);
     CreatorLanguage ar("ar");
-    EXPECT_EQ(creator_own::saleRow(CreatorSale::fromJson(creatorObject(R"({"at":"2025-03-01"})"))).line1, QStringLiteral(u"نسخة · 2025-03-01"));
+    EXPECT_EQ(creator_own::saleRow(CreatorSale::fromJson(creatorObject(R"({"at":"2025-03-01"})"))).line1, QStringLiteral(u"نسخة · ٢٠٢٥-٠٣-٠١"));
 }
 
 TEST(CreatorRulesTest, TileTextsNeverShowAFreePrice) {

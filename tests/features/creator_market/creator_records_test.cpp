@@ -124,9 +124,8 @@ TEST(CreatorFormatTest, MoneyDigitsAndDurations) {
                            {0, ""}, {-3, ""}, {std::nullopt, ""}})
         EXPECT_EQ(clipDuration(s), QString::fromLatin1(text));
     CreatorLanguage ar("ar");
-    // Money and counts are written with 0-9 in Arabic too.
-    EXPECT_EQ(clipDigits(QStringLiteral(u"١٢٬٣٤٥٫٦٧")), QStringLiteral("12,345.67"));
-    EXPECT_EQ(clipMoney(QStringLiteral("150000")), QStringLiteral(u"1,500 جنيه"));
+    EXPECT_EQ(clipDigits(QStringLiteral("12,345.67")), QStringLiteral(u"١٢٬٣٤٥٫٦٧"));
+    EXPECT_EQ(clipMoney(QStringLiteral("150000")), QStringLiteral(u"١٬٥٠٠ جنيه"));
 }
 
 TEST(CreatorFormatTest, LabelsFallBackByTheirTables) {

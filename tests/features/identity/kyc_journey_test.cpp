@@ -46,7 +46,7 @@ TEST(KycCopyBookTest, ALanguageChangeRebuildsTheBookAndTheSamples) {
     }
     JourneyLanguage ar("ar");
     EXPECT_EQ(source.copy().text(QStringLiteral("kyc.start.primary")), QStringLiteral(u"ابدأ الآن"));
-    EXPECT_TRUE(source.reviewFields()[1].value.endsWith(QStringLiteral(u"4321")));
+    EXPECT_TRUE(source.reviewFields()[1].value.endsWith(QStringLiteral(u"٤٣٢١")));
     EXPECT_TRUE(source.reviewFields()[1].masked);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/money/money_amount.h"
+
 #include <QTimeZone>
 #include <qcoro/qcorotimer.h>
 
@@ -219,10 +222,41 @@ TEST(SimLineCopyTest, ErrorTextsAndCannotBuyWording) {
     EXPECT_EQ(SimLineCopy::messageForError(QStringLiteral("sim_insufficient_balance")), SimLineCopy::errInsufficientBalance());
     for (const char* other : {"sim_failed", "sim_network_error", "session_expired", "malformed_response", ""})
         EXPECT_EQ(SimLineCopy::messageForError(QString::fromLatin1(other)), SimLineCopy::errGeneric()) << other;
-    EXPECT_EQ(SimLineCopy::confirmBody(MinorUnits(750000)),
-              QStringLiteral("\u20667,500.00 EGP\u2069 will be deducted from your wallet when you confirm."));
     EXPECT_EQ(EsimNumberCopy::holdMinutes(60), QStringLiteral("60 minutes"));
     EXPECT_EQ(EsimNumberCopy::messageForError(QStringLiteral("esim_reservation_not_found")), EsimNumberCopy::expiredReselect());
+}
+
+TEST(SimLineCopyTest, AmountTextsNameTheEgyptianPound) {
+    struct Case {
+        long long minor;
+        const char* confirmEn;
+        const char* confirmAr;
+        const char* successEn;
+        const char* successAr;
+        const char* amountAr;
+    };
+    const Case cases[] = {
+        {7500, "75.00 EGP will be deducted from your wallet when you confirm.", "سيتم خصم 75.00 جنيه مصري من محفظتك عند التأكيد.",
+         "Additional eSIM line purchased successfully. 75.00 EGP was deducted.", "تم شراء خط eSIM إضافي بنجاح. تم خصم 75.00 جنيه مصري.",
+         "75.00 جنيه مصري"},
+        {123456789, "1,234,567.89 EGP will be deducted from your wallet when you confirm.",
+         "سيتم خصم 1,234,567.89 جنيه مصري من محفظتك عند التأكيد.",
+         "Additional eSIM line purchased successfully. 1,234,567.89 EGP was deducted.",
+         "تم شراء خط eSIM إضافي بنجاح. تم خصم 1,234,567.89 جنيه مصري.", "1,234,567.89 جنيه مصري"},
+    };
+    for (const Case& c : cases) {
+        const MinorUnits m(c.minor);
+        {
+            LinesLanguage en("en");
+            EXPECT_EQ(bidi::plain(SimLineCopy::confirmBody(m)), QString::fromUtf8(c.confirmEn));
+            EXPECT_EQ(bidi::plain(SimLineCopy::success(m)), QString::fromUtf8(c.successEn));
+            EXPECT_TRUE(SimLineCopy::confirmBody(m).startsWith(bidi::ltr(formatMinorUnits(m)))) << "one left-to-right run";
+        }
+        LinesLanguage ar("ar");
+        EXPECT_EQ(bidi::plain(SimLineCopy::confirmBody(m)), QString::fromUtf8(c.confirmAr));
+        EXPECT_EQ(bidi::plain(SimLineCopy::success(m)), QString::fromUtf8(c.successAr));
+        EXPECT_EQ(SimLineCopy::amountEgp(m), QString::fromUtf8(c.amountAr));
+    }
 }
 
 // --- eSIM numbers ---

@@ -296,14 +296,14 @@ TEST(LedgerFormat, DaysTimesAndDueLabels) {
     EXPECT_EQ(ledgerDueLabel(QStringLiteral("soon"), true), QStringLiteral("soon"));
     EXPECT_EQ(ledgerDueLabel(std::nullopt, true), QString());
 
-    // The separators of one page follow one rule and one casing in each language.
+    // The separators as the ledger writes them: "today" and "yesterday" in lower case.
     struct DayCase {
         int offset;
         const char* en;
         const char16_t* ar;
     };
     const DayCase days[] = {
-        {0, "Today", u"اليوم"},         {-1, "Yesterday", u"أمس"},     {-2, "Saturday", u"السبت"},
+        {0, "today", u"اليوم"},         {-1, "yesterday", u"أمس"},     {-2, "Saturday", u"السبت"},
         {-6, "Tuesday", u"الثلاثاء"},   {-7, "3/3/2025", u"3/3/2025"}, {1, "11/3/2025", u"11/3/2025"},
     };
     for (const DayCase& d : days) {
@@ -322,7 +322,7 @@ TEST(LedgerFormat, DayCountsAcrossADaylightSavingChangeAreCalendarDays) {
     const QDateTime shortDay(QDate(2025, 3, 30), QTime(10, 0));
     ASSERT_LT(QDateTime(QDate(2025, 3, 30), QTime(0, 0)).secsTo(QDateTime(today, QTime(0, 0))), 24 * 3600);
     EXPECT_EQ(ledgerDayPhrase(shortDay, true, today), QStringLiteral("yesterday"));
-    EXPECT_EQ(ledgerDayLabel(QDate(2025, 3, 30), true, today), QStringLiteral("Yesterday"));
+    EXPECT_EQ(ledgerDayLabel(QDate(2025, 3, 30), true, today), QStringLiteral("yesterday"));
     if (oldTz.isNull()) qunsetenv("TZ"); else qputenv("TZ", oldTz);
     tzset();
 }

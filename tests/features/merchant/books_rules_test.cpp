@@ -212,7 +212,7 @@ TEST_F(BooksRulesTest, MergeExtendsAContinuedDay) {
 TEST_F(BooksRulesTest, CreditTabTexts) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     // The plan and customer amounts are not grouped; the debtors' (moneyFromMinor) are.
-    EXPECT_EQ(books::planMoney(QStringLiteral("150000"), QStringLiteral("EGP")), QStringLiteral("1,500.00 EGP"));
+    EXPECT_EQ(books::planMoney(QStringLiteral("150000"), QStringLiteral("EGP")), QStringLiteral("1500.00 EGP"));
     EXPECT_EQ(books::planMoney(std::nullopt, QStringLiteral("EGP")), QStringLiteral("—"));
     EXPECT_EQ(books::planMoney(QStringLiteral("12.5"), QStringLiteral("EGP")), QStringLiteral("0.00 EGP"));
     MerchantClient c;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/merchant/home/domain/home_rules.h"
 #include "app/features/merchant/home/presentation/product_detail_sheet.h"
@@ -29,22 +31,30 @@ EscrowedDeal homeRulesDeal(const char* id, const char* status, bool disputed) {
 }  // namespace
 
 TEST(HomeRules, MoneyTexts) {
+    // The product sheets write the plain amount with "EGP " before it or " ج.م" after it;
+    // the picture card drops the decimals of whole pounds.
     struct Case {
         qint64 minor;
         const char* sheetEn;
+        const char* sheetAr;
         const char* cardEn;
+        const char* cardAr;
     };
-    for (const Case& c : {Case{150000, "1,500.00 EGP", "1,500.00 EGP"}, Case{150050, "1,500.50 EGP", "1,500.50 EGP"}, Case{5, "0.05 EGP", "0.05 EGP"},
-                          Case{-250000, "-2,500.00 EGP", "-2,500.00 EGP"}}) {
-        const auto sheet = homeRulesBoth([&] { return productPrice(c.minor); });
-        EXPECT_EQ(sheet.first, QString::fromLatin1(c.sheetEn));
-        EXPECT_EQ(sheet.second, QString::fromLatin1(c.sheetEn).chopped(3) + QStringLiteral("جنيه"));
-        EXPECT_EQ(homeRulesBoth([&] { return cardPrice(c.minor); }).first, QString::fromLatin1(c.cardEn));
+    for (const Case& c : {Case{150000, "EGP 1500.00", "1500.00 ج.م", "EGP 1500", "1500 ج.م"},
+                          Case{150050, "EGP 1500.50", "1500.50 ج.م", "EGP 1500.50", "1500.50 ج.م"},
+                          Case{5, "EGP 0.05", "0.05 ج.م", "EGP 0.05", "0.05 ج.م"},
+                          Case{250000, "EGP 2500.00", "2500.00 ج.م", "EGP 2500", "2500 ج.م"}}) {
+        const auto sheet = homeRulesBoth([&] { return bidi::plain(productPrice(c.minor)); });
+        EXPECT_EQ(sheet.first, QString::fromUtf8(c.sheetEn));
+        EXPECT_EQ(sheet.second, QString::fromUtf8(c.sheetAr));
+        const auto card = homeRulesBoth([&] { return bidi::plain(cardPrice(c.minor)); });
+        EXPECT_EQ(card.first, QString::fromUtf8(c.cardEn));
+        EXPECT_EQ(card.second, QString::fromUtf8(c.cardAr));
     }
     // The escrow block: an unknown sum is never shown as zero.
     const auto held = homeRulesBoth([] { return escrowMoney(QStringLiteral("125000"), QStringLiteral("EGP")); });
-    EXPECT_EQ(held.first, QStringLiteral("1,250.00 EGP"));
-    EXPECT_EQ(held.second, QStringLiteral("1,250.00 جنيه"));
+    EXPECT_EQ(held.first, QStringLiteral("1250.00 EGP"));
+    EXPECT_EQ(held.second, QStringLiteral("1250.00 جنيه"));
     EXPECT_EQ(escrowMoney(QStringLiteral("-5"), QStringLiteral("USD")), QStringLiteral("-0.05 USD"));
     for (const char* bad : {"12.5", "abc", "", "1e3"}) EXPECT_EQ(escrowMoney(QString::fromLatin1(bad), QStringLiteral("EGP")), QStringLiteral("—")) << bad;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,7 +218,7 @@ TEST(HomeScreens, ProductsGridFollowsProductsAndVisits) {
     ASSERT_TRUE(spinUntil([&] { return body->grid()->isVisible() && body->grid()->cards()->rowCount() == 2; }, 2000));
     const DealCardLook look = dealCardLook(body->grid()->cards()->item(0), body->grid()->cards()->showVisits());
     EXPECT_TRUE(look.pinBadge);
-    EXPECT_EQ(look.price, QStringLiteral("1,250.00 EGP"));
+    EXPECT_EQ(bidi::plain(look.price), QStringLiteral("EGP 1250.00"));
     // The mock's report has loaded: a product without a row shows zeros.
     EXPECT_EQ(look.visitsLine, QStringLiteral("0 views · 0 buy"));
 

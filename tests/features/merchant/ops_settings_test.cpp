@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/agents/location/agents_location_service.h"
@@ -237,4 +238,14 @@ TEST(OpsSettingsTest, TheDevStoresSampleWordsFollowTheLanguageShown) {
     EXPECT_EQ(runTask(store.fetchStoreProfile())->businessName, QStringLiteral("دكان منى"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(runTask(store.fetchStoreProfile())->category, std::optional<QString>(QStringLiteral("إلكترونيات")));
+}
+
+TEST(OpsSettingsTest, TheSlugNoteIsOneSentence) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(bidi::plain(settingsSlugNote(QStringLiteral("nile-shop"))),
+              QStringLiteral("Your showroom link: nile-shop — it does not change, because every link you have shared points at it."));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(bidi::plain(settingsSlugNote(QStringLiteral("nile-shop"))),
+              QStringLiteral("رابط معرضك: nile-shop — لا يتغيّر، لأنّ كلّ رابط شاركته يشير إليه."));
+    EXPECT_TRUE(settingsSlugNote(QStringLiteral("nile-shop")).contains(bidi::ltr(QStringLiteral("nile-shop"))));
 }

@@ -149,6 +149,14 @@ TEST(ProductPromotionEntry, TheProductsScreenCarriesTheClipCardOpensItsSheetFrom
     auto* title = body->findChild<QLabel*>(QStringLiteral("productClipNudgeTitle"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), QStringLiteral("2 products are ready to become Zenvar clips"));
+    // One row: the Zenvar mark, then the words, then the button, side by side.
+    auto* mark = body->findChild<QWidget*>(QStringLiteral("productClipNudgeMark"));
+    auto* show = body->findChild<QWidget*>(QStringLiteral("productClipNudgeShow"));
+    ASSERT_TRUE(mark && show);
+    const QWidget* card = body->findChild<QWidget*>(QStringLiteral("productClipNudgeCard"));
+    const int markMid = mark->mapTo(card, mark->rect().center()).y(), showMid = show->mapTo(card, show->rect().center()).y();
+    EXPECT_LT(std::abs(markMid - showMid), 12);
+    EXPECT_NE(mark->mapTo(card, QPoint()).x(), show->mapTo(card, QPoint()).x());
     f.settle();
     EXPECT_FALSE(f.shown<promote::ProductClipSheet>()) << "only the notification's route opens the sheet by itself";
 

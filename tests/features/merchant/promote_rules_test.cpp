@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/features/merchant/promote/promote_rules.h"
@@ -85,23 +87,28 @@ TEST(PromoteRules, Texts) {
     EXPECT_EQ(viewsText(2, true), QStringLiteral("2 views"));
 }
 
-TEST(PromoteRules, CancellationTextsCarryTheAmountAsEveryMoneyFigure) {
-    // Amounts once read "375.00 جنيه" built by hand; now each is the shared money text, once.
-    for (const bool english : {false, true}) {
-        RuntimeLocalizations::use(english ? QStringLiteral("en") : QStringLiteral("ar"));
-        const QString currency = displayCurrency(QStringLiteral("EGP"));
-        const std::pair<QString, qint64> texts[] = {
-            {campaignCancelQuestion(3750000, english), 3750000},
-            {campaignCancelledText(37000, english), 37000},
-            {campaignCancelledText(0, english), 0},
-        };
-        for (const auto& [text, minor] : texts) {
-            EXPECT_EQ(text.count(moneyInText(MinorUnits(minor))), 1) << text.toStdString();
-            EXPECT_EQ(text.count(currency), 1) << text.toStdString();
-        }
+TEST(PromoteRules, CancellationTextsInTheirOwnWords) {
+    // The dialog names what is refundable, the snack what came back: the plain amount, then
+    // the currency word of the sentence; the amount is one left-to-right run.
+    struct Case {
+        bool english;
+        bool question;
+        qint64 minor;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, true, 37500, "375.00 EGP goes back to your wallet - the part of the budget that was never spent."},
+        {false, true, 37500, "سيُعاد إلى محفظتك 375.00 جنيه — ما لم يُنفَق من الميزانية."},
+        {true, false, 37000, "Campaign cancelled; 370.00 EGP returned."},
+        {false, false, 37000, "أُلغيت الحملة وأُعيد 370.00 جنيه."},
+        {true, false, 0, "Campaign cancelled; 0.00 EGP returned."},
+        {false, true, 123456789, "سيُعاد إلى محفظتك 1234567.89 جنيه — ما لم يُنفَق من الميزانية."},
+    };
+    for (const Case& c : cases) {
+        const QString text = c.question ? campaignCancelQuestion(c.minor, c.english) : campaignCancelledText(c.minor, c.english);
+        EXPECT_EQ(bidi::plain(text), QString::fromUtf8(c.text));
+        EXPECT_TRUE(text.contains(bidi::ltr(plainMoney(c.minor)))) << c.text;
     }
-    RuntimeLocalizations::use(QStringLiteral("ar"));
-    EXPECT_EQ(campaignCancelledText(37000, false), QStringLiteral("أُلغيت الحملة وأُعيد ") + moneyInText(MinorUnits(37000)) + QStringLiteral("."));
 }
 
 TEST(PromoteRules, CampaignRefusalsAndAdvertStatuses) {

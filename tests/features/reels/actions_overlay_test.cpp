@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QMouseEvent>
@@ -339,7 +341,7 @@ TEST(ReelCtaTest, DealCardFormsAndArrivalOnlyOnTheActivePage) {
     reel.ctaTargetId = kReelSampleDealId;
     ReelCtaButton cta(rig.services(), reel);
     ASSERT_TRUE(spinUntil([&] { return cta.heightForWidth(360) > 0; }));
-    EXPECT_EQ(cta.card()->priceText(), QStringLiteral("1,500.00 EGP"));
+    EXPECT_EQ(cta.card()->priceText(), QStringLiteral("1500.00 EGP"));
     cta.setActive(true);
     QCoreApplication::processEvents();
     EXPECT_FALSE(cta.cardShown());  // the card waits a second (a fixed wait here would race it on a slow machine)

@@ -2,6 +2,7 @@
 
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
 #include "app/features/reels/presentation/viewer/reel_rail_identity.h"
+#include "app/platform/fakes/platform_fakes.h"
 
 namespace {
 
@@ -65,4 +66,27 @@ TEST(ReelRailEntriesTest, IdentityInitial) {
                  {QStringLiteral(" \U0001F600 smile"), QStringLiteral("\U0001F600")},
                  {QStringLiteral("منى"), QStringLiteral("م")}};
     for (const auto& c : cases) EXPECT_EQ(reelIdentityInitial(c.name), c.initial);
+}
+
+TEST(ReelRailEntriesTest, ARepostTapTicksAndTurnsOnlyWhenAdding) {
+    RailRig rig;
+    ReelActionServices services = rig.services();
+    auto haptics = std::make_shared<platform::fakes::FakeHaptics>();
+    services.haptics = haptics;
+    services.currentUserId = QStringLiteral("me");
+    FeedReel reel;
+    reel.id = QStringLiteral("r1");
+    reel.authorUserId = QStringLiteral("u7");
+    reel.source = ReelSource::user;
+    ReelActionRail rail(services, reel);
+    ASSERT_TRUE(rail.repostButton());
+    rail.repostButton()->click();
+    EXPECT_EQ(haptics->selection, 1);
+    EXPECT_TRUE(rail.repostButton()->turning()) << "adding a repost turns the icon";
+    reel.isReposted = true;
+    ReelActionRail reposted(services, reel);
+    ASSERT_TRUE(reposted.repostButton());
+    reposted.repostButton()->click();
+    EXPECT_EQ(haptics->selection, 2);
+    EXPECT_FALSE(reposted.repostButton()->turning()) << "removing one does not";
 }

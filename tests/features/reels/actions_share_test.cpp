@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QCoro/QCoroTimer>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -82,12 +84,12 @@ TEST(ReelShareOfferTest, CommissionArithmeticAndTerms) {
     // Past a double's exact range the piastres stay whole numbers.
     EXPECT_EQ(offer("PCT", std::nullopt, 10000, 9007199254740993).approxMinor(), std::optional<qint64>(9007199254740993));
 
-    EXPECT_EQ(shareEarnTerms(offer("PCT", std::nullopt, 250, 10000)), QStringLiteral("2.5% of the price (≈ \u20662.50 EGP\u2069)"));
-    EXPECT_EQ(shareEarnTerms(offer("FIXED", 1550, std::nullopt, 10000)), QStringLiteral("\u206615.50 EGP\u2069"));
-    EXPECT_EQ(shareEarnTerms(offer("FIXED_PCT", 1500, 1000, std::nullopt)), QStringLiteral("\u206615.00 EGP\u2069 + 10% of the price"));
+    EXPECT_EQ(bidi::plain(shareEarnTerms(offer("PCT", std::nullopt, 250, 10000))), QStringLiteral("2.5% of the price (≈ EGP 2.50)"));
+    EXPECT_EQ(shareEarnTerms(offer("FIXED", 1550, std::nullopt, 10000)), QStringLiteral("EGP \u206615.50\u2069"));
+    EXPECT_EQ(bidi::plain(shareEarnTerms(offer("FIXED_PCT", 1500, 1000, std::nullopt))), QStringLiteral("EGP 15 + 10% of the price"));
     EXPECT_EQ(shareEarnTerms(offer("FIXED", 0, 0, 100)), QString());
     RuntimeLocalizations::use(QStringLiteral("ar"));
-    EXPECT_EQ(shareEarnTerms(offer("FIXED_PCT", 1500, 250, 10000)), QStringLiteral("\u206615.00 جنيه\u2069 + 2.5٪ من الثمن (≈ \u206617.50 جنيه\u2069)"));
+    EXPECT_EQ(bidi::plain(shareEarnTerms(offer("FIXED_PCT", 1500, 250, 10000))), QStringLiteral("15 ج.م + 2.5٪ من الثمن (≈ 17.50 ج.م)"));
     RuntimeLocalizations::use(QStringLiteral("en"));
 
     const auto read = ReelShareOffer::fromJson(

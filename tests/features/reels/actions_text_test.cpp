@@ -124,12 +124,12 @@ TEST_F(ActionsHttpTest, FxRatesKeepOnlyPositiveNumbersAndFailQuietly) {
 
 TEST(ReelDealPrice, FromWholeMinorUnitsText) {
     RuntimeLocalizations::use(QStringLiteral("en"));
-    EXPECT_EQ(reelDealPriceText(QStringLiteral("150000")), QStringLiteral("1,500.00 EGP"));
+    EXPECT_EQ(reelDealPriceText(QStringLiteral("150000")), QStringLiteral("1500.00 EGP"));
     EXPECT_EQ(reelDealPriceText(QStringLiteral("5")), QStringLiteral("0.05 EGP"));
     EXPECT_EQ(reelDealPriceText(QStringLiteral("abc")), QStringLiteral("0.00 EGP"));
     EXPECT_EQ(reelDealPriceText(QStringLiteral("12.5")), QStringLiteral("0.00 EGP"));
     // Beyond a double's exact range the piastres stay exact.
-    EXPECT_EQ(reelDealPriceText(QStringLiteral("900719925474099399")), QStringLiteral("9,007,199,254,740,993.99 EGP"));
+    EXPECT_EQ(reelDealPriceText(QStringLiteral("900719925474099399")), QStringLiteral("9007199254740993.99 EGP"));
     EXPECT_EQ(reelDealPriceMinor(QStringLiteral("42050")), 42050);
     EXPECT_EQ(reelDealPriceMinor(QStringLiteral("x")), 0);
 }

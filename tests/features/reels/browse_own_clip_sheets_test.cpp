@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -122,9 +124,9 @@ TEST(OwnClipInsights, TextsRoundAndFallBack) {
     EXPECT_EQ(percentText(0.456), QStringLiteral("46%"));
     EXPECT_EQ(percentText(0.0), QStringLiteral("0%"));
     EXPECT_EQ(percentText(0.125), QStringLiteral("13%"));  // halves away from zero
-    EXPECT_EQ(salesText(1999), QStringLiteral("19.99 EGP"));
-    EXPECT_EQ(salesText(0), QStringLiteral("0.00 EGP"));
-    EXPECT_EQ(salesText(123456789), QStringLiteral("1,234,567.89 EGP"));
+    EXPECT_EQ(bidi::plain(salesText(1999)), QStringLiteral("EGP 19"));
+    EXPECT_EQ(bidi::plain(salesText(0)), QStringLiteral("EGP 0"));
+    EXPECT_EQ(bidi::plain(salesText(123456789)), QStringLiteral("EGP 1234567"));
     EXPECT_EQ(tipValueText(std::nullopt), QString());
     EXPECT_EQ(tipValueText(2.0), QStringLiteral("2"));
     EXPECT_EQ(tipValueText(12.5), QStringLiteral("12.5"));
@@ -135,7 +137,7 @@ TEST(OwnClipInsights, TextsRoundAndFallBack) {
     EXPECT_EQ(placesLine(places, {}), QStringLiteral("EG-C (12)  ·  EG-X (3)"));
     EXPECT_EQ(placesLine(places, {{QStringLiteral("EG-C"), QStringLiteral("Cairo")}}), QStringLiteral("Cairo (12)  ·  EG-X (3)"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
-    EXPECT_EQ(salesText(250), QStringLiteral("2.50 جنيه"));
+    EXPECT_EQ(bidi::plain(salesText(250)), QStringLiteral("2 ج.م"));
 }
 
 TEST(OwnClipInsights, SheetFetchesOnceAndShowsOnlyWhatItHas) {
@@ -154,7 +156,7 @@ TEST(OwnClipInsights, SheetFetchesOnceAndShowsOnlyWhatItHas) {
     EXPECT_FALSE(bare.text().contains(QStringLiteral("Where viewers are")));
     EXPECT_FALSE(bare.text().contains(QStringLiteral("Tips for you")));
     EXPECT_TRUE(bare.text().endsWith(QStringLiteral("Completion rate is the strongest signal in how moments rank.")));
-    EXPECT_TRUE(bare.text().contains(QStringLiteral("0.00 EGP")));
+    EXPECT_TRUE(bidi::plain(bare.text()).contains(QStringLiteral("EGP 0")));
 
     source->figures->topPlaces = {{QStringLiteral("EG-C"), 12}};
     source->figures->tips = {{QStringLiteral("NOPE"), std::nullopt}};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -105,7 +107,7 @@ TEST_F(LiveMoneyScreensTest, SheetOpensAtTheMinimumAndFollowsTheBudget) {
     PromoteSheet* sheet = openSheet();
     EXPECT_EQ(sheet->budgetField()->text(), QStringLiteral("50"));
     EXPECT_EQ(sheet->reachLabel()->text(), QStringLiteral("Reaches about 2000 views"));
-    EXPECT_EQ(sheet->startButton()->text(), QStringLiteral("Pay \u206650.00 EGP\u2069 and start"));
+    EXPECT_EQ(sheet->startButton()->text(), QStringLiteral("Pay EGP \u206650\u2069 and start"));
     sheet->setByClick(true);
     EXPECT_EQ(sheet->reachLabel()->text(), QStringLiteral("Covers about 100 presses"));
     sheet->setBudgetText(QStringLiteral("1,000"));
@@ -114,7 +116,7 @@ TEST_F(LiveMoneyScreensTest, SheetOpensAtTheMinimumAndFollowsTheBudget) {
     EXPECT_TRUE(sheet->reachLabel()->isHidden());
     sheet->setBudgetText(QStringLiteral("49.99"));
     runTask(sheet->start());
-    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("The lowest budget is \u206650.00 EGP\u2069."));
+    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("The lowest budget is EGP \u206650\u2069."));
     EXPECT_EQ(backend->count("POST", "/api/v1/reels/mine/r1/promote"), 0);
 }
 
@@ -130,7 +132,7 @@ TEST_F(LiveMoneyScreensTest, RefusalsCancelAndTheKeyKeptForARetry) {
     backend->queue("POST", "/api/v1/reels/mine/r1/promote",
                    FakeReply::json(400, R"({"error":{"code":"BUDGET_BELOW_MINIMUM","meta":{"minBudgetMinor":7500}}})"));
     runTask(sheet->start());
-    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("The lowest budget is \u206675.00 EGP\u2069."));
+    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("The lowest budget is EGP \u206675\u2069."));
     EXPECT_TRUE(sheet->startButton()->isEnabled());
 
     prompt->cancel = true;
@@ -159,8 +161,8 @@ TEST_F(LiveMoneyScreensTest, StopRefundsAndRows) {
     auto* list = new MyCampaignsList(*container, page.get());
     list->show();
     ASSERT_TRUE(spinUntil([&] { return list->findChild<QWidget*>(QStringLiteral("campaign_a")) != nullptr; }));
-    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("campaignLine_a"))->text(), QStringLiteral("Running · \u206642.50 EGP\u2069 of \u2066100.00 EGP\u2069 spent · 1700 views"));
-    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("campaignLine_b"))->text(), QStringLiteral("Budget spent · \u206650.00 EGP\u2069 of \u206650.00 EGP\u2069 spent · 100 presses"));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("campaignLine_a"))->text(), QStringLiteral("Running · EGP \u206642.50\u2069 of \u2066100\u2069 spent · 1700 views"));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("campaignLine_b"))->text(), QStringLiteral("Budget spent · EGP \u206650\u2069 of \u206650\u2069 spent · 100 presses"));
     EXPECT_TRUE(list->findChild<QLabel*>(QStringLiteral("campaignLine_c"))->text().startsWith(QStringLiteral("Paused")));
     EXPECT_TRUE(list->findChild<QPushButton*>(QStringLiteral("campaignStop_a")));
     EXPECT_FALSE(list->findChild<QPushButton*>(QStringLiteral("campaignStop_b")));
@@ -169,17 +171,17 @@ TEST_F(LiveMoneyScreensTest, StopRefundsAndRows) {
     auto stopping = list->stop(QStringLiteral("a"));
     ASSERT_TRUE(liveConfirm(page.get(), QStringLiteral("promoteStopConfirm")));
     runTask(std::move(stopping));
-    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("Promotion stopped; \u20660.00 EGP\u2069 returned to your wallet."));
+    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("Promotion stopped; EGP \u20660\u2069 returned to your wallet."));
 }
 
 TEST(LiveProRules, SaleChartAndHour) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     ZenvarProStatus s{false, std::nullopt, true, 9900, 30};
-    EXPECT_EQ(pro_rules::statusLine(s), QStringLiteral("\u206699.00 EGP\u2069 per 30 days"));
-    EXPECT_EQ(pro_rules::buyLabel(s), QStringLiteral("Subscribe for \u206699.00 EGP\u2069"));
-    EXPECT_EQ(pro_rules::confirmText(s), QStringLiteral("\u206699.00 EGP\u2069 will be taken from your wallet for 30 days of Zenvar Pro. Continue?"));
+    EXPECT_EQ(pro_rules::statusLine(s), QStringLiteral("EGP \u206699\u2069 per 30 days"));
+    EXPECT_EQ(pro_rules::buyLabel(s), QStringLiteral("Subscribe for EGP \u206699\u2069"));
+    EXPECT_EQ(pro_rules::confirmText(s), QStringLiteral("EGP \u206699\u2069 will be taken from your wallet for 30 days of Zenvar Pro. Continue?"));
     s.isPro = true;
-    EXPECT_EQ(pro_rules::buyLabel(s), QStringLiteral("Renew a month for \u206699.00 EGP\u2069"));
+    EXPECT_EQ(pro_rules::buyLabel(s), QStringLiteral("Renew a month for EGP \u206699\u2069"));
     s.canRenew = false;
     EXPECT_TRUE(pro_rules::buyLabel(s).isEmpty());
     s = {false, std::nullopt, true, 0, 30};
@@ -190,6 +192,22 @@ TEST(LiveProRules, SaleChartAndHour) {
     EXPECT_EQ(pro_rules::bestHourText(21), QStringLiteral("9:00 PM"));
     EXPECT_EQ(pro_rules::bestHourText(std::nullopt), QStringLiteral("Not clear yet"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+TEST(LiveProRules, ArabicPriceTextsKeepTheirCurrencyWord) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    ZenvarProStatus s{false, std::nullopt, true, 9950, 30};
+    const std::pair<QString, const char*> texts[] = {
+        {pro_rules::statusLine(s), "99.50 جنيه لكلّ 30 يومًا"},
+        {pro_rules::buyLabel(s), "اشترك بـ 99.50 جنيه"},
+        {pro_rules::confirmText(s), "سيُخصم 99.50 جنيه من محفظتك مقابل 30 يومًا من «Zenvar المحترف». هل تريد المتابعة؟"},
+        {promote_rules::startLabel(5000), "ادفع 50 ج.م وابدأ"},
+        {promote_rules::startLabel(123456789), "ادفع 1234567.89 ج.م وابدأ"},
+    };
+    for (const auto& [text, want] : texts) EXPECT_EQ(bidi::plain(text), QString::fromUtf8(want));
+    EXPECT_TRUE(pro_rules::buyLabel(s).contains(bidi::ltr(QStringLiteral("99.50")))) << "the amount is one left-to-right run";
+    s.isPro = true;
+    EXPECT_EQ(bidi::plain(pro_rules::buyLabel(s)), QStringLiteral("جدّد شهرًا بـ 99.50 جنيه"));
 }
 
 TEST_F(LiveMoneyScreensTest, ProPurchaseRefusalsAndSilentCancel) {

@@ -590,3 +590,25 @@ TEST(ReelCommentsList, PaintedActionsAreRealControlsOverTheirPainting) {
         EXPECT_FALSE(pendingReply->isEnabled());
     }
 }
+
+TEST(ReelCommentsList, APinnedCommentCarriesItsMarkKeyAndIsReadAsPinned) {
+    ReelCommentsModel model;
+    ReelCommentsState state;
+    state.status = CommentsStatus::loaded;
+    CommentThread pinned;
+    pinned.comment = commentsMade(QStringLiteral("c1"));
+    pinned.comment.isPinned = true;
+    CommentThread plain;
+    plain.comment = commentsMade(QStringLiteral("c2"));
+    state.threads = {pinned, plain};
+    model.setState(state);
+    EXPECT_EQ(model.data(model.index(0), ReelCommentsModel::PinKeyRole).toString(), QStringLiteral("reelCommentPinned_c1"));
+    EXPECT_FALSE(model.data(model.index(1), ReelCommentsModel::PinKeyRole).isValid());
+    for (const auto& [lang, word] : {std::pair{"en", "Pinned · "}, std::pair{"ar", "مثبّت · "}}) {
+        RuntimeLocalizations::use(QString::fromLatin1(lang));
+        EXPECT_TRUE(model.data(model.index(0), Qt::AccessibleTextRole).toString().startsWith(QString::fromUtf8(word))) << lang;
+        EXPECT_FALSE(model.data(model.index(0), Qt::DisplayRole).toString().startsWith(QString::fromUtf8(word)));
+        EXPECT_FALSE(model.data(model.index(1), Qt::AccessibleTextRole).toString().contains(QString::fromUtf8(word)));
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}

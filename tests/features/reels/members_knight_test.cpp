@@ -10,6 +10,9 @@
 #include "app/features/reels/members/controllers/knight_page_controller.h"
 #include "app/core/widgets/modal_overlay.h"  // the card header needs the overlay complete
 #include "app/features/reels/members/widgets/knight_card_sheet.h"
+#include "app/features/reels/members/widgets/knight_page_screen.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include <QPushButton>
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -299,6 +302,57 @@ TEST(KnightPageController, ConnectionTableChangesThePageOnlyAfterTheServer) {
     empty.controller->retry();
     EXPECT_EQ(runTask(empty.controller->connectionTap()), ConnectOutcome::failed);
     EXPECT_TRUE(empty.social->calls.isEmpty());
+}
+
+TEST(KnightConnectButtonTest, WithdrawingAsksFirstAndYesCarriesItsKey) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    KnightRig rig;
+    rig.loaded(knightPageOf(1, false, 5, false, KnightConnection::requested));
+    QWidget page;
+    page.resize(800, 700);
+    auto* button = new KnightConnectButton(rig.controller, &page);
+    button->setConnection(KnightConnection::requested);
+    page.show();
+    button->click();
+    ASSERT_TRUE(spinUntil([&] { return ModalOverlay::topmostOver(&page) != nullptr; }));
+    EXPECT_TRUE(rig.social->calls.isEmpty()) << "nothing is sent before the answer";
+    auto* yes = ModalOverlay::topmostOver(&page)->findChild<QAbstractButton*>(QStringLiteral("knight_connect_confirm"));
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(yes->text(), QStringLiteral("Yes"));
+    yes->click();
+    EXPECT_TRUE(spinUntil([&] { return rig.social->calls == QStringList{QStringLiteral("disconnect k1")}; }));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+TEST(KnightMomentsModelTest, TilesNameTheirTitleKeyAndAnnounceARepost) {
+    KnightMomentsPage page = knightPageOf(3, false);
+    page.reels[0].title = QStringLiteral("  Cairo at night ");
+    page.reels[0].isRepost = true;
+    page.reels[1].isRepost = true;
+    page.reels[2].title = QStringLiteral("Market");
+    KnightMomentsModel model;
+    model.setPage(page, false);
+    const auto at = [&](int tile, int role) { return model.data(model.index(tile + 1), role); };
+    struct Case {
+        const char* lang;
+        int tile;
+        const char* spoken;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"en", 0, "Cairo at night · Reposted", "knight_moment_title_m0"},
+        {"ar", 0, "Cairo at night · معاد نشرها", "knight_moment_title_m0"},
+        {"en", 1, "Reposted", ""},
+        {"ar", 1, "معاد نشرها", ""},
+        {"en", 2, "Market", "knight_moment_title_m2"},
+    };
+    for (const Case& c : cases) {
+        RuntimeLocalizations::use(QString::fromLatin1(c.lang));
+        EXPECT_EQ(at(c.tile, Qt::AccessibleTextRole).toString(), QString::fromUtf8(c.spoken)) << c.tile << c.lang;
+        EXPECT_EQ(at(c.tile, KnightMomentsModel::KeyRole).toString(), QString::fromLatin1(c.key)) << c.tile;
+    }
+    EXPECT_EQ(at(0, Qt::DisplayRole).toString(), QStringLiteral("Cairo at night"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 TEST(KnightCardLeaving, LeavesOnceAndActsOnlyWhileTheOpenerLives) {

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/widgets/app_text.h"
@@ -49,6 +50,19 @@ TEST(FeeFormatsTest, PercentAndPoundTexts) {
     }
     const std::pair<const char*, const char*> egp[] = {{"5000", "50"}, {"12345", "123.45"}, {"5", "0.05"}, {"", "—"}, {"1.5", "—"}};
     for (const auto& [minor, text] : egp) EXPECT_EQ(feePoundText(QString::fromLatin1(minor)), QString::fromUtf8(text)) << minor;
+}
+
+TEST(FeeFormatsTest, ArbitrationNoteNamesThePounds) {
+    AccountFeesDto f;
+    f.arbitrationMinMinor = QStringLiteral("5000");
+    f.arbitrationMaxMinor = QStringLiteral("123456789");
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(bidi::plain(arbitrationFeeNote(f)),
+              QStringLiteral("A share of the deal's price, no less than 50 EGP and no more than 1234567.89 EGP. Borne by whoever loses the dispute."));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(bidi::plain(arbitrationFeeNote(f)),
+              QStringLiteral("نسبة من ثمن الصفقة، لا تقلّ عن 50 جنيه ولا تزيد على 1234567.89 جنيه. يتحمّلها من يخسر النزاع."));
+    EXPECT_TRUE(arbitrationFeeNote(f).contains(bidi::ltr(QStringLiteral("1234567.89"))));
 }
 
 TEST(FeesReplyTest, NumbersOrTextsAndOptionalArbitration) {

@@ -376,7 +376,7 @@ TEST(DealsHome, FiltersCountsAndCardTexts) {
     d.rawStatus = QStringLiteral("Resolved");
     EXPECT_EQ(deal_lists::cardStatusLabel(d), QStringLiteral("Dispute decided"));
     EXPECT_EQ(deal_lists::amountValue(d), QStringLiteral("1,500.00"));
-    EXPECT_EQ(deal_lists::currencyLabel(d), QStringLiteral("EGP"));
+    EXPECT_EQ(deal_lists::currencyLabel(d), QStringLiteral("Egyptian pound"));
     d.amountMinor = QStringLiteral("15.5");
     EXPECT_EQ(deal_lists::amountValue(d), QStringLiteral("—"));
     EXPECT_EQ(deal_lists::currencyLabel(d), QStringLiteral("Amount not set"));
@@ -502,3 +502,24 @@ TEST(DealSettingsForm, HoursPercentAndSealTexts) {
 }
 
 }  // namespace
+
+// The fixed Arabic wording writes its own numbers in Arabic-Indic digits; a number filled in
+// at run time stays 0-9.
+TEST(DisputeWizard, ArabicWordingKeepsItsArabicIndicDigits) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    dispute_rules::DisputeWizardModel w;
+    w.choose(DisputeReason::notPerformed);
+    w.next();
+    w.description = QStringLiteral("قصير");
+    w.next();
+    w.addEvidence(std::vector<dispute_rules::EvidencePhoto>(2));
+    const std::pair<QString, const char*> texts[] = {
+        {w.title(), "فتح نزاع · الخطوة 2 من ٣"},
+        {w.evidenceButtonLabel(), "الأدلة المرفقة: 2 من ٥ — أضف المزيد"},
+        {w.error().value_or(QString()), "اكتب وصفًا واضحًا للمشكلة (١٠ أحرف على الأقل)"},
+        {dispute_rules::appealReasonError(QStringLiteral("x")), "اشرح سبب الاستئناف بوضوح (٢٠ حرفًا على الأقل)"},
+        {deal_account::payoutFieldMessage(QStringLiteral("mobile_number")),
+         "رقم المحفظة غير صحيح. أدخل رقمًا مصريًّا من ١١ رقمًا يبدأ بـ 010 أو 011 أو 012 أو 015."},
+    };
+    for (const auto& [text, want] : texts) EXPECT_EQ(text, QString::fromUtf8(want));
+}

@@ -5,6 +5,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/features/trades/presentation/deals_home/deal_flows_screens.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
@@ -497,3 +498,14 @@ TEST(DealFlowScenes, RenderInBothLanguages) {
 }
 
 }  // namespace
+
+TEST(DealSealHistory, ATamperedVersionCarriesTheWarningMark) {
+    {
+        StepsInEnglish en;
+        EXPECT_EQ(sealVersionLine(2, QStringLiteral("Mon, Mar 2"), true), QStringLiteral("• Version 2 · Mon, Mar 2 ⚠"));
+        EXPECT_EQ(sealVersionLine(1, QStringLiteral("—"), false), QStringLiteral("• Version 1 · —"));
+    }
+    EXPECT_EQ(sealVersionLine(3, QStringLiteral("—"), true), QStringLiteral("• النسخة 3 · — ⚠"));
+    // On screen the mark is drawn from the icon set, never from a text font.
+    EXPECT_FALSE(symbols::signsAsIcons(sealVersionLine(3, QStringLiteral("—"), true), Qt::RightToLeft).contains(QChar(0x26A0)));
+}

@@ -150,7 +150,7 @@ TEST(DealPageContent, HeaderTitleAmountAndNumber) {
     HeaderView h = header(t);
     EXPECT_EQ(h.title, QStringLiteral("A used phone"));
     EXPECT_FALSE(h.description.has_value());  // not repeated under the amount
-    EXPECT_EQ(h.amount.value_or(QString()), QStringLiteral("1,500.00 EGP"));
+    EXPECT_EQ(h.amount.value_or(QString()), QStringLiteral("1,500.00 Egyptian pound"));
     EXPECT_EQ(h.dealNumber.value_or(QString()), QStringLiteral("Deal number: KX-1"));
     t.title = QStringLiteral("Phone");
     t.amountMinor = QStringLiteral("12.5");

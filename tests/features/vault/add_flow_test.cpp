@@ -200,7 +200,7 @@ TEST_F(AddLanguage, SaveButtonLabels) {
     EXPECT_EQ(vaultSaveLabel(false, false, 0), "Save");
     EXPECT_EQ(vaultSaveLabel(true, false, 0.005), QStringLiteral(u"Saving… 1٪"));  // half away from zero
     RuntimeLocalizations::use(QStringLiteral("ar"));
-    EXPECT_EQ(vaultSaveLabel(true, false, 0.456), QStringLiteral(u"جارٍ الحفظ… 46٪"));
+    EXPECT_EQ(vaultSaveLabel(true, false, 0.456), QStringLiteral(u"جارٍ الحفظ… ٤٦٪"));
 }
 
 TEST_F(AddLanguage, FailedEndDateIsToldNotHidden) {

@@ -102,9 +102,9 @@ TEST(VaultLinkTexts, SubtitlesInBothLanguages) {
         QString expected;
     } cases[] = {
         {linksShare(0, std::nullopt, false), false, QStringLiteral("Opened 0 times")},
-        {linksShare(12, std::nullopt, false), true, QStringLiteral(u"فُتح 12 مرّة")},
+        {linksShare(12, std::nullopt, false), true, QStringLiteral(u"فُتح ١٢ مرّة")},
         {linksShare(3, march5, true), false, QStringLiteral("Opened 3 times · Ends Mar 5 · With password")},
-        {linksShare(3, march5, true), true, QStringLiteral(u"فُتح 3 مرّة · ينتهي 5 مارس · بكلمة سرّ")},
+        {linksShare(3, march5, true), true, QStringLiteral(u"فُتح ٣ مرّة · ينتهي ٥ مارس · بكلمة سرّ")},
         {linksShare(1, std::nullopt, true), false, QStringLiteral("Opened 1 times · With password")},
     };
     for (const Case& c : cases) EXPECT_EQ(vaultShareSubtitle(c.share, c.arabic), c.expected);

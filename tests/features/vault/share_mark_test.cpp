@@ -89,10 +89,10 @@ TEST(VaultMark, RenderedMarkCoversTheWholePicture) {
 TEST(VaultMark, WordsDaysAndOutgoingBytes) {
     const QDate day(2027, 3, 5);
     EXPECT_EQ(vaultLongDay(day, false), "5 March 2027");
-    EXPECT_EQ(vaultLongDay(day, true), QStringLiteral(u"5 مارس 2027"));
+    EXPECT_EQ(vaultLongDay(day, true), QStringLiteral(u"٥ مارس ٢٠٢٧"));
     EXPECT_EQ(vaultMarkWords(true, QStringLiteral("  the bank "), day), QStringLiteral(u"Copy for the bank · 5 March 2027"));
     EXPECT_EQ(vaultMarkWords(true, QStringLiteral("   "), day), QStringLiteral(u"Sent copy · 5 March 2027"));
-    EXPECT_EQ(vaultMarkWords(false, QString(), day), QStringLiteral(u"نسخة مرسلة · 5 مارس 2027"));
+    EXPECT_EQ(vaultMarkWords(false, QString(), day), QStringLiteral(u"نسخة مرسلة · ٥ مارس ٢٠٢٧"));
 
     const QByteArray pic = sharePicture(300, 200);
     const auto [marked, type] = vaultOutgoing(pic, shareItem("i", "card", "image/jpeg"), QStringLiteral("mark"));
@@ -132,7 +132,7 @@ TEST(VaultShareTexts, TitlesMessagesPasswordsAndLimit) {
     eight.insert(eight.begin(), shareItem("t", "notes", "text/csv"));
     EXPECT_EQ(vaultCardItems(eight).size(), 6u);
     EXPECT_TRUE(vaultCardItems({shareItem("t", "x", "text/plain")}).empty());
-    EXPECT_EQ(vaultSideCaption(0, 2), QStringLiteral(u"الوجه 1 من 2"));
+    EXPECT_EQ(vaultSideCaption(0, 2), QStringLiteral(u"الوجه ١ من ٢"));
 }
 
 class VaultShareServices : public ::testing::Test {

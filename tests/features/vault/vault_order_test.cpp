@@ -69,7 +69,7 @@ TEST(VaultOrder, TimeGroupsAgainstAFixedClock) {
         {now.addDays(-6), "This week", QStringLiteral("هذا الأسبوع")},
         {now.addDays(-7), "This month", QStringLiteral("هذا الشهر")},
         {QDateTime(QDate(2026, 2, 3), QTime(9, 0)), "February", QStringLiteral("فبراير")},
-        {QDateTime(QDate(2025, 12, 30), QTime(9, 0)), "2025", QStringLiteral("2025")},
+        {QDateTime(QDate(2025, 12, 30), QTime(9, 0)), "2025", QStringLiteral("٢٠٢٥")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.en);

@@ -184,9 +184,9 @@ TEST(VaultFormatting, FolderCountsTakeTheNumbersForm) {
     };
     const Case cases[] = {
         {0, 1, false, "1 paper"},           {0, 0, false, "0 papers"},
-        {1, 2, false, "1 folder · 2 papers"}, {0, 1, true, "1 ورقة"},
-        {0, 2, true, "2 ورقتان"},           {2, 5, true, "2 مجلّدان · 5 أوراق"},
-        {0, 12, true, "12 ورقة"},
+        {1, 2, false, "1 folder · 2 papers"}, {0, 1, true, "١ ورقة"},
+        {0, 2, true, "٢ ورقتان"},           {2, 5, true, "٢ مجلّدان · ٥ أوراق"},
+        {0, 12, true, "١٢ ورقة"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vaultFolderCounts(c.folders, c.papers, c.arabic), QString::fromUtf8(c.text)) << c.text;
@@ -201,11 +201,11 @@ TEST(VaultFormatting, SizeLabelsDigitsDaysTypes) {
     const Case cases[] = {
         {1023, false, "1023 B"},        {1024, false, "1 KB"},   {1536, false, "1.5 KB"},
         {10199, false, "10.0 KB"},      {12700, false, "12 KB"}, {1572864, false, "1.5 MB"},
-        {1073741824LL, true, "1 جيجا"}, {1536, true, "1.5 كيلو"}, {12, true, "12 بايت"},
+        {1073741824LL, true, "١ جيجا"}, {1536, true, "١٫٥ كيلو"}, {12, true, "١٢ بايت"},
     };
     for (const Case& c : cases) EXPECT_EQ(vaultSizeLabel(c.bytes, c.arabic), QString::fromUtf8(c.label)) << c.bytes;
     EXPECT_EQ(vaultDayWire(QDate(2031, 3, 5)), "2031-03-05");
-    EXPECT_EQ(vaultDigits(907, true), QString::fromUtf8("907"));
+    EXPECT_EQ(vaultDigits(907, true), QString::fromUtf8("٩٠٧"));
 
     EXPECT_EQ(vaultTypeFromName(QStringLiteral("scan.JPEG")), QStringLiteral("image/jpeg"));
     EXPECT_EQ(vaultTypeFromName(QStringLiteral("notes.txt")), QStringLiteral("text/plain"));

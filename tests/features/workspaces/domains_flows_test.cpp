@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QApplication>
 #include <QLineEdit>
 
@@ -316,7 +318,11 @@ TEST_F(DomainsFlowsTest, PaymentSheetWithoutAReadablePriceOffersNoButton) {
     billing->quoteAnswer = DomainQuote{12345};
     DomainPaymentSheet priced(*c, QStringLiteral("COMPANY"), [] {});
     EXPECT_NE(priced.findChild<GoldCtaButton*>(QStringLiteral("domainPayConfirm")), nullptr);
-    EXPECT_TRUE(domainPaymentPriceText(*priced.quote()).contains(QStringLiteral(" \u2066123.45 EGP\u2069 a month")));
+    EXPECT_TRUE(domainPaymentPriceText(*priced.quote()).contains(QStringLiteral(" \u2066123.45\u2069 EGP a month, charged from your wallet.")));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(bidi::plain(domainPaymentPriceText(DomainQuote{5000})),
+              QStringLiteral("هذا المجال خارج حصّتك المجانية. الاشتراك 50 جنيهًا شهريًّا، يُخصم من محفظتك."));
+    RuntimeLocalizations::use(QStringLiteral("en"));
 }
 
 TEST_F(DomainsFlowsTest, StoreSetupSendsTheTrimmedNameOfTwoOrMore) {

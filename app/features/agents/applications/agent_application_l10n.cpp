@@ -199,7 +199,7 @@ AgentAppFieldText agentAppFieldText(AgentAppField field) {
     case F::activity: return {agentAppL("النشاط (اختياري)", "Activity (optional)"), agentAppL("وصف موجز لنشاطك", "A short description of your activity"), 120};
     case F::contactPhone:
         return {agentAppL("هاتف التواصل (اختياري)", "Contact phone (optional)"), agentAppL("رقم للتواصل بخصوص المكان", "A number to reach you about the place"), 30};
-    case F::hours: return {agentAppL("ساعات العمل (اختياري)", "Working hours (optional)"), agentAppL("مثال: يومياً 9ص - 5م", "e.g. Daily 9am - 5pm"), 200};
+    case F::hours: return {agentAppL("ساعات العمل (اختياري)", "Working hours (optional)"), agentAppL("مثال: يومياً ٩ص - ٥م", "e.g. Daily 9am - 5pm"), 200};
     case F::description:
         return {agentAppL("وصف مختصر للمكان (اختياري)", "Short place description (optional)"), agentAppL("نبذة موجزة عن المكان وموقعه", "A brief note about the place"), 400};
     case F::notes: break;

@@ -94,7 +94,7 @@ QWidget* buildPinSuggestionSheet(ModalOverlay* sheet) {
     layout->addWidget(sessionPromptText(tr2(QStringLiteral("احمِ حسابك برمز"), QStringLiteral("Protect your account with a PIN")),
                                         19, 900, col));
     layout->addWidget(sessionPromptText(
-        tr2(QStringLiteral("ضع رمزًا سرّيًّا لمحفظتك من 6 أرقام. إن عرف أحد رقم هاتفك فلن يدخل حسابك من هاتف آخر دون هذا الرمز."),
+        tr2(QStringLiteral("ضع رمزًا سرّيًّا لمحفظتك من ٦ أرقام. إن عرف أحد رقم هاتفك فلن يدخل حسابك من هاتف آخر دون هذا الرمز."),
             QStringLiteral("Set a 6-digit wallet PIN. Then someone who knows your phone number still cannot sign in to "
                            "your account from another phone without it.")),
         13, 400, col));

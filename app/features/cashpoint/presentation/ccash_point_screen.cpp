@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/money/money_amount.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_sheets.h"
@@ -605,7 +607,12 @@ QCoro::Task<> TransferSheet::getQuote() {
 
 QString transferConfirmText(const VibanQuote& quote) {
     const QString net = moneyInTextFromMinor(quote.netMinor), fee = moneyInTextFromMinor(quote.feeMinor);
-    return tr2(QStringLiteral("سيصل حسابك ") + net + QStringLiteral("، بعد رسوم قدرها ") + fee + QStringLiteral(". لا يمكن التراجع بعد التأكيد."),
+    // The Arabic sentence names the pound after the net amount itself ("… جنيهًا، بعد رسوم"), so the
+    // net amount there is the figure alone: with its currency it read "جنيه جنيهًا".
+    const std::optional<MinorUnits> netMinor = parseDecimalInteger(quote.netMinor.trimmed());
+    const QString netFigure = netMinor ? bidi::ltr(formatMinorUnits(*netMinor)) : QStringLiteral("—");
+    return tr2(QStringLiteral("سيصل حسابك ") + netFigure + QStringLiteral(" جنيهًا، بعد رسوم قدرها ") + fee +
+                   QStringLiteral(". لا يمكن التراجع بعد التأكيد."),
                net + QStringLiteral(" will reach your account, after a fee of ") + fee + QStringLiteral(". There is no undo after you confirm."));
 }
 

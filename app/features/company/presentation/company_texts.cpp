@@ -144,20 +144,17 @@ bool companyDealSupplierIsPhone(const QString& supplier) {
     return phone.match(s).hasMatch();
 }
 
+// Fixed wording: the bounds are part of the sentence, not amounts formatted at run time.
 QString companyDealBelowMinimumText() {
-    const QString amount = moneyInText(MinorUnits(kCompanyDealMinMinor));
-    return tr2(QStringLiteral("أقلّ قيمة للصفقة ") + amount, QStringLiteral("The minimum deal is ") + amount);
+    return tr2(QStringLiteral("أقلّ قيمة للصفقة 50 جنيه"), QStringLiteral("The minimum deal is 50 EGP"));
 }
 
 QString companyTopupBelowMinimumText() {
-    const QString amount = moneyInText(MinorUnits(kCompanyTopupMinMinor));
-    return tr2(QStringLiteral("أقلّ مبلغ للشحن ") + amount, QStringLiteral("The minimum top-up is ") + amount);
+    return tr2(QStringLiteral("أقلّ مبلغ للشحن جنيه واحد"), QStringLiteral("The minimum top-up is 1 EGP"));
 }
 
 QString companyTopupAboveMaximumText() {
-    const QString amount = moneyInText(MinorUnits(kCompanyTopupMaxMinor));
-    return tr2(QStringLiteral("أكبر مبلغ للشحن في المرّة الواحدة ") + amount,
-               QStringLiteral("The most you can top up at once is ") + amount);
+    return tr2(QStringLiteral("أكبر مبلغ للشحن في المرّة الواحدة ١٠٠٬٠٠٠ جنيه"), QStringLiteral("The most you can top up at once is 100,000 EGP"));
 }
 
 QString companyUnreadableAmountText() {

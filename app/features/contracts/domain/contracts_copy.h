@@ -11,7 +11,7 @@ public:
 #define CONTRACT_COPY_TEXT(name, en, ar) \
     static QString name() { return tr2(QStringLiteral(ar), QStringLiteral(en)); }
 
-    static QString amountEgp(const QString& amount) { return amount + QLatin1Char(' ') + tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")); }
+    static QString amountEgp(const QString& amount) { return amount + tr2(QStringLiteral(" جنيه مصري"), QStringLiteral(" EGP")); }
     static QString otherPartyPhone(const QString& label) { return tr2(QStringLiteral("مع: "), QStringLiteral("With: ")) + label; }
     static QString signContractNumber(const QString& number) { return tr2(QStringLiteral("العقد "), QStringLiteral("Contract ")) + number; }
     static QString signaturesProgress(int signed_, int required) {

@@ -118,7 +118,7 @@ QColor contractStatusTone(ContractStatus status) {
 std::optional<QString> contractAmountLabelOf(const AppLocalizations& l10n, const std::optional<QString>& amountMinor) {
     std::optional<QString> text = contractAmountText(amountMinor);
     if (!text) return std::nullopt;
-    return *text + (l10n.isEnglish() ? QStringLiteral(" EGP") : QStringLiteral(" جنيه"));
+    return *text + (l10n.isEnglish() ? QStringLiteral(" EGP") : QStringLiteral(" جنيه مصري"));
 }
 
 std::optional<QString> contractAmountLabel(const std::optional<QString>& amountMinor) {

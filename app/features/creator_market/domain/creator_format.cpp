@@ -5,7 +5,6 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
-#include "app/core/l10n/shown_numbers.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ const CreatorLabelRow kCreatorOfferRows[] = {
 };
 
 const CreatorLabelRow kCreatorPurchaseRows[] = {
-    {"HELD", "Held 24 h", u"محفوظ 24 ساعة"},
+    {"HELD", "Held 24 h", u"محفوظ ٢٤ ساعة"},
     {"RELEASED", "Done", u"تمّ"},
     {"REFUNDED", "Refunded", u"رُدّ المال"},
     {"COMPLAINED", "Under complaint", u"في شكوى"},
@@ -115,7 +114,16 @@ QString clipPrice(const QString& minor, const QString& currency) {
     return isWholeMinor(minor) ? clipMoney(minor, currency) : QStringLiteral("\u2014");
 }
 
-QString clipDigits(const QString& value) { return shown::digits(value); }
+QString clipDigits(const QString& value) {
+    if (RuntimeLocalizations::isEnglish()) return value;
+    QString out = value;
+    for (QChar& c : out) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) c = QChar(0x0660 + (c.unicode() - '0'));
+        else if (c == QLatin1Char('.')) c = QChar(0x066B);
+        else if (c == QLatin1Char(',')) c = QChar(0x066C);
+    }
+    return out;
+}
 
 QString clipDuration(std::optional<qint64> seconds) {
     if (!seconds || *seconds <= 0) return {};

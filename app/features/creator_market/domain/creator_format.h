@@ -15,7 +15,7 @@ QString clipMoney(const std::optional<QString>& minor, const QString& currency =
 QString clipPrice(const QString& minor, const QString& currency = QStringLiteral("EGP"));
 // True for the decimal text of a whole, non-negative 64-bit amount.
 bool isWholeMinor(const QString& minor);
-// The text with its digits as 0-9, as every number is shown in both languages.
+// The text with its digits, "." and "," in Arabic forms when the language is Arabic.
 QString clipDigits(const QString& value);
 // "2:05"; empty for none or a value of 0 or less.
 QString clipDuration(std::optional<qint64> seconds);

@@ -68,7 +68,7 @@ QString exclusiveExplanation(qint64 copiesSold) {
 }
 
 QString escrowNote() {
-    return tr2(QStringLiteral(u"\u200FCorvel يحفظ المال 24 ساعة. إن لم يصلك الفيديو كما وُصف فاشكُ ويعود مالك."),
+    return tr2(QStringLiteral(u"\u200FCorvel يحفظ المال ٢٤ ساعة. إن لم يصلك الفيديو كما وُصف فاشكُ ويعود مالك."),
                QStringLiteral("Corvel holds the money 24 hours. If the video is not as described, complain and get your money back."));
 }
 

@@ -126,7 +126,7 @@ QCoro::Task<std::optional<OfferInput>> offer(QWidget* context, ClipCard card) {
             clipNoteField(tr2(QStringLiteral(u"رسالة للمبدع (اختياريّ)"), QStringLiteral("A note to the creator (optional)")), 3, 500,
                           QStringLiteral("clipOfferNote"));
         l->addWidget(noteField);
-        l->addWidget(text(tr2(QStringLiteral(u"إن قَبِل المبدع يُخصم المبلغ من محفظتك فورًا دون أن نسألك مرّة أخرى. العرض ينتهي بعد 48 ساعة."),
+        l->addWidget(text(tr2(QStringLiteral(u"إن قَبِل المبدع يُخصم المبلغ من محفظتك فورًا دون أن نسألك مرّة أخرى. العرض ينتهي بعد ٤٨ ساعة."),
                               QStringLiteral("If the creator accepts, the amount is taken from your wallet at once without asking again. "
                                              "The offer ends after 48 hours.")),
                           12.5, 400, 4, kMuted));

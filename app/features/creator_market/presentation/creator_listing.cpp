@@ -306,7 +306,7 @@ void CreatorListFlowScreen::rebuildForm() {
     formBody_->addWidget(exclusive);
     formBody_->addWidget(text(tr2(QStringLiteral(u"اتركه فارغًا إن كنت لا تبيعه حصريًّا"), QStringLiteral("Leave empty if you do not sell it exclusively")),
                               12, 400, 1, kMuted));
-    formBody_->addWidget(note(tr2(QStringLiteral(u"عمولة Corvel 20% تُخصم عند البيع فقط."), QStringLiteral("Corvel\u2019s 20% is taken only when it sells."))));
+    formBody_->addWidget(note(tr2(QStringLiteral(u"عمولة Corvel ٢٠٪ تُخصم عند البيع فقط."), QStringLiteral("Corvel\u2019s 20% is taken only when it sells."))));
 
     const auto addSwitch = [this](const QString& label, const QString& line, const QString& key, bool* value) {
         QCheckBox* b = creatorListSwitch(label, key, *value);

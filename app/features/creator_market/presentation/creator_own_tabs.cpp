@@ -19,7 +19,7 @@ namespace creator_own {
 std::vector<Stat> earningsStats(const CreatorEarnings& e) {
     std::vector<Stat> out{
         {tr2(QStringLiteral(u"وصل محفظتك"), QStringLiteral("Reached your wallet")), clipPrice(e.releasedMinor), true, false},
-        {tr2(QStringLiteral(u"ينتظر 24 ساعة"), QStringLiteral("Waiting 24 h")), clipPrice(e.pendingMinor), false, false},
+        {tr2(QStringLiteral(u"ينتظر ٢٤ ساعة"), QStringLiteral("Waiting 24 h")), clipPrice(e.pendingMinor), false, false},
         {tr2(QStringLiteral(u"هذا الشهر"), QStringLiteral("This month")), clipPrice(e.thisMonthMinor), false, false},
         {tr2(QStringLiteral(u"عدد المبيعات"), QStringLiteral("Sales")), clipDigits(QString::number(e.salesCount)), false, false},
     };
@@ -191,7 +191,7 @@ CreatorEarningsTab::CreatorEarningsTab(di::ProviderContainer& c, QWidget* parent
                                                 [this, cp, hasContent](const di::AsyncValue<CreatorEarnings>& v) {
         if (!creatorOwnState(body_, v, *hasContent, [cp] { cp->invalidate(creatorEarningsProvider); })) return;
         for (const auto& s : creator_own::earningsStats(*v.data())) body_->addWidget(creatorStatRow(s));
-        body_->addWidget(note(tr2(QStringLiteral(u"كلّ بيع يبقى محفوظًا 24 ساعة ثم يصل محفظتك وحده. عمولة Corvel 20% من البيع الأوّل و10% من إعادة البيع."),
+        body_->addWidget(note(tr2(QStringLiteral(u"كلّ بيع يبقى محفوظًا ٢٤ ساعة ثم يصل محفظتك وحده. عمولة Corvel ٢٠٪ من البيع الأوّل و١٠٪ من إعادة البيع."),
                                   QStringLiteral("Each sale is held 24 hours, then reaches your wallet by itself. Corvel takes 20% of a first "
                                                  "sale and 10% of a resale."))));
         body_->addStretch(1);

@@ -3,14 +3,14 @@
 #include "app/core/l10n/runtime_localizations.h"
 
 namespace {
-QString kycMaskedNationalId() { return QString(11, QChar(0x2022)) + QLatin1Char(' ') + tr2(QStringLiteral(u"4321"), QStringLiteral("4321")); }
+QString kycMaskedNationalId() { return QString(11, QChar(0x2022)) + QLatin1Char(' ') + tr2(QStringLiteral(u"٤٣٢١"), QStringLiteral("4321")); }
 }  // namespace
 
 std::vector<KycReviewField> MockKycConfigSource::reviewFields() const {
     return {
         {QStringLiteral("kyc.review.field.name"), tr2(QStringLiteral(u"أحمد محمد علي"), QStringLiteral("Ahmed Mohamed Ali")), false},
         {QStringLiteral("kyc.review.field.national_id"), kycMaskedNationalId(), true},
-        {QStringLiteral("kyc.review.field.birth_date"), tr2(QStringLiteral(u"1995/06/14"), QStringLiteral("1995/06/14")), false},
+        {QStringLiteral("kyc.review.field.birth_date"), tr2(QStringLiteral(u"١٩٩٥/٠٦/١٤"), QStringLiteral("1995/06/14")), false},
         {QStringLiteral("kyc.review.field.gender"), tr2(QStringLiteral(u"ذكر"), QStringLiteral("Male")), false},
         {QStringLiteral("kyc.review.field.religion"), tr2(QStringLiteral(u"مسلم"), QStringLiteral("Muslim")), false},
         {QStringLiteral("kyc.review.field.job"), tr2(QStringLiteral(u"مهندس برمجيات"), QStringLiteral("Software engineer")), false},

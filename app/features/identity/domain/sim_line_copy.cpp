@@ -1,6 +1,7 @@
 #include "app/features/identity/domain/sim_line_copy.h"
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/display_formats.h"
 
 namespace SimLineCopy {
@@ -28,7 +29,7 @@ SIM_COPY(errPriceNotConfigured, u"شراء الخطوط الإضافية غير 
          "Additional line purchases are currently unavailable. Try again later.")
 SIM_COPY(errPhysicalNotAvailable, u"الخطوط الإضافية متاحة حاليًا عبر eSIM فقط.", "Additional lines are currently available through eSIM only.")
 SIM_COPY(errGeneric, u"تعذر إتمام طلب الخط الإضافي. حاول مرة أخرى.", "The additional line request could not be completed. Try again.")
-SIM_COPY(mockMessageAr, u"سيتم خصم 75.00 جنيه عند تأكيد شراء خط eSIM إضافي.",
+SIM_COPY(mockMessageAr, u"سيتم خصم 75.00 جنيه مصري عند تأكيد شراء خط eSIM إضافي.",
          "75.00 EGP will be deducted when you confirm the additional eSIM purchase.")
 SIM_COPY(successAmountUnknown, u"تم شراء خط eSIM إضافي بنجاح.", "Additional eSIM line purchased successfully.")
 
@@ -37,17 +38,18 @@ SIM_COPY(successAmountUnknown, u"تم شراء خط eSIM إضافي بنجاح."
 QString linesCount(qint64 n) {
     return tr2(QStringLiteral(u"عدد خطوطك الحالية: "), QStringLiteral("Your current lines: ")) + QString::number(n);
 }
+// The amount as the quote writes it (formatMinorUnits), one left-to-right run in the sentence.
 QString confirmBody(const MinorUnits& amount) {
-    const QString money = moneyInText(amount);
-    return tr2(QStringLiteral(u"سيتم خصم ") + money + QStringLiteral(u" من محفظتك عند التأكيد."),
-               money + QStringLiteral(" will be deducted from your wallet when you confirm."));
+    const QString money = bidi::ltr(formatMinorUnits(amount));
+    return tr2(QStringLiteral(u"سيتم خصم ") + money + QStringLiteral(u" جنيه مصري من محفظتك عند التأكيد."),
+               money + QStringLiteral(" EGP will be deducted from your wallet when you confirm."));
 }
 QString success(const MinorUnits& amount) {
-    const QString money = moneyInText(amount);
-    return tr2(QStringLiteral(u"تم شراء خط eSIM إضافي بنجاح. تم خصم ") + money + QStringLiteral(u"."),
-               QStringLiteral("Additional eSIM line purchased successfully. ") + money + QStringLiteral(" was deducted."));
+    const QString money = bidi::ltr(formatMinorUnits(amount));
+    return tr2(QStringLiteral(u"تم شراء خط eSIM إضافي بنجاح. تم خصم ") + money + QStringLiteral(u" جنيه مصري."),
+               QStringLiteral("Additional eSIM line purchased successfully. ") + money + QStringLiteral(" EGP was deducted."));
 }
-QString amountEgp(const MinorUnits& amount) { return displayMoney(amount); }
+QString amountEgp(const MinorUnits& amount) { return tr2(formatMinorUnits(amount) + QStringLiteral(u" جنيه مصري"), formatMinorUnits(amount) + QStringLiteral(" EGP")); }
 
 QString messageForError(const QString& code) {
     if (code == QLatin1String("sim_insufficient_balance")) return errInsufficientBalance();

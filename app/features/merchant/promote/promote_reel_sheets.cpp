@@ -17,6 +17,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/window/window_brand_mark.h"
 #include "app/core/widgets/remote_picture.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/promote/promote_ui.h"
@@ -283,27 +284,37 @@ ProductClipNudgeCard::ProductClipNudgeCard(di::ProviderContainer& c, QWidget* pa
     setObjectName(QStringLiteral("productClipNudgeCard"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#productClipNudgeCard { border: 1px solid #D4B074; border-radius: 14px; background: #171920; }"));
-    column_ = new QVBoxLayout(this);
+    // One row: the Zenvar mark, the count and its line, the button.
+    row_ = new QHBoxLayout(this);
+    row_->setSpacing(12);
     di::bindTo<di::AsyncValue<std::vector<ProductClipCandidate>>>(bindings_, c, productClipCandidatesProvider, [this](const auto&) { rebuild(); });
 }
 
 void ProductClipNudgeCard::rebuild() {
-    promoteClear(column_);
+    promoteClear(row_);
     const auto state = c_->read(productClipCandidatesProvider);
     // While a reload runs the list loaded last counts; nothing takes no room at all.
     const auto* list = state.hasError() ? nullptr : state.valueOrNull();
     widgets::setShownWithHolder(this, list && !list->empty());
     if (!list || list->empty()) return;
-    column_->addWidget(promoteLabel(clipNudgeTitle(qint64(list->size()), RuntimeLocalizations::isEnglish()), 14, 800, QColor(), QStringLiteral("productClipNudgeTitle")));
-    column_->addWidget(promoteLabel(tr2(QStringLiteral("يراها الفرسان في Zenvar ومعها زرّ الشراء بضمان CorvelPay."),
-                                     QStringLiteral("Knights see them in Zenvar with the Corvel Pay guaranteed buy button.")),
-                                 12, 400, kPromoteMuted));
+    auto* mark = new WindowBrandMark(AppWindow::zenvar, 40);
+    mark->setObjectName(QStringLiteral("productClipNudgeMark"));
+    row_->addWidget(mark, 0, Qt::AlignVCenter);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    words->addWidget(promoteLabel(clipNudgeTitle(qint64(list->size()), RuntimeLocalizations::isEnglish()), 14, 800, QColor(), QStringLiteral("productClipNudgeTitle")));
+    QLabel* line = promoteLabel(tr2(QStringLiteral("يراها الفرسان في Zenvar ومعها زرّ الشراء بضمان CorvelPay."),
+                                    QStringLiteral("Knights see them in Zenvar with the Corvel Pay guaranteed buy button.")),
+                                12, 400, kPromoteMuted);
+    line->setWordWrap(true);
+    words->addWidget(line);
+    row_->addLayout(words, 1);
     auto* show = new QPushButton(tr2(QStringLiteral("اعرضها"), QStringLiteral("Show them")));
     show->setObjectName(QStringLiteral("productClipNudgeShow"));
     show->setMinimumHeight(36);
     styleAsGoldOutlineButton(show);
     connect(show, &QPushButton::clicked, this, [this] { auto t = showProductClipSheet(this, *c_); });
-    column_->addWidget(show);
+    row_->addWidget(show, 0, Qt::AlignVCenter);
 }
 
 }  // namespace promote

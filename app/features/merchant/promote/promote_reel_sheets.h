@@ -20,6 +20,7 @@
 
 class QPushButton;
 class QVBoxLayout;
+class QHBoxLayout;
 
 namespace promote {
 
@@ -94,7 +95,7 @@ public:
 private:
     void rebuild();
     di::ProviderContainer* c_;
-    QVBoxLayout* column_;
+    QHBoxLayout* row_;
     di::Bindings bindings_{this};
 };
 

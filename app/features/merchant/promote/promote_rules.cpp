@@ -1,5 +1,6 @@
 #include "app/features/merchant/promote/promote_rules.h"
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/server_refusals.h"
@@ -87,25 +88,20 @@ std::optional<SaleSplit> saleSplitFor(const std::optional<TradeFeesPreview>& fee
     return s;
 }
 
-QString majorAmountText(qint64 minor) {
-    const bool negative = minor < 0;
-    const quint64 m = negative ? quint64(0) - quint64(minor) : quint64(minor);
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(m / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(m % 100, 2, 10, QLatin1Char('0'));
-}
+QString majorAmountText(qint64 minor) { return plainMoneyText(MinorUnits(minor)); }
 
 QString plainMoney(qint64 minor) { return majorAmountText(minor); }
 
 QString campaignCancelQuestion(qint64 refundableMinor, bool english) {
-    const QString amount = moneyInText(MinorUnits(refundableMinor));
-    return english ? amount + QStringLiteral(" goes back to your wallet - the part of the budget that was never spent.")
-                   : QStringLiteral("سيُعاد إلى محفظتك ") + amount + QStringLiteral(" — ما لم يُنفَق من الميزانية.");
+    const QString amount = bidi::ltr(plainMoney(refundableMinor));
+    return english ? amount + QStringLiteral(" EGP goes back to your wallet - the part of the budget that was never spent.")
+                   : QStringLiteral("سيُعاد إلى محفظتك ") + amount + QStringLiteral(" جنيه — ما لم يُنفَق من الميزانية.");
 }
 
 QString campaignCancelledText(qint64 refundedMinor, bool english) {
-    const QString amount = moneyInText(MinorUnits(refundedMinor));
-    return english ? QStringLiteral("Campaign cancelled; ") + amount + QStringLiteral(" returned.")
-                   : QStringLiteral("أُلغيت الحملة وأُعيد ") + amount + QStringLiteral(".");
+    const QString amount = bidi::ltr(plainMoney(refundedMinor));
+    return english ? QStringLiteral("Campaign cancelled; ") + amount + QStringLiteral(" EGP returned.")
+                   : QStringLiteral("أُلغيت الحملة وأُعيد ") + amount + QStringLiteral(" جنيه.");
 }
 
 QString commissionText(const QString& mode, std::optional<qint64> pctBps, std::optional<qint64> fixedMinor) {

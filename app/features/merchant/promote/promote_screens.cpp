@@ -550,8 +550,8 @@ QWidget* MerchantCampaignsScreen::tile(const MerchantCampaign& m) {
     col->addLayout(top);
     auto* facts = new QHBoxLayout;
     const std::pair<QString, QString> rows[] = {
-        {tr2(QStringLiteral("الميزانية"), QStringLiteral("Budget")), displayMoney(MinorUnits(m.budgetMinor))},
-        {tr2(QStringLiteral("المنصرف"), QStringLiteral("Spent")), displayMoney(MinorUnits(m.spentMinor))},
+        {tr2(QStringLiteral("الميزانية"), QStringLiteral("Budget")), plainMoney(m.budgetMinor)},
+        {tr2(QStringLiteral("المنصرف"), QStringLiteral("Spent")), plainMoney(m.spentMinor)},
         {tr2(QStringLiteral("الظهور"), QStringLiteral("Impressions")), QString::number(m.impressions)},
         {tr2(QStringLiteral("النقرات"), QStringLiteral("Clicks")), QString::number(m.clicks)},
     };
@@ -612,6 +612,7 @@ QCoro::Task<void> MerchantCampaignsScreen::cancel(MerchantCampaign m) {
     o.message = campaignCancelQuestion(m.refundableMinor, en);
     o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
     o.confirmLabel = tr2(QStringLiteral("إلغاء الحملة"), QStringLiteral("Cancel campaign"));
+    o.confirmKey = QStringLiteral("merchantCampaignCancelConfirm");
     o.confirmColor = kPromoteOrange;
     auto asked = showAppConfirmDialog(this, o);
     if (!co_await std::move(asked) || !self) co_return;

@@ -13,7 +13,7 @@ qint64 reelDealPriceMinor(const QString& priceMinor) {
 }
 
 QString reelDealPriceText(const QString& priceMinor) {
-    return displayMoney(parseDecimalInteger(priceMinor).value_or(MinorUnits(0)));
+    return plainMoneyText(parseDecimalInteger(priceMinor).value_or(MinorUnits(0))) + QLatin1Char(' ') + displayCurrency(QStringLiteral("EGP"));
 }
 
 QCoro::Task<std::optional<ReelDeal>> StoreReelDealRepository::fetchReelDeal(QString templateId) {

@@ -145,6 +145,7 @@ void ReelCaption::ensurePanel() {
     // Most captions are never opened: the panel and its toggle wait for the first tap.
     if (panel_) return;
     panel_ = new QScrollArea(this);
+    panel_->setObjectName(QStringLiteral("reel_caption_open"));
     panel_->setFrameShape(QFrame::NoFrame);
     panel_->setWidgetResizable(true);
     panel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -142,9 +142,7 @@ QString shareEarnAmount(qint64 minor) {
 
 namespace {
 // Each amount of the terms is one left-to-right run inside the sentence.
-QString money(qint64 minor) {
-    return moneyInText(MinorUnits(minor));
-}
+QString money(qint64 minor) { return egpMarkedAmount(shareEarnAmount(minor)); }
 QString percent(qint64 bps) {
     // Whole percents bare, else one decimal, from the basis points' integer.
     if (bps % 100 == 0) return QString::number(bps / 100);

@@ -410,7 +410,7 @@ void ReelUploadScreen::build() {
     connect(tags_, &QLineEdit::textChanged, this, [this](const QString& t) { flow_->edit().tags = t; });
     f->addWidget(upLabel(upTr("افصل بين الوسوم بمسافة أو فاصلة", "Separate tags with a space or a comma"), 12, false, "#B9B4BF", form_));
     overlay_ = field(QStringLiteral("reel_editor_overlay"), upTr("نصّ فوق المقطع", "Text over the clip"), 120);
-    overlay_->setPlaceholderText(upTr("مثل: «خصم 20% اليوم»", "e.g. «20% off today»"));
+    overlay_->setPlaceholderText(upTr("مثل: «خصم ٢٠٪ اليوم»", "e.g. «20% off today»"));
     connect(overlay_, &QLineEdit::textChanged, this, [this](const QString& t) {
         flow_->edit().overlayText = t;
         rebuild();
@@ -420,7 +420,7 @@ void ReelUploadScreen::build() {
     f->addWidget(upLabel(upTr("نوع المنشور", "Post type"), 14, true, "#FFFFFF", form_));
     postKinds_ = new QWidget(form_);
     f->addWidget(postKinds_);
-    testimonialLabel_ = upLabel(upTr("أيّ صفقة مكتملة يخصّها المقطع؟", "Which completed deal is this about?"), 13, false, "#B9B4BF", form_);
+    testimonialLabel_ = upLabel(upTr("عن أيّ صفقة مكتملة تشهد؟", "Which completed deal is this about?"), 13, false, "#B9B4BF", form_);
     f->addWidget(testimonialLabel_);
     testimonial_ = new QComboBox(form_);
     testimonial_->setObjectName(QStringLiteral("reel_upload_testimonial_deal"));
@@ -434,13 +434,10 @@ void ReelUploadScreen::build() {
     f->addWidget(categories_);
     placeLabel_ = upLabel(upTr("من أين مقطعك؟ (اختياري)", "Where is your clip from? (optional)"), 13, false, "#B9B4BF", form_);
     f->addWidget(placeLabel_);
-    place_ = new QComboBox(form_);
+    place_ = new ReelPlacePicker(placeLabel_->text(), form_);
     place_->setObjectName(QStringLiteral("reel_upload_place"));
-    place_->setToolTip(placeLabel_->text());
-    place_->setAccessibleName(placeLabel_->text());
-    connect(place_, &QComboBox::activated, this, [this](int i) {
-        const QVariant v = place_->itemData(i);
-        flow_->edit().placeCode = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+    place_->onChanged([this](std::optional<QString> code) {
+        flow_->edit().placeCode = std::move(code);
         rebuild();
     });
     f->addWidget(place_);
@@ -612,7 +609,7 @@ void ReelUploadScreen::rebuild() {
     if (s.photoMode) {
         mediaBox_->setObjectName(QStringLiteral("reel_upload_photos_pick"));
         mediaBox_->setFixedHeight(120);
-        mediaBox_->setText(s.photoPaths.isEmpty() ? upTr("اختر حتى 10 صور", "Pick up to 10 photos")
+        mediaBox_->setText(s.photoPaths.isEmpty() ? upTr("اختر حتى ١٠ صور", "Pick up to 10 photos")
                                                   : upTr("%1 صور مختارة — اضغط لتغييرها", "%1 photos picked — tap to change").arg(s.photoPaths.size()));
         mediaBox_->setIcon(s.photoPaths.isEmpty() ? symbols::icon(u"add_a_photo", QColor(0xD9, 0xB4, 0x5A)) : symbols::icon(u"check_circle", QColor(0x3F, 0xB6, 0x7A)));
     } else {
@@ -694,12 +691,7 @@ void ReelUploadScreen::rebuild() {
 
     place_->setVisible(!s.places.empty());
     placeLabel_->setVisible(!s.places.empty());
-    place_->clear();
-    place_->addItem(upTr("لم تحدّد", "Not set"));
-    for (const auto& p : s.places) {
-        place_->addItem(RuntimeLocalizations::isEnglish() ? p.nameEn : p.nameAr, p.code);
-        if (s.placeCode == p.code) place_->setCurrentIndex(place_->count() - 1);
-    }
+    place_->setPlaces(s.places, s.placeCode);
     series_->clear();
     series_->addItem(upTr("بلا سلسلة", "No series"));
     for (const auto& ser : s.mySeries) {
@@ -707,6 +699,8 @@ void ReelUploadScreen::rebuild() {
         if (s.seriesId == ser.id) series_->setCurrentIndex(series_->count() - 1);
     }
     series_->addItem(QStringLiteral("+ ") + upTr("سلسلة جديدة", "New series"), QStringLiteral("__new__"));
+    // Its key, in the same item-key role the place picker uses.
+    series_->setItemData(series_->count() - 1, QStringLiteral("reel_upload_series_new"), ReelPlacePicker::keyRole);
     schedule_->setChecked(s.scheduledAt.has_value());
     scheduleText_->setText(s.scheduledAt ? upTr("سيُنشر في %1", "Will publish on %1").arg(reelWhenLabel(*s.scheduledAt))
                                          : upTr("اختر اليوم والساعة", "Pick the day and time"));

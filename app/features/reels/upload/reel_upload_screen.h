@@ -11,6 +11,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/features/reels/upload/reel_upload_flow.h"
+#include "app/features/reels/presentation/sheets/reel_place_picker.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -97,7 +98,7 @@ private:
     QLabel* testimonialLabel_ = nullptr;
     QLabel* postKindHint_ = nullptr;
     QWidget* categories_ = nullptr;
-    QComboBox* place_ = nullptr;
+    ReelPlacePicker* place_ = nullptr;
     QLabel* placeLabel_ = nullptr;
     QComboBox* series_ = nullptr;
     QCheckBox* schedule_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/widgets/app_card.h"
@@ -21,6 +22,7 @@
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/state_pill.h"
+#include "app/core/widgets/user_content.h"
 #include "app/core/widgets/home_icons.h"
 #include "app/core/widgets/app_symbols.h"
 
@@ -222,7 +224,7 @@ NewComplaintScreen::NewComplaintScreen(std::shared_ptr<HttpClient> client, bool 
     body_ = new QPlainTextEdit(this);
     alignWithReading(body_);
     body_->setObjectName(QStringLiteral("complaintBody"));
-    body_->setPlaceholderText(tr2(QStringLiteral("اكتب ما حدث بالتفصيل (10 أحرف على الأقل)"),
+    body_->setPlaceholderText(tr2(QStringLiteral("اكتب ما حدث بالتفصيل (١٠ أحرف على الأقل)"),
                                   QStringLiteral("Write what happened in detail (at least 10 characters)")));
     body_->setFixedHeight(6 * 22 + 12);
     connect(body_, &QPlainTextEdit::textChanged, this, [this] {
@@ -311,6 +313,15 @@ void ComplaintsScreen::paintEvent(QPaintEvent*) {
 
 // --- Fees ---
 
+QString arbitrationFeeNote(const AccountFeesDto& f) {
+    const QString lo = bidi::ltr(feePoundText(f.arbitrationMinMinor.value_or(QString())));
+    const QString hi = bidi::ltr(feePoundText(f.arbitrationMaxMinor.value_or(QString())));
+    return tr2(QStringLiteral("نسبة من ثمن الصفقة، لا تقلّ عن ") + lo + QStringLiteral(" جنيه ولا تزيد على ") + hi +
+                   QStringLiteral(" جنيه. يتحمّلها من يخسر النزاع."),
+               QStringLiteral("A share of the deal's price, no less than ") + lo + QStringLiteral(" EGP and no more than ") + hi +
+                   QStringLiteral(" EGP. Borne by whoever loses the dispute."));
+}
+
 FeesScreen::FeesScreen(di::ProviderContainer& c, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("feesScreen"));
     body_ = new QVBoxLayout(this);
@@ -371,14 +382,8 @@ void FeesScreen::rebuild(const di::AsyncValue<AccountFeesDto>& v) {
                    : tr2(QStringLiteral("حين يدفع المشتري بالفيزا، تُخصم هذه النسبة من نصيب البائع."),
                          QStringLiteral("When the buyer pays by Visa, this share is deducted from the seller's portion.")));
     if (f.arbitrationFeeBps) {
-        const QString lo = moneyInTextFromMinor(f.arbitrationMinMinor.value_or(QString()));
-        const QString hi = moneyInTextFromMinor(f.arbitrationMaxMinor.value_or(QString()));
         card("feeArbitration", tr2(QStringLiteral("رسم التحكيم في النزاع"), QStringLiteral("Dispute arbitration fee")),
-             feePercentText(*f.arbitrationFeeBps, ar),
-             tr2(QStringLiteral("نسبة من ثمن الصفقة، لا تقلّ عن ") + lo + QStringLiteral(" ولا تزيد على ") + hi +
-                     QStringLiteral(". يتحمّلها من يخسر النزاع."),
-                 QStringLiteral("A share of the deal's price, no less than ") + lo + QStringLiteral(" and no more than ") + hi +
-                     QStringLiteral(". Borne by whoever loses the dispute.")));
+             feePercentText(*f.arbitrationFeeBps, ar), arbitrationFeeNote(f));
     }
     col->addStretch();
     supportReplace(body_, content_, supportScroll(list));
@@ -451,6 +456,7 @@ void RegionStatusScreen::rebuild(const di::AsyncValue<std::vector<MyRegionStatus
             if (!s.regionCode.isEmpty()) {
                 auto* code = supportText(s.regionCode, 12, 500, 1, body);
                 code->setLayoutDirection(Qt::LeftToRight);
+                markShownCode(code);  // the region's code, shown as it is under its name
                 code->setFallbackColor(AppText::ColorRole::textSecondary);
                 bl->addWidget(code);
             }

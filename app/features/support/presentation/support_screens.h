@@ -66,6 +66,9 @@ private:
     GoldCtaButton* sendButton_;
 };
 
+// The arbitration fee's note: its lowest and highest pound texts in the sentence.
+QString arbitrationFeeNote(const AccountFeesDto& f);
+
 class FeesScreen : public QWidget {
     Q_OBJECT
 public:

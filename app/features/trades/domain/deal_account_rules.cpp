@@ -29,7 +29,7 @@ HoursCheck checkHours(const QString& text, qint64 maximum) {
 
 QString payoutFieldMessage(const QString& field) {
     if (field == QStringLiteral("mobile_number"))
-        return accountTr("رقم المحفظة غير صحيح. أدخل رقمًا مصريًّا من 11 رقمًا يبدأ بـ 010 أو 011 أو 012 أو 015.",
+        return accountTr("رقم المحفظة غير صحيح. أدخل رقمًا مصريًّا من ١١ رقمًا يبدأ بـ 010 أو 011 أو 012 أو 015.",
                          "Invalid wallet number. Enter an 11-digit Egyptian number starting with 010, 011, 012 or 015.");
     if (field == QStringLiteral("iban"))
         return accountTr("رقم الآيبان غير صحيح. طابِقه مع كشف حسابك البنكي.", "Invalid IBAN. Check it against your bank statement.");

@@ -96,7 +96,7 @@ QString amountValue(const Trade& t) {
 
 QString currencyLabel(const Trade& t) {
     if (!tryParseMinorUnits(json::Value(t.amountMinor.value_or(QString())))) return listsTr("مبلغ غير محدد", "Amount not set");
-    return displayCurrency(t.currency);
+    return currencyFullName(t.currency);
 }
 
 QString headline(const Trade& t) {

@@ -86,7 +86,7 @@ void DisputeWizardModel::next() {
     } else if (step_ == 1) {
         if (description.trimmed().size() >= 10) step_ = 2;
         else
-            error_ = disputeTr("اكتب وصفًا واضحًا للمشكلة (10 أحرف على الأقل)",
+            error_ = disputeTr("اكتب وصفًا واضحًا للمشكلة (١٠ أحرف على الأقل)",
                                "Write a clear description of the problem (at least 10 characters)");
     }
 }
@@ -108,14 +108,14 @@ void DisputeWizardModel::removeEvidence(int index) {
 
 QString DisputeWizardModel::title() const {
     const QString n = QString::number(step_ + 1);
-    return tr2(QStringLiteral("فتح نزاع · الخطوة ") + n + QStringLiteral(" من 3"),
+    return tr2(QStringLiteral("فتح نزاع · الخطوة ") + n + QStringLiteral(" من ٣"),
                QStringLiteral("Open a dispute · Step ") + n + QStringLiteral(" of 3"));
 }
 
 QString DisputeWizardModel::evidenceButtonLabel() const {
     if (evidence_.empty()) return disputeTr("إضافة صور كأدلة (اختياري)", "Add photos as evidence (optional)");
     const QString n = QString::number(evidence_.size());
-    return tr2(QStringLiteral("الأدلة المرفقة: ") + n + QStringLiteral(" من 5 — أضف المزيد"),
+    return tr2(QStringLiteral("الأدلة المرفقة: ") + n + QStringLiteral(" من ٥ — أضف المزيد"),
                QStringLiteral("Attached evidence: ") + n + QStringLiteral(" of 5 — add more"));
 }
 
@@ -281,7 +281,7 @@ std::optional<DisputePartyRole> sideOf(const Trade& trade) {
 
 QString appealReasonError(const QString& reason) {
     if (reason.trimmed().size() >= 20) return QString();
-    return disputeTr("اشرح سبب الاستئناف بوضوح (20 حرفًا على الأقل)", "Explain the reason for your appeal clearly (at least 20 characters)");
+    return disputeTr("اشرح سبب الاستئناف بوضوح (٢٠ حرفًا على الأقل)", "Explain the reason for your appeal clearly (at least 20 characters)");
 }
 
 }  // namespace dispute_rules

@@ -2,7 +2,6 @@
 
 #include "app/core/l10n/plural_rules.h"
 #include "app/core/contracts/contract_read.h"
-#include "app/core/l10n/shown_numbers.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -399,8 +398,17 @@ int vaultNaturalCompare(const QString& a, const QString& b) {
     return ta.size() < tb.size() ? -1 : 1;
 }
 
-// Numbers are shown with 0-9 in both languages.
-QString vaultDigits(const QString& decimalText, bool) { return shown::digits(decimalText); }
+QString vaultDigits(const QString& decimalText, bool arabic) {
+    if (!arabic) return decimalText;
+    QString out;
+    out.reserve(decimalText.size());
+    for (QChar c : decimalText) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out.append(QChar(0x0660 + (c.unicode() - '0')));
+        else if (c == QLatin1Char('.')) out.append(QChar(0x066B));
+        else out.append(c);
+    }
+    return out;
+}
 
 QString vaultDigits(qint64 n, bool arabic) { return vaultDigits(QString::number(n), arabic); }
 

@@ -37,7 +37,7 @@ std::optional<WalletPinProblem> checkWalletPin(WalletPinMode mode, const QString
 QString walletPinProblemText(WalletPinProblem problem) {
     switch (problem) {
     case WalletPinProblem::length:
-        return tr2(QStringLiteral("الرقم السرّي يجب أن يكون 6 أرقام"), QStringLiteral("The passcode must be 6 digits"));
+        return tr2(QStringLiteral("الرقم السرّي يجب أن يكون ٦ أرقام"), QStringLiteral("The passcode must be 6 digits"));
     case WalletPinProblem::mismatch:
         return tr2(QStringLiteral("الرقمان غير متطابقين"), QStringLiteral("The passcodes do not match"));
     case WalletPinProblem::weak:

@@ -225,7 +225,7 @@ TEST_F(PageTest, PinButtonWantsExactlySixDigits) {
     repo->pinGate->complete(true);
     ASSERT_TRUE(test_support::spinUntil([&] { return controller().state().errorKey.has_value(); }));
     EXPECT_EQ(repo->calls.size(), 1);
-    EXPECT_EQ(errorText("loginPinError"), QStringLiteral("توقّف الدخول مؤقّتًا بعد محاولات خاطئة، حاول بعد 15 دقيقة"));
+    EXPECT_EQ(errorText("loginPinError"), QStringLiteral("توقّف الدخول مؤقّتًا بعد محاولات خاطئة، حاول بعد ١٥ دقيقة"));
     EXPECT_EQ(field->text(), QStringLiteral("123456"));  // kept after a refusal
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QWidget>
 
 #include "app/core/di/provider_scope.h"
@@ -41,7 +43,7 @@ TEST(PinnedTradeCardTexts, HeadlineFallsBackToTheNumberWhichAlsoLeadsTheDetailLi
     t.description = QStringLiteral("   ");
     t.publicTradeNumber = QStringLiteral("CP-1042");
     EXPECT_EQ(pinned_trade::headline(t), QStringLiteral("CP-1042"));
-    EXPECT_EQ(pinned_trade::detailLine(t), QStringLiteral("CP-1042 · 1,500.00 EGP · Active"));
+    EXPECT_EQ(bidi::plain(pinned_trade::detailLine(t)), QStringLiteral("CP-1042 · 1,500.00 Egyptian pound · Active"));
     t.publicTradeNumber.reset();
     EXPECT_EQ(pinned_trade::headline(t), QStringLiteral("Deal"));
     t.description = QStringLiteral("  A used phone ");
@@ -53,7 +55,7 @@ TEST(PinnedTradeCardTexts, HeadlineFallsBackToTheNumberWhichAlsoLeadsTheDetailLi
 TEST(PinnedTradeCardTexts, AmountsByLanguageAndCurrency) {
     {
         DealCardsLanguage ar("ar");
-        EXPECT_EQ(pinned_trade::amountLabel(dealCardsTrade("Active")), QStringLiteral("1,500.00 جنيه"));
+        EXPECT_EQ(pinned_trade::amountLabel(dealCardsTrade("Active")), QStringLiteral("1,500.00 جنيه مصري"));
     }
     DealCardsLanguage en("en");
     Trade usd = dealCardsTrade("Active", QStringLiteral("250"));

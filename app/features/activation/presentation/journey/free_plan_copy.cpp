@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/display_formats.h"
 
 QString FreePlanCopy::forDecision(FreePlanDecision decision) {
@@ -36,8 +37,8 @@ QString FreePlanCopy::messageForLineError(const QString& key) {
 }
 
 QString FreePlanCopy::representativeFee(qint64 fee) {
-    const QString money = moneyInText(MinorUnits(fee) * 100);
-    return tr2(QStringLiteral("رسوم التوصيل: ") + money, QStringLiteral("Delivery fee: ") + money);
+    const QString n = bidi::ltr(QString::number(fee));
+    return tr2(QStringLiteral("رسوم التوصيل: ") + n + QStringLiteral(" ج.م"), QStringLiteral("Delivery fee: ") + n + QStringLiteral(" EGP"));
 }
 
 QString FreePlanCopy::holderAvailableCount(qint64 count) {
@@ -46,6 +47,11 @@ QString FreePlanCopy::holderAvailableCount(qint64 count) {
 }
 
 QString FreePlanCopy::holderDeliveryFee(qint64 amountMinor, const std::optional<QString>& currency) {
-    const QString money = moneyInText(MinorUnits(amountMinor), currency ? currency->trimmed().toUpper() : QString());
-    return tr2(QStringLiteral("رسوم التوصيل: ") + money, QStringLiteral("Delivery fee: ") + money);
+    const QString code = currency ? currency->trimmed().toUpper() : QString();
+    const QString label = code.isEmpty() || code == QStringLiteral("EGP") ? tr2(QStringLiteral("ج.م"), QStringLiteral("EGP")) : code;
+    // Whole pounds bare, else two decimals, from the integer (no rounding through a double).
+    const MinorUnits m(amountMinor);
+    const QString amount = m % 100 == 0 ? QString::fromStdString(MinorUnits(m / 100).str()) : plainMoneyText(m);
+    const QString tail = bidi::ltr(amount) + QLatin1Char(' ') + label;
+    return tr2(QStringLiteral("رسوم التوصيل: ") + tail, QStringLiteral("Delivery fee: ") + tail);
 }

@@ -121,7 +121,7 @@ void LoginPinScreen::attach(di::ProviderContainer& container) {
 
 void LoginPinScreen::retranslate() {
     heading_->setText(tr2(QStringLiteral("هذا هاتف جديد"), QStringLiteral("This is a new phone")));
-    body_->setText(tr2(QStringLiteral("لحماية حسابك، اكتب رمز محفظتك السرّي المكوّن من 6 أرقام. يُطلب مرّة واحدة على كلّ هاتف جديد."),
+    body_->setText(tr2(QStringLiteral("لحماية حسابك، اكتب رمز محفظتك السرّي المكوّن من ٦ أرقام. يُطلب مرّة واحدة على كلّ هاتف جديد."),
                        QStringLiteral("To protect your account, enter your 6-digit wallet PIN. It is asked once on each "
                                       "new phone.")));
     field_->setPlaceholderText(tr2(QStringLiteral("الرمز السرّي"), QStringLiteral("PIN")));

@@ -24,7 +24,7 @@ const AuthErrorRow kAuthErrorRows[] = {
      "انتهت مهلة الدخول، اطلب كودًا جديدًا وابدأ من جديد", true, false, false, false},
     {"pin_incorrect", "The PIN is not correct", "الرمز السرّي غير صحيح", false, false, false, true},
     {"pin_locked", "Sign-in paused after wrong tries — try again in 15 minutes",
-     "توقّف الدخول مؤقّتًا بعد محاولات خاطئة، حاول بعد 15 دقيقة", false, false, false, true},
+     "توقّف الدخول مؤقّتًا بعد محاولات خاطئة، حاول بعد ١٥ دقيقة", false, false, false, true},
     {"network_error", "Connection failed. Check your internet and try again.",
      "تعذّر الاتصال. تحقّق من الإنترنت وحاول مجدداً.", true, true, true, true},
     {"unknown_error", "An unexpected error occurred. Please try again.", "حدث خطأ غير متوقع. حاول مجدداً.", true, true,

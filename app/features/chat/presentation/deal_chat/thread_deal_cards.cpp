@@ -1,5 +1,6 @@
 #include "app/features/chat/presentation/deal_chat/thread_deal_cards.h"
 #include "app/core/money/display_formats.h"
+#include "app/core/l10n/bidi_text.h"
 
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -71,7 +72,7 @@ std::optional<QString> amountLabel(const Trade& t) {
     if (!t.amountMinor) return std::nullopt;
     const std::optional<MinorUnits> minor = tryParseMinorUnits(json::Value(*t.amountMinor));
     if (!minor) return std::nullopt;
-    return displayMoney(*minor, t.currency);
+    return formatMinorUnits(*minor) + QLatin1Char(' ') + currencyFullName(t.currency);
 }
 
 QString statusLabel(const Trade& t) {
@@ -107,8 +108,11 @@ QColor statusTone(TradeStatus s) {
 
 QString detailLine(const Trade& t) {
     QStringList parts;
-    if (t.publicTradeNumber && !t.publicTradeNumber->isEmpty()) parts << *t.publicTradeNumber;
-    if (auto a = amountLabel(t)) parts << *a;
+    // The reference and the figure each read left to right, so in Arabic they do not run together
+    // across the " · " into one left-to-right stretch.
+    if (t.publicTradeNumber && !t.publicTradeNumber->isEmpty()) parts << bidi::ltr(*t.publicTradeNumber);
+    if (const std::optional<MinorUnits> minor = t.amountMinor ? tryParseMinorUnits(json::Value(*t.amountMinor)) : std::nullopt)
+        parts << bidi::ltr(formatMinorUnits(*minor)) + QLatin1Char(' ') + currencyFullName(t.currency);
     const QString status = statusLabel(t);
     if (!status.isEmpty()) parts << status;
     return parts.join(QStringLiteral(" · "));

@@ -455,7 +455,7 @@ QCoro::Task<void> ContractDetailState::proposeAmendment() {
     if (!self || !input) co_return;
     const QString change = input->changeDescription.trimmed();
     if (!contract_page::longEnough(change)) {
-        ui_->showSnack(detailT("ما الذي تغيّر؟ (10 أحرف على الأقل)", "What changed? (at least 10 characters)"));
+        ui_->showSnack(detailT("ما الذي تغيّر؟ (١٠ أحرف على الأقل)", "What changed? (at least 10 characters)"));
         co_return;
     }
     lastAmendmentId_.reset();
@@ -473,7 +473,7 @@ QCoro::Task<void> ContractDetailState::requestTermination() {
     const std::optional<QString> reason = co_await std::move(ask);
     if (!self || !reason) co_return;
     if (!contract_page::longEnough(*reason)) {
-        ui_->showSnack(detailT("سبب الفسخ (10 أحرف على الأقل)", "Why end it (at least 10 characters)"));
+        ui_->showSnack(detailT("سبب الفسخ (١٠ أحرف على الأقل)", "Why end it (at least 10 characters)"));
         co_return;
     }
     auto t = runBusy(Op::requestTermination, reason->trimmed(), {}, detailT("أُرسل طلب الفسخ إلى الطرف الآخر", "Your request was sent to the other party"));

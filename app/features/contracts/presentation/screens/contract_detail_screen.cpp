@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
+#include "app/features/contracts/domain/contracts_copy.h"
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
@@ -427,7 +429,7 @@ void ContractDetailScreen::addSection(Section section, const Flags& flags) {
             QStringList parts;
             if (m.amountMinor && !m.amountMinor->trimmed().isEmpty())
                 if (const std::optional<MinorUnits> v = parseDecimalInteger(m.amountMinor->trimmed()))
-                    parts << displayMoney(*v);
+                    parts << ContractCopy::amountEgp(bidi::ltr(formatMinorUnits(*v)));
             parts << milestoneStatusLabel(m.status);
             l->addWidget(contract_ui::text(QString::number(m.seq) + QStringLiteral(". ") + m.title + QStringLiteral(" — ") + parts.join(QStringLiteral(" · ")), 13));
             if (c.status == ContractStatus::active && m.id) {
@@ -646,7 +648,7 @@ QCoro::Task<std::optional<ContractAmendmentInput>> ContractDetailScreen::askAmen
             cdT("عدّل النص كما تحتاج واكتب في سطر واحد ما الذي تغيّر. يسري التعديل حين يوقّعه الطرفان، ويحلّ محلّ هذا العقد. لا تتغيّر قيمة العقد ولا المال المحجوز؛ لتغيير القيمة افسخ العقد بالتراضي واكتب عقدًا جديدًا.",
                 "Edit the text as you need and say in one line what changed. The amendment takes effect once both parties sign it, and replaces this contract. The contract's value and its held money do not change; to change the value, end the contract by agreement and write a new one."),
             12));
-        const QString hint = cdT("ما الذي تغيّر؟ (10 أحرف على الأقل)", "What changed? (at least 10 characters)");
+        const QString hint = cdT("ما الذي تغيّر؟ (١٠ أحرف على الأقل)", "What changed? (at least 10 characters)");
         auto* change = new QLineEdit;
         change->setObjectName(QStringLiteral("contractAmendmentChange"));
         change->setPlaceholderText(hint);
@@ -702,7 +704,7 @@ QCoro::Task<std::optional<QString>> ContractDetailScreen::askTerminationReason()
                                             12));
         auto* reason = new QPlainTextEdit;
         reason->setObjectName(QStringLiteral("contractTerminationReason"));
-        reason->setPlaceholderText(cdT("سبب الفسخ (10 أحرف على الأقل)", "Why end it (at least 10 characters)"));
+        reason->setPlaceholderText(cdT("سبب الفسخ (١٠ أحرف على الأقل)", "Why end it (at least 10 characters)"));
         reason->setMaximumHeight(110);
         l->addWidget(reason);
         QPointer<ModalOverlay> o(overlay);

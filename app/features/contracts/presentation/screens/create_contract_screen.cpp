@@ -16,6 +16,7 @@
 
 #include <QCoro/QCoroSignal>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
@@ -84,13 +85,6 @@ QWidget* contractWizardCard(QWidget* content, bool highlighted = false) {
     o.radius = 16;
     if (highlighted) o.borderColor = QColor::fromRgba(BrandColors::gold);
     return new AppCard(content, o);
-}
-
-QString contractDeliveryLabel(const QString& code) {
-    if (code == QLatin1String("PHYSICAL")) return tr2(QStringLiteral("تسليم مادي"), QStringLiteral("Physical delivery"));
-    if (code == QLatin1String("DIGITAL")) return tr2(QStringLiteral("رقمي"), QStringLiteral("Digital"));
-    if (code == QLatin1String("SERVICE")) return tr2(QStringLiteral("خدمة"), QStringLiteral("Service"));
-    return tr2(QStringLiteral("مختلط"), QStringLiteral("Mixed"));
 }
 
 QString contractWitnessLabel(int count) {
@@ -595,12 +589,9 @@ void CreateContractScreen::rebuildReviewPage() {
             QStringLiteral("Other party (") + state_->otherRoleLabel() + QLatin1Char(')')),
         tr2(QStringLiteral("تدعوه بعد إنشاء العقد"), QStringLiteral("Invited after the contract is created")));
     row(tr2(QStringLiteral("العنوان"), QStringLiteral("Title")), state_->title().trimmed());
-    if (!state_->amountText().isEmpty()) {
-        // Written as every contract amount is ("2,000.00"), not as typed.
-        const std::optional<MinorUnits> minor = parseMajorToMinorUnits(state_->amountText());
-        const std::optional<QString> label = minor ? contractAmountLabel(QString::fromStdString(minor->str())) : std::nullopt;
-        row(tr2(QStringLiteral("القيمة"), QStringLiteral("Value")), label ? *label : ContractCopy::amountEgp(state_->amountText()));
-    }
+    // The amount as typed (normalized), not reformatted: it is what the user wrote.
+    if (!state_->amountText().isEmpty())
+        row(tr2(QStringLiteral("القيمة"), QStringLiteral("Value")), ContractCopy::amountEgp(bidi::ltr(state_->amountText())));
     if (state_->startDate())
         row(tr2(QStringLiteral("البداية"), QStringLiteral("Start date")), contractDateLabel(QDateTime(*state_->startDate(), QTime(0, 0))));
     if (state_->endDate())

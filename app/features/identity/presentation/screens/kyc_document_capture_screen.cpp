@@ -50,7 +50,7 @@ KycTileText kycTileText(KycDocumentKind kind) {
             u"face"};
 }
 
-QString kycAgeText() { return tr2(QStringLiteral(u"التوثيق لمن أتمّ 18 عامًا"), QStringLiteral("Verification is for those aged 18 or over")); }
+QString kycAgeText() { return tr2(QStringLiteral(u"التوثيق لمن أتمّ ١٨ عامًا"), QStringLiteral("Verification is for those aged 18 or over")); }
 QString kycInvalidText() {
     return tr2(QStringLiteral(u"الرقم القوميّ غير صحيح، راجعه كما في البطاقة"),
                QStringLiteral("The national ID is not valid — check it against your card"));
@@ -74,7 +74,7 @@ QString kycDocumentMessageFor(const QString& code) {
         {"already_verified", u"Your identity is already verified — you do not need to submit the photos again.", u"هويّتك موثّقة بالفعل — لا حاجة لإرسال الصور من جديد."},
         {"nid_invalid", u"The national ID is not valid — check it against your card", u"الرقم القوميّ غير صحيح، راجعه كما في البطاقة"},
         {"nid_taken", u"This national ID is registered to another account", u"هذا الرقم القوميّ مسجّل لحساب آخر"},
-        {"under_age", u"Verification is for those aged 18 or over", u"التوثيق لمن أتمّ 18 عامًا"},
+        {"under_age", u"Verification is for those aged 18 or over", u"التوثيق لمن أتمّ ١٨ عامًا"},
     };
     for (const Row& r : rows)
         if (code == QLatin1String(r.code)) return tr2(QString::fromUtf16(r.ar), QString::fromUtf16(r.en));
@@ -165,7 +165,7 @@ QWidget* KycDocumentCaptureScreen::buildCollect() {
     auto* numberRow = new QHBoxLayout;
     number_ = new QLineEdit;
     number_->setObjectName(QStringLiteral("kycNationalIdField"));
-    number_->setPlaceholderText(tr2(QStringLiteral(u"14 رقمًا"), QStringLiteral("14 digits")));
+    number_->setPlaceholderText(tr2(QStringLiteral(u"١٤ رقمًا"), QStringLiteral("14 digits")));
     number_->setLayoutDirection(Qt::LeftToRight);
     number_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     number_->setInputMethodHints(Qt::ImhDigitsOnly);

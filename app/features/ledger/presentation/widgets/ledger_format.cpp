@@ -87,9 +87,8 @@ QColor ledgerBalanceColor(const QString& balanceMinor) {
 
 QString ledgerDayLabel(const QDate& day, bool en, const QDate& today) {
     const qint64 diff = day.daysTo(today);
-    // A label on its own, capitalised as the weekdays beside it are ("Today", "Tuesday").
-    if (diff == 0) return en ? QStringLiteral("Today") : QStringLiteral(u"اليوم");
-    if (diff == 1) return en ? QStringLiteral("Yesterday") : QStringLiteral(u"أمس");
+    if (diff == 0) return en ? QStringLiteral("today") : QStringLiteral(u"اليوم");
+    if (diff == 1) return en ? QStringLiteral("yesterday") : QStringLiteral(u"أمس");
     if (diff >= 2 && diff <= 6) return ledgerWeekday(day, en);
     return QString::number(day.day()) + u'/' + QString::number(day.month()) + u'/' + QString::number(day.year());
 }

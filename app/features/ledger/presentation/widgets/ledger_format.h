@@ -30,7 +30,7 @@ QString ledgerTwo(int n);
 QString ledgerDueLabel(const std::optional<QString>& text, bool en);
 QString ledgerBalanceSentence(const QString& balanceMinor, const QString& currency, bool en);
 QColor ledgerBalanceColor(const QString& balanceMinor);
-// The day separator of the page: "Today", "Yesterday", a weekday (2 to 6 days), else d/M/yyyy.
+// The day separator of the page: "today", "yesterday", a weekday (2 to 6 days), else d/M/yyyy.
 QString ledgerDayLabel(const QDate& day, bool en, const QDate& today = QDate::currentDate());
 
 // The line's text already shows its amount (500, 500.00, 1,500, ٥٠٠).

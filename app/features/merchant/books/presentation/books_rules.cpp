@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include "app/core/l10n/bidi_text.h"
+#include "app/core/money/display_formats.h"
 #include <QStringList>
 #include <QTimeZone>
 
@@ -17,13 +18,7 @@
 
 namespace books {
 
-QString money(qint64 minor) {
-    // Unsigned, so the most negative value has a magnitude too.
-    const quint64 magnitude = minor < 0 ? quint64(0) - quint64(minor) : quint64(minor);
-    const QString whole = QString::number(magnitude / 100);
-    const QString cents = QStringLiteral("%1").arg(uint(magnitude % 100), 2, 10, QLatin1Char('0'));
-    return (minor < 0 ? QStringLiteral("-") : QString()) + whole + u'.' + cents;
-}
+QString money(qint64 minor) { return plainMoneyText(MinorUnits(minor)); }
 
 namespace {
 

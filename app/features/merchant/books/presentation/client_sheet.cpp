@@ -301,7 +301,7 @@ QCoro::Task<void> CollectNoteSheet::submit() {
     if (busy_) co_return;
     const QString note = text_->toPlainText().trimmed();
     if (note.isEmpty() || note.size() > 500) {
-        collect_ui::setError(error_, tr2(QStringLiteral("اكتب ملاحظة لا تتجاوز 500 حرف."), QStringLiteral("Write a note of at most 500 characters.")));
+        collect_ui::setError(error_, tr2(QStringLiteral("اكتب ملاحظة لا تتجاوز ٥٠٠ حرف."), QStringLiteral("Write a note of at most 500 characters.")));
         co_return;
     }
     busy_ = true;

@@ -28,7 +28,7 @@ QString planMoney(const std::optional<QString>& minor, const QString& currency) 
     if (!minor) return QStringLiteral("—");
     bool ok = false;
     const qint64 n = minor->toLongLong(&ok);
-    return displayMoney(MinorUnits(ok ? n : 0), currency);
+    return plainMoneyText(MinorUnits(ok ? n : 0)) + u' ' + displayCurrency(currency);
 }
 
 QColor healthTone(const QString& health) {

@@ -12,14 +12,16 @@
 
 namespace merchant_home {
 
-QString productPrice(qint64 minor) { return displayMoney(MinorUnits(minor)); }
+QString productPrice(qint64 minor) { return egpMarkedAmount(plainMoneyText(MinorUnits(minor))); }
 
-QString cardPrice(qint64 minor) { return displayMoney(MinorUnits(minor)); }
+QString cardPrice(qint64 minor) {
+    return egpMarkedAmount(minor % 100 == 0 ? QString::number(minor / 100) : plainMoneyText(MinorUnits(minor)));
+}
 
 QString escrowMoney(const QString& minorText, const QString& currency) {
     const std::optional<MinorUnits> n = parseDecimalInteger(minorText.trimmed());
     if (!n) return QStringLiteral("—");
-    return displayMoney(*n, currency);
+    return plainMoneyText(*n) + QLatin1Char(' ') + displayCurrency(currency);
 }
 
 QString releaseDuePart(const std::optional<QString>& releaseDueAt) {

@@ -72,7 +72,7 @@ ProductDetailSheet::ProductDetailSheet(di::ProviderContainer& c, MerchantProduct
     col->setSpacing(10);
     col->addWidget(new ProductGallery(product_.allImages(), pictures_));
     col->addWidget(domain_look::text(bidi::isolate(product_.title), 18, 800, 3, domain_look::textMain()));
-    QWidget* price = domain_look::text(bidi::ltr(productPrice(product_.priceMinor)), 16, 800, 1, QColor::fromRgba(kDotGold));
+    QWidget* price = domain_look::text(productPrice(product_.priceMinor), 16, 800, 1, QColor::fromRgba(kDotGold));
     price->setObjectName(QStringLiteral("merchantProductDetailPrice"));
     col->addWidget(price);
 

@@ -119,7 +119,7 @@ ProductShareCard::ProductShareCard(const MerchantProduct& product, const QString
     // the fallback font, is taller than a Latin one).
     title->setMaximumHeight(2 * shareCardLineHeight(product.title, 20, QFont::Black) + 4);
     col->addWidget(title);
-    QLabel* price = shareCardLabel(bidi::ltr(cardPrice(product.priceMinor)), kShareGreen, 22, 900);
+    QLabel* price = shareCardLabel(cardPrice(product.priceMinor), kShareGreen, 22, 900);
     price->setObjectName(QStringLiteral("productCardPrice"));
     col->addWidget(price);
     auto* row = new QHBoxLayout;

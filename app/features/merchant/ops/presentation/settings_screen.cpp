@@ -584,9 +584,14 @@ void MerchantSettingsScreen::apply(const di::AsyncValue<std::optional<StoreProfi
     col->addWidget(makeHoursCard(*c_, *shown));
     workspace_ui::replaceIn(cards_, cardsShown_, cards);
     slugNote_->setVisible(profile_ && profile_->businessSlug.has_value());
-    if (profile_ && profile_->businessSlug)
-        slugValue_->setText(bidi::ltr(*profile_->businessSlug));
+    if (profile_ && profile_->businessSlug) slugNote_->setText(settingsSlugNote(*profile_->businessSlug));
     verified_->setVisible(profile_ && profile_->isVerified);
+}
+
+QString settingsSlugNote(const QString& slug) {
+    const QString link = bidi::ltr(slug);
+    return tr2(QStringLiteral("رابط معرضك: ") + link + QStringLiteral(" — لا يتغيّر، لأنّ كلّ رابط شاركته يشير إليه."),
+               QStringLiteral("Your showroom link: ") + link + QStringLiteral(" — it does not change, because every link you have shared points at it."));
 }
 
 void MerchantSettingsScreen::buildForm() {
@@ -603,24 +608,8 @@ void MerchantSettingsScreen::buildForm() {
     name_ = ops_ui::addLineField(col, tr2(QStringLiteral("اسم المتجر"), QStringLiteral("Store name")), QStringLiteral("merchantSettingsName"), 120);
     description_ = ops_ui::addTextField(col, tr2(QStringLiteral("وصف المتجر"), QStringLiteral("Store description")), QStringLiteral("merchantSettingsDescription"), 4, 2000);
     category_ = ops_ui::addLineField(col, tr2(QStringLiteral("التصنيف"), QStringLiteral("Category")), QStringLiteral("merchantSettingsCategory"), 80);
-    // The link's name is the merchant's own word, apart from the sentence about it.
-    slugNote_ = new QWidget;
+    slugNote_ = ops_ui::text(QString(), 12, 400, domain_look::textMuted(), 3);
     slugNote_->setObjectName(QStringLiteral("merchantSettingsSlug"));
-    auto* slugCol = new QVBoxLayout(slugNote_);
-    slugCol->setContentsMargins(0, 0, 0, 0);
-    slugCol->setSpacing(2);
-    auto* slugRow = new QHBoxLayout;
-    slugRow->setSpacing(6);
-    slugRow->addWidget(ops_ui::text(tr2(QStringLiteral("رابط معرضك:"), QStringLiteral("Your showroom link:")), 12, 400, domain_look::textMuted(), 1));
-    slugValue_ = ops_ui::text(QString(), 12, 700, domain_look::textMuted(), 1);
-    slugValue_->setObjectName(QStringLiteral("merchantSettingsSlugValue"));
-    markUserContent(slugValue_);
-    slugRow->addWidget(slugValue_);
-    slugRow->addStretch(1);
-    slugCol->addLayout(slugRow);
-    slugCol->addWidget(ops_ui::text(tr2(QStringLiteral("لا يتغيّر، لأنّ كلّ رابط شاركته يشير إليه."),
-                                        QStringLiteral("It does not change, because every link you have shared points at it.")),
-                                    12, 400, domain_look::textMuted(), 3));
     col->addWidget(slugNote_);
     col->addWidget(settingsSection(tr2(QStringLiteral("المكان"), QStringLiteral("Location"))));
     governorate_ = ops_ui::addLineField(col, tr2(QStringLiteral("المحافظة"), QStringLiteral("Governorate")), QStringLiteral("merchantSettingsGovernorate"), 120);

@@ -74,6 +74,10 @@ private:
     OpsBusyButton* saveButton_;
 };
 
+// The note under the form about the showroom's link: one sentence around the slug, which reads
+// left to right.
+QString settingsSlugNote(const QString& slug);
+
 class MerchantSettingsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -108,8 +112,7 @@ private:
     QCheckBox* hasStore_ = nullptr;
     QCheckBox* returns_ = nullptr;
     QCheckBox* findable_ = nullptr;
-    QWidget* slugNote_ = nullptr;
-    AppText* slugValue_ = nullptr;
+    AppText* slugNote_ = nullptr;
     QWidget* verified_ = nullptr;
     OpsBusyButton* saveButton_ = nullptr;
     bool saving_ = false;

@@ -98,7 +98,7 @@ void MerchantVisitsCard::present(const BizVisitsDto& v) {
     const AppPalette& pal = AppTheme::of(this).palette;
     auto* header = label(QString(), 14, true);
     symbols::setWithIcon(header, u"visibility",
-                         tr2(QStringLiteral("من زار صفحاتك — آخر 7 أيام"), QStringLiteral("Who visited your pages — last 7 days")));
+                         tr2(QStringLiteral("من زار صفحاتك — آخر ٧ أيام"), QStringLiteral("Who visited your pages — last 7 days")));
     col->addWidget(header);
     if (v.views == 0) {
         auto* none = label(tr2(QStringLiteral("لم يفتح أحد معرضك أو منتجاتك أو سجلّ ثقتك هذا الأسبوع بعد. شارك رابط معرضك مع زبائنك."),

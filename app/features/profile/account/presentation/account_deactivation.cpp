@@ -47,7 +47,7 @@ private:
 
 QCoro::Task<> accountAlreadyRequested(AccountDeactivationUi& ui) {
     auto t = ui.info(tr2(QStringLiteral("الطلب مسجّل بالفعل"), QStringLiteral("Already requested")),
-                     tr2(QStringLiteral("طلب حذف حسابك مسجّل بالفعل، وسيُنفَّذ خلال 24 ساعة من تقديمه."),
+                     tr2(QStringLiteral("طلب حذف حسابك مسجّل بالفعل، وسيُنفَّذ خلال ٢٤ ساعة من تقديمه."),
                          QStringLiteral("Your deletion request is already recorded and runs within 24 hours of asking.")),
                      AccountFeedbackTone::info, std::nullopt);
     co_await std::move(t);
@@ -72,7 +72,7 @@ AppConfirmDialogOptions accountVaultOfferDialog() {
     o.confirmColor = QColor(0xD4, 0xB0, 0x74);
     o.icon = symbols::icon(u"folder");
     o.title = tr2(QStringLiteral("قبل حذف حسابك"), QStringLiteral("Before you delete your account"));
-    o.message = tr2(QStringLiteral("في حافظتك ملفّات. نزّلها إلى هاتفك أوّلًا، فهي تُمسح نهائيًّا بعد 30 يومًا من الحذف."),
+    o.message = tr2(QStringLiteral("في حافظتك ملفّات. نزّلها إلى هاتفك أوّلًا، فهي تُمسح نهائيًّا بعد ٣٠ يومًا من الحذف."),
                     QStringLiteral("Your vault has files. Download them first — they are erased for good 30 days after the deletion."));
     o.cancelLabel = tr2(QStringLiteral("تابع الحذف"), QStringLiteral("Continue"));
     o.confirmLabel = tr2(QStringLiteral("نزّل كلّ ملفّاتي"), QStringLiteral("Download all my files"));
@@ -86,7 +86,7 @@ AppConfirmDialogOptions accountDeleteConfirmDialog() {
     o.icon = symbols::icon(u"cancel_schedule_send");
     o.title = tr2(QStringLiteral("حذف الحساب"), QStringLiteral("Delete account"));
     o.message = tr2(
-        QStringLiteral("سيُحذف حسابك وبياناتك الشخصية (رقمك وبريدك وصورتك) بعد 24 ساعة من الطلب، ولن تستطيع الدخول به بعدها. تبقى سجلّات "
+        QStringLiteral("سيُحذف حسابك وبياناتك الشخصية (رقمك وبريدك وصورتك) بعد ٢٤ ساعة من الطلب، ولن تستطيع الدخول به بعدها. تبقى سجلّات "
                        "العمليات المالية محفوظة كما يوجب القانون، بلا اسمك أو رقمك. لا يمكن الحذف وفي محافظك رصيد أو لديك صفقات جارية."),
         QStringLiteral("Your account and personal data (phone, email, photo) are deleted 24 hours after you ask, and you can't sign in "
                        "with it afterwards. Financial records are kept as the law requires, without your name or number. You can't "
@@ -148,7 +148,7 @@ QCoro::Task<> runDeactivateAccountFlow(std::shared_ptr<AccountDeactivationUi> ui
     try {
         auto request = actions->requestDeactivation();
         co_await std::move(request);
-        ui->snack(tr2(QStringLiteral("تم استلام طلب الحذف. سيُحذف حسابك خلال 24 ساعة."),
+        ui->snack(tr2(QStringLiteral("تم استلام طلب الحذف. سيُحذف حسابك خلال ٢٤ ساعة."),
                       QStringLiteral("Deletion requested. Your account will be deleted within 24 hours.")),
                   AccountFeedbackTone::success);
         co_return;

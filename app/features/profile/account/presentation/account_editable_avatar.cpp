@@ -98,7 +98,7 @@ QString accountAvatarPickerMessage(const QString& code) {
     if (code == QLatin1String("avatar_unsupported"))
         return tr2(QStringLiteral("نوع الصورة غير مدعوم. استخدم JPG أو PNG أو WEBP"), QStringLiteral("Unsupported image type. Use JPG, PNG, or WEBP"));
     if (code == QLatin1String("avatar_too_large"))
-        return tr2(QStringLiteral("حجم الصورة كبير جدًّا. الحدّ الأقصى 5 ميغابايت"), QStringLiteral("Image too large. The maximum is 5 MB"));
+        return tr2(QStringLiteral("حجم الصورة كبير جدًّا. الحدّ الأقصى ٥ ميغابايت"), QStringLiteral("Image too large. The maximum is 5 MB"));
     return accountAvatarTryAgain();
 }
 

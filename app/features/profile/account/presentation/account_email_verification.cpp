@@ -44,7 +44,7 @@ QString accountEmailErrorMessage(const QString& code) {
     };
     static const Row rows[] = {
         {"email_invalid", "Enter a valid email address", "أدخل بريدًا إلكترونيًا صحيحًا"},
-        {"email_code_invalid", "Enter a 6-digit code", "أدخل رمزًا مكونًا من 6 أرقام"},
+        {"email_code_invalid", "Enter a 6-digit code", "أدخل رمزًا مكونًا من ٦ أرقام"},
         {"email_in_use", "This email is linked to another account", "هذا البريد مرتبط بحساب آخر"},
         {"email_verification_not_found", "There is no active verification request. Send a new code.",
          "لا يوجد طلب تحقق نشط. أرسل رمزًا جديدًا."},
@@ -210,7 +210,7 @@ int AccountEmailVerificationSheet::heightForWidth(int w) const { return layout()
 void AccountEmailVerificationSheet::refresh() {
     title_->setText(verifying_ ? tr2(QStringLiteral("توثيق البريد"), QStringLiteral("Verify email"))
                                : tr2(QStringLiteral("أضف بريدك الإلكتروني"), QStringLiteral("Add your email")));
-    explanation_->setText(verifying_ ? tr2(QStringLiteral("أدخل الرمز المكون من 6 أرقام والمرسل إلى بريدك."),
+    explanation_->setText(verifying_ ? tr2(QStringLiteral("أدخل الرمز المكون من ٦ أرقام والمرسل إلى بريدك."),
                                            QStringLiteral("Enter the 6-digit code sent to your email."))
                                      : tr2(QStringLiteral("البريد اختياري ولن يمنعك من استخدام التطبيق. أضفه كوسيلة تواصل موثقة لحسابك."),
                                            QStringLiteral("Email is optional and will not prevent you from using the app. Add it as a "

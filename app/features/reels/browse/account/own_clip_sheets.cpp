@@ -184,7 +184,8 @@ QCoro::Task<std::optional<bool>> showMyReelEditSheet(QWidget* context, di::Provi
 QString own_clip_insights::percentText(double rate) { return QString::number(std::lround(rate * 100.0)) + QStringLiteral("%"); }
 
 QString own_clip_insights::salesText(qint64 salesMinor) {
-    return displayMoney(MinorUnits(salesMinor));
+    // Whole pounds, the piastres dropped.
+    return egpMarkedAmount(QString::number(salesMinor / 100));
 }
 
 QString own_clip_insights::tipValueText(std::optional<double> value) {
@@ -201,10 +202,10 @@ std::optional<QString> own_clip_insights::tipText(const feed::ReelAnalyticsTip& 
         return tr2(QStringLiteral("اربط مقطعك بمنتج من معرضك ليظهر عليه زرّ «اشترِ بضمان Corvel»."),
                    QStringLiteral("Link your clip to a product from your showroom so it shows «Buy with Corvel escrow»."));
     if (c == u"SHORTER_COMPLETES_MORE")
-        return tr2(QStringLiteral("مقاطعك الأقصر من 20 ثانية يكملها الناس أكثر بـ%1 نقطة. جرّب مقطعًا أقصر.").arg(v),
+        return tr2(QStringLiteral("مقاطعك الأقصر من ٢٠ ثانية يكملها الناس أكثر بـ%1 نقطة. جرّب مقطعًا أقصر.").arg(v),
                    QStringLiteral("Your clips under 20 seconds are finished %1 points more often. Try a shorter one.").arg(v));
     if (c == u"LONGER_COMPLETES_MORE")
-        return tr2(QStringLiteral("مقاطعك الأطول من 20 ثانية يكملها الناس أكثر بـ%1 نقطة، فلا تختصر الشرح.").arg(v),
+        return tr2(QStringLiteral("مقاطعك الأطول من ٢٠ ثانية يكملها الناس أكثر بـ%1 نقطة، فلا تختصر الشرح.").arg(v),
                    QStringLiteral("Your clips over 20 seconds are finished %1 points more often — don't cut the explanation short.").arg(v));
     if (c == u"TAGS_BRING_VIEWS")
         return tr2(QStringLiteral("مقاطعك التي فيها وسوم تُشاهَد %1 مرّة أكثر. أضف وسومًا لهذا المقطع.").arg(v),
@@ -319,7 +320,7 @@ void MyReelInsightsSheet::show(std::optional<OwnClipAnalytics> figures) {
         col->addWidget(l);
         return l;
     };
-    muted(tr2(QStringLiteral("تُحسب الصفقة للمقطع إذا ضغط المشتري زرّه ثم اشترى المنتج نفسه خلال 7 أيّام."),
+    muted(tr2(QStringLiteral("تُحسب الصفقة للمقطع إذا ضغط المشتري زرّه ثم اشترى المنتج نفسه خلال ٧ أيّام."),
               QStringLiteral("A deal counts for the clip when the buyer pressed its button and bought that same product within 7 days.")));
     const auto heading = [this, col](const QString& t) { col->addWidget(member_look::label(t, 14, true, member_look::kText, content_)); };
     if (!a.topPlaces.empty()) {

@@ -75,7 +75,7 @@ LiveSetupPanel::LiveSetupPanel(di::ProviderContainer& container, std::function<v
     title_->setPlaceholderText(tr2(QStringLiteral("مثال: عرض اليوم على الساعات"), QStringLiteral("e.g. Today's watch offers")));
     column->addWidget(title_);
     column->addWidget(live_ui::label(tr2(QStringLiteral("منتجات تعرضها في البثّ"), QStringLiteral("Products to show live")), 15, true, this));
-    column->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("حتى 5 منتجات من معرضك. يشتري المشاهد منها بصفقة مضمونة دون أن يغادر البثّ."),
+    column->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("حتى ٥ منتجات من معرضك. يشتري المشاهد منها بصفقة مضمونة دون أن يغادر البثّ."),
                                               QStringLiteral("Up to 5 products from your showroom. Viewers buy with a guaranteed deal without leaving the live.")),
                                           12, this));
     productRows_ = new QVBoxLayout;
@@ -90,7 +90,7 @@ LiveSetupPanel::LiveSetupPanel(di::ProviderContainer& container, std::function<v
     start_->setObjectName(QStringLiteral("liveStartButton"));
     connect(start_, &QAbstractButton::clicked, this, [this] { start(); });
     column->addWidget(start_);
-    auto* footer = live_ui::mutedLabel(tr2(QStringLiteral("البثّ 60 دقيقة كحدّ أقصى."), QStringLiteral("A live lasts 60 minutes at most.")), 11, this);
+    auto* footer = live_ui::mutedLabel(tr2(QStringLiteral("البثّ ٦٠ دقيقة كحدّ أقصى."), QStringLiteral("A live lasts 60 minutes at most.")), 11, this);
     footer->setAlignment(Qt::AlignCenter);
     column->addWidget(footer);
     column->addStretch();

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 
@@ -15,7 +16,7 @@ QString promoteMoney(qint64 minor) {
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QString promoteAmount(qint64 minor) { return moneyInText(MinorUnits(minor)); }
+QString promoteAmount(qint64 minor) { return bidi::ltr(promoteMoney(minor)); }
 
 std::optional<qint64> budgetMinor(const QString& typed) {
     QString text = typed.trimmed();
@@ -48,7 +49,7 @@ QString reachText(qint64 n, bool byClick) {
 
 QString startLabel(std::optional<qint64> budget) {
     if (!budget) return tr2(QStringLiteral("ابدأ الترويج"), QStringLiteral("Start promoting"));
-    return tr2(QStringLiteral("ادفع %1 وابدأ"), QStringLiteral("Pay %1 and start")).arg(promoteAmount(*budget));
+    return tr2(QStringLiteral("ادفع %1 ج.م وابدأ"), QStringLiteral("Pay EGP %1 and start")).arg(promoteAmount(*budget));
 }
 
 QString genericFailure() { return tr2(QStringLiteral("تعذّر ذلك الآن، حاول مرّة أخرى."), QStringLiteral("That didn't work right now. Try again.")); }
@@ -59,7 +60,7 @@ std::optional<QString> refusalText(const PromoteException& e, const std::optiona
             return std::nullopt;
         case PromoteRefusal::budgetTooLow: {
             const qint64 min = e.minBudgetMinor ? *e.minBudgetMinor : quote ? quote->minBudgetMinor : 0;
-            return tr2(QStringLiteral("أقلّ ميزانية %1."), QStringLiteral("The lowest budget is %1.")).arg(promoteAmount(min));
+            return tr2(QStringLiteral("أقلّ ميزانية %1 ج.م."), QStringLiteral("The lowest budget is EGP %1.")).arg(promoteAmount(min));
         }
         case PromoteRefusal::notEnoughBalance:
             return tr2(QStringLiteral("رصيد محفظتك لا يكفي لهذه الميزانية."), QStringLiteral("Your wallet balance does not cover this budget."));
@@ -83,7 +84,7 @@ QString statusText(const QString& status) {
 }
 
 QString campaignLine(const KnightCampaign& c) {
-    const QString spent = tr2(QStringLiteral("صُرف %1 من %2"), QStringLiteral("%1 of %2 spent"))
+    const QString spent = tr2(QStringLiteral("صُرف %1 من %2 ج.م"), QStringLiteral("EGP %1 of %2 spent"))
                               .arg(promoteAmount(c.spentMinor), promoteAmount(c.budgetMinor));
     const QString count = c.byClick ? tr2(QStringLiteral("%1 ضغطة"), QStringLiteral("%1 presses")).arg(c.paidClicks)
                                     : tr2(QStringLiteral("%1 مشاهدة"), QStringLiteral("%1 views")).arg(c.paidViews);

@@ -12,8 +12,8 @@ namespace promote_rules {
 
 // Pounds from minor units: two fraction digits only when there are piastres ("50", "50.50").
 QString promoteMoney(qint64 minor);
-// The same amount as every screen writes money ("50.00 EGP" / "50.00 جنيه"), as one
-// left-to-right run: every use stands in a sentence or a label with words.
+// promoteMoney as one left-to-right run: every use stands in a sentence or a label with words,
+// which carry the currency mark ("Pay EGP 50 and start", "ادفع 50 ج.م وابدأ").
 QString promoteAmount(qint64 minor);
 // The typed budget in minor units: ASCII digits, at most two after "." or "٫"; no sign,
 // grouping, exponent or other digits; never rounded. Nothing for zero or unreadable text.

@@ -74,7 +74,7 @@ PromoteSheet::PromoteSheet(di::ProviderContainer& container, QString reelId, Mod
     budget_->setLayoutDirection(Qt::LeftToRight);
     connect(budget_, &QLineEdit::textChanged, this, [this] { refresh(); });
     budgetRow->addWidget(budget_, 1);
-    budgetRow->addWidget(live_ui::label(displayCurrency(QString()), 13, false, form_));
+    budgetRow->addWidget(live_ui::label(tr2(QStringLiteral("ج.م"), QStringLiteral("EGP")), 13, false, form_));
     f->addLayout(budgetRow);
     minimum_ = live_ui::mutedLabel(QString(), 12, form_);
     f->addWidget(minimum_);
@@ -148,10 +148,10 @@ void PromoteSheet::showForm() {
     const bool first = form_->isHidden();
     waiting_->hide();
     form_->show();
-    byView_->setText(tr2(QStringLiteral("بالمشاهدة · %1 لكلّ ألف"), QStringLiteral("Per view · %1 per 1,000"))
+    byView_->setText(tr2(QStringLiteral("بالمشاهدة · %1 ج.م لكلّ ألف"), QStringLiteral("Per view · EGP %1 per 1,000"))
                          .arg(promoteAmount(quote_->viewPricePer1000Minor)));
-    byPress_->setText(tr2(QStringLiteral("بالضغطة · %1"), QStringLiteral("Per press · %1")).arg(promoteAmount(quote_->clickPriceMinor)));
-    minimum_->setText(tr2(QStringLiteral("الحدّ الأدنى %1"), QStringLiteral("Minimum %1")).arg(promoteAmount(quote_->minBudgetMinor)));
+    byPress_->setText(tr2(QStringLiteral("بالضغطة · %1 ج.م"), QStringLiteral("Per press · EGP %1")).arg(promoteAmount(quote_->clickPriceMinor)));
+    minimum_->setText(tr2(QStringLiteral("الحدّ الأدنى %1 ج.م"), QStringLiteral("Minimum EGP %1")).arg(promoteAmount(quote_->minBudgetMinor)));
     place_->clear();
     place_->addItem(tr2(QStringLiteral("كلّ الأماكن"), QStringLiteral("Everywhere")));
     for (const ReelPlace& p : places_)
@@ -195,7 +195,7 @@ QCoro::Task<> PromoteSheet::runStart(QPointer<PromoteSheet> self) {
     if (!budget) co_return;
     const PromoteQuote quote = *self->quote_;
     if (*budget < quote.minBudgetMinor) {
-        self->say(tr2(QStringLiteral("أقلّ ميزانية %1."), QStringLiteral("The lowest budget is %1.")).arg(promoteAmount(quote.minBudgetMinor)));
+        self->say(tr2(QStringLiteral("أقلّ ميزانية %1 ج.م."), QStringLiteral("The lowest budget is EGP %1.")).arg(promoteAmount(quote.minBudgetMinor)));
         co_return;
     }
     self->container_.read(platform::hapticsProvider)->selectionClick();
@@ -328,7 +328,7 @@ QCoro::Task<> MyCampaignsList::runStop(QPointer<MyCampaignsList> self, di::Provi
     const KnightCampaign c = *listed;
     AppConfirmDialogOptions ask;
     ask.title = tr2(QStringLiteral("إيقاف الترويج؟"), QStringLiteral("Stop the promotion?"));
-    ask.message = tr2(QStringLiteral("يعود إلى محفظتك الآن ما لم يُصرف: %1."), QStringLiteral("What was not spent returns to your wallet now: %1."))
+    ask.message = tr2(QStringLiteral("يعود إلى محفظتك الآن ما لم يُصرف: %1 ج.م."), QStringLiteral("What was not spent returns to your wallet now: EGP %1."))
                       .arg(promoteAmount(c.budgetMinor - c.spentMinor));
     ask.confirmLabel = tr2(QStringLiteral("أوقف"), QStringLiteral("Stop"));
     ask.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
@@ -339,7 +339,7 @@ QCoro::Task<> MyCampaignsList::runStop(QPointer<MyCampaignsList> self, di::Provi
         const qint64 refunded = co_await repository->stop(c.id);
         live.invalidate(myCampaignsProvider);
         if (self)
-            showAppSnack(self, tr2(QStringLiteral("توقّف الترويج، وعاد إلى محفظتك %1."), QStringLiteral("Promotion stopped; %1 returned to your wallet."))
+            showAppSnack(self, tr2(QStringLiteral("توقّف الترويج، وعاد إلى محفظتك %1 ج.م."), QStringLiteral("Promotion stopped; EGP %1 returned to your wallet."))
                                    .arg(promoteAmount(refunded)));
     } catch (...) {
         if (self) showAppSnack(self, genericFailure());

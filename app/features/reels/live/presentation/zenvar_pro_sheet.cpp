@@ -1,5 +1,6 @@
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
 
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/money/money_intents.h"
 #include <QGridLayout>
@@ -93,9 +94,9 @@ namespace pro_rules {
 QString statusLine(const ZenvarProStatus& s) {
     if (s.isPro && s.activeUntil)
         return tr2(QStringLiteral("أنت محترف حتى %1"), QStringLiteral("You are Pro until %1"))
-            .arg(proLocale().toString(s.activeUntil->date(), RuntimeLocalizations::isEnglish() ? QStringLiteral("MMM d, yyyy") : QStringLiteral("d MMM yyyy")));
+            .arg(shown::day(s.activeUntil->toLocalTime().date()));
     if (s.priceMinor <= 0) return QString();
-    return tr2(QStringLiteral("%1 لكلّ %2 يومًا"), QStringLiteral("%1 per %2 days"))
+    return tr2(QStringLiteral("%1 جنيه لكلّ %2 يومًا"), QStringLiteral("EGP %1 per %2 days"))
         .arg(promote_rules::promoteAmount(s.priceMinor))
         .arg(s.periodDays);
 }
@@ -103,13 +104,13 @@ QString statusLine(const ZenvarProStatus& s) {
 QString buyLabel(const ZenvarProStatus& s) {
     if (!s.forSale()) return QString();
     const QString price = promote_rules::promoteAmount(s.priceMinor);
-    return s.isPro ? tr2(QStringLiteral("جدّد شهرًا بـ %1"), QStringLiteral("Renew a month for %1")).arg(price)
-                   : tr2(QStringLiteral("اشترك بـ %1"), QStringLiteral("Subscribe for %1")).arg(price);
+    return s.isPro ? tr2(QStringLiteral("جدّد شهرًا بـ %1 جنيه"), QStringLiteral("Renew a month for EGP %1")).arg(price)
+                   : tr2(QStringLiteral("اشترك بـ %1 جنيه"), QStringLiteral("Subscribe for EGP %1")).arg(price);
 }
 
 QString confirmText(const ZenvarProStatus& s) {
-    return tr2(QStringLiteral("سيُخصم %1 من محفظتك مقابل %2 يومًا من «Zenvar المحترف». هل تريد المتابعة؟"),
-               QStringLiteral("%1 will be taken from your wallet for %2 days of Zenvar Pro. Continue?"))
+    return tr2(QStringLiteral("سيُخصم %1 جنيه من محفظتك مقابل %2 يومًا من «Zenvar المحترف». هل تريد المتابعة؟"),
+               QStringLiteral("EGP %1 will be taken from your wallet for %2 days of Zenvar Pro. Continue?"))
         .arg(promote_rules::promoteAmount(s.priceMinor))
         .arg(s.periodDays);
 }
@@ -206,7 +207,7 @@ void ZenvarProSheet::showStatus(const di::AsyncValue<ZenvarProStatus>& value) {
                                                           QStringLiteral("A «Pro» badge next to your name on your card and page"))));
     body_->addWidget(proBenefit(u"push_pin", tr2(QStringLiteral("تثبيت حتى 3 مقاطع أعلى صفحتك بدل مقطع واحد"),
                                                  QStringLiteral("Pin up to 3 clips at the top of your page instead of one"))));
-    body_->addWidget(proBenefit(u"insights", tr2(QStringLiteral("أرقام أعمق: كلّ يوم في آخر 30 يومًا، وأفضل ساعة للنشر، وعدد من شاهدك"),
+    body_->addWidget(proBenefit(u"insights", tr2(QStringLiteral("أرقام أعمق: كلّ يوم في آخر ٣٠ يومًا، وأفضل ساعة للنشر، وعدد من شاهدك"),
                                                  QStringLiteral("Deeper numbers: each day of the last 30, your best hour to post, and how many "
                                                                 "people watched you"))));
     body_->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("لا يتجدّد وحده أبدًا. حين يقترب الشهر من نهايته تستطيع شراء شهر آخر إن أردت."),
@@ -257,7 +258,7 @@ void ZenvarProSheet::showInsights(const di::AsyncValue<ZenvarProInsights>& value
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(live_ui::label(tr2(QStringLiteral("أرقامك"), QStringLiteral("Your numbers")), 16, true));
     v->addWidget(new ZenvarProChart(in->days));
-    v->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("المشاهدات يومًا بيوم في آخر 30 يومًا"), QStringLiteral("Views day by day over the last 30 days")), 11));
+    v->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("المشاهدات يومًا بيوم في آخر ٣٠ يومًا"), QStringLiteral("Views day by day over the last 30 days")), 11));
     auto* facts = new QGridLayout;
     facts->setSpacing(10);
     const std::pair<QString, QString> tiles[] = {

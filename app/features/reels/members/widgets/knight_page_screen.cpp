@@ -134,6 +134,7 @@ QCoro::Task<> KnightConnectButton::run(QPointer<KnightConnectButton> self, std::
         o.message = tr2(QStringLiteral("لن يُبلَّغ الطرف الآخر، وتبقى المتابعة كما هي."), QStringLiteral("They will not be told, and following stays as it is."));
         o.confirmLabel = tr2(QStringLiteral("نعم"), QStringLiteral("Yes"));
         o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
+        o.confirmKey = QStringLiteral("knight_connect_confirm");
         o.confirmColor = member_look::kGold;
         o.accentColor = member_look::kGold;
         const bool yes = co_await showAppConfirmDialog(self, o);
@@ -180,8 +181,15 @@ const FeedReel* KnightMomentsModel::reelAt(int row) const {
 }
 
 QVariant KnightMomentsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
-    if (const FeedReel* r = reelAt(index.row())) return r->title.value_or(QString()).trimmed();
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != KeyRole) return {};
+    if (const FeedReel* r = reelAt(index.row())) {
+        const QString title = r->title.value_or(QString()).trimmed();
+        if (role == KeyRole) return title.isEmpty() ? QVariant() : QVariant(QStringLiteral("knight_moment_title_") + r->id);
+        if (role == Qt::DisplayRole || !r->isRepost) return title;
+        // The repost badge is read out with the tile.
+        const QString badge = tr2(QStringLiteral("معاد نشرها"), QStringLiteral("Reposted"));
+        return title.isEmpty() ? badge : title + QStringLiteral(" · ") + badge;
+    }
     if (kind(index.row()) == Row::empty) return tr2(QStringLiteral("لا لحظات بعد"), QStringLiteral("No moments yet"));
     return {};
 }

@@ -53,6 +53,8 @@ class KnightMomentsModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum class Row { header, tile, empty, footer };
+    // A tile's title key, "knight_moment_title_" + the reel id (none without a title).
+    static constexpr int KeyRole = Qt::UserRole + 1;
     using QAbstractListModel::QAbstractListModel;
     void setPage(const KnightMomentsPage& page, bool loadingMore);
     Row kind(int row) const;

@@ -76,8 +76,17 @@ const ReelComment* ReelCommentsModel::commentAt(int i) const {
 
 QVariant ReelCommentsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    if (role == PinKeyRole) {
+        const ReelComment* c = commentAt(index.row());
+        return c && c->isPinned ? QVariant(QStringLiteral("reelCommentPinned_") + c->id) : QVariant();
+    }
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        if (const ReelComment* c = commentAt(index.row())) return commentAuthorName(*c) + QStringLiteral(": ") + c->text;
+        if (const ReelComment* c = commentAt(index.row())) {
+            const QString line = commentAuthorName(*c) + QStringLiteral(": ") + c->text;
+            // The pin mark is read out before the comment, as it stands before the name.
+            if (role == Qt::AccessibleTextRole && c->isPinned) return tr2(QStringLiteral("مثبّت"), QStringLiteral("Pinned")) + QStringLiteral(" · ") + line;
+            return line;
+        }
         if (rows_[std::size_t(index.row())].kind == CommentRowKind::toggle) return commentRepliesToggleText(*threadAt(index.row()));
     }
     return {};

@@ -33,6 +33,8 @@ QString commentRepliesToggleText(const CommentThread& thread);
 class ReelCommentsModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // A pinned comment's mark key, "reelCommentPinned_" + the comment id (none when not pinned).
+    static constexpr int PinKeyRole = Qt::UserRole + 1;
     using QAbstractListModel::QAbstractListModel;
     void setState(const ReelCommentsState& state);
     const ReelCommentsState& state() const { return state_; }

@@ -84,13 +84,9 @@ ReelInterestsSheet::ReelInterestsSheet(std::shared_ptr<ZenvarRepository> reposit
     column->addWidget(chips_);
     placeLabel_ = reelSheetLabel(tr2(QStringLiteral("محافظتك"), QStringLiteral("Your area")), 13, true, "#FFFFFF", this);
     column->addWidget(placeLabel_);
-    placePicker_ = new QComboBox(this);
+    placePicker_ = new ReelPlacePicker(tr2(QStringLiteral("محافظتك"), QStringLiteral("Your area")), this);
     placePicker_->setObjectName(QStringLiteral("reelInterestsPlace"));
-    placePicker_->setAccessibleName(tr2(QStringLiteral("محافظتك"), QStringLiteral("Your area")));
-    connect(placePicker_, &QComboBox::activated, this, [this](int i) {
-        const QVariant code = placePicker_->itemData(i);
-        choosePlace(code.isValid() ? std::optional<QString>(code.toString()) : std::nullopt);
-    });
+    placePicker_->onChanged([this](std::optional<QString> code) { choosePlace(std::move(code)); });
     column->addWidget(placePicker_);
     auto* buttons = new QHBoxLayout;
     later_ = new QPushButton(tr2(QStringLiteral("لاحقًا"), QStringLiteral("Later")), this);
@@ -210,14 +206,7 @@ void ReelInterestsSheet::rebuild() {
     }
     placePicker_->setVisible(!places_.empty());
     placeLabel_->setVisible(!places_.empty());
-    placePicker_->clear();
-    placePicker_->addItem(tr2(QStringLiteral("لم تحدّد"), QStringLiteral("Not set")));
-    int selected = 0;
-    for (const auto& p : places_) {
-        placePicker_->addItem(RuntimeLocalizations::isEnglish() ? p.nameEn : p.nameAr, p.code);
-        if (place_ && *place_ == p.code) selected = placePicker_->count() - 1;
-    }
-    placePicker_->setCurrentIndex(selected);
+    placePicker_->setPlaces(places_, place_);
     placePicker_->setEnabled(!saving_);
     later_->setEnabled(!saving_);
     save_->setEnabled(!loading_ && !loadFailed_ && !saving_);
@@ -371,6 +360,7 @@ QCoro::Task<bool> confirmBlockReelAuthor(QPointer<QWidget> context, std::shared_
     o.confirmLabel = tr2(QStringLiteral("احظر"), QStringLiteral("Block"));
     o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
     o.confirmColor = QColor(0xE2, 0x6B, 0x6B);
+    o.confirmKey = QStringLiteral("reelBlockConfirm");
     QPointer<QWidget> messenger = context->window();
     auto ask = showAppConfirmDialog(context, o);
     const bool confirmed = co_await std::move(ask);

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/features/reels/data/zenvar_repository.h"
+#include "app/features/reels/presentation/sheets/reel_place_picker.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -59,7 +60,7 @@ private:
     std::optional<QString> savedPlace_;
     QWidget* chips_ = nullptr;
     QLabel* status_ = nullptr;
-    QComboBox* placePicker_ = nullptr;
+    ReelPlacePicker* placePicker_ = nullptr;
     QLabel* placeLabel_ = nullptr;
     QAbstractButton* later_ = nullptr;
     QAbstractButton* save_ = nullptr;

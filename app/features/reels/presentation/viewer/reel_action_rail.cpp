@@ -62,19 +62,30 @@ void ReelRailButton::show(QString glyph, QColor color, qint64 count, QString lab
     update();
 }
 
+namespace {
+// Runs `animation` (made on first use: 0 to 1, eased out past the end) for `ms`, repainting `button`.
+void railRunEased(QVariantAnimation*& animation, QWidget* button, int ms) {
+    if (!animation) {
+        animation = new QVariantAnimation(button);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->setEasingCurve(QEasingCurve::OutBack);
+        QObject::connect(animation, &QVariantAnimation::valueChanged, button, [button] { button->update(); });
+    }
+    animation->stop();
+    animation->setDuration(ms);
+    animation->start();
+}
+}  // namespace
+
 void ReelRailButton::pop(qreal extra, int ms) {
     popExtra_ = extra;
-    if (!pop_) {
-        pop_ = new QVariantAnimation(this);
-        pop_->setStartValue(0.0);
-        pop_->setEndValue(1.0);
-        pop_->setEasingCurve(QEasingCurve::OutBack);
-        connect(pop_, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-    pop_->stop();
-    pop_->setDuration(ms);
-    pop_->start();
+    railRunEased(pop_, this, ms);
 }
+
+void ReelRailButton::turn(int ms) { railRunEased(turn_, this, ms); }
+
+bool ReelRailButton::turning() const { return turn_ && turn_->state() == QAbstractAnimation::Running; }
 
 void ReelRailButton::shrinkWhenPressed() {
     if (press_) return;
@@ -152,7 +163,15 @@ void ReelRailButton::paintEvent(QPaintEvent*) {
     p.drawEllipse(circle);
     qreal side = 28;
     if (popping()) side *= 1 + popExtra_ * (1 - std::abs(2 * pop_->currentValue().toDouble() - 1));
+    const bool turned = turning();
+    if (turned) {
+        p.save();
+        p.translate(circle.center());
+        p.rotate(180.0 * turn_->currentValue().toDouble());
+        p.translate(-circle.center());
+    }
     symbols::paint(p, glyph_, QRectF(circle.center().x() - side / 2, circle.center().y() - side / 2, side, side), color_);
+    if (turned) p.restore();
     if (pressScale_ != 1) p.restore();
     if (count_ < 1) return;
     QFont c = font();
@@ -309,6 +328,8 @@ void ReelActionRail::save() {
 void ReelActionRail::repost() {
     const auto& reposts = services_.reposts->state();
     const bool wasReposted = reposts.contains(reel_.id) ? reposts.value(reel_.id).isReposted : reel_.isReposted;
+    if (services_.haptics) services_.haptics->selectionClick();
+    if (!wasReposted && repost_) repost_->turn(260);
     railRun(this, services_.reposts->toggle(reel_.id, reel_.repostCount, reel_.isReposted),
             tr2(QStringLiteral("تعذّرت إعادة النشر، حاول مرّة أخرى"), QStringLiteral("Could not repost, please try again")),
             wasReposted ? QString() : tr2(QStringLiteral("أُضيفت اللحظة إلى صفحتك"), QStringLiteral("Added to your page")));

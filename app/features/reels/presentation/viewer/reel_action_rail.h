@@ -64,6 +64,9 @@ public:
     // The glyph grows by `extra` at the middle of `ms` and returns (eased past the end).
     void pop(qreal extra, int ms);
     bool popping() const;
+    // The glyph turns through half a turn over `ms`, eased out past the end and back.
+    void turn(int ms);
+    bool turning() const;
     // The button shrinks to 92 % while pressed (90 ms each way).
     void shrinkWhenPressed();
     qreal pressScale() const { return pressScale_; }
@@ -83,6 +86,7 @@ private:
     qint64 count_ = 0;
     qreal popExtra_ = 0;
     QVariantAnimation* pop_ = nullptr;
+    QVariantAnimation* turn_ = nullptr;
     QVariantAnimation* press_ = nullptr;
     qreal pressScale_ = 1;
     QTimer* hold_ = nullptr;

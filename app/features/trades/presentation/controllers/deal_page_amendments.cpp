@@ -95,7 +95,7 @@ std::variant<json::Object, QString> submitAmendment(const Trade& t, const AmendS
     if (changes.isEmpty()) return dpT("لم تُغيّر أي خانة", "You haven't changed any field");
     const QString reason = d.reason.trimmed();
     if (reason.size() < 10)
-        return dpT("اكتب سبب التعديل (10 أحرف على الأقل)", "Write the reason for the amendment (at least 10 characters)");
+        return dpT("اكتب سبب التعديل (١٠ أحرف على الأقل)", "Write the reason for the amendment (at least 10 characters)");
     changes.insert(QStringLiteral("reason"), json::Value(reason));
     return changes;
 }

@@ -153,7 +153,7 @@ HeaderView header(const Trade& t) {
     const QString title = t.title.value_or(QString()).trimmed();
     h.title = title.isEmpty() ? t.description : title;
     if (const std::optional<MinorUnits> amount = parseDecimalInteger(t.amountMinor.value_or(QString()).trimmed())) {
-        h.amount = displayMoney(*amount, t.currency);
+        h.amount = formatMinorUnits(*amount) + QLatin1Char(' ') + currencyFullName(t.currency);
     }
     if (!title.isEmpty() && !t.description.trimmed().isEmpty()) h.description = t.description;
     if (!t.publicTradeNumber.value_or(QString()).isEmpty()) h.dealNumber = dpT("رقم الصفقة: ", "Deal number: ") + *t.publicTradeNumber;

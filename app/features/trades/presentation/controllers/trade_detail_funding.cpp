@@ -88,9 +88,8 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
                         QStringLiteral("».\nThe seller receives nothing until you have received and accepted the product."));
     if (balance && balance->provisioned)
         d.notes.push_back({QStringLiteral("fundConfirmBalanceRow"),
-                           tr2(QStringLiteral("رصيدك المتاح الآن: "), QStringLiteral("Your available balance now: ")) +
-                               (balance->spendableMinor ? moneyInText(*balance->spendableMinor)
-                                                        : bidi::ltr(balance->spendableText + QLatin1Char(' ') + displayCurrency(QString()))),
+                           tr2(QStringLiteral("رصيدك المتاح الآن: ") + bidi::ltr(balance->spendableText) + QStringLiteral(" جنيه"),
+                               QStringLiteral("Your available balance now: ") + bidi::ltr(balance->spendableText) + QStringLiteral(" EGP")),
                            deal_page::Tone::secondary});
     if (t.sellerVerified == false) d.notes.push_back(tdUnverifiedSellerNote());
     if (shortfall)

@@ -165,7 +165,7 @@ QCoro::Task<void> TradeDetailScreenState::conditionProofFlow() {
     if (!self || !file) co_return;
     TradeDetailTextPrompt p;
     p.title = tr2(QStringLiteral("وصف إثبات الشرط"), QStringLiteral("Describe the proof of the condition"));
-    p.label = tr2(QStringLiteral("كيف تحقق الشرط؟ (10 أحرف على الأقل)"), QStringLiteral("How was the condition met? (at least 10 characters)"));
+    p.label = tr2(QStringLiteral("كيف تحقق الشرط؟ (١٠ أحرف على الأقل)"), QStringLiteral("How was the condition met? (at least 10 characters)"));
     p.confirmLabel = tr2(QStringLiteral("رفع الإثبات"), QStringLiteral("Upload the proof"));
     p.minLength = 10;
     p.maxLength = 500;

@@ -18,6 +18,11 @@ QString sealMoney(const QString& minor, const QString& currency) {
 }
 }  // namespace
 
+QString sealVersionLine(int version, const QString& date, bool tampered) {
+    return QStringLiteral("• ") + tr2(QStringLiteral("النسخة"), QStringLiteral("Version")) + QLatin1Char(' ') + QString::number(version) +
+           QStringLiteral(" · ") + date + (tampered ? QStringLiteral(" ⚠") : QString());
+}
+
 DealSealFlow::DealSealFlow(QString tradeId, Steps steps, QObject* parent)
     : QObject(parent), tradeId_(std::move(tradeId)), steps_(std::move(steps)), seal_([this] { return steps_.newKey(); }) {
     if (!steps_.newKey) steps_.newKey = [] { return uuidV4(); };

@@ -9,6 +9,9 @@
 #include "app/core/money/money_write.h"
 #include "app/features/trades/data/deal_seal_repository.h"
 
+// One line of the contract's history: "• Version 2 · <date>", and " ⚠" for a tampered version.
+QString sealVersionLine(int version, const QString& date, bool tampered);
+
 // Sealing a deal's contract from its panel: the quote, the yes-or-no, the paid seal.
 class DealSealFlow : public QObject {
     Q_OBJECT

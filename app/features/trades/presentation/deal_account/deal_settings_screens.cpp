@@ -475,7 +475,7 @@ void PayoutAccountScreen::rebuild() {
         picker("payoutBank", tr2(QStringLiteral("البنك"), QStringLiteral("Bank")), entries, &form_.bankCode, "bank_code");
         error("bank_code");
         field("payoutIban", tr2(QStringLiteral("رقم الحساب الدولي (الآيبان)"), QStringLiteral("IBAN")),
-              tr2(QStringLiteral("يبدأ بـ EG ويتكوّن من 29 خانة"), QStringLiteral("Starts with EG, 29 characters")), &form_.iban, true);
+              tr2(QStringLiteral("يبدأ بـ EG ويتكوّن من ٢٩ خانة"), QStringLiteral("Starts with EG, 29 characters")), &form_.iban, true);
         error("iban");
     }
     if (form_.type != PayoutAccountType::corvelWallet) {
@@ -634,8 +634,15 @@ void DealSealScreen::render() {
             body_->addWidget(accountLabel(tr2(QStringLiteral("تاريخ العقد (") + QString::number(h.versions.size()) + QStringLiteral(" نسخ)"),
                                               QStringLiteral("Contract history (") + QString::number(h.versions.size()) + QStringLiteral(" versions)"))));
             for (const ArchiveVersion& v : drawnRows(h.versions))
-                body_->addWidget(accountLabel(QStringLiteral("• ") + tr2(QStringLiteral("النسخة"), QStringLiteral("Version")) + QLatin1Char(' ') +
-                                              QString::number(v.version) + QStringLiteral(" · ") + date(v.archivedAt) + (v.tampered ? tr2(QStringLiteral(" · عُدّلت"), QStringLiteral(" · altered")) : QString())));
+            {
+                // The tampered mark is drawn from the icon set; a reader hears the line's words.
+                const QString line = sealVersionLine(v.version, date(v.archivedAt), v.tampered);
+                QLabel* label = accountLabel(QString());
+                label->setTextFormat(Qt::RichText);
+                label->setText(symbols::signsAsIcons(line, layoutDirection()));
+                label->setAccessibleName(v.tampered ? line + tr2(QStringLiteral(" (عُدّلت)"), QStringLiteral(" (altered)")) : line);
+                body_->addWidget(label);
+            }
             if (QLabel* more = moreRowsLabel(std::size(h.versions))) body_->addWidget(more);
         }
     }

@@ -18,6 +18,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/widgets/leave_guard.h"
 #include "app/core/router/app_router.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -141,6 +142,14 @@ CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTra
     // Fresh currencies and defaults on every opening; the form does not wait for them.
     std::shared_ptr<DealSettingsController> settings = deps.settings;
     QTimer::singleShot(0, this, [settings] { settings->load(); });
+    // A half-filled form is not thrown away by Esc or the back arrow without asking.
+    leave_guard::install(this, [this] {
+        for (const QLineEdit* f : {name_, price_, fee_})
+            if (f && !f->text().trimmed().isEmpty()) return true;
+        for (const QPlainTextEdit* f : {description_, terms_})
+            if (f && !f->toPlainText().trimmed().isEmpty()) return true;
+        return deadline_.has_value() || !flow_->images.empty();
+    });
 }
 
 QString CreateTradeScreen::currencyCode() const {
@@ -348,7 +357,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
         if (terms_->toPlainText().size() > 1000) terms_->setPlainText(terms_->toPlainText().left(1000));
     });
     termsCard->layout()->addWidget(terms_);
-    termsCard->layout()->addWidget(createLabel(tr2(QStringLiteral("مثال: الضمان سنة، التركيب على البائع، الاسترجاع خلال 3 أيام"),
+    termsCard->layout()->addWidget(createLabel(tr2(QStringLiteral("مثال: الضمان سنة، التركيب على البائع، الاسترجاع خلال ٣ أيام"),
                                                    QStringLiteral("Example: one-year warranty, installation by the seller, returns within 3 days")),
                                                false, "#8C95A7"));
 
@@ -554,7 +563,7 @@ void CreateTradeScreen::render() {
     descriptionExample_->setText(
         service ? (seller ? tr2(QStringLiteral("مثال: تصميم شعار احترافي مع ثلاثة تعديلات وملفات المصدر"), QStringLiteral("Example: professional logo design with three revisions and the source files"))
                           : tr2(QStringLiteral("مثال: شعار لمتجري بثلاثة اقتراحات، وأريد ملفات المصدر"), QStringLiteral("Example: a logo for my shop with three proposals, and I want the source files")))
-                : (seller ? tr2(QStringLiteral("مثال: لابتوب مستعمل، رام 16، حالته ممتازة، ومعه الشاحن"), QStringLiteral("Example: used laptop, 16 GB RAM, excellent condition, charger included"))
+                : (seller ? tr2(QStringLiteral("مثال: لابتوب مستعمل، رام ١٦، حالته ممتازة، ومعه الشاحن"), QStringLiteral("Example: used laptop, 16 GB RAM, excellent condition, charger included"))
                           : tr2(QStringLiteral("مثال: أريده جديدًا بضمانه، اللون الأسود، مع الشاحن والعلبة"), QStringLiteral("Example: new with its warranty, black, with the charger and the box"))));
     photosTitle_->setText(tr2(QStringLiteral("صور ") + noun, noun + QStringLiteral(" photos")));
     photosSubtitle_->setText(seller ? tr2(QStringLiteral("أضف حتى خمس صور حقيقية لما تبيعه، يراها المشتري قبل قبول الصفقة."),

@@ -309,7 +309,7 @@ void ExpertDispatchCard::render() {
     if (!s.inspectionRequestId) {
         if (s.mayShipDirectToBuyer) {
             f = card(QStringLiteral("expertDispatchFallback"), deal_page::Tone::warning, this);
-            f->layout()->addWidget(text(tr2(QStringLiteral("لم تقبل أيّ شركة شحن خلال 24 ساعة"),
+            f->layout()->addWidget(text(tr2(QStringLiteral("لم تقبل أيّ شركة شحن خلال ٢٤ ساعة"),
                                             QStringLiteral("No shipping company accepted within 24 hours")),
                                         f, true));
             f->layout()->addWidget(text(tr2(QStringLiteral("يمكنك الآن شحن السلعة مباشرةً إلى المشتري بزرّ «تم الشحن» في الأسفل، وتُلغى شحنة الخبير."),

@@ -57,7 +57,7 @@ void showVaultTrashedSnack(QWidget* context, di::ProviderContainer& container, Q
         }(repo, changed, ids);
     };
     // The window's one message bar, staying until it is dismissed or undone.
-    host->showPersistent(tr2(QStringLiteral("انتقلت إلى «المحذوفات» — تبقى 30 يومًا"), QStringLiteral("Moved to Deleted — kept 30 days")),
+    host->showPersistent(tr2(QStringLiteral("انتقلت إلى «المحذوفات» — تبقى ٣٠ يومًا"), QStringLiteral("Moved to Deleted — kept 30 days")),
                          tr2(QStringLiteral("تراجع"), QStringLiteral("Undo")), undo);
     if (AppSnackBar* bar = host->current()) {
         bar->setObjectName(QStringLiteral("vaultTrashedSnack"));

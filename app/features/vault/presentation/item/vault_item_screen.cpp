@@ -409,7 +409,7 @@ QCoro::Task<void> VaultItemScreen::remove() {
     QPointer<VaultItemScreen> self(this);
     const QString id = item_->id;
     auto ask = confirmVaultDelete(this,
-                                  tr2(QStringLiteral(u"تنتقل إلى «المحذوفات» وتبقى فيها 30 يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
+                                  tr2(QStringLiteral(u"تنتقل إلى «المحذوفات» وتبقى فيها ٣٠ يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
                                       QStringLiteral("It moves to Deleted and stays there 30 days, so you can restore it. Links to it stop.")),
                                   tr2(QStringLiteral(u"تحذف ما اخترت؟"), QStringLiteral("Delete what you selected?")));
     if (!co_await std::move(ask) || !self) co_return;

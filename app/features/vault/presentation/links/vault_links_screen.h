@@ -28,7 +28,7 @@ namespace di {
 class ProviderContainer;
 }
 
-// The abbreviated month and day ("Mar 5" / "5 مارس").
+// The abbreviated month and day ("Mar 5" / "٥ مارس").
 QString vaultShortDay(QDate day, bool arabic);
 // "Opened n times", then the end day and the password mark when there are any.
 QString vaultShareSubtitle(const VaultShare& share, bool arabic);
@@ -147,5 +147,6 @@ private:
     QLineEdit* password_;
     QPushButton* openButton_;
     VaultTapList* list_;
+    class QLabel* empty_;  // a page that shares no paper says so in the list's place
     VaultSharedModel* model_;
 };

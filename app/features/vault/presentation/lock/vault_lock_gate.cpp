@@ -85,7 +85,7 @@ QCoro::Task<std::optional<QString>> askVaultPin(QWidget* context, QString title,
             o->close(*pin);
             return;
         }
-        error->setText(tr2(QStringLiteral("اكتب من 4 إلى 6 أرقام"), QStringLiteral("Enter 4 to 6 digits")));
+        error->setText(tr2(QStringLiteral("اكتب من ٤ إلى ٦ أرقام"), QStringLiteral("Enter 4 to 6 digits")));
         error->show();
     };
     QObject::connect(ok, &QPushButton::clicked, panel, confirm);

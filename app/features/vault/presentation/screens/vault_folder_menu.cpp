@@ -54,9 +54,9 @@ QWidget* vaultSheetColumn(const QString& title, QVBoxLayout** rows) {
 
 QString vaultFolderDeleteBody(const VaultFolder& folder) {
     if (folder.folderCount < 1)
-        return tr2(QStringLiteral("تنتقل إلى «المحذوفات» وتبقى فيها 30 يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
+        return tr2(QStringLiteral("تنتقل إلى «المحذوفات» وتبقى فيها ٣٠ يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
                    QStringLiteral("It moves to Deleted and stays there 30 days, so you can restore it. Links to it stop."));
-    return tr2(QStringLiteral("يُحذف المجلّد بما فيه من مجلّدات، والروابط إليه تتوقّف. أوراقه تنتقل إلى «المحذوفات» 30 يومًا."),
+    return tr2(QStringLiteral("يُحذف المجلّد بما فيه من مجلّدات، والروابط إليه تتوقّف. أوراقه تنتقل إلى «المحذوفات» ٣٠ يومًا."),
                QStringLiteral("The folder goes with the folders in it, and its links stop. Its papers move to Deleted for 30 days."));
 }
 

@@ -313,7 +313,7 @@ QCoro::Task<> VaultFolderScreen::pinSelected() {
 QCoro::Task<> VaultFolderScreen::deleteSelected() {
     QPointer<VaultFolderScreen> self(this);
     auto ask = confirmVaultDelete(this,
-                                  tr2(QStringLiteral("تنتقل إلى «المحذوفات» وتبقى فيها 30 يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
+                                  tr2(QStringLiteral("تنتقل إلى «المحذوفات» وتبقى فيها ٣٠ يومًا، فتستطيع استرجاعها. والروابط إليها تتوقّف."),
                                       QStringLiteral("It moves to Deleted and stays there 30 days, so you can restore it. Links to it stop.")),
                                   tr2(QStringLiteral("تحذف ما اخترت؟"), QStringLiteral("Delete what you selected?")));
     const bool yes = co_await std::move(ask);

@@ -462,7 +462,7 @@ VaultTrashScreen::VaultTrashScreen(di::ProviderContainer& container, std::functi
     };
     listCol->addWidget(list_, 1);
     body_ = new VaultStateStack(listHost_,
-                                tr2(QStringLiteral("لا شيء في «المحذوفات».\nما تحذفه يبقى هنا 30 يومًا، فتستطيع استرجاعه."),
+                                tr2(QStringLiteral("لا شيء في «المحذوفات».\nما تحذفه يبقى هنا ٣٠ يومًا، فتستطيع استرجاعه."),
                                     QStringLiteral("Nothing in Deleted.\nWhat you delete stays here 30 days, so you can restore it.")),
                                 this);
     col->addWidget(body_, 1);
@@ -508,7 +508,7 @@ void VaultTrashScreen::rebuild() {
     };
     if (body_->show(items_.has_value(), items_ && items_->empty(), error_, retry) == VaultStateStack::Showing::content) {
         const QString size = vaultSizeLabel(usedBytes_, ar);
-        note_->setText(ar ? QStringLiteral("ما تحذفه يبقى هنا 30 يومًا ثم يُمسح وحده. تشغل الآن ") + size + QStringLiteral(" من مساحتك.")
+        note_->setText(ar ? QStringLiteral("ما تحذفه يبقى هنا ٣٠ يومًا ثم يُمسح وحده. تشغل الآن ") + size + QStringLiteral(" من مساحتك.")
                           : QStringLiteral("What you delete stays here 30 days, then goes by itself. It uses ") + size +
                                 QStringLiteral(" of your space now."));
         QSet<QString> sel(selection_.begin(), selection_.end());

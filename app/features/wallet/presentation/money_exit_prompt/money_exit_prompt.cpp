@@ -32,7 +32,7 @@ QString walletAuthMessageFor(const QString& code) {
         return tr2(QStringLiteral("اختر رقمًا سرّيًّا أقوى — لا تكرار ولا تسلسل"),
                    QStringLiteral("Choose a stronger passcode — avoid repeated or sequential digits"));
     if (code == QStringLiteral("INVALID_PIN_FORMAT") || code == QStringLiteral("validation"))
-        return tr2(QStringLiteral("الرقم السرّي يجب أن يكون 6 أرقام"), QStringLiteral("The passcode must be 6 digits"));
+        return tr2(QStringLiteral("الرقم السرّي يجب أن يكون ٦ أرقام"), QStringLiteral("The passcode must be 6 digits"));
     return tr2(QStringLiteral("تعذّر التأكيد. حاول مرة أخرى."), QStringLiteral("Couldn't confirm. Please try again."));
 }
 

@@ -103,7 +103,7 @@ ForgotPinScreen::ForgotPinScreen(std::shared_ptr<HttpClient> client, bool showDe
         if (kept != typed) code_->setText(kept);
     });
     fc->addWidget(code_);
-    newPin_ = new WalletPinField(tr2(QStringLiteral("رقم سرّي جديد (6 أرقام)"), QStringLiteral("New passcode (6 digits)")), form_);
+    newPin_ = new WalletPinField(tr2(QStringLiteral("رقم سرّي جديد (٦ أرقام)"), QStringLiteral("New passcode (6 digits)")), form_);
     newPin_->setObjectName(QStringLiteral("forgotPinNew"));
     fc->addWidget(newPin_);
     confirm_ = new WalletPinField(tr2(QStringLiteral("أعد إدخال الرقم السرّي"), QStringLiteral("Re-enter the passcode")), form_);
@@ -112,7 +112,7 @@ ForgotPinScreen::ForgotPinScreen(std::shared_ptr<HttpClient> client, bool showDe
     AppTextStyle ns;
     ns.size = 13;
     ns.lineHeight = 1.5;
-    auto* note = new AppText(tr2(QStringLiteral("لحمايتك: بعد تغيير الرقم السرّي لا يخرج مال من حسابك 24 ساعة."),
+    auto* note = new AppText(tr2(QStringLiteral("لحمايتك: بعد تغيير الرقم السرّي لا يخرج مال من حسابك ٢٤ ساعة."),
                                  QStringLiteral("To protect you: after the PIN changes, no money leaves your account for 24 hours.")),
                              ns, form_);
     note->setMaxLines(3);
@@ -209,7 +209,7 @@ QCoro::Task<> ForgotPinScreen::resetPin() {
     const QString otp = code_->text().trimmed();
     const QString pin = newPin_->text().trimmed();
     if (otp.size() != 6) {
-        showError(tr2(QStringLiteral("اكتب رمز التحقّق المكوّن من 6 أرقام."), QStringLiteral("Enter the 6-digit verification code.")));
+        showError(tr2(QStringLiteral("اكتب رمز التحقّق المكوّن من ٦ أرقام."), QStringLiteral("Enter the 6-digit verification code.")));
         co_return;
     }
     if (!isSixDigitCode(pin)) {
@@ -250,7 +250,7 @@ QCoro::Task<> ForgotPinScreen::resetPin() {
     // Busy stays set until the page is gone.
     auto notice = forgotPinNotice(
         this, tr2(QStringLiteral("رقمك السرّي الجديد جاهز"), QStringLiteral("Your new PIN is ready")),
-        tr2(QStringLiteral("لحمايتك لا يخرج مال من حسابك 24 ساعة. إن لم تكن أنت من غيّر الرقم السرّي، افتح «الأجهزة والجلسات» واضغط «لم أكن أنا»."),
+        tr2(QStringLiteral("لحمايتك لا يخرج مال من حسابك ٢٤ ساعة. إن لم تكن أنت من غيّر الرقم السرّي، افتح «الأجهزة والجلسات» واضغط «لم أكن أنا»."),
             QStringLiteral("To protect you, no money leaves your account for 24 hours. If it was not you who changed the PIN, "
                            "open «Devices and sessions» and press «It was not me».")));
     co_await std::move(notice);

@@ -42,7 +42,7 @@ const SendMoneyText kSendMoneyAuthTexts[] = {
     {"LOCKED", "Your wallet is temporarily locked after failed attempts. Try again later.",
      "المحفظة مقفلة مؤقتًا بعد محاولات خاطئة. حاول لاحقًا."},
     {"WEAK_PIN", "Choose a stronger wallet PIN", "اختر رقمًا سرّيًّا أقوى"},
-    {"INVALID_PIN_FORMAT", "Your wallet PIN must be 6 digits", "الرقم السرّي يجب أن يكون 6 أرقام"},
+    {"INVALID_PIN_FORMAT", "Your wallet PIN must be 6 digits", "الرقم السرّي يجب أن يكون ٦ أرقام"},
     {"PIN_NOT_SET", "You have not set a wallet PIN yet", "لم يُضبط الرقم السرّي بعد"},
     {"session_expired", "Your session has expired — sign in again", "انتهت الجلسة، سجّل الدخول من جديد"},
     {"network_error", "Connection failed — please try again", "تعذّر الاتصال، حاول مجددًا"},

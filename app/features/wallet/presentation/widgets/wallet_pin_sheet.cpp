@@ -79,7 +79,7 @@ WalletPinSheet::WalletPinSheet(WalletPinMode mode, const std::optional<QString>&
     sub->setFallbackColor(AppText::ColorRole::textSecondary);
     col->addWidget(sub);
 
-    pin_ = new WalletPinField(creating ? tr2(QStringLiteral("رقم سرّي جديد (6 أرقام)"), QStringLiteral("New passcode (6 digits)"))
+    pin_ = new WalletPinField(creating ? tr2(QStringLiteral("رقم سرّي جديد (٦ أرقام)"), QStringLiteral("New passcode (6 digits)"))
                                        : tr2(QStringLiteral("الرقم السرّي"), QStringLiteral("Passcode")),
                               this);
     pin_->setObjectName(QStringLiteral("walletPinField"));

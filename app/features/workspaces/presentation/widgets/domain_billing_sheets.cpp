@@ -10,6 +10,7 @@
 
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -76,10 +77,10 @@ QCoro::Task<void> billingReconcile(di::ProviderContainer* c, std::shared_ptr<Dom
 }  // namespace
 
 QString domainPaymentPriceText(const DomainQuote& q) {
-    const QString price = moneyInText(q.priceMinor);
-    return tr2(QStringLiteral("هذا المجال خارج حصّتك المجانية. الاشتراك ") + price + QStringLiteral(" شهريًّا، يُخصم من محفظتك."),
+    const QString price = bidi::ltr(q.priceText());
+    return tr2(QStringLiteral("هذا المجال خارج حصّتك المجانية. الاشتراك ") + price + QStringLiteral(" جنيهًا شهريًّا، يُخصم من محفظتك."),
                QStringLiteral("This domain is outside your free allowance. The subscription is ") + price +
-                   QStringLiteral(" a month, charged from your wallet."));
+                   QStringLiteral(" EGP a month, charged from your wallet."));
 }
 
 // --- Payment ---
