@@ -18,6 +18,7 @@
 #include "app/core/l10n/qt_translations.h"
 #include "app/core/network/async_completion.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/router/desktop_shell.h"
 #include "app/core/router/router_provider.h"
@@ -27,6 +28,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/window/window_brand_mark.h"
 #include "app/core/window/window_title.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/features/app_update/data/app_update_repository.h"
 #include "app/features/app_update/presentation/app_update_views.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
@@ -167,6 +169,8 @@ CorvelPayApp::CorvelPayApp(std::unique_ptr<di::ProviderContainer> container, QWi
 
     // The one money-exit authorizer of the process, for the root's lifetime.
     installWalletMoneyExitAuthorizer(*container_, this);
+    // The one same-payment question of the session's money intents.
+    installSamePaymentQuestion(container_->read(moneyIntentsProvider), this);
 
     retitle();
     connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, [this] { retitle(); });

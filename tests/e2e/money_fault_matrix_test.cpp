@@ -45,7 +45,10 @@
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
 #include "app/features/identity/presentation/controllers/sim_line_purchase_controller.h"
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
+#include "app/core/network/money_write_interceptor.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
@@ -263,6 +266,45 @@ TEST_F(MoneyFaultMatrix, EveryMoneyWriteUnderEveryFault) {
     }
 }
 
+// Every row of the composed money-exit table, on the shared client and on the bare one: without
+// its key nothing leaves; with it the write goes out once.
+TEST_F(MoneyFaultMatrix, EveryMoneyExitRowRefusesAKeylessWrite) {
+    composeModules(AppConfig::developmentDefault(), appModules());
+    const std::shared_ptr<const MoneyExitRoutes> table = installedMoneyExitTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->size(), 36u);
+    const std::shared_ptr<HttpClient> bare = buildPlainClient(apiClientOptions(backend->baseUrl()));
+    for (const MoneyExitRoute& row : *table) {
+        // "\A(?:/api/v1/trades/([^/]+)/confirm)\z" -> "/api/v1/trades/x1/confirm"
+        QString path = row.pattern.pattern();
+        path.remove(QStringLiteral("\\A(?:")).remove(QStringLiteral(")\\z"));
+        path.replace(QStringLiteral("([^/]+)"), QStringLiteral("x1")).replace(QStringLiteral("[^/]+"), QStringLiteral("m1"));
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(MoneyWriteInterceptor::isKeyedMoneyRoute(row.method, path));
+        backend->on(row.method, path, FakeReply::json(200, R"({"success":true,"data":{}})"));
+        for (const std::shared_ptr<HttpClient>& c : {client, bare}) {
+            backend->clearLog();
+            HttpRequest keyless;
+            keyless.method = row.method;
+            keyless.path = path;
+            keyless.body = json::Object{{QStringLiteral("amountMinor"), qint64(500)}};
+            try {
+                runTask(c->send(keyless), 3000);
+                ADD_FAILURE() << "a keyless money exit was sent";
+            } catch (const HttpFailure& f) {
+                EXPECT_EQ(f.kind(), HttpFailure::Kind::Unknown);
+            }
+            EXPECT_EQ(backend->count(row.method, path), 0);
+            HttpRequest keyed = keyless;
+            keyed.headers.set("Idempotency-Key", "k-1");
+            runTask(c->send(keyed), 3000);
+            EXPECT_EQ(backend->count(row.method, path), 1);
+        }
+    }
+    // A read of the same path is no write.
+    EXPECT_FALSE(MoneyWriteInterceptor::isKeyedMoneyRoute("GET", QStringLiteral("/api/v1/wallet/withdraw")));
+}
+
 QCoro::Task<> matrixNoWait(int) { co_return; }
 
 TEST_F(MoneyFaultMatrix, SendMoneysRetryScheduleIsWhatTheServerSees) {
@@ -374,6 +416,54 @@ TEST_F(MoneyFaultMatrixSheets, TheWithdrawalSheetUnderEveryFault) {
     const QStringList keys = settleKeys();
     ASSERT_EQ(keys.size(), 2);
     EXPECT_NE(keys[0], keys[1]);
+    delete sheet;
+}
+
+
+TEST_F(MoneyFaultMatrixSheets, ALostDualApprovalRequestFoundByTheReloadEndsItsKey) {
+    const QString settle = QStringLiteral("/api/v1/corporate/company-demo-1/settle");
+    const QString dual = QStringLiteral("/api/v1/corporate/company-demo-1/dual-approval");
+    backend->on("POST", settle, FakeReply::json(409, R"({"success":false,"error":{"code":"REQUIRES_DUAL_APPROVAL"}})"));
+    // A key-honouring server: each new key books one request; the first answer is lost.
+    QStringList booked;
+    bool dropNext = true;
+    backend->on("POST", dual, [&](const FakeRequest& r) {
+        const QString key = QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+        if (!booked.contains(key)) booked << key;
+        if (std::exchange(dropNext, false)) return FakeReply::drop();
+        return FakeReply::json(200, R"({"success":true,"data":{}})");
+    });
+    int approvalReads = 0;
+    backend->on("GET", dual, [&](const FakeRequest&) {
+        ++approvalReads;
+        QByteArrayList rows;
+        for (int i = 0; i < booked.size(); ++i)
+            rows << R"({"id":"a)" + QByteArray::number(i) + R"(","amountMinor":"150050","status":"PENDING","operationType":"EXTERNAL_SETTLEMENT"})";
+        return FakeReply::json(200, R"({"success":true,"data":{"requests":[)" + rows.join(',') + "]}}");
+    });
+    const auto openDual = [&](SettleSheet* sheet) {
+        withdraw(sheet);
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(test_support::spinUntil([&] {
+            b = sheet->findChild<QPushButton*>(QStringLiteral("openDualApproval"));
+            return b && b->isVisible() && b->isEnabled();
+        }));
+        b->click();
+        ASSERT_TRUE(test_support::spinUntil([&] { return sheet->findChild<QWidget*>(QStringLiteral("dualOpened"))->isVisible(); }, 5000));
+    };
+
+    // The answer is lost; the reload reads the approvals, finds the request, and the sheet says
+    // it is open.
+    SettleSheet* sheet = openSheet();
+    openDual(sheet);
+    EXPECT_GE(approvalReads, 1);
+    EXPECT_EQ(booked.size(), 1);
+    delete sheet;
+
+    // Next month's same withdrawal is a new request under a new key, and the server books it.
+    sheet = openSheet();
+    openDual(sheet);
+    EXPECT_EQ(booked.size(), 2);
     delete sheet;
 }
 
@@ -548,6 +638,13 @@ struct RealPage {
     std::vector<const char*> steps = {"appConfirmConfirm"};
     std::function<void(QWidget* page)> finish;  // ends what a done press left open
 };
+
+// The pages whose runner sends by itself (`claim`): a press that waited reads the page again
+// instead of being told the other press's end.
+bool matrixReadsAgainAfterWaiting(const RealPage& page) {
+    const QString name = QString::fromLatin1(page.name);
+    return name == QLatin1String("eSIM number hold") || name == QLatin1String("deal card funding");
+}
 
 // Says the checkout opened, opening nothing.
 class MatrixOpener : public platform::SystemOpener {
@@ -923,7 +1020,11 @@ TEST_F(MoneyFaultMatrixRealPages, EveryPagePressedThroughEveryFault) {
         QElapsedTimer held;
         held.start();
         test_support::spinUntil([&] { return held.hasExpired(kHeldAnswerMs + 300); }, kHeldAnswerMs + 1000);
-        EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown) || page.action(shown); }, 5000));
+        // The press that waited is told how the first one ended, and shows it as its own.
+        if (!matrixReadsAgainAfterWaiting(page))
+            EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown); }, 5000)) << "the press that waited shows done";
+        else
+            EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown) || page.action(shown); }, 5000));
         EXPECT_EQ(keysSent(row).size(), 1) << "one payment under way, one request";
         close();
 

@@ -18,6 +18,8 @@ AppComposition composeModules(const AppConfig& config, const std::vector<const F
     }
     c.screens = screens;
     c.moneyExits = exits;
+    // The keyless-write check of every client reads the same table.
+    installMoneyExitTable(exits);
     c.signOutSteps = steps;
     c.overrides.push_back(screenRegistryProvider.overrideWithValue(screens));
     c.overrides.push_back(moneyExitRoutesProvider.overrideWithValue(c.moneyExits));

@@ -1,10 +1,13 @@
 #include "app/core/money/money_intents.h"
 
 #include <QCoro/QCoroSignal>
+#include <QTimeZone>
 
 #include "app/core/di/error_report.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/json/json_value.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/core/storage/protected_store.h"
@@ -27,6 +30,8 @@ struct MoneyIntents::State {
     std::map<QString, std::shared_ptr<MoneyIntentRecord>> records;
     bool saving = false;
     bool dirty = false;
+    SamePaymentAsk ask;
+    std::function<QDateTime()> now;
 };
 
 namespace {
@@ -38,6 +43,12 @@ QString moneyIntentsAmountId(const QString& amount) {
     return trimmed;
 }
 
+QDateTime moneyIntentsNow(const MoneyIntents::State& s) { return s.now ? s.now() : QDateTime::currentDateTimeUtc(); }
+
+bool moneyIntentsLapsed(const MoneyIntents::State& s, const QDateTime& keptAt) {
+    return keptAt.isValid() && keptAt.secsTo(moneyIntentsNow(s)) >= MoneyIntents::kKeyWindowSecs;
+}
+
 QString moneyIntentsStoredValue(const MoneyIntents::State& s) {
     json::Array list;
     for (const auto& [id, r] : s.records) {
@@ -46,7 +57,8 @@ QString moneyIntentsStoredValue(const MoneyIntents::State& s) {
                                     {QStringLiteral("target"), r->intent.target},
                                     {QStringLiteral("amount"), r->intent.amount},
                                     {QStringLiteral("detail"), r->intent.detail},
-                                    {QStringLiteral("key"), r->key}});
+                                    {QStringLiteral("key"), r->key},
+                                    {QStringLiteral("at"), r->keptAt.toMSecsSinceEpoch()}});
     }
     return QString::fromUtf8(json::serialize(json::Value(std::move(list))));
 }
@@ -94,6 +106,10 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
             MoneyIntent intent{e["action"].toString(), e["target"].toString(), e["amount"].toString(), e["detail"].toString()};
             const QString key = e["key"].toString();
             if (key.isEmpty()) continue;
+            // A key stored before keys were timed counts from now.
+            const std::optional<qint64> at = e["at"].toInt64();
+            const QDateTime keptAt = at ? QDateTime::fromMSecsSinceEpoch(*at, QTimeZone::utc()) : moneyIntentsNow(*s);
+            if (moneyIntentsLapsed(*s, keptAt)) continue;
             auto& r = s->records[MoneyIntents::idOf(intent)];
             if (!r) {
                 r = std::make_shared<MoneyIntentRecord>();
@@ -103,6 +119,7 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
             // An intent pressed while the keys were read keeps the stored key all the same.
             if (!r->busy) {
                 r->key = key;
+                r->keptAt = keptAt;
                 r->unknown = true;
             }
         }
@@ -170,13 +187,16 @@ std::shared_ptr<MoneyIntentRecord> MoneyIntents::record(const MoneyIntent& inten
         r->intent = intent;
         r->generation = s_->generation;
     }
+    // Past the server's key window the key would be taken for a new request: it names nothing.
+    if (!r->busy && !r->key.isEmpty() && moneyIntentsLapsed(*s_, r->keptAt)) settle(r, MoneyOutcome::refused);
     return r;
 }
 
 QString MoneyIntents::keptKey(const MoneyIntent& intent) {
     moneyIntentsSync(s_);
     auto it = s_->records.find(idOf(intent));
-    return it == s_->records.end() ? QString() : it->second->key;
+    if (it == s_->records.end()) return QString();
+    return record(intent)->key;
 }
 
 bool MoneyIntents::busy(const MoneyIntent& intent) {
@@ -185,11 +205,15 @@ bool MoneyIntents::busy(const MoneyIntent& intent) {
     return it != s_->records.end() && it->second->busy;
 }
 
-void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutcome outcome) {
+void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutcome outcome, std::any value,
+                          std::exception_ptr error) {
     if (!r) return;
     const bool wasStored = r->unknown;
+    r->last = MoneyWriteEnded{outcome, std::move(value), std::move(error), moneyIntentsNow(*s_)};
+    ++r->ends;
     if (outcome == MoneyOutcome::unknown) {
         r->unknown = true;
+        r->unknownAt = moneyEventOrder();
     } else {
         r->key.clear();
         r->unknown = false;
@@ -209,26 +233,59 @@ void MoneyIntents::forget(const MoneyIntent& intent) {
     settle(it->second, MoneyOutcome::refused);
 }
 
+void MoneyIntents::resolve(const MoneyIntent& intent, bool made) {
+    moneyIntentsSync(s_);
+    auto it = s_->records.find(idOf(intent));
+    if (it == s_->records.end() || it->second->key.isEmpty() || !it->second->unknown) return;
+    settle(it->second, made ? MoneyOutcome::done : MoneyOutcome::refused);
+}
+
+bool MoneyIntents::hasUnknown() {
+    moneyIntentsSync(s_);
+    for (const auto& [id, r] : s_->records)
+        if (r->unknown && !r->key.isEmpty() && !moneyIntentsLapsed(*s_, r->keptAt)) return true;
+    return false;
+}
+
+void MoneyIntents::setSamePaymentAsk(SamePaymentAsk ask) { s_->ask = std::move(ask); }
+
+const SamePaymentAsk& MoneyIntents::samePaymentAsk() const { return s_->ask; }
+
+void MoneyIntents::setClock(std::function<QDateTime()> now) { s_->now = std::move(now); }
+
+QDateTime MoneyIntents::now() const { return moneyIntentsNow(*s_); }
+
 QCoro::Task<> MoneyIntents::clear() {
     std::shared_ptr<State> s = s_;
     moneyIntentsSync(s);
-    const QString user = s->loadedUser;
+    // The stored keys stay: only they tell a lost answer's payment from a new one when the user
+    // signs in again (a forced sign-out as much as the user's own). The next sign-in reads them.
     ++s->generation;
     s->records.clear();
     s->dirty = false;
+    s->synced = false;
     // A read still under way belongs to the ended session: nobody waits for it any more.
     if (s->loading) {
         s->loading = false;
         Q_EMIT s->loadSignal.ended();
     }
-    if (!s->store || user.isEmpty()) co_return;
-    try {
-        auto t = s->store->remove(storeKeyOf(user));
-        co_await std::move(t);
-    } catch (...) {
-        di::reportError(std::current_exception(), QStringLiteral("removing money intents"));
-    }
+    co_return;
 }
+
+QString samePaymentQuestionText(const MoneyIntent& intent, const QDateTime& at) {
+    const QString time = at.toLocalTime().toString(QStringLiteral("HH:mm"));
+    const std::optional<MinorUnits> minor = tryParseMinorUnits(json::Value(intent.amount.trimmed()));
+    if (!minor)
+        return tr2(QStringLiteral("ربما تمّت عملية دفع بدأتها الساعة %1 بالفعل. هل هذه العملية نفسها؟").arg(time),
+                   QStringLiteral("A payment started at %1 may already have gone through. Is this the same payment?").arg(time));
+    const QString money = moneyInText(*minor);
+    return tr2(QStringLiteral("ربما تمّت بالفعل عملية دفع بمبلغ %1 الساعة %2. هل هذه العملية نفسها؟").arg(money, time),
+               QStringLiteral("A payment of %1 at %2 may already have gone through. Is this the same payment?").arg(money, time));
+}
+
+QString samePaymentYesText() { return tr2(QStringLiteral("نعم، العملية نفسها"), QStringLiteral("Yes, the same one")); }
+
+QString samePaymentNoText() { return tr2(QStringLiteral("لا، عملية جديدة"), QStringLiteral("No, a new one")); }
 
 const di::Provider<std::shared_ptr<MoneyIntents>> moneyIntentsProvider{
     "moneyIntentsProvider", [](di::Ref& ref) {

@@ -5,8 +5,10 @@
 // way. Pages and sheets come and go; the intent's key stays here until a definite answer, so
 // closing a sheet mid-flight or after a lost answer and opening it again can never send the
 // same payment under a second key. Keys of lost answers are also kept in the protected store,
-// so a restart reuses them. Sign-out empties it.
+// so a restart and a sign-in again reuse them, until the server's key window has passed.
+// Sign-out empties the memory; the stored keys of lost answers stay for that user.
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -28,8 +30,12 @@ class MoneyIntentRecord : public QObject {
 public:
     MoneyIntent intent;
     QString key;        // empty until the first attempt; dropped by a definite answer
+    QDateTime keptAt;   // when the key was minted: it lapses with the server's key window
     bool busy = false;  // a write of this intent is under way (or its page is reloading)
     bool unknown = false;
+    quint64 unknownAt = 0;  // the order of events when the lost answer was told (0: before this run)
+    std::optional<MoneyWriteEnded> last;  // how its last write ended
+    quint64 ends = 0;                     // writes ended so far
     quint64 generation = 0;  // the session the record belongs to
 
     void setBusy(bool on);
@@ -45,8 +51,27 @@ Q_SIGNALS:
     void ended();
 };
 
+// Put to the user when a key kept from a lost answer would go with a press from a page opened
+// since: is this the same payment? `words` say which one and when.
+struct SamePaymentQuestion {
+    MoneyIntent intent;
+    QDateTime at;
+    QString words;
+};
+// True: the same payment (the kept key goes); false: a new one; nothing: the user closed it.
+using SamePaymentAsk = std::function<QCoro::Task<std::optional<bool>>(SamePaymentQuestion)>;
+
+// "A payment of EGP 200 at 14:05 may already have gone through. Is this the same payment?"
+QString samePaymentQuestionText(const MoneyIntent& intent, const QDateTime& at);
+// The answers of the question: yes, the same; no, a new one.
+QString samePaymentYesText();
+QString samePaymentNoText();
+
 class MoneyIntents {
 public:
+    // The server keeps a key's answer this long; a kept key older than that names nothing.
+    static constexpr qint64 kKeyWindowSecs = 24 * 60 * 60;
+
     // Kept in memory only (tests, nobody signed in).
     MoneyIntents();
     // `user` names the signed-in user (empty: nobody); keys of lost answers are kept in `store`
@@ -65,11 +90,26 @@ public:
     // The key kept for an intent; empty when none.
     QString keptKey(const MoneyIntent& intent);
     bool busy(const MoneyIntent& intent);
-    // A definite answer drops the intent's key; an unknown one keeps it (and stores it).
-    void settle(const std::shared_ptr<MoneyIntentRecord>& record, MoneyOutcome outcome);
+    // A definite answer drops the intent's key; an unknown one keeps it (and stores it). The
+    // end is kept on the record for the presses that waited for it.
+    void settle(const std::shared_ptr<MoneyIntentRecord>& record, MoneyOutcome outcome, std::any value = {},
+                std::exception_ptr error = {});
     void forget(const MoneyIntent& intent);
-    // Sign-out: forgets every intent and removes the user's stored keys.
+    // A page's reload found the lost answer's payment made, or proved it absent.
+    void resolve(const MoneyIntent& intent, bool made);
+    // Some payment of the signed-in user has no known outcome yet.
+    bool hasUnknown();
+    // Sign-out: forgets every intent; the stored keys of lost answers stay for the user's next
+    // sign-in (they lapse with the key window).
     QCoro::Task<> clear();
+
+    // Asks the same-payment question (the application root installs it). Without one the kept
+    // key goes, as the same payment.
+    void setSamePaymentAsk(SamePaymentAsk ask);
+    const SamePaymentAsk& samePaymentAsk() const;
+    // The clock keys are timed by (tests set their own).
+    void setClock(std::function<QDateTime()> now);
+    QDateTime now() const;
 
     // The identity of an intent: its four parts, the amount as the money value it names.
     static QString idOf(const MoneyIntent& intent);

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroSignal>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_amount.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/server_refusals.h"
@@ -49,6 +50,24 @@ QCoro::Task<bool> moneyWriteCompleted(QCoro::Task<void> write) {
     co_return true;
 }
 
+quint64 moneyEventOrder() {
+    static quint64 order = 0;
+    return ++order;
+}
+
+MoneyWriteState::MoneyWriteState() : openedAt(moneyEventOrder()) {}
+
+QString moneyIntentAmount(QStringView typed) {
+    // Grouping is folded: the Arabic thousands separator always, "," when a "." (or the Arabic
+    // decimal separator) marks the fraction; a lone "," is the decimal separator, as typed.
+    QString text = typed.toString();
+    text.remove(QChar(0x066C));
+    if (text.contains(u'.') || text.contains(QChar(0x066B))) text.remove(u',');
+    const QString cleaned = normalizeAmountInput(text);
+    if (const std::optional<MinorUnits> minor = parseMajorToMinorUnits(cleaned)) return QString::fromStdString(minor->str());
+    return typed.trimmed().toString();
+}
+
 void MoneyWriteState::setBusy(bool on) {
     if (busy == on) return;
     busy = on;
@@ -58,15 +77,38 @@ void MoneyWriteState::setBusy(bool on) {
 QString MoneyWriteState::keyFor(const MoneyIntent& i) {
     record = intents->record(i);
     intent = i;
-    if (record->key.isEmpty()) record->key = mint && ownerAlive ? mint(i) : uuidV4();
+    if (record->key.isEmpty()) {
+        record->key = mint && ownerAlive ? mint(i) : uuidV4();
+        record->keptAt = intents->now();
+    }
     return record->key;
 }
 
-void MoneyWriteState::settle(MoneyOutcome outcome) { intents->settle(record, outcome); }
+void MoneyWriteState::settle(MoneyOutcome outcome, std::any value, std::exception_ptr error) {
+    intents->settle(record, outcome, std::move(value), std::move(error));
+}
 
 QString MoneyWriteState::pendingKey() const { return record ? record->key : QString(); }
 
-QCoro::Task<std::optional<QString>> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s, MoneyIntent intent) {
+namespace {
+// The same payment, or a new one? Asked only of a page opened after the lost answer was told.
+QCoro::Task<std::optional<bool>> moneyWriteAskSame(std::shared_ptr<MoneyWriteState> s, std::shared_ptr<MoneyIntentRecord> rec) {
+    const SamePaymentAsk ask = s->intents->samePaymentAsk();
+    if (!ask) co_return true;
+    const QDateTime at = rec->keptAt.isValid() ? rec->keptAt : s->intents->now();
+    SamePaymentQuestion q{rec->intent, at, {}};
+    q.words = s->samePaymentWords && s->ownerAlive ? s->samePaymentWords(rec->intent, at) : samePaymentQuestionText(rec->intent, at);
+    try {
+        auto t = ask(std::move(q));
+        co_return co_await std::move(t);
+    } catch (...) {
+        di::reportError(std::current_exception(), QStringLiteral("same-payment question"));
+    }
+    co_return std::nullopt;
+}
+}  // namespace
+
+QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s, MoneyIntent intent) {
     s->setBusy(true);
     std::shared_ptr<MoneyIntents> intents = s->intents;
     auto ready = intents->ready();
@@ -74,25 +116,70 @@ QCoro::Task<std::optional<QString>> moneyWriteBegin(std::shared_ptr<MoneyWriteSt
     std::shared_ptr<MoneyIntentRecord> rec = intents->record(intent);
     s->intent = intent;
     s->record = rec;
+    MoneyWriteStart start;
     if (rec->busy) {
-        // Pressed again from a page opened after the first press: that write decides.
+        // Pressed again from a page opened after the first press: that write decides, and this
+        // page tells its end.
+        const quint64 ends = rec->ends;
         while (rec->busy) co_await qCoro(rec.get(), &MoneyIntentRecord::busyChanged);
-        s->setBusy(false);
-        co_return std::nullopt;
+        if (rec->ends != ends && rec->last) start.waited = rec->last;
+        else start.waited = MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, intents->now()};
+        co_return start;
     }
     rec->setBusy(true);
-    co_return s->keyFor(intent);
+    if (!rec->key.isEmpty() && rec->unknown && rec->unknownAt < s->openedAt) {
+        auto asked = moneyWriteAskSame(s, rec);
+        const std::optional<bool> same = co_await std::move(asked);
+        if (!same) {
+            rec->setBusy(false);
+            s->setBusy(false);
+            start.silent = true;
+            co_return start;
+        }
+        // Another payment of the same sum: the kept key stays the old one's no longer.
+        if (!*same) intents->settle(rec, MoneyOutcome::refused);
+    }
+    start.key = s->keyFor(intent);
+    co_return start;
 }
 
-QCoro::Task<void> moneyWriteEnd(std::shared_ptr<MoneyWriteState> s, MoneyOutcome outcome) {
+QCoro::Task<MoneyWriteStart> moneyWriteAgain(std::shared_ptr<MoneyWriteState> s, MoneyIntent intent) {
+    MoneyWriteStart start;
     std::shared_ptr<MoneyIntentRecord> rec = s->record;
-    s->settle(outcome);
+    if (!rec || !rec->busy || MoneyIntents::idOf(rec->intent) != MoneyIntents::idOf(intent)) {
+        start.silent = true;
+        co_return start;
+    }
+    const quint64 ends = rec->ends;
+    while (rec->busy) co_await qCoro(rec.get(), &MoneyIntentRecord::busyChanged);
+    if (rec->ends != ends && rec->last) start.waited = rec->last;
+    else start.waited = MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, s->intents->now()};
+    start.again = true;
+    co_return start;
+}
+
+QCoro::Task<MoneyOutcome> moneyWriteEnd(std::shared_ptr<MoneyWriteState> s, MoneyOutcome outcome, std::any value,
+                                        std::exception_ptr error) {
+    std::shared_ptr<MoneyIntentRecord> rec = s->record;
+    s->settle(outcome, std::move(value), error);
     // An unknown outcome keeps the action blocked until the page has read the truth again.
+    if (outcome == MoneyOutcome::unknown && s->reconcile && s->ownerAlive) {
+        const quint64 ends = rec ? rec->ends : 0;
+        auto again = moneyWriteReconcile(s);
+        co_await std::move(again);
+        // The reload found the payment made: the page says so, and so do the presses waiting.
+        if (rec && rec->ends != ends && rec->last && rec->last->outcome == MoneyOutcome::done) outcome = MoneyOutcome::done;
+    }
+    if (rec) rec->setBusy(false);
+    s->setBusy(false);
+    co_return outcome;
+}
+
+QCoro::Task<void> moneyWriteWaited(std::shared_ptr<MoneyWriteState> s, MoneyOutcome outcome) {
     if (outcome == MoneyOutcome::unknown && s->reconcile && s->ownerAlive) {
         auto again = moneyWriteReconcile(s);
         co_await std::move(again);
     }
-    if (rec) rec->setBusy(false);
     s->setBusy(false);
 }
 
@@ -115,6 +202,8 @@ MoneyWrite::MoneyWrite(std::shared_ptr<MoneyIntents> intents, std::function<QStr
 void MoneyWrite::useIntents(std::shared_ptr<MoneyIntents> intents) {
     if (intents) state_->intents = std::move(intents);
 }
+
+void MoneyWrite::resolve(const MoneyIntent& intent, bool made) { state_->intents->resolve(intent, made); }
 
 bool MoneyWrite::busyFor(const MoneyIntent& intent) const { return state_->intents->busy(intent); }
 

@@ -9,10 +9,13 @@
 //   });
 //   switch (r.outcome) { done: ...; refused: show the server's text; unknown: say so, reload }
 
+#include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <qcoro/qcorotask.h>
 
+#include <any>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -53,22 +56,41 @@ bool moneyExitPromptCancelled(std::exception_ptr error);
 struct MoneyIntent {
     QString action;  // what
     QString target;  // for whom or on what
-    QString amount;  // how much
+    QString amount;  // how much, in minor units (`moneyIntentAmount` for a typed amount)
     QString detail;  // whatever else makes it another payment (a note, a milestone)
     bool operator==(const MoneyIntent&) const = default;
 };
 
+// A typed amount ("200", "200.00", "٢٠٠٫٠٠", "1,500.50") as an intent's amount: its value in
+// minor units, so every way of typing one sum names one intent. A text that is no amount
+// stays as typed (trimmed).
+QString moneyIntentAmount(QStringView typed);
+
+// How a press ended. A press that waited for another page's write of the same intent gets that
+// write's outcome (`waited`), to be shown as the page's own: done, refused with its reason, or
+// unknown. Only `silent` has nothing to say.
 template <class T>
 struct MoneyWriteResult {
     MoneyOutcome outcome = MoneyOutcome::unknown;
     std::optional<T> value;    // the write's result, when it gave one
     std::exception_ptr error;  // the failure, also for a done write whose reply was unreadable
     QString key;               // the key the write carried
-    bool started = true;       // false: a write was already running and nothing was sent
+    bool waited = false;       // another page's press of the intent was under way: its outcome
+    // Nothing was sent and nothing needs saying: the step was pressed for another intent while
+    // it runs, or the user closed the same-payment question.
+    bool silent = false;
 
-    bool done() const { return started && outcome == MoneyOutcome::done; }
-    bool refused() const { return started && outcome == MoneyOutcome::refused; }
-    bool unknown() const { return started && outcome == MoneyOutcome::unknown; }
+    bool done() const { return !silent && outcome == MoneyOutcome::done; }
+    bool refused() const { return !silent && outcome == MoneyOutcome::refused; }
+    bool unknown() const { return !silent && outcome == MoneyOutcome::unknown; }
+};
+
+// The last end of an intent's write: what a press that waited for it is told.
+struct MoneyWriteEnded {
+    MoneyOutcome outcome = MoneyOutcome::unknown;
+    std::any value;  // the write's result, when it gave one
+    std::exception_ptr error;
+    QDateTime at;
 };
 
 // Says that the outcome could not be confirmed and that the page shows what is true now.
@@ -80,8 +102,14 @@ QCoro::Task<bool> moneyWriteCompleted(QCoro::Task<void> write);
 class MoneyIntents;
 class MoneyIntentRecord;
 
+// The session-wide order of money events (a step made, a lost answer told): tells whether a page
+// was opened after a lost answer was shown.
+quint64 moneyEventOrder();
+
 // One step's own state; the intent's key and busy flag live in the session's `MoneyIntents`.
 struct MoneyWriteState {
+    MoneyWriteState();
+    quint64 openedAt = 0;  // the session-wide order of events when the step was made
     std::function<QString(const MoneyIntent&)> mint;
     std::shared_ptr<MoneyIntents> intents;
     std::optional<MoneyIntent> intent;          // the intent this step ran last
@@ -90,38 +118,62 @@ struct MoneyWriteState {
     bool ownerAlive = true;
     std::function<void()> onBusyChanged;
     std::function<QCoro::Task<void>()> reconcile;
+    std::function<QString(const MoneyIntent&, const QDateTime&)> samePaymentWords;
 
     void setBusy(bool on);
     QString keyFor(const MoneyIntent& i);
-    void settle(MoneyOutcome outcome);
+    void settle(MoneyOutcome outcome, std::any value = {}, std::exception_ptr error = {});
     QString pendingKey() const;
 };
 
 QCoro::Task<void> moneyWriteReconcile(std::shared_ptr<MoneyWriteState> state);
-// The intent's key, or nothing when a press of the same intent (from this or another page) is
-// under way: that one is waited for and nothing is sent.
-QCoro::Task<std::optional<QString>> moneyWriteBegin(std::shared_ptr<MoneyWriteState> state, MoneyIntent intent);
+
+// How a press starts: with the key to send, or with nothing to send (a press of the same intent
+// was under way: `waited` holds how it ended; or `silent`).
+struct MoneyWriteStart {
+    std::optional<QString> key;
+    std::optional<MoneyWriteEnded> waited;
+    bool again = false;  // waited for this very step's press: that one reloaded the page
+    bool silent = false;
+};
+// The intent's key; when a press of the same intent (from this or another page) is under way,
+// waits for it and sends nothing. A key kept from a lost answer that a page opened since then
+// would send is first put to the user as the same payment or a new one.
+QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> state, MoneyIntent intent);
+// The step is pressed again while it runs: for the same intent the press waits for the one under
+// way and is told its end (a step shared by pages); otherwise it is silent.
+QCoro::Task<MoneyWriteStart> moneyWriteAgain(std::shared_ptr<MoneyWriteState> state, MoneyIntent intent);
 // Keeps or drops the key by the outcome, reloads the page after an unknown one, frees the intent.
-QCoro::Task<void> moneyWriteEnd(std::shared_ptr<MoneyWriteState> state, MoneyOutcome outcome);
+// Gives the outcome the page speaks: a reload that found the payment made turns unknown to done.
+QCoro::Task<MoneyOutcome> moneyWriteEnd(std::shared_ptr<MoneyWriteState> state, MoneyOutcome outcome, std::any value,
+                                        std::exception_ptr error);
+// A press that waited: the other write's end, reloaded by this page too when it was unknown.
+QCoro::Task<void> moneyWriteWaited(std::shared_ptr<MoneyWriteState> state, MoneyOutcome outcome);
 
 template <class T>
 QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> s, MoneyIntent intent,
                                                std::function<QCoro::Task<T>(QString)> write,
                                                std::function<MoneyOutcome(std::exception_ptr)> classify) {
     MoneyWriteResult<T> r;
-    if (s->busy) {
-        r.started = false;
+    auto begin = s->busy ? moneyWriteAgain(s, std::move(intent)) : moneyWriteBegin(s, std::move(intent));
+    MoneyWriteStart start = co_await std::move(begin);
+    if (start.silent) {
+        r.silent = true;
         r.outcome = MoneyOutcome::refused;
         co_return r;
     }
-    auto begin = moneyWriteBegin(s, std::move(intent));
-    const std::optional<QString> key = co_await std::move(begin);
-    if (!key) {
-        r.started = false;
-        r.outcome = MoneyOutcome::refused;
+    if (start.waited) {
+        r.waited = true;
+        r.outcome = start.waited->outcome;
+        r.error = start.waited->error;
+        if (const T* v = std::any_cast<T>(&start.waited->value)) r.value = *v;
+        if (!start.again) {
+            auto end = moneyWriteWaited(s, r.outcome);
+            co_await std::move(end);
+        }
         co_return r;
     }
-    r.key = *key;
+    r.key = *start.key;
     try {
         auto t = write(r.key);
         r.value = co_await std::move(t);
@@ -130,8 +182,10 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
         r.error = std::current_exception();
         r.outcome = classify ? classify(r.error) : moneyOutcomeOf(r.error);
     }
-    auto end = moneyWriteEnd(s, r.outcome);
-    co_await std::move(end);
+    std::any value;
+    if (r.value) value = *r.value;
+    auto end = moneyWriteEnd(s, r.outcome, std::move(value), r.error);
+    r.outcome = co_await std::move(end);
     co_return r;
 }
 
@@ -183,10 +237,20 @@ public:
     // Called whenever the busy flag changes (the page enables or disables its button).
     void setOnBusyChanged(std::function<void()> f) { state_->onBusyChanged = std::move(f); }
     // Run after an unknown outcome while the action is still blocked: reloads the page's truth.
+    // A reload that finds the payment made or proves it absent says so through `resolve`.
     void setReconcile(std::function<QCoro::Task<void>()> f) { state_->reconcile = std::move(f); }
+    // The page's reload found the lost answer's payment made (true: done) or proved it absent
+    // (false): either way the kept key is settled and the next press is a new payment.
+    void resolve(const MoneyIntent& intent, bool made);
+    // The words of the same-payment question for this step's intents (the default names the
+    // amount and the time).
+    void setSamePaymentWords(std::function<QString(const MoneyIntent&, const QDateTime&)> f) {
+        state_->samePaymentWords = std::move(f);
+    }
 
-    // Sends `write` with the intent's key. A second run while one is under way sends nothing
-    // (`started` false). Done and refused drop the key; unknown keeps it for the next press.
+    // Sends `write` with the intent's key. A second run of the intent while one is under way
+    // sends nothing and is told the first one's end. Done and refused drop the key; unknown keeps
+    // it for the next press.
     template <class T>
     QCoro::Task<MoneyWriteResult<T>> run(MoneyIntent intent, std::function<QCoro::Task<T>(QString key)> write,
                                          Classify classify = {}) {

@@ -34,3 +34,14 @@ std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& p
     }
     return std::nullopt;
 }
+
+namespace {
+std::shared_ptr<const MoneyExitRoutes>& moneyExitTableSlot() {
+    static std::shared_ptr<const MoneyExitRoutes> table;
+    return table;
+}
+}  // namespace
+
+void installMoneyExitTable(std::shared_ptr<const MoneyExitRoutes> routes) { moneyExitTableSlot() = std::move(routes); }
+
+std::shared_ptr<const MoneyExitRoutes> installedMoneyExitTable() { return moneyExitTableSlot(); }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,3 +30,8 @@ using MoneyExitRoutes = std::vector<MoneyExitRoute>;
 // the path. Never fails.
 std::optional<MoneyExit> moneyExitFor(const QByteArray& method, const QString& path,
                                       const std::vector<MoneyExitRoute>& routes);
+
+// The table the application composed, for the checks that run outside any container (every
+// client's transport, the bare one's too). Installed by the composition; empty until then.
+void installMoneyExitTable(std::shared_ptr<const MoneyExitRoutes> routes);
+std::shared_ptr<const MoneyExitRoutes> installedMoneyExitTable();

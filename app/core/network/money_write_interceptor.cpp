@@ -1,5 +1,6 @@
 #include "app/core/network/money_write_interceptor.h"
 
+#include "app/core/network/money_exit_routes.h"
 #include "app/core/network/money_write_transport.h"
 #include "app/core/network/http_types.h"
 
@@ -49,22 +50,19 @@ bool MoneyWriteInterceptor::mustNotResend(const HttpRequest& request) {
 }
 
 bool MoneyWriteInterceptor::isKeyedMoneyRoute(const QByteArray& method, const QString& path) {
-    // Writes that move or charge money and that the server tells apart by their key only.
-    static const QRegularExpression routes(QStringLiteral(
+    // Every money exit, and the money moves that need no action authorization: writes the
+    // server tells apart by their key only.
+    static const QRegularExpression moves(QStringLiteral(
         "^/api/v1/(?:"
-        "corporate/[^/]+/settle|corporate/[^/]+/dual-approval|corporate/dual-approval/[^/]+/execute|"
-        "trades/[^/]+/(?:lock|confirm|amend/approve|return-received|inspection-return-received)|"
-        "trades/[^/]+/milestones/[^/]+/release|disputes/[^/]+/open|"
-        "contracts/[^/]+/(?:termination/accept|proof-files|seal/issue)|"
-        "chat/ledger/requests/[^/]+/approve|chat/ledger/pages/[^/]+/settle|"
-        "wallet/send|me/deal-settings/send-to-account|loyalty/redeem|"
-        "shipping/[^/]+/received|ccash/transactions|merchant/invoices/[^/]+/send|"
-        "sim/lines|user-domains/pay|deposit/intent"
+        "wallet/send|trades/[^/]+/lock|disputes/[^/]+/open|corporate/[^/]+/dual-approval|loyalty/redeem|"
+        "ccash/transactions|merchant/invoices/[^/]+/send|sim/lines|deposit/intent"
         ")$"));
     const QByteArray upper = method.toUpper();
     if (upper != "POST" && upper != "PUT" && upper != "PATCH" && upper != "DELETE") return false;
     const QString local = path.startsWith(QLatin1String("http")) ? QUrl(path).path(QUrl::FullyEncoded) : path;
-    return routes.match(local).hasMatch();
+    if (const std::shared_ptr<const MoneyExitRoutes> exits = installedMoneyExitTable(); exits && moneyExitFor(upper, local, *exits))
+        return true;
+    return moves.match(local).hasMatch();
 }
 
 bool MoneyWriteInterceptor::carriesMoneyKey(const HttpRequest& request) {

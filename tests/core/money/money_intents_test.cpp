@@ -2,6 +2,8 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <QTimeZone>
+
 #include "app/core/money/money_intents.h"
 #include "app/core/network/http_types.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -63,7 +65,9 @@ TEST(MoneyIntents, APageOpenedAgainFindsTheKeyAndTheBusyStateOfItsIntent) {
     w.failNext = intentsFailure(HttpFailure::Kind::ReceiveTimeout, 0);
     w.hold = false;
     ASSERT_TRUE(test_support::spinUntil([&] { return inFlight->done && pressed->done; }));
-    EXPECT_FALSE(pressed->value->started);
+    // The press that waited is told the lost answer, as the first page is.
+    EXPECT_TRUE(pressed->value->waited);
+    EXPECT_TRUE(pressed->value->unknown());
     EXPECT_TRUE(inFlight->value->unknown());
     EXPECT_EQ(w.keys.size(), 1);
 
@@ -104,7 +108,7 @@ TEST(MoneyIntents, AnIntentIsItsMoneyValueNotTheTextThatNamedIt) {
     EXPECT_NE(MoneyIntents::idOf(other), MoneyIntents::idOf(kIntentsPay));
 }
 
-TEST(MoneyIntents, KeysOfLostAnswersOutliveARestartAndGoAtSignOut) {
+TEST(MoneyIntents, KeysOfLostAnswersOutliveARestartAndASignOut) {
     auto store = std::make_shared<MemoryProtectedStore>();
     QString user = QStringLiteral("u1");
     auto userFn = [&user] { return user; };
@@ -125,7 +129,8 @@ TEST(MoneyIntents, KeysOfLostAnswersOutliveARestartAndGoAtSignOut) {
         ASSERT_TRUE(test_support::spinUntil([&] { return !store->contains(MoneyIntents::storeKeyOf("u1")); }));
     }
 
-    // Another user never finds them; sign-out removes the user's stored keys.
+    // Another user never finds them; a sign-out (forced or not) keeps them for the user's next
+    // sign-in.
     auto intents = std::make_shared<MoneyIntents>(store, userFn);
     w.failNext = intentsFailure(HttpFailure::Kind::ConnectionError, 0);
     runTask(MoneyWrite(intents).run<int>(kIntentsPay, w.fn()));
@@ -134,9 +139,167 @@ TEST(MoneyIntents, KeysOfLostAnswersOutliveARestartAndGoAtSignOut) {
     user = QStringLiteral("u1");
     runTask(intents->ready());
     EXPECT_EQ(intents->keptKey(kIntentsPay), w.keys[2]);
+    EXPECT_TRUE(intents->hasUnknown());
     runTask(intents->clear());
+    user.clear();
     EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
-    EXPECT_FALSE(store->contains(MoneyIntents::storeKeyOf("u1")));
+    EXPECT_TRUE(store->contains(MoneyIntents::storeKeyOf("u1")));
+    user = QStringLiteral("u1");
+    runTask(intents->ready());
+    EXPECT_EQ(intents->keptKey(kIntentsPay), w.keys[2]);
+}
+
+TEST(MoneyIntents, APressThatWaitedIsToldTheFirstWritesEnd) {
+    struct Case {
+        const char* name;
+        std::optional<HttpFailure> failure;
+        MoneyOutcome outcome;
+    } cases[] = {
+        {"done", std::nullopt, MoneyOutcome::done},
+        {"refused", intentsFailure(HttpFailure::Kind::BadResponse, 409), MoneyOutcome::refused},
+        {"unknown", intentsFailure(HttpFailure::Kind::ConnectionError, 0), MoneyOutcome::unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto intents = std::make_shared<MoneyIntents>();
+        IntentsScript w;
+        MoneyWrite first(intents), second(intents);
+        int reloads = 0;
+        second.setReconcile([&reloads]() -> QCoro::Task<void> {
+            ++reloads;
+            co_return;
+        });
+        w.hold = true;
+        auto a = startTask(first.run<int>(kIntentsPay, w.fn()));
+        auto b = startTask(second.run<int>(kIntentsPay, w.fn()));
+        w.failNext = c.failure;
+        w.hold = false;
+        ASSERT_TRUE(test_support::spinUntil([&] { return a->done && b->done; }));
+        const MoneyWriteResult<int>& r = *b->value;
+        EXPECT_TRUE(r.waited);
+        EXPECT_FALSE(r.silent);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.value.has_value(), c.outcome == MoneyOutcome::done);
+        EXPECT_EQ(r.error != nullptr, c.outcome != MoneyOutcome::done);
+        // The waiting page reads its truth again after a lost answer, as the first one does.
+        EXPECT_EQ(reloads, c.outcome == MoneyOutcome::unknown ? 1 : 0);
+        EXPECT_EQ(w.keys.size(), 1);
+        EXPECT_FALSE(second.busy());
+    }
+}
+
+// A lost answer's key, and the pages that may send it again.
+class MoneyIntentsKept : public ::testing::Test {
+protected:
+    void SetUp() override {
+        intents->setClock([this] { return now; });
+        intents->setSamePaymentAsk([this](SamePaymentQuestion q) -> QCoro::Task<std::optional<bool>> {
+            asked << q.words;
+            co_return answer;
+        });
+    }
+    void loseOne(MoneyWrite& step) {
+        w.failNext = intentsFailure(HttpFailure::Kind::ReceiveTimeout, 0);
+        ASSERT_TRUE(runTask(step.run<int>(kIntentsPay, w.fn())).unknown());
+    }
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(14, 5), QTimeZone::utc());
+    std::shared_ptr<MoneyIntents> intents = std::make_shared<MoneyIntents>();
+    IntentsScript w;
+    QStringList asked;
+    std::optional<bool> answer = true;
+};
+
+TEST_F(MoneyIntentsKept, APageOpenedAfterALostAnswerAsksWhetherItIsTheSamePayment) {
+    MoneyWrite shown(intents);
+    loseOne(shown);
+    // The page that told the lost answer retries it without asking.
+    w.failNext = intentsFailure(HttpFailure::Kind::ReceiveTimeout, 0);
+    runTask(shown.run<int>(kIntentsPay, w.fn()));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(w.keys, QStringList(2, w.keys[0]));
+
+    // Closed: nothing is sent, nothing to say, the key stays.
+    answer = std::nullopt;
+    const MoneyWriteResult<int> closed = runTask(MoneyWrite(intents).run<int>(kIntentsPay, w.fn()));
+    EXPECT_TRUE(closed.silent);
+    EXPECT_EQ(w.keys.size(), 2);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("1,500.50"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(now.toLocalTime().toString(QStringLiteral("HH:mm"))));
+
+    // Yes: the kept key. No: a new one (and the old one is gone).
+    answer = true;
+    w.failNext = intentsFailure(HttpFailure::Kind::ReceiveTimeout, 0);
+    runTask(MoneyWrite(intents).run<int>(kIntentsPay, w.fn()));
+    EXPECT_EQ(w.keys.last(), w.keys[0]);
+    answer = false;
+    EXPECT_TRUE(runTask(MoneyWrite(intents).run<int>(kIntentsPay, w.fn())).done());
+    EXPECT_NE(w.keys.last(), w.keys[0]);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
+}
+
+TEST_F(MoneyIntentsKept, AKeptKeyLapsesWithTheServersKeyWindow) {
+    MoneyWrite step(intents);
+    loseOne(step);
+    now = now.addSecs(MoneyIntents::kKeyWindowSecs - 60);
+    EXPECT_EQ(intents->keptKey(kIntentsPay), w.keys[0]);
+    EXPECT_TRUE(intents->hasUnknown());
+    now = now.addSecs(60);
+    EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
+    EXPECT_FALSE(intents->hasUnknown());
+    runTask(step.run<int>(kIntentsPay, w.fn()));
+    EXPECT_NE(w.keys.last(), w.keys[0]);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(MoneyIntentsKept, AReloadThatFindsThePaymentEndsItsKey) {
+    // The page's reload finds the payment made: the page says done, and the next payment of the
+    // same sum to the same account is a new one, under a new key.
+    MoneyWrite step(intents);
+    step.setReconcile([&step]() -> QCoro::Task<void> {
+        step.resolve(kIntentsPay, true);
+        co_return;
+    });
+    w.failNext = intentsFailure(HttpFailure::Kind::ReceiveTimeout, 0);
+    EXPECT_TRUE(runTask(step.run<int>(kIntentsPay, w.fn())).done());
+    EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
+    runTask(MoneyWrite(intents).run<int>(kIntentsPay, w.fn()));
+    ASSERT_EQ(w.keys.size(), 2);
+    EXPECT_NE(w.keys[1], w.keys[0]);
+    EXPECT_TRUE(asked.isEmpty());
+
+    // Proved absent: the key ends too, and the page still says it could not tell.
+    MoneyWrite absent(intents);
+    absent.setReconcile([&absent]() -> QCoro::Task<void> {
+        absent.resolve(kIntentsPay, false);
+        co_return;
+    });
+    w.failNext = intentsFailure(HttpFailure::Kind::ReceiveTimeout, 0);
+    EXPECT_TRUE(runTask(absent.run<int>(kIntentsPay, w.fn())).unknown());
+    EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
+}
+
+TEST(MoneyIntents, ATypedAmountNamesItsIntentByValue) {
+    struct Case {
+        const char* typed;
+        const char* minor;
+    } cases[] = {
+        {"200", "20000"},
+        {"200.00", "20000"},
+        {"200.0", "20000"},
+        {"\u0662\u0660\u0660\u066B\u0660\u0660", "20000"},  // ٢٠٠٫٠٠
+        {" 200 ", "20000"},
+        {"1,500.50", "150050"},
+        {"\u0661\u066C\u0665\u0660\u0660\u066B\u0665", "150050"},  // ١٬٥٠٠٫٥
+        {"12,5", "1250"},
+        {"abc", "abc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(moneyIntentAmount(QString::fromUtf8(c.typed)), QString::fromLatin1(c.minor)) << c.typed;
+    MoneyIntent a = kIntentsPay, b = kIntentsPay;
+    a.amount = moneyIntentAmount(u"200");
+    b.amount = moneyIntentAmount(QString::fromUtf8("\u0662\u0660\u0660\u066B\u0660\u0660"));
+    EXPECT_EQ(MoneyIntents::idOf(a), MoneyIntents::idOf(b));
 }
 
 TEST(MoneyIntents, ASignOutWhileTheStoredKeysAreReadLeavesNoPressWaiting) {

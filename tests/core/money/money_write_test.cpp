@@ -5,6 +5,7 @@
 #include "app/core/money/money_write.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
+#include "app/core/network/money_exit_routes.h"
 #include "app/core/network/money_write_interceptor.h"
 #include "app/core/network/money_write_transport.h"
 #include "app/core/network/token_refresher.h"
@@ -128,10 +129,17 @@ TEST(MoneyWrite, ASecondPressWhileOneRunsSendsNothingAndTheTruthIsReadBeforeTheN
     const MoneyIntent pay{QStringLiteral("release"), QStringLiteral("t1"), QStringLiteral("100")};
     auto first = startTask(step.run<int>(pay, w.fn()));
     EXPECT_TRUE(step.busy());
-    auto second = runTask(step.run<int>(pay, w.fn()));
-    EXPECT_FALSE(second.started);
+    // The same intent again (a step pages share) waits and is told the first press's end;
+    // another intent while it runs is silent.
+    auto second = startTask(step.run<int>(pay, w.fn()));
+    MoneyIntent other = pay;
+    other.target = QStringLiteral("t2");
+    EXPECT_TRUE(runTask(step.run<int>(other, w.fn())).silent);
     w.released = true;
-    test_support::spinUntil([&] { return first->done; });
+    test_support::spinUntil([&] { return first->done && second->done; });
+    EXPECT_TRUE(second->value->waited);
+    EXPECT_TRUE(second->value->done());
+    EXPECT_EQ(second->value->value, 7);
     EXPECT_EQ(w.keys.size(), 1);
     EXPECT_FALSE(step.busy());
     EXPECT_EQ(busyChanges, 2);
@@ -231,8 +239,15 @@ TEST_F(MoneyWriteOnTheWire, WritesToMoneyApisAndKeyedRequestsAreMarkedReadsAreNo
 }
 
 TEST_F(MoneyWriteOnTheWire, AKeylessMoneyWriteIsRefusedBeforeItLeavesByEitherClient) {
+    // The composed money-exit table says which writes are exits; a money move that is none
+    // (the wallet transfer's deal lock) is keyed too.
+    const std::shared_ptr<const MoneyExitRoutes> composed = installedMoneyExitTable();
+    auto exits = std::make_shared<MoneyExitRoutes>();
+    exits->push_back(MoneyExitRoute{"POST", QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("/api/v1/corporate/([^/]+)/settle"))),
+                                    QStringLiteral("CORPORATE_SETTLE")});
+    installMoneyExitTable(exits);
     backend->on("POST", "/api/v1/corporate/c1/settle", FakeReply::json(200, R"({"success":true,"data":{}})"));
-    backend->on("POST", "/api/v1/trades/t1/confirm", FakeReply::json(200, R"({"success":true,"data":{}})"));
+    backend->on("POST", "/api/v1/trades/t1/lock", FakeReply::json(200, R"({"success":true,"data":{}})"));
     // The shared client and the bare one (no interceptors) refuse alike.
     const std::pair<const char*, std::shared_ptr<HttpClient>> clients[] = {
         {"shared", client},
@@ -259,12 +274,13 @@ TEST_F(MoneyWriteOnTheWire, AKeylessMoneyWriteIsRefusedBeforeItLeavesByEitherCli
         runTask(c->send(keyed));
         HttpRequest inBody;
         inBody.method = "POST";
-        inBody.path = QStringLiteral("/api/v1/trades/t1/confirm");
+        inBody.path = QStringLiteral("/api/v1/trades/t1/lock");
         inBody.body = json::Object{{QStringLiteral("idempotency_key"), QStringLiteral("k-2")}};
         runTask(c->send(inBody));
         EXPECT_EQ(backend->count("POST", "/api/v1/corporate/c1/settle"), 1);
-        EXPECT_EQ(backend->count("POST", "/api/v1/trades/t1/confirm"), 1);
+        EXPECT_EQ(backend->count("POST", "/api/v1/trades/t1/lock"), 1);
     }
+    installMoneyExitTable(composed);
 }
 
 TEST_F(MoneyWriteOnTheWire, TheBareClientSendsAKeyedWriteOnceOnAKeptAliveConnection) {

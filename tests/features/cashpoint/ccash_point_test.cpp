@@ -200,7 +200,7 @@ protected:
     bool approve = true;
 };
 
-TEST_F(CcashPointTest, TheTransferPicksTheLoneWalletShowsTheFeeAndRetriesWithTheQuotesKey) {
+TEST_F(CcashPointTest, TheTransferPicksTheLoneWalletShowsTheFeeAndARefusalEndsItsKey) {
     TransferSheet* sheet = openTransfer();
     // Only the MEEZA wallet is offered, and it is chosen by itself.
     ASSERT_TRUE(spinUntil([&] {
@@ -222,12 +222,13 @@ TEST_F(CcashPointTest, TheTransferPicksTheLoneWalletShowsTheFeeAndRetriesWithThe
     ASSERT_TRUE(cashpointFind(sheet, QStringLiteral("doTransfer")));
     const QString firstKey = sheet->key();
 
-    // The first try is refused; the quote and its key stay and the second press repeats it.
+    // The first try is refused: the quote stays, and the second press is a new transfer under a
+    // new key (a key-honouring server would replay the refusal).
     backend->on("POST", "/api/v1/ccash/viban-transfer", FakeReply::json(409, R"({"success":false,"error":{"code":"viban_not_active"}})"));
     transferOnce(sheet);
     ASSERT_TRUE(spinUntil([&] { return !errorOf(sheet).isEmpty(); }));
     EXPECT_EQ(errorOf(sheet), QStringLiteral("Your point has no active bank account. Activate one first, then try again."));
-    EXPECT_EQ(sheet->key(), firstKey);
+    EXPECT_NE(sheet->key(), firstKey);
     backend->on("POST", "/api/v1/ccash/viban-transfer", FakeReply::json(200, R"({"success":true,"data":{"requestId":"r1"}})"));
     transferOnce(sheet);
     ASSERT_TRUE(spinUntil([&] { return cashpointFind(sheet, QStringLiteral("transferSent")) != nullptr; }));
@@ -236,9 +237,10 @@ TEST_F(CcashPointTest, TheTransferPicksTheLoneWalletShowsTheFeeAndRetriesWithThe
     const std::vector<FakeRequest> sent = transfers();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(json::parse(sent[0].body).value["idempotencyKey"].toString(), firstKey);
+    EXPECT_NE(json::parse(sent[1].body).value["idempotencyKey"].toString(), firstKey);
     for (const FakeRequest& r : sent) {
         const json::Value body = json::parse(r.body).value;
-        EXPECT_EQ(body["idempotencyKey"].toString(), firstKey);
         EXPECT_EQ(body["fromVaultId"].toString(), QStringLiteral("vault-meeza-1"));
         // The amount the server quoted, not the field's.
         EXPECT_EQ(body["amountMinor"].toInt64(), 249999);

@@ -59,9 +59,10 @@ public:
         if (!refuse.isEmpty()) throw CompanyException(refuse);
         co_return QStringLiteral("new-1");
     }
-    QCoro::Task<CompanyTopup> createTopup(QString, qint64 amountMinor) override {
+    QCoro::Task<CompanyTopup> createTopup(QString, qint64 amountMinor, QString key) override {
+        topupKeys.push_back(key);
         topups.push_back(amountMinor);
-        if (!refuse.isEmpty()) throw CompanyException(refuse);
+        if (!refuse.isEmpty()) throw CompanyException(refuse, MoneyOutcome::refused);
         co_return CompanyTopup{checkoutUrl, QStringLiteral("order-%1").arg(topups.size())};
     }
     // Each check waits while `hold` is set, then says credited from the `creditedAt`-th check on.
@@ -75,6 +76,7 @@ public:
     std::vector<CompanyDeal> deals;
     std::vector<CompanyDealDraft> drafts;
     std::vector<qint64> topups;
+    QStringList topupKeys;
     QStringList orders;
     QString refuse;
     QString checkoutUrl = QStringLiteral("https://pay.example.com/checkout/1");

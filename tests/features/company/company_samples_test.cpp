@@ -106,7 +106,7 @@ TEST(CompanySamples, EveryCompanyPageTellsTheSameTreasuryAfterEachMove) {
         {"card top-up credited",
          [&](auto& c) {
              auto setup = c.read(companySetupRepositoryProvider);
-             const CompanyTopup t = runTask(setup->createTopup(company, 50000));
+             const CompanyTopup t = runTask(setup->createTopup(company, 50000, QStringLiteral("k")));
              while (!runTask(setup->topupCredited(company, t.orderId))) {}
              EXPECT_TRUE(runTask(setup->topupCredited(company, t.orderId))) << "a credit is told again, never booked again";
          },

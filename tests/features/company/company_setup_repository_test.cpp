@@ -182,7 +182,7 @@ TEST_F(CompanySetupRepositoryTest, DealsAndTopUp) {
 
     backend->fallback([](const FakeRequest&) { return FakeReply::json(200, R"({"data":{"orderId":"o1"}})"); });
     EXPECT_EQ(codeOf([this]() -> QCoro::Task<void> {
-                  auto t = repo->createTopup("c1", 50000);
+                  auto t = repo->createTopup("c1", 50000, QStringLiteral("k"));
                   co_await std::move(t);
               }),
               "card_unavailable");

@@ -178,7 +178,7 @@ TEST_F(TreasuryRepositoryTest, ReadsGoWhereTheyShould) {
     backend->clearLog();
     for (const char* bad : {"", ".", ".."}) {
         EXPECT_EQ(companyFailureCode([this, bad]() -> QCoro::Task<void> {
-                      auto t = repo->approve(QString::fromLatin1(bad));
+                      auto t = repo->approve(QString::fromLatin1(bad), QStringLiteral("k"));
                       co_await std::move(t);
                   }),
                   "unavailable");
@@ -206,7 +206,7 @@ TEST_F(TreasuryRepositoryTest, WritesSendTheirBodiesAndKeys) {
     EXPECT_EQ(last().header("Idempotency-Key"), QByteArray("dual-key-1"));
     EXPECT_EQ(last().body, R"({"operationType":"EXTERNAL_SETTLEMENT","payload":{"amountMinor":900000,"destinationType":"PSP"},"amountMinor":900000})");
 
-    runTask(repo->approve("r/1"));
+    runTask(repo->approve("r/1", QStringLiteral("k")));
     EXPECT_EQ(last().target, "/api/v1/corporate/dual-approval/r%2F1/approve");
     EXPECT_TRUE(last().body.isEmpty());
     runTask(repo->reject("r1", "Not this month"));

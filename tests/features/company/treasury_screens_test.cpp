@@ -58,10 +58,10 @@ public:
         auto t = SampleCompanyTreasuryRepository::createDualApproval(companyId, amountMinor, operationType, payload, key);
         co_await std::move(t);
     }
-    QCoro::Task<> approve(QString requestId) override {
+    QCoro::Task<> approve(QString requestId, QString key) override {
         approved.push_back(requestId);
         while (hold) co_await QCoro::sleepFor(std::chrono::milliseconds(2));
-        auto t = SampleCompanyTreasuryRepository::approve(requestId);
+        auto t = SampleCompanyTreasuryRepository::approve(requestId, key);
         co_await std::move(t);
     }
     QCoro::Task<> execute(QString requestId, QString key) override {

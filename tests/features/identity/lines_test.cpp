@@ -331,8 +331,10 @@ public:
     QStringList reserveKeys;
     QList<std::function<EsimNumberReservation()>> confirms;
     QCoro::Task<std::vector<AvailableEsimNumber>> listAvailableEsimNumbers() override { co_return MockEsimNumberRepository::samples(); }
+    bool loseNext = false;
     QCoro::Task<EsimNumberReservation> reserveEsimNumber(QString key, QString inventoryId) override {
         reserveKeys << key + QLatin1Char('/') + inventoryId;
+        if (std::exchange(loseNext, false)) throw EsimNumberException(QStringLiteral("esim_network_error"), MoneyOutcome::unknown);
         EsimNumberReservation r;
         r.id = QStringLiteral("res-") + inventoryId;
         r.inventoryId = inventoryId;
@@ -372,6 +374,21 @@ TEST(EsimNumberSelectionTest, TheSameNumberReusesItsKeyAndAnotherNumberOrReloadM
     runTask(c.selectNumber(QStringLiteral("mock-inv-2")));
     EXPECT_EQ(c.state().phase, EsimNumberPhase::confirmed);
     EXPECT_EQ(numbers->reserveKeys, (QStringList{"k1/mock-inv-1", "k1/mock-inv-1", "k2/mock-inv-2", "k3/mock-inv-2"}));
+}
+
+TEST(EsimNumberSelectionTest, ALostHoldKeepsItsKeyThroughANewLookAtTheList) {
+    auto numbers = std::make_shared<EsimFakeNumbers>();
+    int minted = 0;
+    EsimNumberSelectionController c(numbers, std::make_shared<MockSimLineRepository>(), [&] { return QStringLiteral("k%1").arg(++minted); });
+    runTask(c.load());
+    numbers->loseNext = true;
+    runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
+    EXPECT_EQ(c.state().phase, EsimNumberPhase::selectionError);
+    runTask(c.load());
+    numbers->confirms = {[] { EsimNumberReservation r; r.id = QStringLiteral("r"); r.msisdn = QStringLiteral("2"); return r; }};
+    runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
+    EXPECT_EQ(c.state().phase, EsimNumberPhase::confirmed);
+    EXPECT_EQ(numbers->reserveKeys, (QStringList{"k1/mock-inv-1", "k1/mock-inv-1"}));
 }
 
 TEST(EsimNumberSelectionTest, TheDevSamplesHoldTheFirstNumberForAnHour) {

@@ -1,5 +1,7 @@
 #include "app/features/auth/presentation/session_prompts.h"
 
+#include "app/core/money/money_intents.h"
+
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -185,6 +187,13 @@ QCoro::Task<> maybeSuggestPin(QWidget* pageWidget) {
                                : tr2(QStringLiteral("صار حسابك محميًّا برمزك"), QStringLiteral("Your account is now protected by your PIN")));
 }
 
+QString signOutWithUnknownPaymentText() {
+    return tr2(QStringLiteral("لم نتأكد بعد من نتيجة عملية دفع أجريتها. نحفظ مفتاحها على هذا الجهاز، فإن أعدتها بعد الدخول لا تُدفع مرتين. "
+                              "هل تريد تسجيل الخروج؟"),
+               QStringLiteral("A payment you made has no confirmed outcome yet. Its key stays on this device, so trying it again after you "
+                              "sign back in cannot pay it twice. Log out anyway?"));
+}
+
 QCoro::Task<> showLogoutConfirmation(QWidget* pageWidget) {
     QPointer<QWidget> page(pageWidget);
     di::ProviderContainer* c = di::ProviderScope::of(pageWidget);
@@ -192,6 +201,12 @@ QCoro::Task<> showLogoutConfirmation(QWidget* pageWidget) {
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("تسجيل الخروج"), QStringLiteral("Log out"));
     o.message = tr2(QStringLiteral("هل تريد تسجيل الخروج من حسابك؟"), QStringLiteral("Are you sure you want to log out?"));
+    // A payment without a known outcome is said first: its key stays on this device.
+    std::shared_ptr<MoneyIntents> intents = c->read(moneyIntentsProvider);
+    auto reading = intents->ready();
+    co_await std::move(reading);
+    if (!page) co_return;
+    if (intents->hasUnknown()) o.message = signOutWithUnknownPaymentText();
     o.cancelLabel = tr2(QStringLiteral("إلغاء"), QStringLiteral("Cancel"));
     o.confirmLabel = tr2(QStringLiteral("تسجيل الخروج"), QStringLiteral("Log out"));
     o.confirmColor = QColor::fromRgba(AppPalette::dark().negative);

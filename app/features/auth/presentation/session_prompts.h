@@ -56,4 +56,6 @@ std::optional<QString> namePromptValue(const QString& typed);
 
 QCoro::Task<> maybeAskName(QWidget* page);
 QCoro::Task<> maybeSuggestPin(QWidget* page);
+// Said by the sign-out question when a payment has no confirmed outcome yet.
+QString signOutWithUnknownPaymentText();
 QCoro::Task<> showLogoutConfirmation(QWidget* page);

@@ -653,7 +653,7 @@ QCoro::Task<> TransferSheet::confirm() {
     auto run = self->transfer_.run<bool>({QStringLiteral("viban-transfer"), wallet, QString::number(amount), {}},
                                           [repo, amount, wallet](QString k) { return moneyWriteCompleted(repo->transferToBank(amount, wallet, k)); });
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) {
         c.invalidate(ccashWalletsProvider);
         if (!self) co_return;
@@ -663,10 +663,17 @@ QCoro::Task<> TransferSheet::confirm() {
         co_return;
     }
     if (!self) co_return;
-    // The quote and its key stay: the next press repeats this request.
+    // A lost answer keeps the quote's key: the next press repeats this request. Nothing sent
+    // (the prompt closed) keeps it too.
     if (moneyExitPromptCancelled(r.error)) {
         self->render();
         co_return;
+    }
+    // A refusal ends the transfer: a retry, changed or not, is a new one under a new key.
+    if (r.refused()) {
+        QString next = mintIdempotencyKey(wallet, amount);
+        if (next == self->key_) next += QStringLiteral("-1");
+        self->key_ = next;
     }
     QString failure = ccash_ui::saveFailedText();
     try {

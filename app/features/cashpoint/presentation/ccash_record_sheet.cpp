@@ -168,7 +168,7 @@ QCoro::Task<> CcashRecordSheet::submit() {
         return moneyWriteCompleted(repo->recordTransaction(type, *amount, channel, customer, note, key));
     });
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) c.invalidate(ccashBookProvider, ccashBookSummaryProvider, ccashStateProvider, ccashCurrentShiftProvider);
     if (!self) co_return;
     if (!r.done()) {

@@ -209,7 +209,7 @@ QCoro::Task<QString> SampleCompanySetupRepository::fundDeal(QString, QString dea
     co_return QStringLiteral("FUNDED");
 }
 
-QCoro::Task<CompanyTopup> SampleCompanySetupRepository::createTopup(QString, qint64 amountMinor) {
+QCoro::Task<CompanyTopup> SampleCompanySetupRepository::createTopup(QString, qint64 amountMinor, QString) {
     topupChecks_ = 0;
     topupMinor_ = amountMinor;
     co_return CompanyTopup{QStringLiteral("https://checkout.example.invalid/pay/demo"), QStringLiteral("order-demo-1")};

@@ -43,7 +43,7 @@ public:
     QCoro::Task<QString> createDeal(QString companyId, CompanyDealDraft draft) override;
     QCoro::Task<> confirmDeal(QString companyId, QString dealId, QString key) override;
     QCoro::Task<QString> fundDeal(QString companyId, QString dealId, QString key) override;
-    QCoro::Task<CompanyTopup> createTopup(QString companyId, qint64 amountMinor) override;
+    QCoro::Task<CompanyTopup> createTopup(QString companyId, qint64 amountMinor, QString key) override;
     QCoro::Task<bool> topupCredited(QString companyId, QString orderId) override;
 
 private:

@@ -119,14 +119,18 @@ QCoro::Task<QString> ApiCompanySetupRepository::fundDeal(QString companyId, QStr
     co_return setupText(co_await std::move(task), "status");
 }
 
-QCoro::Task<CompanyTopup> ApiCompanySetupRepository::createTopup(QString companyId, qint64 amountMinor) {
-    auto task = data(setupRequestWithIds([&] {
+QCoro::Task<CompanyTopup> ApiCompanySetupRepository::createTopup(QString companyId, qint64 amountMinor, QString key) {
+    HttpRequest r = setupRequestWithIds([&] {
         return setupRequest("POST", pathSegment(companyId) + QStringLiteral("/topup/intent"),
                             json::Object{{QStringLiteral("amountMinor"), amountMinor}});
-    }));
+    });
+    // One checkout per top-up: a retry of a lost answer finds the order it made.
+    r.headers.set("Idempotency-Key", moneyKeyOr(key).toUtf8());
+    auto task = data(std::move(r));
     const json::Object payload = co_await std::move(task);
     CompanyTopup t{setupText(payload, "checkoutUrl"), setupText(payload, "orderId")};
-    if (t.checkoutUrl.isEmpty()) throw CompanyException(QStringLiteral("card_unavailable"));
+    // A definite answer that opens nothing: the next press asks for a new order.
+    if (t.checkoutUrl.isEmpty()) throw CompanyException(QStringLiteral("card_unavailable"), MoneyOutcome::refused);
     co_return t;
 }
 

@@ -41,7 +41,7 @@ public:
     // `key` travels as "Idempotency-Key": one per confirmed action, kept across its retries.
     virtual QCoro::Task<> confirmDeal(QString companyId, QString dealId, QString key) = 0;
     virtual QCoro::Task<QString> fundDeal(QString companyId, QString dealId, QString key) = 0;
-    virtual QCoro::Task<CompanyTopup> createTopup(QString companyId, qint64 amountMinor) = 0;
+    virtual QCoro::Task<CompanyTopup> createTopup(QString companyId, qint64 amountMinor, QString key) = 0;
     virtual QCoro::Task<bool> topupCredited(QString companyId, QString orderId) = 0;
 };
 
@@ -59,7 +59,7 @@ public:
     QCoro::Task<QString> createDeal(QString companyId, CompanyDealDraft draft) override;
     QCoro::Task<> confirmDeal(QString companyId, QString dealId, QString key) override;
     QCoro::Task<QString> fundDeal(QString companyId, QString dealId, QString key) override;
-    QCoro::Task<CompanyTopup> createTopup(QString companyId, qint64 amountMinor) override;
+    QCoro::Task<CompanyTopup> createTopup(QString companyId, qint64 amountMinor, QString key) override;
     QCoro::Task<bool> topupCredited(QString companyId, QString orderId) override;
 
 private:

@@ -47,8 +47,12 @@ QCoro::Task<std::vector<DualApprovalRequest>> ApiCompanyTreasuryRepository::fetc
     co_return out;
 }
 
-QCoro::Task<> ApiCompanyTreasuryRepository::approve(QString requestId) {
-    auto task = treasurySend(client_, [&] { return approvalRequest(requestId, "approve"); });
+QCoro::Task<> ApiCompanyTreasuryRepository::approve(QString requestId, QString key) {
+    auto task = treasurySend(client_, [&] {
+        HttpRequest r = approvalRequest(requestId, "approve");
+        r.headers.set("Idempotency-Key", moneyKeyOr(key).toUtf8());
+        return r;
+    });
     co_await std::move(task);
 }
 

@@ -21,7 +21,7 @@ class CompanyTreasuryRepository {
 public:
     virtual ~CompanyTreasuryRepository() = default;
     virtual QCoro::Task<std::vector<DualApprovalRequest>> fetchApprovals(QString companyId) = 0;
-    virtual QCoro::Task<> approve(QString requestId) = 0;
+    virtual QCoro::Task<> approve(QString requestId, QString key) = 0;
     virtual QCoro::Task<> reject(QString requestId, QString reason) = 0;
     // `key` travels as "Idempotency-Key": one per confirmed execution.
     virtual QCoro::Task<> execute(QString requestId, QString key) = 0;
@@ -46,7 +46,7 @@ public:
     explicit ApiCompanyTreasuryRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
     QCoro::Task<std::vector<DualApprovalRequest>> fetchApprovals(QString companyId) override;
-    QCoro::Task<> approve(QString requestId) override;
+    QCoro::Task<> approve(QString requestId, QString key) override;
     QCoro::Task<> reject(QString requestId, QString reason) override;
     QCoro::Task<> execute(QString requestId, QString key) override;
     QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload,

@@ -80,7 +80,7 @@ QCoro::Task<std::vector<DualApprovalRequest>> SampleCompanyTreasuryRepository::f
     return di::readyTask(requests_);
 }
 
-QCoro::Task<> SampleCompanyTreasuryRepository::approve(QString requestId) {
+QCoro::Task<> SampleCompanyTreasuryRepository::approve(QString requestId, QString) {
     auto askPin = sampleMoneyExitAuthorized(QStringLiteral("CORPORATE_APPROVE"), requestId);
     const bool authorized = co_await std::move(askPin);
     if (!authorized) throw CompanyException(QString::fromLatin1(kSampleMoneyExitCancelled), MoneyOutcome::refused);

@@ -17,7 +17,7 @@ public:
     // The company books the overview, the deals and the payroll samples share (its own when none is given).
     explicit SampleCompanyTreasuryRepository(std::shared_ptr<SampleCompanyBooks> books = nullptr);
     QCoro::Task<std::vector<DualApprovalRequest>> fetchApprovals(QString companyId) override;
-    QCoro::Task<> approve(QString requestId) override;
+    QCoro::Task<> approve(QString requestId, QString key) override;
     QCoro::Task<> reject(QString requestId, QString reason) override;
     QCoro::Task<> execute(QString requestId, QString key) override;
     QCoro::Task<> createDualApproval(QString companyId, qint64 amountMinor, QString operationType, json::Object payload,

@@ -249,7 +249,7 @@ template <class T>
 QCoro::Task<> CompanyDealsScreen::finishAct(QPointer<CompanyDealsScreen> self, di::ProviderContainer* c, QCoro::Task<MoneyWriteResult<T>> run,
                                             std::function<QString(const T&)> said) {
     MoneyWriteResult<T> r = co_await std::move(run);
-    if (!r.started || !self) co_return;
+    if (r.silent || !self) co_return;
     if (r.done()) {
         refreshCompanyMoneyViews(*c);
         showAppSnack(self, said(r.value.value_or(T{})));

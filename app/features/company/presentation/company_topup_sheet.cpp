@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
@@ -60,7 +61,7 @@ std::optional<qint64> topupAmountToMinor(const QString& typed) {
 }
 
 CompanyTopupSheet::CompanyTopupSheet(di::ProviderContainer& c, QString companyId, QWidget* parent)
-    : QWidget(parent), container_(&c), companyId_(std::move(companyId)) {
+    : QWidget(parent), container_(&c), companyId_(std::move(companyId)), topup_(c.read(moneyIntentsProvider)) {
     setObjectName(QStringLiteral("companyTopupSheet"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(16, 16, 16, 24);
@@ -142,10 +143,24 @@ QCoro::Task<> CompanyTopupSheet::runStart(QPointer<CompanyTopupSheet> self, QPoi
         self->starting_ = false;
         self->render();
     };
-    CompanyTopup topup;
+    // The checkout is asked for under the top-up's key: a press again, from here or a sheet
+    // opened again, while it is under way or after a lost answer asks for the same order.
+    auto run = self->topup_.run<CompanyTopup>({QStringLiteral("company-topup"), companyId, QString::number(amountMinor), QString()},
+                                              [repo, companyId, amountMinor](QString key) { return repo->createTopup(companyId, amountMinor, key); });
+    const MoneyWriteResult<CompanyTopup> r = co_await std::move(run);
+    if (r.silent) co_return;
+    CompanyTopup topup = r.value.value_or(CompanyTopup{});
+    if (r.unknown()) {
+        // The order may exist: the same press again asks for it under the same key.
+        say(moneyOutcomeUnknownText());
+        stopStarting();
+        co_return;
+    }
     try {
-        auto task = repo->createTopup(companyId, amountMinor);
-        topup = co_await std::move(task);
+        if (!r.done()) {
+            if (r.error) std::rethrow_exception(r.error);
+            throw CompanyException(QStringLiteral("network_error"));
+        }
     } catch (const CompanyException& e) {
         const QString code = e.code();
         if (self) {

@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "app/core/money/money_write.h"
+
 #include <memory>
 #include <optional>
 
@@ -62,6 +64,7 @@ private:
 
     di::ProviderContainer* container_;
     QString companyId_;
+    MoneyWrite topup_;
     QString orderId_;
     AppText* intro_;
     QWidget* form_;

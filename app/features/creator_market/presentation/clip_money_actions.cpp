@@ -56,7 +56,7 @@ QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QSt
     auto run = core->buy.run<ClipBuyResult>({QStringLiteral("clip-buy"), listingId, price, kind},
                                             [repo, listingId, kind](QString key) { return repo->buy(listingId, kind, key); });
     const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) {
         core->live.invalidate(creatorDetailProvider(listingId), creatorPurchasesProvider);
         clipMoneyTell(core, creator_ui::boughtText());
@@ -75,7 +75,7 @@ QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, q
                                                   return repo->offer(listingId, kind, amount, note, key);
                                               });
     const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) {
         core->live.invalidate(creatorDetailProvider(listingId));
         const bool bought = r.value && r.value->purchased;
@@ -95,7 +95,7 @@ QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offer
         return moneyWriteCompleted(repo->acceptCounter(offerId, key));
     });
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) {
         core->live.invalidate(creatorDetailProvider(listingId), creatorPurchasesProvider);
         clipMoneyTell(core, creator_ui::boughtText());

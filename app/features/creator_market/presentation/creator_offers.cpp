@@ -168,7 +168,7 @@ QCoro::Task<void> CreatorOffersList::respond(QString offerId, QString action, QS
         busyOffers_.remove(offerId);
         refreshBusy();
     }
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) {
         live.invalidate(creatorOffersProvider(incoming));
         live.invalidate(creatorMyVideosProvider);

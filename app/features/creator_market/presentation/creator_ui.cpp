@@ -309,7 +309,7 @@ QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContaine
             [](std::exception_ptr e) { return creatorDepositOutcome(e); });
         MoneyWriteResult<DepositIntent> r = co_await std::move(run);
         if (!live) co_return;
-        if (!r.started) co_return;
+        if (r.silent) co_return;
         if (r.error) std::rethrow_exception(r.error);
         const DepositIntent intent = r.value.value_or(DepositIntent{});
         // The card checkout opens only over https.

@@ -234,7 +234,8 @@ QCoro::Task<void> ExpertReportFlow::deliverAndSend(std::shared_ptr<bool> alive) 
             state_.saving = false;
             // A lost answer may have delivered it (the retry repeats the same key); a refusal
             // says why in the server's words.
-            if (!r.started || r.unknown()) state_.finalNote = moneyOutcomeUnknownText();
+            if (r.silent) state_.finalNote.reset();
+            else if (r.unknown()) state_.finalNote = moneyOutcomeUnknownText();
             else
                 state_.finalNote = ServerRefusals::forError(r.error, RuntimeLocalizations::localeCode()).value_or(expertReportNotDeliveredText());
             changed();

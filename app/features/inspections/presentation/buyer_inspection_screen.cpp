@@ -463,7 +463,7 @@ QCoro::Task<void> BuyerRequestCard::pay() {
     auto run = pay_.run<bool>(MoneyIntent{QStringLiteral("expert-fee"), id, request_.feeMinor, {}},
                               [repo, id](QString key) { return buyerPayWrite(repo, id, key); });
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     // A lost answer may have paid: the list is read again either way.
     if (r.done() || r.unknown()) live.invalidate(buyerInspectionsProvider);
     if (!self) co_return;

@@ -284,7 +284,7 @@ QCoro::Task<void> runShipmentAction(di::ProviderContainer* c, ShipmentAction a, 
         auto run = step.run<bool>(*a.moneyIntent, [repo, keyed](QString key) { return moneyWriteCompleted(keyed(repo, key)); });
         const MoneyWriteResult<bool> r = co_await std::move(run);
         setBusy(false);
-        if (!self || !r.started) co_return;
+        if (!self || r.silent) co_return;
         if (r.done()) {
             inspSnack(self, tr2(QStringLiteral("تمّ"), QStringLiteral("Done")));
         } else if (r.unknown()) {

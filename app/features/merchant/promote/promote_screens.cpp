@@ -621,7 +621,7 @@ QCoro::Task<void> MerchantCampaignsScreen::cancel(MerchantCampaign m) {
                                    [c, id = m.id](QString key) { return c->read(merchantStoreRepositoryProvider)->cancelCampaignKeyed(id, key); },
                                    promoteOutcome);
     const MoneyWriteResult<qint64> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     live.invalidate(merchantCampaignsProvider);
     if (r.done())
         promoteSnack(self.data(), campaignCancelledText(r.value.value_or(0), en));
@@ -717,7 +717,7 @@ QCoro::Task<void> CampaignSheet::submit() {
                                 },
                                 promoteOutcome);
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     live.invalidate(merchantCampaignsProvider);
     if (r.done()) {
         if (self && self->overlay_) self->overlay_->close(QVariant(true));

@@ -1,5 +1,7 @@
 #include "app/features/trades/data/deal_settings_repository.h"
 
+#include "app/core/money/money_write.h"
+
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/trades/data/reply_data.h"
@@ -56,6 +58,8 @@ QCoro::Task<PayoutAccount> HttpDealSettingsRepository::savePayoutAccount(PayoutA
     r.method = "PUT";
     r.path = QStringLiteral("/api/v1/me/deal-settings/payout-account");
     r.body = json::Value(account.toJson());
+    // A money exit: each save is its own write, sent once.
+    r.headers.set("Idempotency-Key", moneyKeyOr(QString()).toUtf8());
     auto task = send(std::move(r));
     const json::Object data = co_await std::move(task);
     const json::Value& saved = data.value(u"payout_account");

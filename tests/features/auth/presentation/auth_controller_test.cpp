@@ -377,17 +377,31 @@ QCoro::Task<bool> signOutLostAnswer(QString) {
     co_return true;
 }
 
-TEST_F(SignOutTest, TheUsersMoneyIntentsGoWithTheSessionStoredKeysIncluded) {
-    signIn();
-    std::shared_ptr<MoneyIntents> intents = container->read(moneyIntentsProvider);
-    auto store = std::static_pointer_cast<MemoryProtectedStore>(container->read(protectedStoreProvider));
-    const MoneyIntent pay{QStringLiteral("corp-settle"), QStringLiteral("c1"), QStringLiteral("100"), {}};
-    MoneyWrite step(intents);
-    EXPECT_TRUE(runTask(step.run<bool>(pay, &signOutLostAnswer)).unknown());
-    ASSERT_TRUE(test_support::spinUntil([&] { return store->contains(MoneyIntents::storeKeyOf(QStringLiteral("u-1"))); }));
-    runTask(controller->logout());
-    EXPECT_FALSE(store->contains(MoneyIntents::storeKeyOf(QStringLiteral("u-1"))));
-    EXPECT_TRUE(intents->keptKey(pay).isEmpty());
+TEST_F(SignOutTest, ALostAnswersKeyOutlivesEverySignOutOfItsUser) {
+    for (bool forced : {false, true}) {
+        SCOPED_TRACE(forced ? "forced" : "own");
+        signIn();
+        std::shared_ptr<MoneyIntents> intents = container->read(moneyIntentsProvider);
+        auto store = std::static_pointer_cast<MemoryProtectedStore>(container->read(protectedStoreProvider));
+        const MoneyIntent pay{QStringLiteral("corp-settle"), QStringLiteral("c1"), QStringLiteral("100"), QString::fromLatin1(forced ? "f" : "o")};
+        MoneyWrite step(intents);
+        const MoneyWriteResult<bool> lost = runTask(step.run<bool>(pay, &signOutLostAnswer));
+        EXPECT_TRUE(lost.unknown());
+        ASSERT_TRUE(test_support::spinUntil([&] { return store->contains(MoneyIntents::storeKeyOf(QStringLiteral("u-1"))); }));
+        if (forced) {
+            container->read(forcedLogoutSignalProvider.notifier)->trigger();
+            ASSERT_TRUE(test_support::spinUntil([&] { return controller->state().status == AuthStatus::unauthenticated; }));
+        } else {
+            runTask(controller->logout());
+        }
+        EXPECT_TRUE(intents->keptKey(pay).isEmpty());
+        EXPECT_TRUE(store->contains(MoneyIntents::storeKeyOf(QStringLiteral("u-1"))));
+        // Signed in again: the same withdrawal goes out under the same key.
+        signIn();
+        runTask(intents->ready());
+        EXPECT_EQ(intents->keptKey(pay), lost.key);
+        runTask(controller->logout());
+    }
 }
 
 TEST_F(SignOutTest, ControllerIsTheSourceOfTheSignInState) {

@@ -293,7 +293,8 @@ QCoro::Task<> runSignOutStep(std::function<QCoro::Task<void>(di::ProviderContain
     auto task = run(*container);
     co_await std::move(task);
 }
-// The signed-out user's money intents go with the session, stored keys included.
+// The signed-out user's money intents go with the session; the stored keys of lost answers stay
+// for that user's next sign-in, so the same payment then goes out under the same key.
 QCoro::Task<> clearMoneyIntentsStep(di::ProviderContainer* container, std::weak_ptr<void> alive) {
     if (alive.expired()) co_return;
     std::shared_ptr<MoneyIntents> intents = container->read(moneyIntentsProvider);

@@ -326,7 +326,7 @@ QCoro::Task<> CompanyPayrollScreen::finishPay(QPointer<CompanyPayrollScreen> sel
                                               QCoro::Task<MoneyWriteResult<bool>> run) {
     const di::LiveContainer live(c);
     MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     QWidget* where = payrollSaidIn(self, window);
     if (r.done()) {
         live.invalidate(payrollBatchesProvider);
@@ -517,7 +517,7 @@ QCoro::Task<> PayrollBatchSheet::finishCreate(QPointer<PayrollBatchSheet> self, 
                                               QCoro::Task<MoneyWriteResult<PayrollBatchCreated>> run) {
     const di::LiveContainer live(c);
     MoneyWriteResult<PayrollBatchCreated> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) live.invalidate(payrollBatchesProvider);
     QWidget* where = r.done() ? payrollSaidIn(window, self) : payrollSaidIn(self, window);
     if (where) {

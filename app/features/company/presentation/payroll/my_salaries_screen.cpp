@@ -155,7 +155,7 @@ QCoro::Task<> MySalariesScreen::finishReceive(QPointer<MySalariesScreen> self, Q
                                               QString holdId, QCoro::Task<MoneyWriteResult<bool>> run) {
     const di::LiveContainer live(c);
     MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     QWidget* where = self ? static_cast<QWidget*>(self) : window.data();
     if (r.done()) {
         live.invalidate(myPayrollInvitationsProvider);

@@ -246,7 +246,7 @@ void CompanyApprovalsScreen::approve(const QString& requestId) {
     std::shared_ptr<CompanyTreasuryRepository> repo = container_->read(companyTreasuryRepositoryProvider);
     auto run = writeFor(requestId, ApprovalAction::approve)
                    .run<bool>({QStringLiteral("corp-approval-approve"), requestId, QString(), QString()},
-                              [repo, requestId](QString) { return moneyWriteCompleted(repo->approve(requestId)); });
+                              [repo, requestId](QString key) { return moneyWriteCompleted(repo->approve(requestId, key)); });
     auto t = finishDecision(this, container_, std::move(run), std::nullopt);
     Q_UNUSED(t);
 }
@@ -266,7 +266,7 @@ QCoro::Task<> CompanyApprovalsScreen::finishDecision(QPointer<CompanyApprovalsSc
                                                      QCoro::Task<MoneyWriteResult<bool>> run, std::optional<QString> said) {
     const di::LiveContainer live(c);
     MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     const QString code = companyErrorCodeOf(r.error);
     if (r.done()) {
         if (said && live) refreshCompanyMoneyViews(*live.get());  // the execution moved money

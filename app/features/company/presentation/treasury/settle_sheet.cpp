@@ -206,7 +206,7 @@ QCoro::Task<> SettleSheet::runSubmit(QPointer<SettleSheet> self, di::ProviderCon
         live.invalidate(companyDetailedBalancesProvider);
         live.invalidate(companyBalancesProvider);
     }
-    if (!self || !r.started) co_return;
+    if (!self || r.silent) co_return;
     if (r.done()) {
         self->requested_ = r.value.value_or(SettlementRequested{});
     } else if (moneyExitPromptCancelled(r.error)) {
@@ -233,12 +233,33 @@ void SettleSheet::openDualApproval() {
     Q_UNUSED(t);
 }
 
+namespace {
+QCoro::Task<void> settleDualReconcile(di::ProviderContainer* c, std::shared_ptr<CompanyTreasuryRepository> repo, QString companyId,
+                                      qint64 amountMinor, MoneyIntent intent, std::shared_ptr<MoneyIntents> intents) {
+    const di::LiveContainer live(c);
+    auto fetch = repo->fetchApprovals(companyId);
+    const std::vector<DualApprovalRequest> requests = co_await std::move(fetch);
+    live.invalidate(companyApprovalsProvider);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const DualApprovalRequest& r : requests)
+        if (r.operationType == QStringLiteral("EXTERNAL_SETTLEMENT") && r.amountMinor == QString::number(amountMinor) && r.awaitsDecisionAt(now))
+            intents->resolve(intent, true);
+}
+}  // namespace
+
 QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, qint64 amountMinor, QString type,
                                    QString reference) {
     const di::LiveContainer live(c);
     std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
+    // A lost answer: the approvals are read again before the button works again; a request of
+    // this withdrawal found waiting there was opened.
+    const MoneyIntent intent = dualIntent(companyId, amountMinor, type, reference);
+    std::shared_ptr<MoneyIntents> intents = self->dualWrite_.intents();
+    self->dualWrite_.setReconcile([c, repo, companyId, amountMinor, intent, intents] {
+        return settleDualReconcile(c, repo, companyId, amountMinor, intent, intents);
+    });
     // A request whose answer was lost is sent again under its key, so it opens one approval.
-    auto run = self->dualWrite_.run<bool>(dualIntent(companyId, amountMinor, type, reference),
+    auto run = self->dualWrite_.run<bool>(intent,
                                           [repo, companyId, amountMinor, type, reference](QString key) {
                                               json::Object payload{{QStringLiteral("amountMinor"), amountMinor},
                                                                    {QStringLiteral("destinationType"), type},
@@ -248,7 +269,7 @@ QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderConta
                                           });
     MoneyWriteResult<bool> r = co_await std::move(run);
     if (r.done()) live.invalidate(companyApprovalsProvider);
-    if (!self || !r.started) co_return;
+    if (!self || r.silent) co_return;
     if (r.done()) {
         self->dualOpened_ = true;
         self->needsDual_ = false;

@@ -572,7 +572,7 @@ QCoro::Task<std::optional<Trade>> ContractDetailState::fundTradeWithPin(MinorUni
     auto write = [trades, tradeId, token](QString key) { return trades->fundTrade(tradeId, key, token); };
     auto run = escrowHold_.run<Trade>({QStringLiteral("escrow_hold"), tradeId, QString::fromStdString(amount.str())}, write);
     const MoneyWriteResult<Trade> r = co_await std::move(run);
-    if (!self || !r.started) co_return std::nullopt;
+    if (!self || r.silent) co_return std::nullopt;
     if (r.done()) {
         if (r.value) co_return *r.value;
         // Paid, but the deal could not be read back: the caller reports it and reloads.
@@ -693,7 +693,7 @@ QCoro::Task<void> ContractDetailState::runEscrowAction(EscrowOp op, QString succ
                 r.outcome = moneyOutcomeOf(r.error);
             }
         }
-        if (!self || !r.started) co_return;
+        if (!self || r.silent) co_return;
         if (r.value) escrowDeal_ = *r.value;
         // A lost answer keeps the action blocked until the page has read the deal again.
         if (r.outcome == MoneyOutcome::unknown) {

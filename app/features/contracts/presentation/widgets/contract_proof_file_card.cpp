@@ -127,7 +127,7 @@ QCoro::Task<void> ContractProofFileCard::request() {
     auto write = [repo, contractId, expected](QString key) { return repo->request(contractId, key, expected); };
     auto run = proofPay_.run<std::optional<ContractProofFileIssued>>({QStringLiteral("proof_file"), contractId, expected}, write);
     const MoneyWriteResult<std::optional<ContractProofFileIssued>> r = co_await std::move(run);
-    if (!self || !r.started) co_return;
+    if (!self || r.silent) co_return;
     const std::exception_ptr failure = r.done() ? std::exception_ptr() : r.error;
     const std::optional<ContractProofFileIssued> issued = r.value ? *r.value : std::nullopt;
     if (r.unknown()) {

@@ -1,5 +1,7 @@
 #include "app/features/identity/presentation/controllers/esim_number_selection_controller.h"
 
+#include "app/core/money/money_intents.h"
+
 namespace {
 
 QCoro::Task<std::optional<AdditionalLineQuote>> esimLoadQuoteSafe(std::shared_ptr<SimLineRepository> lines) {
@@ -25,7 +27,10 @@ QCoro::Task<void> EsimNumberSelectionController::load() {
     std::weak_ptr<void> alive = aliveToken();
     std::shared_ptr<EsimNumberRepository> numbers = numbers_;
     setState(EsimNumberSelectionState{});
-    reserve_.forget();
+    // A new look at the list ends the last hold's key, but not one whose answer was lost: that
+    // hold may stand, and the same number again must find it.
+    const std::optional<MoneyIntent> last = reserve_.pendingIntent();
+    if (!last || !reserve_.intents()->record(*last)->unknown) reserve_.forget();
     // The quote and the list are asked for at the same time.
     auto quoteTask = esimLoadQuoteSafe(lines_);
     std::vector<AvailableEsimNumber> list;

@@ -58,7 +58,7 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
     setState(busy);
     // One purchase, one key: every retry of it carries the same one until an answer is definite.
     const MoneyIntent intent{QStringLiteral("sim_line_purchase"), QStringLiteral("ESIM"),
-                             start.quote->priceFormatted().value_or(QString()), QString()};
+                             start.quote->priceMinor ? QString::fromStdString(start.quote->priceMinor->str()) : QString(), QString()};
     auto reloaded = std::make_shared<std::optional<AdditionalLineQuote>>();
     purchase_.setReconcile([repository, reloaded] { return simLineReloadQuote(repository, reloaded); });
     auto run = purchase_.run<SimLinePurchaseResult>(
@@ -75,12 +75,10 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
         co_return;
     }
     if (alive.expired()) co_return;
-    if (!r.started) {
-        // The same purchase from a page opened before was under way, and this one waited for
-        // it: its outcome is not known here, so the page reads the quote again and says so.
-        auto reread = simLineReloadQuote(repository, reloaded);
-        co_await std::move(reread);
-        if (alive.expired()) co_return;
+    if (r.silent) {
+        // Nothing was sent (the user closed the same-payment question): the quote as it was.
+        setState(start);
+        co_return;
     }
     QString code = QStringLiteral("sim_network_error");
     try {
@@ -93,7 +91,7 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
     }
     SimLinePurchaseState s;
     s.phase = SimLinePhase::purchaseError;
-    const bool unknown = r.unknown() || !r.started;
+    const bool unknown = r.unknown();
     s.quote = unknown && *reloaded ? *reloaded : start.quote;
     s.errorKey = code;
     s.outcomeUnknown = unknown;

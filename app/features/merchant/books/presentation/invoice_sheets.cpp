@@ -118,7 +118,7 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
     auto run = send_.run<InvoiceSendResult>({QStringLiteral("invoice-send"), id, {}, sendChannelWire(channel)},
                                             [repo, id, channel](QString key) { return repo->sendInvoice(id, channel, key); });
     const MoneyWriteResult<InvoiceSendResult> r = co_await std::move(run);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (!r.refused()) {
         live.invalidate(merchantInvoicesProvider);
         live.invalidate(messageCreditsProvider);

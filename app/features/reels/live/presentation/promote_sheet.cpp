@@ -210,7 +210,7 @@ QCoro::Task<> PromoteSheet::runStart(QPointer<PromoteSheet> self) {
     auto repository = self->repository_;
     auto task = self->pay_.run<QString>(intent, [repository, request](QString key) { return repository->start(request, key); });
     const MoneyWriteResult<QString> r = co_await std::move(task);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) {
         live.invalidate(myCampaignsProvider);
         if (!self) co_return;

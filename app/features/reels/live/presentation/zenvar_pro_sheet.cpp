@@ -294,7 +294,7 @@ QCoro::Task<> ZenvarProSheet::runBuy(QPointer<ZenvarProSheet> self, di::Provider
                              QString::number(plan.periodDays)};
     auto task = self->pay_.run<bool>(intent, [repository](QString key) { return moneyWriteCompleted(repository->subscribe(key)); });
     const MoneyWriteResult<bool> r = co_await std::move(task);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) {
         live.invalidate(zenvarProStatusProvider);
         live.invalidate(zenvarProInsightsProvider);

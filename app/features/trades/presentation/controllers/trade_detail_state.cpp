@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
@@ -129,12 +130,18 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     // The intent is under way for the whole session while this sends: the same press from the
     // page opened again sends nothing and shows the deal as it is.
     std::shared_ptr<void> claim;
+    // The intent's end is told to the session's intents, also when the page has gone meanwhile:
+    // a lost answer's key is then kept (and stored) for the next press from a page opened again.
+    std::function<void(MoneyOutcome)> settle = [](MoneyOutcome) {};
     if (money) {
         claim = money->claim();
         if (!claim) {
             auto l = load();
             co_await std::move(l);
             co_return;
+        }
+        if (const std::optional<MoneyIntent> intent = money->pendingIntent()) {
+            settle = [intents = money->intents(), intent = *intent](MoneyOutcome outcome) { intents->settle(intents->record(intent), outcome); };
         }
     }
     bool reload = false;
@@ -143,27 +150,29 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     try {
         auto task = action();
         Trade updated = co_await std::move(task);
+        settle(MoneyOutcome::done);
         if (!self) co_return;
-        if (money) money->settle(MoneyOutcome::done);
         ++sequence_;  // an older load still in flight must not replace this
         store(withEffectiveRole(std::move(updated), userPhone()));
         Q_EMIT changed();
         ui_->showSnack(successText);
     } catch (const TradeRefetchFailed&) {
         // The write took effect; only reading it back failed.
+        settle(MoneyOutcome::done);
         if (!self) co_return;
-        if (money) money->settle(MoneyOutcome::done);
         ui_->showSnack(successText);
         reload = true;
     } catch (const TradeException& e) {
-        if (!self) co_return;
         const MoneyOutcome outcome = e.moneyOutcome().value_or(MoneyOutcome::refused);
-        if (money && outcome == MoneyOutcome::unknown) unknown = true;
-        else if (e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings) needSettings = true;
-        else ui_->showSnack(tradeErrorMessage(e.code()));
+        const bool settingsFirst = e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings;
         // The retry after the deal settings is the same intent: its key stays until it answers.
-        if (money && !needSettings) money->settle(outcome);
+        if (!settingsFirst || outcome == MoneyOutcome::unknown) settle(outcome);
+        if (!self) co_return;
+        if (money && outcome == MoneyOutcome::unknown) unknown = true;
+        else if (settingsFirst) needSettings = true;
+        else ui_->showSnack(tradeErrorMessage(e.code()));
     } catch (...) {
+        settle(MoneyOutcome::unknown);
         if (!self) co_return;
         if (money) unknown = true;
         else ui_->showSnack(tdf::failedText());

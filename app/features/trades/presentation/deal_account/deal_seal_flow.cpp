@@ -71,7 +71,7 @@ QCoro::Task<void> DealSealFlow::seal() {
             } else if (r.unknown()) {
                 // The step has already read the page again before it let the seal go.
                 steps_.snack(moneyOutcomeUnknownText());
-            } else if (r.started) {
+            } else if (!r.silent) {
                 std::rethrow_exception(r.error);
             }
         }

@@ -119,7 +119,7 @@ QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> s
     auto t = self->send_.run<qint64>({QStringLiteral("deal_wallet_send"), QStringLiteral("self"), QString::number(typed)},
                                      write);
     const MoneyWriteResult<qint64> r = co_await std::move(t);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     if (r.done()) {
         self->ui_->reloadMoneyViews();
         if (self->ui_->isOpen()) self->ui_->closeSheet();

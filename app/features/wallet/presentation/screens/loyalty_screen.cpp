@@ -348,7 +348,7 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
                                              QString::fromStdString(points.str())},
                                             write);
     const MoneyWriteResult<RedeemResult> r = co_await std::move(t);
-    if (!r.started) co_return;
+    if (r.silent) co_return;
     // Done or not known: the points and the wallet are read again either way.
     if (!r.refused()) live.invalidate(loyaltyHomeProvider);
     if (!self) co_return;

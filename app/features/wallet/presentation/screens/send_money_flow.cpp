@@ -1,6 +1,7 @@
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
 
 namespace {
@@ -114,6 +115,15 @@ QCoro::Task<> SendMoneyFlow::run(std::shared_ptr<SendMoneyFlow> self, SendMoneyI
     co_await std::move(t);
 }
 
+QString sendMoneySameTransferText(const MoneyIntent& intent, const QDateTime& at) {
+    const QString time = at.toLocalTime().toString(QStringLiteral("HH:mm"));
+    const QString to = intent.target.left(3) + QChar(0x2026);
+    const std::optional<MinorUnits> minor = parseDecimalInteger(intent.amount);
+    const QString money = minor ? moneyInText(*minor) : intent.amount;
+    return tr2(QStringLiteral("ربما تمّ بالفعل تحويل بمبلغ %1 إلى %2 الساعة %3. هل هذا التحويل نفسه؟").arg(money, to, time),
+               QStringLiteral("A transfer of %1 to %2 at %3 may already have gone through. Is this the same transfer?").arg(money, to, time));
+}
+
 QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input) {
     SendMoneyUi* ui = self->ui_.get();
     const SendMoneyDeps& deps = self->deps_;
@@ -176,7 +186,7 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
     }
     // One key per transfer (recipient, amount, note): kept while the outcome is unknown, so
     // sending the same transfer again cannot move the money twice.
-    const MoneyIntent intent{QStringLiteral("send"), phone, amountText, input.note};
+    const MoneyIntent intent{QStringLiteral("send"), phone, moneyIntentAmount(input.amount), input.note};
     std::shared_ptr<WalletSendRepository> repository = deps.send;
     SendMoneySleep sleep = deps.sleep;
     auto write = [repository, phone, amountText, note = input.note, token, sleep](QString key) {
@@ -184,7 +194,7 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
     };
     auto sent = self->transfer_.run<WalletSendResult>(intent, write);
     const MoneyWriteResult<WalletSendResult> result = co_await std::move(sent);
-    if (!ui->mounted() || !result.started) co_return;
+    if (!ui->mounted() || result.silent) co_return;
     ui->invalidateWallet();
     if (result.done() && result.value) {
         auto receipt = ui->showReceipt(*result.value);

@@ -60,11 +60,16 @@ QString sendMoneyRefusalText(const QString& code);
 QString sendMoneyAuthText(const WalletAuthException& e);
 
 // Keeps one flow at a time: a second submit while one runs does nothing.
+// The same-payment question of a transfer: "A transfer of 200.00 EGP to 010… at 14:05 may already
+// have gone through. Is this the same transfer?"
+QString sendMoneySameTransferText(const MoneyIntent& intent, const QDateTime& at);
+
 class SendMoneyFlow : public std::enable_shared_from_this<SendMoneyFlow> {
 public:
     SendMoneyFlow(SendMoneyDeps deps, std::shared_ptr<SendMoneyUi> ui)
         : deps_(std::move(deps)), ui_(std::move(ui)), transfer_(deps_.mintKey) {
         transfer_.useIntents(deps_.intents);
+        transfer_.setSamePaymentWords(&sendMoneySameTransferText);
     }
     bool sending() const { return sending_; }
     // The key kept for a transfer whose outcome is unknown; the same transfer sent again reuses it.

@@ -162,8 +162,8 @@ QCoro::Task<> DomainPaymentSheet::pay() {
     });
     const di::LiveContainer live(c);
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (!r.started) {
-        // The same payment from another sheet is under way: this one sends nothing and stays usable.
+    if (r.silent) {
+        // Nothing was sent and nothing needs saying: the sheet stays usable.
         if (self) {
             self->paying_ = false;
             self->rebuild();

@@ -1,0 +1,36 @@
+#include "app/core/widgets/same_payment_question.h"
+
+#include <QPointer>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
+#include "app/core/theme/app_palette.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/modal_overlay.h"
+
+namespace {
+
+QCoro::Task<std::optional<bool>> askSamePayment(QPointer<QWidget> window, SamePaymentQuestion q) {
+    if (!window) co_return std::nullopt;
+    AppConfirmDialogOptions o;
+    o.title = tr2(QStringLiteral("هل هي العملية نفسها؟"), QStringLiteral("The same payment?"));
+    o.message = q.words;
+    o.cancelLabel = samePaymentNoText();
+    o.confirmLabel = samePaymentYesText();
+    o.accentColor = QColor::fromRgba(BrandColors::gold);
+    o.confirmColor = QColor::fromRgba(BrandColors::gold);
+    o.confirmKey = QStringLiteral("samePaymentYes");
+    ModalOverlay* dialog = openAppConfirmDialog(window, o);
+    if (auto* no = dialog->findChild<QWidget*>(QStringLiteral("appConfirmCancel"))) no->setObjectName(QStringLiteral("samePaymentNo"));
+    const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
+    if (!answer) co_return std::nullopt;
+    co_return answer->toBool();
+}
+
+}  // namespace
+
+void installSamePaymentQuestion(const std::shared_ptr<MoneyIntents>& intents, QWidget* window) {
+    if (!intents) return;
+    QPointer<QWidget> where(window);
+    intents->setSamePaymentAsk([where](SamePaymentQuestion q) { return askSamePayment(where, std::move(q)); });
+}
