@@ -3,6 +3,7 @@
 #include <QCoro/QCoroSignal>
 
 #include "app/core/di/error_report.h"
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/json/json_value.h"
 #include "app/core/money/money_amount.h"
@@ -156,6 +157,11 @@ QString MoneyIntents::idOf(const MoneyIntent& i) {
 
 QString MoneyIntents::storeKeyOf(const QString& userId) { return QStringLiteral("corvelpay.money_intents.") + userId; }
 
+QString MoneyIntents::user() {
+    moneyIntentsSync(s_);
+    return s_->loadedUser;
+}
+
 QCoro::Task<> MoneyIntents::ready() {
     std::shared_ptr<State> s = s_;
     moneyIntentsSync(s);
@@ -232,10 +238,16 @@ QCoro::Task<> MoneyIntents::clear() {
 
 const di::Provider<std::shared_ptr<MoneyIntents>> moneyIntentsProvider{
     "moneyIntentsProvider", [](di::Ref& ref) {
-        di::ProviderContainer* c = &ref.container();
         // Read at each use, not watched: the store outlives every change of the sign-in state
-        // but the user's.
-        return std::make_shared<MoneyIntents>(
-            std::function<std::shared_ptr<ProtectedStore>()>([c] { return c->read(protectedStoreProvider); }),
-            std::function<QString()>([c] { return c->read(signedInUserIdProvider); }));
+        // but the user's. A step that resumes after the container went (a store answering
+        // late) finds nobody signed in.
+        const di::LiveContainer live(&ref.container());
+        return std::make_shared<MoneyIntents>(std::function<std::shared_ptr<ProtectedStore>()>([live] {
+                                                  di::ProviderContainer* c = live.get();
+                                                  return c ? c->read(protectedStoreProvider) : nullptr;
+                                              }),
+                                              std::function<QString()>([live] {
+                                                  di::ProviderContainer* c = live.get();
+                                                  return c ? c->read(signedInUserIdProvider) : QString();
+                                              }));
     }};
