@@ -24,7 +24,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/core/memory/freed_memory.h"
+#include "bench/resident_memory.h"
 #include "host/process_settings.h"
 #include "tests/support/private_home.h"
 
@@ -40,12 +40,8 @@ constexpr const char* kRoads =
     "ReelsBrowseJourney.SectionsSearchLibraryAndReport:"
     "PersonalHandsJourney.ReelCommentFromTheComposer";
 
-long residentKb() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
-}
+using bench_memory::residentKb;
+using bench_memory::settle;
 
 // Resident kB of each mapping by name ("[heap]", a library, "[anon]"), for telling what grew.
 std::map<QString, long> residentByMapping() {
@@ -69,18 +65,6 @@ std::map<QString, long> residentByMapping() {
 long heapInUseKb() {
     const struct mallinfo2 m = mallinfo2();
     return long((m.uordblks + m.hblkhd) / 1024);
-}
-
-// What a walk leaves for the event loop (deferred deletes, zero-time timers, the release of
-// freed memory once idle) is run before the figure is read, as a moment of the program's idle
-// time would.
-void settle() {
-    for (int round = 0; round < 8; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    const QDeadlineTimer idle(freed_memory::kIdleMs + 500);
-    while (!idle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
 class WalkMemory : public ::testing::EmptyTestEventListener {

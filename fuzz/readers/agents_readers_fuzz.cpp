@@ -15,6 +15,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(agent_app::availabilityFromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(agent_app::levelFromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(agent_app::flagFromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(AgentPlaceProfile::fromJson(value, value)); });
     fuzzing::attempt([&] { fuzzing::drop(AgentApplication::tryFromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(AgentApplicationsBundle::fromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(AgentAreaAvailability::fromJson(value)); });
@@ -22,6 +23,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(GeoArea::tryFromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(GeoAreasBundle::fromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(agents::trimmedOrNull(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(agents::alias(object, "id", "id")); });
     fuzzing::attempt([&] { fuzzing::drop(agents::asDouble(value)); });
     fuzzing::attempt([&] { fuzzing::drop(agents::asInt(value)); });
     fuzzing::attempt([&] { fuzzing::drop(agents::sanitizeComment(value)); });

@@ -5,6 +5,7 @@
 #include "app/features/cashpoint/domain/ccash_links.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
+#include "app/features/cashpoint/presentation/ccash_list_screens.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ccash::flag(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(ccash::flagUnlessFalse(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(ccash::truncated(value, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(ccash::strictTruncated(object, "id", {})); });
+    fuzzing::attempt([&] { fuzzing::drop(ccash::lenientInt(object, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(ccash::objectOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ccash::listOf(value, {}, {})); });
     fuzzing::attempt([&] { fuzzing::drop(ccash::CcashState::read(object)); });
@@ -51,6 +54,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ccash::RoutingPlan::read(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ccash::CcashWorker::read(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ccash::CcashWorkerAction::read(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ccash::summaryAmount(object, {"id"})); });
 }
 
 }  // namespace

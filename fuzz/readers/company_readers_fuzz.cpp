@@ -12,10 +12,15 @@ namespace {
 void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(DualApprovalRequest::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyAuditEntry::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(company_read::cutNumberOf(object, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(company_read::textForm(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(company_read::firstOf(object, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(company_read::textFormOf(object, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(company_read::strictOf(object, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(company_read::rows(value)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyMembership::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyBalances::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(CompanyBalances::_s(object, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyMember::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyInvite::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyProfile::_s(value)); });
@@ -27,6 +32,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(PayrollBatch::_i(value)); });
     fuzzing::attempt([&] { fuzzing::drop(PayrollBatch::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(PayrollEmployee::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(PayrollSummary::fromDashboards(object, object)); });
     fuzzing::attempt([&] { fuzzing::drop(PayrollLine::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(PayrollReceipt::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(SalaryHold::fromJson(object)); });

@@ -9,6 +9,7 @@
 #include "app/core/contracts/wallet_summary_dto.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/reply_envelope.h"
+#include "app/core/network/server_refusals.h"
 
 namespace {
 
@@ -36,9 +37,14 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::isTrueOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::isNotFalseOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::trimmedOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::anyTextOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::objectsOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::objectOrEmptyOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::firstOf(value, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::firstOf(object, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::decidedOf(value)); });
+    fuzzing::attempt([&] { bool out0{}; fuzzing::drop(ContractRead::heldWholeOf(value, out0)); });
+    fuzzing::attempt([&] { bool out0{}; fuzzing::drop(ContractRead::instantOf(value, out0)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::strOrNull(value, {})); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::str(value, {})); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::intOrNull(value, {})); });
@@ -71,6 +77,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(envelope::dataOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(envelope::errorCode(value)); });
     fuzzing::attempt([&] { fuzzing::drop(envelope::refusalCode(value)); });
+    fuzzing::attempt([&] { ServerRefusals::rememberFrom(value); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // handed every object and value of an input. Do not edit; run the generator again.
 #include "fuzz/reader_driver.h"
 
+#include "app/features/inspections/data/insp_http.h"
 #include "app/features/inspections/domain/expert_records.h"
 #include "app/features/inspections/domain/insp_read.h"
 #include "app/features/inspections/domain/shipping_records.h"
@@ -9,6 +10,17 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::ExpertInspectionType>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::ExpertOffer>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::ExpertPublishState>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::ExpertSearchResult>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::ExpertSpecialization>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::InspectionRequest>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::OpenInspectionRequest>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::ShipmentOffer>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::ShipmentRequest>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::TrackedShipment>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(insp::inspListOf<insp::VisitConsentRequest>(value)); });
     fuzzing::attempt([&] { fuzzing::drop(insp::ExpertSpeed::fromJsonOrNull(value)); });
     fuzzing::attempt([&] { fuzzing::drop(insp::InspectionRequest::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(insp::InspectionDetail::fromJson(object)); });

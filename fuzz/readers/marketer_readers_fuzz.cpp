@@ -20,6 +20,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(Promotable::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(Promoter::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(PromotionRequest::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(marketerLenientInteger(&value)); });
 }
 
 }  // namespace

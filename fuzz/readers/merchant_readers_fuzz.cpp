@@ -63,6 +63,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ClientCardEntry::fromJson(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(ClientNote::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ClientCard::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(merchant_read::text(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(merchant_read::optText(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(merchant_read::integer(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(merchant_read::optInteger(object, {})); });

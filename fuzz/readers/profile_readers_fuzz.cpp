@@ -22,6 +22,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(rep_read::unwrap(value)); });
     fuzzing::attempt([&] { fuzzing::drop(rep_read::integer(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(rep_read::real(object, {})); });
+    fuzzing::attempt([&] { fuzzing::drop(rep_read::text(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(rep_read::list(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(rep_read::isTrue(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(rep_read::clean(object, {})); });

@@ -7,6 +7,7 @@
 #include "app/features/reels/actions/reel_text.h"
 #include "app/features/reels/browse/collections/reel_collections_repository.h"
 #include "app/features/reels/browse/library/reel_library.h"
+#include "app/features/reels/browse/reel_browse_failures.h"
 #include "app/features/reels/browse/sections/home_sections_repository.h"
 #include "app/features/reels/data/feed_repository.h"
 #include "app/features/reels/data/reel_action_repositories.h"
@@ -37,19 +38,36 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ReelCollectionsRepository::readCollections(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelCollectionsRepository::readCollectionReels(value)); });
     fuzzing::attempt([&] { fuzzing::drop(HttpReelLibraryRepository::readPage(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredNumber(object, "id", "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredBool(object, "id", "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredObject(object, "id", "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredArray(object, "id", "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredObjects(object, "id", "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::bodyObject(value, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(HomeSectionReel::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(home_sections_json::readSection(object)); });
+    fuzzing::attempt([&] { bool out0{}; fuzzing::drop(home_sections_json::readSectionsResponse(value, out0)); });
     fuzzing::attempt([&] { fuzzing::drop(HomeReelSectionsRepository::readSections(value)); });
     fuzzing::attempt([&] { fuzzing::drop(HomeReelSectionsRepository::readSectionReels(value)); });
     fuzzing::attempt([&] { fuzzing::drop(feed_replies::readPage(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelCtaTarget::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ReelLive::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(LiveBeat::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(tryFromWire<FeedType>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(tryFromWire<ReelCta>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(tryFromWire<ReelOverlayPos>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(tryFromWire<ReelPostKind>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(tryFromWire<ReelSource>(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(tryFromWire<ReelType>(value)); });
     fuzzing::attempt([&] { fuzzing::drop(FeedReel::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(FeedData::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(FeedResponse::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(KnightIdentity::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(KnightMomentsPage::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(reel_json::truncated(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_json::optionalText(object, "id", "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_json::requiredText(object, "id", "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(reel_json::optionalNumber(object, "id", "id")); });
     fuzzing::attempt([&] { fuzzing::drop(reel_json::isTrue(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ReactionType::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReactionTypesResponse::fromJson(object)); });
@@ -60,6 +78,12 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ReelConnections::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelBlockedKnight::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(TestimonialDeal::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(zenvarList<KnightCampaign>(object, "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(zenvarList<KnightSeries>(object, "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(zenvarList<feed::MyUserReel>(object, "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(zenvarList<ReelBlockedKnight>(object, "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(zenvarList<ReelPerson>(object, "id")); });
+    fuzzing::attempt([&] { fuzzing::drop(zenvarList<TestimonialDeal>(object, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(promo_read::textOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(promo_read::textForm(value)); });
     fuzzing::attempt([&] { fuzzing::drop(promo_read::wholeNumber(value)); });
@@ -75,6 +99,10 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ReelCommentAuthor::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelComment::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelCommentsPage::fromJson(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(comment_json::text(object, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(comment_json::integer(object, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(comment_json::boolean(object, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(comment_json::dateTime(object, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(ReelDraft::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelSound::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(SoundMomentsPage::fromJson(object)); });

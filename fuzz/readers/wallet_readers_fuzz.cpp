@@ -29,6 +29,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(EarningsBundle::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(LoyaltyProgram::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(LoyaltyAccount::fromJson(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(ReferralStats::fromJson(object, object)); });
     fuzzing::attempt([&] { fuzzing::drop(LoyaltyTx::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(loyaltyTiersFrom(value)); });
     fuzzing::attempt([&] { fuzzing::drop(loyaltyHistoryFrom(value)); });

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/features/chat/data/mock_chat_media_samples.h"
+#include "app/features/reels/presentation/viewer/reel_viewer.h"
 
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
@@ -25,6 +26,16 @@ protected:
         click("homeNav_reels");
         ASSERT_TRUE(reaches(QStringLiteral("/reels")));
         click("reelInterestsSkip");
+    }
+    // The reels window, as `scripts/run window=zenvar` opens it: signed in by hand, the interests
+    // put off, the window active; its viewer, or null with a failure said.
+    ReelViewer* openReelsWindow() {
+        start(AppWindow::zenvar);
+        if (!signInByHand() || !reaches(QStringLiteral("/reels"))) return nullptr;
+        if (hands.locate(QStringLiteral("لاحقًا"), false, 3000) && !hands.click(QStringLiteral("لاحقًا"))) return nullptr;
+        app->activateWindow();
+        if (!QTest::qWaitForWindowActive(app.get())) return nullptr;
+        return find<ReelViewer>("reelViewer");
     }
     // The account is a shortcut of the lane menu: the menu opens first when it is closed.
     void openReelsAccount() {

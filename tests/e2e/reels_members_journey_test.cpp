@@ -31,6 +31,20 @@ protected:
         if (!QTest::qWaitForWindowActive(app.get())) return nullptr;
         return find<ReelViewer>("reelViewer");
     }
+    // Tabs until the keyboard is on the control named `name` (its object name or what a reader
+    // says); at most one trip round the window.
+    bool tabTo(const QString& name) {
+        QWidget* first = nullptr;
+        for (int i = 0; i < 300; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (at && at->isVisible() && (at->objectName() == name || at->accessibleName() == name)) return true;
+            if (at && at == first) break;
+            if (!first) first = at;
+            hands.press(Qt::Key_Tab);
+        }
+        ADD_FAILURE() << "Tab never reaches " << name.toStdString();
+        return false;
+    }
     // The user turns the mouse wheel over the reel, a notch at a time, until `index` is on screen;
     // a notch in the glide of the one before moves nothing, and they turn again.
     bool turnTo(ReelViewer* viewer, int index) {
@@ -96,6 +110,33 @@ TEST_F(ReelsHandsJourney, PlayLikeCommentAndReply) {
     ASSERT_TRUE(hands.waitUntil([&] { return viewer->hasFocus(); }, QStringLiteral("the keyboard on the reels")));
     hands.press(Qt::Key_Down);
     EXPECT_TRUE(hands.waitUntil([&] { return viewer->activeIndex() == 1; }, QStringLiteral("the next reel by the arrow key")));
+}
+
+// The same by the keyboard alone in the reels window, as a new user tried it: the like and the
+// comments by Space, a comment typed, Tab to "إرسال" and Enter, then a few seconds with the
+// sheet open and the reel playing behind it. The program once ended there, by chance, a moment
+// after the comment was listed.
+TEST_F(ReelsHandsJourney, CommentByTheKeyboard) {
+    ReelViewer* viewer = openReelsWindow();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(hands.waitUntil([&] { return viewer->pageAt(0) && viewer->pageAt(0)->video()->player() &&
+                                              viewer->pageAt(0)->video()->player()->isPlaying(); },
+                                QStringLiteral("the first reel to play")));
+    ASSERT_TRUE(tabTo(QStringLiteral("إعجاب")));
+    hands.press(Qt::Key_Space);
+    EXPECT_TRUE(hands.sees(QStringLiteral("إلغاء الإعجاب")));
+    ASSERT_TRUE(tabTo(QStringLiteral("التعليقات")));
+    hands.press(Qt::Key_Space);
+    ASSERT_TRUE(hands.sees(QStringLiteral("أضف تعليقاً…")));
+    ASSERT_TRUE(tabTo(QStringLiteral("reelCommentsInput")));
+    ASSERT_TRUE(hands.type(QStringLiteral("Nice reel")));
+    ASSERT_TRUE(tabTo(QStringLiteral("إرسال")));
+    hands.press(Qt::Key_Return);
+    ASSERT_TRUE(hands.sees(QStringLiteral("Nice reel")));
+    QTest::qWait(2500);
+    EXPECT_TRUE(hands.sees(QStringLiteral("Nice reel")));
+    hands.press(Qt::Key_Escape);
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("أضف تعليقاً…")));
 }
 
 // A reel with an offer: a right click on its like (the desktop's long press) opens the offer

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include "app/core/di/error_report.h"
+#include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -173,6 +174,11 @@ QString MoneyIntents::idOf(const MoneyIntent& i) {
 
 QString MoneyIntents::storeKeyOf(const QString& userId) { return QStringLiteral("corvelpay.money_intents.") + userId; }
 
+QString MoneyIntents::user() {
+    moneyIntentsSync(s_);
+    return s_->loadedUser;
+}
+
 QCoro::Task<> MoneyIntents::ready() {
     std::shared_ptr<State> s = s_;
     moneyIntentsSync(s);
@@ -289,10 +295,16 @@ QString samePaymentNoText() { return tr2(QStringLiteral("لا، عملية جد�
 
 const di::Provider<std::shared_ptr<MoneyIntents>> moneyIntentsProvider{
     "moneyIntentsProvider", [](di::Ref& ref) {
-        di::ProviderContainer* c = &ref.container();
         // Read at each use, not watched: the store outlives every change of the sign-in state
-        // but the user's.
-        return std::make_shared<MoneyIntents>(
-            std::function<std::shared_ptr<ProtectedStore>()>([c] { return c->read(protectedStoreProvider); }),
-            std::function<QString()>([c] { return c->read(signedInUserIdProvider); }));
+        // but the user's. A step that resumes after the container went (a store answering
+        // late) finds nobody signed in.
+        const di::LiveContainer live(&ref.container());
+        return std::make_shared<MoneyIntents>(std::function<std::shared_ptr<ProtectedStore>()>([live] {
+                                                  di::ProviderContainer* c = live.get();
+                                                  return c ? c->read(protectedStoreProvider) : nullptr;
+                                              }),
+                                              std::function<QString()>([live] {
+                                                  di::ProviderContainer* c = live.get();
+                                                  return c ? c->read(signedInUserIdProvider) : QString();
+                                              }));
     }};

@@ -85,6 +85,8 @@ public:
 
     // Waits until the signed-in user's kept keys were read from the protected store.
     QCoro::Task<> ready();
+    // The signed-in user the intents are of now; empty when nobody is.
+    QString user();
     // The intent's record, made on first use.
     std::shared_ptr<MoneyIntentRecord> record(const MoneyIntent& intent);
     // The key kept for an intent; empty when none.

@@ -112,7 +112,13 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
     s->setBusy(true);
     std::shared_ptr<MoneyIntents> intents = s->intents;
     auto ready = intents->ready();
+    const QString user = intents->user();
     co_await std::move(ready);
+    if (intents->user() != user) {
+        // Signed out (or the program closed) while the kept keys were read: nothing is sent.
+        s->setBusy(false);
+        co_return std::nullopt;
+    }
     std::shared_ptr<MoneyIntentRecord> rec = intents->record(intent);
     s->intent = intent;
     s->record = rec;

@@ -142,13 +142,21 @@ QCoro::Task<> EncryptedFileStore::ensureLoaded() {
     QPointer<EncryptedFileStore> self(this);
     if (loading_) {
         // Another operation is fetching the key; share its outcome.
-        co_await qCoro(this, &EncryptedFileStore::loadAttemptEnded);
+        const std::shared_ptr<StoreLoadAttempt> attempt = attempt_;
+        co_await qCoro(attempt.get(), &StoreLoadAttempt::ended);
         if (!self) storeFailClosed();
         if (!loaded_) storeFail(lastLoadError_);
         co_return;
     }
 
     loading_ = true;
+    const auto attempt = std::make_shared<StoreLoadAttempt>();
+    attempt_ = attempt;
+    // A store closed meanwhile still wakes those waiting with it, who then fail as closed.
+    const auto closed = [&attempt] {
+        Q_EMIT attempt->ended();
+        storeFailClosed();
+    };
     QString error;
     StoreKey key;
     auto keys = keys_;  // the frame keeps the key source alive while it works
@@ -157,13 +165,13 @@ QCoro::Task<> EncryptedFileStore::ensureLoaded() {
     } catch (const std::exception& e) {
         error = QStringLiteral("the protected store key is unavailable: %1").arg(QString::fromUtf8(e.what()));
     }
-    if (!self) storeFailClosed();
+    if (!self) closed();
     if (error.isEmpty() && (!key || key->size() != qsizetype(KeySource::kKeySize)))
         error = QStringLiteral("the protected store key has the wrong size");
     if (error.isEmpty()) {
         QFuture<StoreJobResult> job = QtConcurrent::run(&worker_, loadStoreJob, disk_, key);
         const StoreJobResult loaded = co_await job;
-        if (!self) storeFailClosed();
+        if (!self) closed();
         error = loaded.error;
         if (error.isEmpty()) {
             adopt(loaded.values, loaded.generation);
@@ -171,9 +179,10 @@ QCoro::Task<> EncryptedFileStore::ensureLoaded() {
         }
     }
     loading_ = false;
+    attempt_.reset();
     lastLoadError_ = error;
     if (!error.isEmpty()) qCWarning(lcStorage).noquote() << "Protected store not loaded:" << error;
-    Q_EMIT loadAttemptEnded();
+    Q_EMIT attempt->ended();
     if (!self) storeFailClosed();
     if (!error.isEmpty()) storeFail(error);
 }

@@ -19,6 +19,14 @@
 // writes run on one worker thread of the store's own, in the order they were asked for,
 // and a change reaches the cache once it is on disk. Opening removes temporary files
 // that an interrupted save left behind.
+// One attempt to load the store, shared with the operations that wait for it. It outlives the
+// store, so a waiter hears the attempt end even when the store closed meanwhile.
+class StoreLoadAttempt : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void ended();
+};
+
 class EncryptedFileStore : public QObject, public ProtectedStore {
     Q_OBJECT
 public:
@@ -39,10 +47,6 @@ public:
     // What only the worker thread touches: the file's path, the key and the map as saved.
     struct Disk;
 
-Q_SIGNALS:
-    // A load attempt ended (successfully or not); wakes operations that waited for it.
-    void loadAttemptEnded();
-
 private:
     QCoro::Task<> ensureLoaded();
     void adopt(const std::shared_ptr<protected_store_file::Values>& values, quint64 generation);
@@ -54,6 +58,7 @@ private:
     quint64 adoptedGeneration_ = 0;
     bool loaded_ = false;
     bool loading_ = false;
+    std::shared_ptr<StoreLoadAttempt> attempt_;  // while loading_
     QString lastLoadError_;
     QThreadPool worker_;  // last member: it is stopped (and waited for) first
 };

@@ -14,9 +14,11 @@
 #include <sys/stat.h>
 
 #include "app/core/storage/encrypted_file_store.h"
+#include "app/core/storage/keychain_key_source.h"
 #include "app/core/storage/protected_store_file.h"
 #include "tests/core/storage/log_capture.h"
 #include "tests/core/storage/run_task.h"
+#include "support/late_secret_service.h"
 
 using storage_test::LogCapture;
 
@@ -397,4 +399,26 @@ TEST_F(EncryptedFileStoreTest, AWaitingOperationSeesTheSharedKeyFailure) {
     EXPECT_THROW(storage_test::run(std::move(first)), ProtectedStoreError);
     EXPECT_THROW(storage_test::run(std::move(second)), ProtectedStoreError);
     EXPECT_EQ(keys->calls, 1);
+}
+
+// A secret service that answers after the store closed, or only once everything else went:
+// the operations that waited for the key end as failures, and none touches the store.
+TEST_F(EncryptedFileStoreTest, AKeyAnsweredAfterTheStoreClosedEndsItsOperations) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent until the end" : "answering late");
+        auto secrets = silent ? std::make_shared<test_support::LateSecretService>()
+                              : std::make_shared<test_support::LateSecretService>(std::chrono::milliseconds(40));
+        const QString at = dir_.filePath(silent ? "silent/protected_store.bin" : "late/protected_store.bin");
+        auto store = std::make_unique<EncryptedFileStore>(
+            at, std::make_shared<KeychainKeySource>(KeychainKeySource::Options::forStore(at), secrets));
+        auto first = test_support::startTask(store->read("a"));
+        auto second = test_support::startTask(store->write("b", "2"));
+        EXPECT_EQ(secrets->waiting(), 1);  // one key request for both
+        store.reset();
+        if (silent) secrets->answerAll();
+        ASSERT_TRUE(test_support::spinUntil([&] { return first->done && second->done; }));
+        EXPECT_TRUE(first->error);
+        EXPECT_TRUE(second->error);
+        EXPECT_EQ(secrets->waiting(), 0);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 
 #include <qcoro/qcorotimer.h>
@@ -23,6 +25,10 @@
 #include "app/features/company/presentation/payroll/my_salaries_screen.h"
 #include "app/features/company/presentation/payroll/payroll_batch_screen.h"
 #include "app/features/company/presentation/payroll/payroll_texts.h"
+#include "app/core/session/sign_in_status.h"
+#include "app/core/storage/encrypted_file_store.h"
+#include "app/core/storage/keychain_key_source.h"
+#include "support/late_secret_service.h"
 #include "support/run_task.h"
 
 using test_support::spinUntil;
@@ -82,14 +88,17 @@ public:
     bool failReceipt = false;
 };
 
+std::vector<di::Override> payrollOverrides(const std::shared_ptr<ScriptedPayroll>& repo, const std::optional<QString>& userId,
+                                          std::vector<di::Override> more) {
+    more.push_back(companyRepositoryProvider.overrideWithValue(std::shared_ptr<CompanyRepository>(std::make_shared<SampleCompanyRepository>())));
+    more.push_back(payrollRepositoryProvider.overrideWithValue(std::shared_ptr<PayrollRepository>(repo)));
+    more.push_back(currentUserProvider.overrideWithValue(userId ? std::optional<AuthUser>(AuthUser{*userId}) : std::optional<AuthUser>()));
+    return more;
+}
+
 struct PayrollRig {
-    explicit PayrollRig(std::shared_ptr<ScriptedPayroll> r, std::optional<QString> userId = std::nullopt)
-        : repo(std::move(r)),
-          container(std::vector<di::Override>{
-              companyRepositoryProvider.overrideWithValue(std::shared_ptr<CompanyRepository>(std::make_shared<SampleCompanyRepository>())),
-              payrollRepositoryProvider.overrideWithValue(std::shared_ptr<PayrollRepository>(repo)),
-              currentUserProvider.overrideWithValue(userId ? std::optional<AuthUser>(AuthUser{*userId}) : std::optional<AuthUser>()),
-          }) {
+    explicit PayrollRig(std::shared_ptr<ScriptedPayroll> r, std::optional<QString> userId = std::nullopt, std::vector<di::Override> more = {})
+        : repo(std::move(r)), container(payrollOverrides(repo, userId, std::move(more))) {
         RuntimeLocalizations::use(QStringLiteral("en"));
         window.resize(420, 1000);
         window.show();
@@ -272,6 +281,35 @@ TEST(PayrollScreen, PayNowIsOneKeyedWriteAtATimePerBatch) {
     ASSERT_EQ(repo->payKeys.size(), 3);
     ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("payrollReceived_batch-3"); }));
     EXPECT_FALSE(rig.visible<QPushButton>("payrollPay_batch-3"));
+}
+
+// A slow or silent secret service: Pay now is pressed while the protected store waits for its
+// key, and the page and its container go first. The late answer touches neither and sends
+// nothing.
+TEST(PayrollScreen, AKeyAnsweredAfterThePageWentTouchesNothing) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent until the end" : "answering late");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("protected_store.bin");
+        auto secrets = silent ? std::make_shared<test_support::LateSecretService>()
+                              : std::make_shared<test_support::LateSecretService>(std::chrono::milliseconds(150));
+        auto repo = std::make_shared<ScriptedPayroll>();
+        {
+            std::shared_ptr<ProtectedStore> store = std::make_shared<EncryptedFileStore>(
+                path, std::make_shared<KeychainKeySource>(KeychainKeySource::Options::forStore(path), secrets));
+            PayrollRig rig(repo, QStringLiteral("member-1"),
+                           {protectedStoreProvider.overrideWithValue(store), signedInUserIdProvider.overrideWithValue(QStringLiteral("member-1"))});
+            auto* screen = rig.show(new CompanyPayrollScreen(rig.container));
+            ASSERT_TRUE(spinUntil([&] { return rig.visible<QPushButton>("payrollPay_batch-3"); }));
+            rig.visible<QPushButton>("payrollPay_batch-3")->click();
+            ASSERT_TRUE(spinUntil([&] { return secrets->waiting() > 0; }));
+            EXPECT_TRUE(screen->payBusy("batch-3"));
+        }
+        if (silent) secrets->answerAll();
+        ASSERT_TRUE(spinUntil([&] { return secrets->waiting() == 0; }));
+        QTest::qWait(100);  // what the answer woke runs to its end
+        EXPECT_TRUE(repo->payKeys.isEmpty());
+    }
 }
 
 TEST(PayrollScreen, BatchSheetKeepsOneKeyPerSheet) {
