@@ -14,6 +14,7 @@ PKGS=(
   qt6-translations-l10n
   ffmpeg
   qt6-image-formats-plugins
+  valgrind
 )
 # The socket.io server the realtime tests run against. A Node.js that did not come from
 # Debian (one that carries its own npm) is used as it is.

@@ -1,12 +1,12 @@
 #include "app/platform/connectivity.h"
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace platform {
 
 Connectivity* makeQtConnectivity(QObject* parent) {
     using Factory = Connectivity*(QObject*);
-    return onDemandFunction<Factory>(OnDemandLibrary::network, "appNetworkConnectivity")(parent);
+    return loader::onDemandFunction<Factory>(loader::OnDemandLibrary::network, "appNetworkConnectivity")(parent);
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <QNetworkInformation>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace platform {
 

@@ -144,6 +144,7 @@ ContactPickerSheet::ContactPickerSheet(std::shared_ptr<ContactsDirectory> direct
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(new ContactPhoneDelegate(list_));
+    list_->setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     model_ = new ContactPhoneListModel(this);
     list_->setModel(model_);
     stack_->addWidget(message_);

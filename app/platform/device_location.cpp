@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_providers.h"
 
 namespace platform {
@@ -14,8 +14,8 @@ class OnDemandDeviceLocation : public DeviceLocation {
 public:
     QCoro::Task<LocationFix> currentPosition(int timeoutMs) override {
         try {
-            if (!loaded_) loaded_.reset(onDemandFunction<DeviceLocation*()>(OnDemandLibrary::location, "appGeoDeviceLocation")());
-        } catch (const OnDemandLibraryMissing& e) {
+            if (!loaded_) loaded_.reset(loader::onDemandFunction<DeviceLocation*()>(loader::OnDemandLibrary::location, "appGeoDeviceLocation")());
+        } catch (const loader::OnDemandLibraryMissing& e) {
             // An incomplete installation: no position, and the log says why.
             qWarning("%s", e.what());
             co_return LocationFix::of(LocationStatus::unavailable);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/platform/dialog_await.h"
@@ -68,6 +69,18 @@ QStringList nameFilters(PickKind kind) {
     return {all};
 }
 
+QString startFolder(PickKind kind) {
+    const QString home = QDir::homePath();
+    const auto existing = [&home](QStandardPaths::StandardLocation where) {
+        const QString dir = QStandardPaths::writableLocation(where);
+        return !dir.isEmpty() && dir != home && QFileInfo(dir).isDir() ? dir : QString();
+    };
+    QString dir;
+    if (kind == PickKind::videos) dir = existing(QStandardPaths::MoviesLocation);
+    if (dir.isEmpty() && kind != PickKind::any) dir = existing(QStandardPaths::PicturesLocation);
+    return dir.isEmpty() ? home : dir;
+}
+
 std::optional<PickedFile> readPicked(const QString& path, bool readBytes) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) return std::nullopt;
@@ -90,9 +103,9 @@ std::optional<PickedFile> readPicked(const QString& path, bool readBytes) {
 
 namespace {
 
-QFileDialog* makeDialog(QWidget* context, const QString& title) {
+QFileDialog* makeDialog(QWidget* context, const QString& title, PickKind kind = PickKind::any) {
     QWidget* parent = context ? context->window() : nullptr;
-    auto* dialog = new QFileDialog(parent, title);
+    auto* dialog = new QFileDialog(parent, title, picked::startFolder(kind));
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     return dialog;
 }
@@ -100,7 +113,7 @@ QFileDialog* makeDialog(QWidget* context, const QString& title) {
 class QtFilePicker : public FilePicker {
 public:
     QCoro::Task<QList<PickedFile>> pickFiles(QWidget* context, PickRequest request) override {
-        QPointer<QFileDialog> dialog = makeDialog(context, request.title);
+        QPointer<QFileDialog> dialog = makeDialog(context, request.title, request.kind);
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(request.maxCount > 1 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dialog->setNameFilters(picked::nameFilters(request.kind));

@@ -65,6 +65,9 @@ QString mimeTypeOfFile(const QString& path);
 bool matchesKind(PickKind kind, const QString& mimeType);
 // The name filters the dialog shows for a kind.
 QStringList nameFilters(PickKind kind);
+// Where a dialog for `kind` opens: the user's Pictures (Videos for videos) when that folder
+// exists, else their home; never the program's working folder.
+QString startFolder(PickKind kind);
 // Reads a picked path into a PickedFile (bytes when asked); nothing when unreadable.
 std::optional<PickedFile> readPicked(const QString& path, bool readBytes);
 }  // namespace picked

@@ -1,6 +1,6 @@
 #include "app/platform/incoming_share.h"
 
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/private_files.h"
 
@@ -101,7 +101,7 @@ QCoro::Task<> IncomingShareController::loadPending() {
     try {
         const QString channel = QString::fromLatin1(kIncomingShareChannel);
         const QString method = QStringLiteral("getPendingShare");
-        r = co_await platform::invokeChannelMethod(channel, method);
+        r = co_await host_channel::invokeChannelMethod(channel, method);
     } catch (...) {
         co_return;
     }

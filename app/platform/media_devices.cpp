@@ -1,6 +1,6 @@
 #include "app/platform/media_devices.h"
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_providers.h"
 
 namespace platform {
@@ -23,7 +23,7 @@ public:
 private:
     CameraCapture& loaded() const {
         if (!loaded_)
-            loaded_.reset(onDemandFunction<CameraCapture*(std::shared_ptr<PrivateFiles>)>(OnDemandLibrary::media, "appMediaCameraCapture")(files_));
+            loaded_.reset(loader::onDemandFunction<CameraCapture*(std::shared_ptr<PrivateFiles>)>(loader::OnDemandLibrary::media, "appMediaCameraCapture")(files_));
         return *loaded_;
     }
     std::shared_ptr<PrivateFiles> files_;
@@ -36,6 +36,6 @@ std::shared_ptr<CameraCapture> createQtCameraCapture(std::shared_ptr<PrivateFile
     return std::make_shared<OnDemandCameraCapture>(std::move(files));
 }
 
-bool hasAudioInput() { return onDemandFunction<bool()>(OnDemandLibrary::media, "appMediaHasAudioInput")(); }
+bool hasAudioInput() { return loader::onDemandFunction<bool()>(loader::OnDemandLibrary::media, "appMediaHasAudioInput")(); }
 
 }  // namespace platform

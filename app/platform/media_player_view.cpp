@@ -1,11 +1,11 @@
 #include "app/platform/media_player_view.h"
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace platform {
 
 MediaPlayerView* createMediaPlayerView(QWidget* parent) {
-    return onDemandFunction<MediaPlayerView*(QWidget*)>(OnDemandLibrary::media, "appMediaPlayerView")(parent);
+    return loader::onDemandFunction<MediaPlayerView*(QWidget*)>(loader::OnDemandLibrary::media, "appMediaPlayerView")(parent);
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/media_player_view.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/video_picture.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "app/platform/network_video_player.h"
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ class OnDemandVideoPlayerFactory : public NetworkVideoPlayerFactory {
 public:
     std::unique_ptr<NetworkVideoPlayer> create(const QUrl& url, VideoFormatHint hint) override {
         if (!loaded_)
-            loaded_.reset(onDemandFunction<NetworkVideoPlayerFactory*()>(OnDemandLibrary::media, "appMediaVideoPlayerFactory")());
+            loaded_.reset(loader::onDemandFunction<NetworkVideoPlayerFactory*()>(loader::OnDemandLibrary::media, "appMediaVideoPlayerFactory")());
         return loaded_->create(url, hint);
     }
 

@@ -1,6 +1,6 @@
 // The Qt Multimedia player of network clips (the on-demand media library).
 #include "app/platform/network_video_player.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/platform/dialog_await.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/page_printer.h"
 
 namespace {

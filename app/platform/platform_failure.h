@@ -1,6 +1,6 @@
 #pragma once
 
-// Failures of the platform services and of the host channel go to the client error
+// Failures of the platform services go to the client error
 // reporter as "PLATFORM" (it posts only in "staging" and "prod"), then on to the caller.
 
 #include <QString>
@@ -9,13 +9,6 @@
 #include <stdexcept>
 
 namespace platform {
-
-// The host answered a channel call with an error, or with a reply that could not be read.
-// A missing handler is no failure: this host serves few channels.
-class HostChannelError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The source place of a call, taken where the call is written. Built on the compilers'
 // own builtins: clang 14 with Debian's C++ library has no usable std::source_location.

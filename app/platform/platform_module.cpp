@@ -5,10 +5,12 @@
 #include "app/core/config/app_config.h"
 #include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/window/web_link_opener.h"
 #include "app/platform/contact_picker_sheet.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/private_files.h"
+#include "app/platform/system_opener.h"
 
 namespace platform {
 
@@ -52,11 +54,28 @@ public:
     }
 };
 
+// The window bars' web links open through the system opener (https only).
+class SystemWebLinkOpener : public WebLinkOpener {
+public:
+    explicit SystemWebLinkOpener(std::shared_ptr<SystemOpener> opener) : opener_(std::move(opener)) {}
+    QCoro::Task<bool> openWebLink(QUrl url) override {
+        auto opener = opener_;
+        co_return co_await opener->openLink(std::move(url)) == OpenOutcome::opened;
+    }
+
+private:
+    std::shared_ptr<SystemOpener> opener_;
+};
+
 class PlatformModule : public FeatureModule {
 public:
     QString name() const override { return QStringLiteral("platform"); }
-    // "dev" stands in a small address book for the pickers and the contact names.
+    // The window bars open web links with the system; "dev" also stands in a small address
+    // book for the pickers and the contact names.
     void addOverrides(const AppConfig& config, std::vector<di::Override>& out) const override {
+        out.push_back(webLinkOpenerProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<WebLinkOpener> {
+            return std::make_shared<SystemWebLinkOpener>(ref.watch(systemOpenerProvider));
+        }));
         if (config.env() != AppEnv::dev) return;
         out.push_back(addressBookProvider.overrideWith(
             [](di::Ref&) -> std::shared_ptr<AddressBook> { return std::make_shared<SampleAddressBook>(); }));

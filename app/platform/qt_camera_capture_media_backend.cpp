@@ -20,7 +20,7 @@
 #include "app/platform/platform_failure.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/image_encoder.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_error.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/video_picture.h"

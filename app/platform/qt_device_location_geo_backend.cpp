@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_providers.h"
 
 namespace platform {

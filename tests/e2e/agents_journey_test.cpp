@@ -57,4 +57,9 @@ TEST_F(AgentsJourney, ReviewTheNearestAgent) {
     auto* write = find<QAbstractButton>("agentWriteReview");
     ASSERT_TRUE(write);
     EXPECT_TRUE(spinUntil([&] { return write->isEnabled(); }));
+    // The review counts in the place's rating, here and in the list of nearby agents.
+    EXPECT_TRUE(hands.sees(QStringLiteral("4.6 (24)"))) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    leaveByArrow(QStringLiteral("/agents"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(hands.sees(QStringLiteral("4.6 (24)"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
 }

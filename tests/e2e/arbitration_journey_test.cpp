@@ -32,18 +32,24 @@ TEST_F(ArbitrationJourney, AcceptsACaseSendsARecommendationAndRatesTheArbitrator
 
     click("ws_nav_arbitrator.cases");
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/arbitrator/cases")));
+    // The accepted case is a case of its own beside the draft's phone, each listed once.
+    ASSERT_TRUE(me.sees(QStringLiteral("غسّالة أوتوماتيك 8 كيلو"), 8000));
+    int phones = 0;
+    for (QWidget* w : app->findChildren<QWidget*>())
+        if (w->isVisible() && hands::textsOf(w).filter(QStringLiteral("هاتف مستعمل")).size() > 0 && !w->findChild<QWidget*>()) ++phones;
+    EXPECT_EQ(phones, 1) << me.shownTexts().join(QStringLiteral(" | ")).toStdString();
     auto* open = find<GoldCtaButton>("arbOpen_dsp-201", 8000);
     ASSERT_TRUE(open);
     ASSERT_TRUE(hands.clickWidget(open));
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/arbitrator/cases/dsp-201")));
-    EXPECT_TRUE(label(QStringLiteral("وصل الجهاز بشاشة مخدوشة")));
+    EXPECT_TRUE(label(QStringLiteral("وصلت الغسّالة بموديل أقدم")));
 
     auto* summary = find<QLineEdit>("arbRecSummary", 8000);
     ASSERT_TRUE(summary);
     typeInto(summary, QStringLiteral("Refund part of the price"));
     auto* opinion = find<QPlainTextEdit>("arbRecOpinion");
     ASSERT_TRUE(opinion);
-    typeInto(opinion, QStringLiteral("The unboxing photos show the scratch."));
+    typeInto(opinion, QStringLiteral("The label shows an older model."));
     click("arbRecSend");
     ASSERT_TRUE(confirm());
     EXPECT_TRUE(says(QStringLiteral("أُرسلت توصيتك لCorvel.")));

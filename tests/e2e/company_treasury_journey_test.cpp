@@ -37,6 +37,14 @@ TEST_F(TreasuryJourney, WithdrawReportAndApprove) {
             if (t->text().contains(QStringLiteral("182,000.00"))) return true;
         return false;
     }, 3000));
+    // The operating balance's last movement is the withdrawal now, no longer the card top-up.
+    const auto shows = [&](const QString& line) {
+        for (AppText* t : app->findChildren<AppText*>())
+            if (t->isVisible() && t->text() == line) return true;
+        return false;
+    };
+    EXPECT_TRUE(spinUntil([&] { return !shows(QStringLiteral("آخر حركة: إيداع")); }, 3000));
+    EXPECT_TRUE(shows(QStringLiteral("آخر حركة: قيدٌ مالي")));
 
     // A report over the last thirty days.
     click("reportType_TRANSACTIONS");

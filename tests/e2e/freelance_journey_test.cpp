@@ -33,7 +33,8 @@ TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
     auto* client = find<QLineEdit>("quoteClient");
     ASSERT_TRUE(client);
     typeInto(client, QStringLiteral(" kx-7q4m2b"));
-    typeIn("quoteTitle", QStringLiteral("Shop logo"));
+    // a title that reads like a sample service's own name stays as typed
+    typeIn("quoteTitle", QStringLiteral("Logo design"));
     typeIn("quoteAmount", QStringLiteral("1,500"));
     click("sendQuote");
     EXPECT_TRUE(says(QStringLiteral("أُرسل العرض إلى العميل.")));
@@ -42,6 +43,8 @@ TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
         auto* list = find<PaintedCardList>("freelancerQuotesList", 200);
         return list && list->rowOf(QStringLiteral("freelancerQuote_q-new-1")) == 0;
     }, 5000));
+    EXPECT_TRUE(hands.sees(QStringLiteral("Logo design"))) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(hands.locate(QStringLiteral("تصميم شعار"), false, 300)) << "the typed title was turned into the sample's";
 
     // A quote sent to the user: accepted, and the deal page opens.
     click("quick_quotes.received");

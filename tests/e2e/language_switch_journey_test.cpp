@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_text.h"
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
 
@@ -63,6 +64,14 @@ protected:
         QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : app.get();
         QTest::keyClick(at, Qt::Key_Escape);
     }
+    // The title a home section's card shows, as the card holds it now.
+    QString sectionTitle(const char* slug) const {
+        for (QWidget* card : app->findChildren<QWidget*>(QStringLiteral("homeSection_") + QString::fromLatin1(slug)))
+            if (card->isVisible())
+                for (AppText* t : card->findChildren<AppText*>())
+                    if (!t->text().isEmpty()) return t->text();
+        return QString();
+    }
     void choose(const char* language, const char* code) {
         click(language);
         ASSERT_TRUE(spinUntil([&] { return RuntimeLocalizations::localeCode() == QLatin1String(code); }));
@@ -97,6 +106,7 @@ TEST_F(LanguageSwitchJourney, HomeAndAccountFollowTheSwitchBothWays) {
     leaveByEscape();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::english)) << "the home";
+    EXPECT_TRUE(spinUntil([&] { return sectionTitle("start-here") == QStringLiteral("Start Here"); })) << sectionTitle("start-here").toStdString();
     auto* wallet = find<QWidget>("homeNav_wallet");
     ASSERT_TRUE(wallet);
     EXPECT_EQ(wallet->accessibleName(), QStringLiteral("Wallet"));
@@ -109,6 +119,8 @@ TEST_F(LanguageSwitchJourney, HomeAndAccountFollowTheSwitchBothWays) {
     leaveByEscape();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::arabic)) << "the home";
+    // The home's section cards are read again in Arabic, not kept from the English visit.
+    EXPECT_TRUE(spinUntil([&] { return sectionTitle("start-here") == QStringLiteral("ابدأ من هنا"); })) << sectionTitle("start-here").toStdString();
 }
 
 }  // namespace

@@ -56,9 +56,10 @@ protected:
 TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     start(AppWindow::main);
     signInWithTheShownCode();
-    // 21,340 to spend, 1,500 in the deal wallet, 875 and 950 held for two deals, 540 settling.
+    // 21,340 to spend, 1,500 in the deal wallet, 875 and 950 held for two deals, 540 settling:
+    // the card's lines add up to its total.
     homeCardShows(QStringLiteral("25205.00"), {QStringLiteral(u"متاح للاستخدام 21,340.00"), QStringLiteral(u"في محفظة الصفقات 1,500.00"),
-                                                 QStringLiteral(u"في الضمان 1,825.00")});
+                                                 QStringLiteral(u"في الضمان 1,825.00"), QStringLiteral(u"معلّق 540.00")});
 
     // Send 200 to a phone number.
     click("homeNav_wallet");
@@ -72,7 +73,7 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     typeThePin();
     ASSERT_TRUE(find<QWidget>("sendMoneyReceiptConfirm", 8000));
     click("sendMoneyReceiptConfirm");
-    walletShows(QStringLiteral("25,005"), QStringLiteral("21140.00"), QStringLiteral("1825.00"), QStringLiteral("01009998887"),
+    walletShows(QStringLiteral("25,005"), QStringLiteral("21140.00"), QStringLiteral("1825.00"), QStringLiteral(u"تحويل إلى 01009998887"),
                 QStringLiteral("200.00"));
     ASSERT_TRUE(backHome());
     homeCardShows(QStringLiteral("25005.00"), {QStringLiteral(u"متاح للاستخدام 21,140.00"), QStringLiteral(u"في الضمان 1,825.00")});

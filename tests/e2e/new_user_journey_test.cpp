@@ -142,6 +142,11 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     click("sendMoneyConfirmConfirm");
     typeThePin();
     ASSERT_TRUE(find<GoldCtaButton>("sendMoneyReceiptConfirm", 8000));
+    // The receipt's transaction number, to find it again in the activity.
+    QString reference;
+    for (const QString& t : hands.shownTexts())
+        if (t.startsWith(QStringLiteral("CP-"))) reference = t;
+    EXPECT_FALSE(reference.isEmpty()) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
     click("sendMoneyReceiptConfirm");
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
     // The wallet's "See all" under its recent activity.
@@ -151,8 +156,14 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     // new one, newest first.
     TransactionListView* list = journey::shownTransactions(app.get(), 8);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->rows()->at(0).title, QStringLiteral("01009998887"));
+    EXPECT_EQ(list->rows()->at(0).title, QStringLiteral("تحويل إلى 01009998887"));
     EXPECT_EQ(list->rows()->at(0).amountText, QStringLiteral("150.50"));
+    // Its detail says who the money went to and names the receipt's transaction number.
+    ASSERT_TRUE(hands.clickContaining(QStringLiteral("01009998887")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("تحويل إلى 01009998887"), 8000));
+    if (!reference.isEmpty()) EXPECT_TRUE(hands.sees(reference)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(noSheet());
 
     // The sample deal from the deal list.
     ASSERT_TRUE(backTo(QStringLiteral("/home")));
@@ -173,6 +184,15 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/trades/create")));
     ASSERT_TRUE(typeIn("createTradeTitle", QStringLiteral("Used laptop")));
     ASSERT_TRUE(typeIn("createTradeAmount", QStringLiteral("1500")));
+    // Esc on the half-filled form asks before throwing it away; "Keep editing" keeps all of it.
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(hands.sees(QStringLiteral("تتجاهل ما كتبته؟")));
+    ASSERT_TRUE(hands.click(QStringLiteral("أكمل الكتابة")));
+    ASSERT_TRUE(noSheet());
+    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/trades/create"));
+    auto* name = find<QLineEdit>("createTradeTitle");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Used laptop"));
     click("createTradeMethodInPerson");
     // The delivery day from the calendar: the day a week after the one it proposes, clicked
     // where it is drawn, then the proposed time.
@@ -503,6 +523,19 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
         return c.lastMessage && c.lastMessage->previewText == QStringLiteral("See you at five") && c.unreadCount == 0;
     }, 8000));
 
+    // Pin Mona's conversation from its options (the secondary click on its row).
+    mona = rowOf(home, QStringLiteral("conv-1"));
+    ASSERT_GE(mona, 0);
+    {
+        QListView* list = home->listView();
+        const QRect r = list->visualRect(list->model()->index(mona, 0));
+        QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
+    }
+    ASSERT_TRUE(hands.click(QStringLiteral("ثبّت في الأعلى")));
+    EXPECT_TRUE(says(QStringLiteral("ثُبّتت في أعلى القائمة."), 5000));
+    ASSERT_TRUE(noSheet());
+    ASSERT_TRUE(hands.stopsSeeing(QStringLiteral("ثُبّتت في أعلى القائمة."), 8000));  // its bar lay over the tabs
+
     // The deal page from the chat's deals: the deal conversation's pinned deal opens it.
     ChatSectionsBar* tabs = home->sectionsBar();
     ASSERT_TRUE(tabs);
@@ -586,6 +619,21 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
         return false;
     }, 8000));
 
+    // A new note: Esc asks before the typed text goes, and "Discard" then leaves it.
+    click("vaultAddFab");
+    click("vaultAddNote");
+    auto* note = find<QPlainTextEdit>("vaultNoteText");
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(typeInto(note, QStringLiteral("Gate code 4471")));
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(hands.sees(QStringLiteral("تتجاهل ما كتبته؟")));
+    ASSERT_TRUE(hands.click(QStringLiteral("أكمل الكتابة")));
+    EXPECT_TRUE(hands.stopsSeeing(QStringLiteral("تتجاهل ما كتبته؟")));
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Gate code 4471"));
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(hands.click(QStringLiteral("تجاهل")));
+    EXPECT_TRUE(spinUntil([&] { return !comesUp("vaultNoteText", 0); }, 5000)) << "the note page stayed";
+
     // Ask for the PIN to open the vault (the home menu's "Vault lock").
     // The vault's own "More" (the conversation list beside it has one too).
     click("vaultHomeMenu");
@@ -615,9 +663,10 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     EXPECT_EQ(home->title(), QStringLiteral("الصفقات"));
     tapTab(home->sectionsBar(), 0);
     ASSERT_TRUE(spinUntil([&] { return rowOf(home, QStringLiteral("conv-1")) >= 0; }));
-    // What the user wrote is still there.
+    // What the user wrote is still there, and the pin too.
     mona = rowOf(home, QStringLiteral("conv-1"));
     ASSERT_GE(mona, 0);
+    EXPECT_TRUE(home->listView()->listModel()->rowAt(mona).conversation.isPinned) << "the pin was lost in the restart";
     tapRow(home, mona);
     ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
     ASSERT_TRUE(spinUntil([&] {

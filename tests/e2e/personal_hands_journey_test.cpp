@@ -91,9 +91,11 @@ TEST_F(PersonalHandsJourney, DealsNotificationsAndTheWayHome) {
     ASSERT_TRUE(hands.typeInto(QStringLiteral("اسم المنتج"), QStringLiteral("Used laptop")));
     ASSERT_TRUE(hands.typeInto(QStringLiteral("0.00"), QStringLiteral("1500")));
     EXPECT_TRUE(hands.sees(QStringLiteral("يصلك صافيًا: 1,462.50 جنيه")));
-    // Escape from inside the field leaves the form (the settings gave it their place), then
-    // Alt+Right leaves the deal list.
+    // Escape from inside the field leaves the form (the settings gave it their place) once the
+    // user lets what they typed go, then Alt+Right leaves the deal list.
     hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(hands.sees(QStringLiteral("تتجاهل ما كتبته؟")));
+    ASSERT_TRUE(hands.click(QStringLiteral("تجاهل")));
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
     hands.press(Qt::Key_Right, Qt::AltModifier);
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
@@ -166,9 +168,13 @@ TEST_F(PersonalHandsJourney, ReelCommentFromTheComposer) {
     ASSERT_TRUE(hands.click(QStringLiteral("لاحقًا"), 8000));  // the interests are asked once
     ASSERT_TRUE(hands.click(QStringLiteral("التعليقات")));
     // The composer shows at once, inside the window.
-    ASSERT_TRUE(hands.typeInto(QStringLiteral("أضف تعليقاً…"), QStringLiteral("Great reel")));
-    ASSERT_TRUE(hands.click(QStringLiteral("إرسال")));
-    ASSERT_TRUE(hands.sees(QStringLiteral("أنا: Great reel")));
+    // Shift+Enter breaks the line and Enter sends, as in the chat; the comment is signed with
+    // the person's one name, as the rest of the program names them.
+    ASSERT_TRUE(hands.typeInto(QStringLiteral("أضف تعليقاً…"), QStringLiteral("Great")));
+    hands.press(Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(hands.type(QStringLiteral("reel")));
+    hands.press(Qt::Key_Return);
+    ASSERT_TRUE(hands.sees(QStringLiteral("أحمد محمود: Great reel")));
     // Escape closes the sheet, not the page under it.
     const QString under = path();
     hands.press(Qt::Key_Escape);

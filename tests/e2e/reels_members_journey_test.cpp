@@ -128,23 +128,26 @@ TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
     EXPECT_TRUE(hands.sees(QStringLiteral("2 ردود بالمقاطع")));
     ASSERT_TRUE(hands.click(QStringLiteral("تحويلات الجيزة")));
     ASSERT_TRUE(hands.click(QStringLiteral("صفحته الكاملة")));
-    ASSERT_TRUE(hands.sees(QStringLiteral("فارس CorvelPay")));
+    // The member's page is the clip's author's: the name the clip shows, their clip alone.
+    ASSERT_TRUE(hands.sees(QStringLiteral("تحويلات الجيزة")));
+    EXPECT_FALSE(hands.locate(QStringLiteral("فارس CorvelPay"), false, 300));
     ASSERT_TRUE(hands.click(QStringLiteral("تواصل")));
     EXPECT_TRUE(hands.sees(QStringLiteral("طُلب التواصل")));
 
     // A moment on the page opens the member's own viewer at it, over their moments only; Escape
     // leaves it and frees it. The grid fills the pane, so the second row starts below the fold.
-    ASSERT_TRUE(hands::scrollTo(hands, QStringLiteral("لماذا نعتمد العقود الموثّقة")));
-    ASSERT_TRUE(hands.click(QStringLiteral("لماذا نعتمد العقود الموثّقة")));
+    EXPECT_FALSE(hands.locate(QStringLiteral("لماذا نعتمد العقود الموثّقة"), false, 300)) << "another author's clip on the page";
+    ASSERT_TRUE(hands::scrollTo(hands, QStringLiteral("خطوات استلام تحويل بأمان")));
+    ASSERT_TRUE(hands.click(QStringLiteral("خطوات استلام تحويل بأمان")));
     KnightMomentsViewerScreen* moments = find<KnightMomentsViewerScreen>("knightMomentsViewer");
     ASSERT_TRUE(moments);
     EXPECT_EQ(KnightMomentsViewerScreen::liveCount(), 1);
     ASSERT_TRUE(moments->viewer());
     EXPECT_EQ(moments->viewer()->reels()[std::size_t(moments->viewer()->activeIndex())].title,
-              QStringLiteral("لماذا نعتمد العقود الموثّقة"));
+              QStringLiteral("خطوات استلام تحويل بأمان"));
     hands.press(Qt::Key_Escape);
     EXPECT_TRUE(hands.waitUntil([] { return KnightMomentsViewerScreen::liveCount() == 0; }, QStringLiteral("the viewer to be freed")));
-    EXPECT_TRUE(hands.sees(QStringLiteral("لماذا نعتمد العقود الموثّقة")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("خطوات استلام تحويل بأمان")));
     EXPECT_TRUE(reaches(QStringLiteral("/knights/user_buyer_7")));
     ASSERT_TRUE(backByArrow());
     ASSERT_TRUE(reaches(QStringLiteral("/reels")));
@@ -157,6 +160,9 @@ TEST_F(ReelsHandsJourney, TheAuthorFromTheRailAndAPersonFromSearch) {
     ASSERT_TRUE(hands.stopsSeeing(QStringLiteral("الأكثر ثقة هذا الأسبوع")));
     EXPECT_TRUE(hands.sees(QStringLiteral("منى عادل")));
     EXPECT_FALSE(hands.locate(QStringLiteral("فارس CorvelPay"), false, 300));
+    // Her own clips, not the escrow desk's that the feed shows by its author.
+    EXPECT_TRUE(hands.sees(QStringLiteral("كيف أغلّف الكاميرا للشحن")));
+    EXPECT_FALSE(hands.locate(QStringLiteral("كيف تحمي صفقاتك عبر الضمان"), false, 300));
     hands.press(Qt::Key_Escape);
     EXPECT_TRUE(hands.sees(QStringLiteral("الأكثر ثقة هذا الأسبوع")));
     hands.press(Qt::Key_Right, Qt::AltModifier);  // back, in a right-to-left page

@@ -681,12 +681,13 @@ TEST(SampleWorldDeals, EachSampleShowroomIsItsOwnStoreAndItsDealNamesIt) {
     };
     for (const Case& k : {Case{"demo-store", "Test Store", 2}, Case{"nile-store", "Nile Store", 1},
                           Case{"zamalek-threads", "Zamalek Threads", 1}, Case{"delta-home", "Delta Home Goods", 1},
-                          Case{"nile-escrow", "Nile Escrow Desk", 0}}) {
+                          Case{"nile-escrow", "Nile Escrow Desk", 1}}) {
         SCOPED_TRACE(k.slug);
         const PublicShowroom s = runTask(store->fetchPublicShowroom(QString::fromLatin1(k.slug)));
         EXPECT_EQ(s.businessSlug, QString::fromLatin1(k.slug));
         EXPECT_EQ(s.businessName, QString::fromLatin1(k.name));
         EXPECT_EQ(s.templates.size(), k.offerings);
+        EXPECT_GT(s.completedTrades, 0) << "a store the reels show has deals behind it";
     }
     try {
         runTask(store->fetchPublicShowroom(QStringLiteral("no-such-store")));
@@ -768,6 +769,39 @@ TEST(SampleWorldMoneyMoves, AClipBoughtInOneRunShowsInTheNextRunsWalletAndMarket
         EXPECT_EQ(world->keptPurchases()[t.kept].titleAr, QString::fromUtf16(t.ar));
         EXPECT_EQ(world->keptPurchases()[t.kept].titleEn, QString::fromUtf8(t.en));
     }
+}
+
+// The samples' history keeps one clock across restarts: the first run keeps its start, and a
+// later run dates the wallet's fixed rows and the deals' earlier steps from it, not from its own.
+TEST(SampleWorldClock, TheSamplesHistoryKeepsTheFirstRunsClockAcrossRestarts) {
+    auto keep = std::make_shared<MemoryProtectedStore>();
+    const auto run = [&] {
+        return sampleWorldContainer(AppEnv::dev, {sampleWorldKeepStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(keep))});
+    };
+    const QString key = QString::fromLatin1(kSampleWorldHistoryKey);
+    {
+        auto first = run();
+        const std::shared_ptr<SampleWorld> world = first->read(sampleWorldProvider);
+        ASSERT_TRUE(spinUntil([&] { return runTask(keep->read(key)).has_value(); })) << "the first run keeps its start";
+        EXPECT_EQ(QDateTime::fromString(*runTask(keep->read(key)), Qt::ISODateWithMs), world->at(0));
+    }
+    // As if the first run had started 21 minutes before this one.
+    const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-21 * 60);
+    runTask(keep->write(key, earlier.toString(Qt::ISODateWithMs)));
+    auto second = run();
+    const std::shared_ptr<SampleWorld> world = second->read(sampleWorldProvider);
+    SampleWorldWalletView wallet(*second);
+    ASSERT_TRUE(spinUntil([&] { return world->at(0) == earlier; })) << world->at(0).toString(Qt::ISODate).toStdString();
+    EXPECT_GT(world->start(), earlier) << "live dates still count from this run";
+    // the wallet's first fixed row reads the first run's time
+    const QString shown = world->at(-25).toLocalTime().toString(QStringLiteral("HH:mm"));
+    ASSERT_TRUE(spinUntil([&] {
+        const WalletSnapshot* s = wallet.now();
+        if (!s) return false;
+        for (const TxItem& t : s->transactions)
+            if (t.id == u"tx_001") return t.subtitle.endsWith(shown);
+        return false;
+    })) << shown.toStdString();
 }
 
 TEST(SampleWorldDeals, ShipmentsShowOnlyOnceTheDealIsUnderWay) {
@@ -1078,6 +1112,10 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     qint64 completed = 0;
     for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) completed += t.status == TradeStatus::completed;
     EXPECT_EQ(trust.completedTrades, completed);
+    // the store's home counts the same deals as the trust card
+    EXPECT_EQ(store.completedTrades, trust.completedTrades);
+    EXPECT_EQ(store.disputedTrades, trust.disputedTrades);
+    EXPECT_EQ(store.totalTrades, qint64(runTask(trades->fetchTrades(std::nullopt)).trades.size()));
 
     const AccountProfile edited = runTask(profiles->updateProfile(QStringLiteral("هالة كمال"), std::nullopt, std::nullopt));
     EXPECT_EQ(edited.displayName, QStringLiteral("هالة كمال"));

@@ -17,7 +17,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/core/desktop/ovalo_desktop_notifier.h"
 #include "app/features/app_update/data/app_update_repository.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "support/fake_backend.h"
 #include "support/run_task.h"
 
@@ -162,7 +162,7 @@ TEST(StartPath, DISABLED_StartsInAFreshProcess) {
     ASSERT_EQ(heavyLibrariesMapped(), QStringList()) << "mapped before the start";
     startDev(AppWindow::main, std::make_shared<MemoryProtectedStore>(), QStringLiteral("/auth-entry"));
     // The sign-in page sends nothing: the network library waits for the first request.
-    EXPECT_FALSE(platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network)) << "loaded by the sign-in start";
+    EXPECT_FALSE(loader::onDemandLibraryLoaded(loader::OnDemandLibrary::network)) << "loaded by the sign-in start";
     startDev(AppWindow::chat, storedSession(), QStringLiteral("/chat"));
     startDev(AppWindow::main, storedSession(), QStringLiteral("/home"));
     EXPECT_EQ(heavyLibrariesMapped(), QStringList()) << "loaded by the start";
@@ -205,7 +205,7 @@ private:
 // Run in a fresh process by the test below. A restored home's first requests load the network
 // library only once the home is drawn, and then go out.
 TEST(StartPath, DISABLED_RestoredHomeIsDrawnBeforeTheNetworkLibraryLoads) {
-    ASSERT_FALSE(platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network)) << "loaded before the start";
+    ASSERT_FALSE(loader::onDemandLibraryLoaded(loader::OnDemandLibrary::network)) << "loaded before the start";
     auto backend = test_support::startFakeBackend();
     backend->on("POST", QStringLiteral("/api/v1/auth/refresh"),
                 FakeReply::json(200, R"({"success":true,"data":{"access_token":"a2","refresh_token":"r2","expires_in":900}})"));
@@ -220,14 +220,14 @@ TEST(StartPath, DISABLED_RestoredHomeIsDrawnBeforeTheNetworkLibraryLoads) {
     bool loadedWhenDrawn = true;
     FirstPaintAt watch(&app, QStringLiteral("/chat"), [&] {
         drawn = true;
-        loadedWhenDrawn = platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network);
+        loadedWhenDrawn = loader::onDemandLibraryLoaded(loader::OnDemandLibrary::network);
     });
     app.resize(1100, 780);
     app.show();
     ASSERT_TRUE(spinUntil([&] { return drawn; }, 5000));
     EXPECT_FALSE(loadedWhenDrawn);
     EXPECT_TRUE(spinUntil([&] { return backend->count("POST", QStringLiteral("/api/v1/auth/refresh")) == 1; }, 5000));
-    EXPECT_TRUE(platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network));
+    EXPECT_TRUE(loader::onDemandLibraryLoaded(loader::OnDemandLibrary::network));
 }
 
 TEST(StartPath, RestoredHomeLoadsTheNetworkLibraryAfterItsFrame) {

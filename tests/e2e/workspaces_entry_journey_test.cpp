@@ -34,6 +34,15 @@ TEST_F(WorkspacesEntryJourney, EveryHeldWorkspaceOpensFromItsMyDomainsCard) {
         if (HasFatalFailure()) return;
         ASSERT_TRUE(reaches(QStringLiteral("/home")));
         ASSERT_TRUE(find<QWidget>(r.home, 8000));
+        // Opened over My domains: its back arrow and Esc lead back there.
+        EXPECT_TRUE(me.locate(QStringLiteral("رجوع"))) << me.refusal().toStdString();
+        if (&r == &roads[0]) {
+            leaveByEsc(QStringLiteral("/domains"));
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(tap(QString::fromUtf8(r.card)));
+            ASSERT_TRUE(reaches(QStringLiteral("/home")));
+            ASSERT_TRUE(find<QWidget>(r.home, 8000));
+        }
         backToPersonal(QString::fromUtf8(r.workspace));
         if (HasFatalFailure()) return;
         ASSERT_TRUE(find<QWidget>("homeBottomNav", 5000));

@@ -13,7 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/core/desktop/ovalo_desktop_window.h"
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 #include "host/host_plugins.h"
 #include "host/host_window.h"
 #include "host/quit_signals.h"
@@ -249,7 +249,7 @@ TEST(HostWindow, DesktopChannelCalls) {
     HostFixture f(true);
     ASSERT_TRUE(f.openAndWaitForFirstFrame());
     // The application reached the host's messenger through its view.
-    ASSERT_EQ(platform::channelMessenger(), f.window->engine()->messenger());
+    ASSERT_EQ(host_channel::channelMessenger(), f.window->engine()->messenger());
     OvaloDesktopWindow desktop;
 
     f.window->activateWindow();
@@ -297,6 +297,6 @@ TEST(HostWindow, DesktopChannelCalls) {
     EXPECT_FALSE(run(desktop.startDrag({})));
 
     // A method the host does not serve.
-    auto resp = QCoro::waitFor(platform::invokeChannelMethod("ovalo/desktop", "maximize"));
+    auto resp = QCoro::waitFor(host_channel::invokeChannelMethod("ovalo/desktop", "maximize"));
     EXPECT_TRUE(resp.isNotImplemented());
 }

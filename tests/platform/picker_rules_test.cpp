@@ -127,3 +127,32 @@ TEST(ImageEncoderTest, SizeFromHeaderAndJpegAtSizeAndQuality) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog opens in the user's Pictures (Videos for videos) or home, never in the folder the
+// program happened to start in.
+TEST(PickerStartFolder, PicturesOrVideosElseHomeNeverTheWorkingFolder) {
+    QTemporaryDir home, elsewhere;
+    ASSERT_TRUE(home.isValid() && elsewhere.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString oldCurrent = QDir::currentPath();
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());  // no user-dirs file: the defaults
+    QDir::setCurrent(elsewhere.path());
+    const QString root = QDir(home.path()).canonicalPath();
+    const auto canon = [](const QString& p) { return QDir(p).canonicalPath(); };
+    EXPECT_EQ(canon(picked::startFolder(platform::PickKind::images)), root) << "no Pictures folder yet";
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Pictures")));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Videos")));
+    EXPECT_EQ(canon(picked::startFolder(platform::PickKind::images)), root + QStringLiteral("/Pictures"));
+    EXPECT_EQ(canon(picked::startFolder(platform::PickKind::imagesAndVideos)), root + QStringLiteral("/Pictures"));
+    EXPECT_EQ(canon(picked::startFolder(platform::PickKind::videos)), root + QStringLiteral("/Videos"));
+    EXPECT_EQ(canon(picked::startFolder(platform::PickKind::any)), root);
+    QDir::setCurrent(oldCurrent);
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+}  // namespace

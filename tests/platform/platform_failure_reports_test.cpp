@@ -6,7 +6,7 @@
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/window/window_channel.h"
 #include "app/platform/exclusive_file.h"
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 #include "app/platform/platform_error.h"
 #include "engine/method_codec.h"
 #include "support/run_task.h"
@@ -23,10 +23,10 @@ protected:
         backend = test_support::startFakeBackend();
         backend->on("POST", "/api/v1/client-errors", FakeReply::json(201, R"({"success":true,"data":{}})"));
         test_support::runTask(ClientErrorReporter::init(backend->baseUrl(), true));
-        platform::setChannelMessenger(&messenger);
+        host_channel::setChannelMessenger(&messenger);
     }
     void TearDown() override {
-        platform::setChannelMessenger(nullptr);
+        host_channel::setChannelMessenger(nullptr);
         ClientErrorReporter::resetForTests();
     }
     QList<json::Value> posted() {
@@ -51,8 +51,8 @@ TEST_F(PlatformFailureReports, AHostErrorIsReportedAndAMissingHandlerIsNot) {
     const QList<json::Value> reports = posted();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0]["kind"].toString(), QStringLiteral("PLATFORM"));
-    EXPECT_EQ(reports[0]["error_class"].toString(), QStringLiteral("platform::HostChannelError"));
-    EXPECT_TRUE(reports[0]["frame"].toString().startsWith(QStringLiteral("app/platform/platform_channel.cpp:")));
+    EXPECT_EQ(reports[0]["error_class"].toString(), QStringLiteral("host_channel::HostChannelError"));
+    EXPECT_TRUE(reports[0]["frame"].toString().startsWith(QStringLiteral("app/core/host/host_channel.cpp:")));
     EXPECT_FALSE(backend->log().first().body.contains("no dock"));
 }
 

@@ -1,6 +1,7 @@
-// Checks which parts of app/ include which: core and platform include no feature, and a
-// feature includes only the features its row of the direction table puts below it (directly
-// or through other rows). The table itself must have no circle. Two more rules of every
+// Checks which parts of app/ include which. The layers run one way, from the features down
+// to the engine: engine/ includes nothing of app/; core includes neither platform nor a
+// feature; platform (above core) includes no feature; and a feature includes only the
+// features its row of the direction table puts below it (directly or through other rows). The table itself must have no circle. Two more rules of every
 // source: a header declares its providers and leaves their definitions to its .cpp (a
 // definition in a header is compiled again in every file that includes it), and no coroutine
 // hands out a kept value with `co_return member_;` (QCoro moves it away). And text that picks
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
     for (const auto& [f, lower] : *table) allowed[f] = below(*table, f);
 
     const std::regex include(R"(^\s*#\s*include\s*"app/features/([A-Za-z0-9_]+)/)");
+    const std::regex platformInclude(R"(^\s*#\s*include\s*"app/platform/)");
+    const std::regex appInclude(R"(^\s*#\s*include\s*"app/)");
     const std::regex providerDefinition(R"(^\s*inline\s+const\s+di::\w+<)");
     const std::regex keptReturn(R"(\bco_return\s+\*?[a-z]\w*_\s*;)");
     const std::regex sidePick(R"(\?\s*Qt::Align(Left|Right)\s*:\s*Qt::Align(Left|Right)\b)");
@@ -178,6 +181,8 @@ int main(int argc, char** argv) {
                 faults.push_back(at + "picks left or right by direction without Qt::AlignAbsolute, so a right-to-left painter flips it back");
             if (std::regex_search(line, scrollBarSheet))
                 faults.push_back(at + "styles every grandchild of a scroll area, its scroll bars too; name the viewport (QWidget#qt_scrollarea_viewport)");
+            if (layer == "core" && std::regex_search(line, platformInclude))
+                faults.push_back(at + "core includes platform, which sits above it; give core an interface that the platform module fills");
             std::smatch m;
             if (!layered || !std::regex_search(line, m, include)) continue;
             const std::string to = m[1];
@@ -186,6 +191,25 @@ int main(int argc, char** argv) {
                 faults.push_back(where + layer + " includes the feature " + to);
             } else if (to != from && !allowed[from].count(to)) {
                 faults.push_back(where + from + " includes " + to + ", which its row does not put below it");
+            }
+        }
+    }
+
+    // The engine sits under the whole application.
+    if (fs::is_directory(root / "engine")) {
+        std::vector<fs::path> engineFiles;
+        for (const auto& e : fs::recursive_directory_iterator(root / "engine"))
+            if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp")) engineFiles.push_back(e.path());
+        std::sort(engineFiles.begin(), engineFiles.end());
+        for (const fs::path& file : engineFiles) {
+            std::ifstream in(file);
+            std::string line;
+            int number = 0;
+            while (std::getline(in, line)) {
+                ++number;
+                if (std::regex_search(line, appInclude))
+                    faults.push_back(fs::relative(file, root).generic_string() + ":" + std::to_string(number) +
+                                     ": the engine includes the application, which sits above it");
             }
         }
     }

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
+#include <QBoxLayout>
+#include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPaintEngine>
@@ -20,11 +22,15 @@
 #include <QTextDocumentFragment>
 #include <QTextItem>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <map>
 
+#include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/user_content.h"
 
 namespace {
@@ -36,6 +42,7 @@ struct Run {
     QColor color;
     std::optional<QRectF> clip;  // where the painter let the text show, when it clipped
     bool icon = false;  // a glyph of the icon font: a mark, read at 3:1 as icons are
+    QFont font;
 };
 
 QRectF tightBox(const QFont& font, const QString& text) {
@@ -70,7 +77,7 @@ public:
         const QRectF at(p.x(), p.y() + box.y(), item.width(), box.height());
         std::optional<QRectF> clip;
         if (QPainter* p = painter(); p && p->hasClipping()) clip = p->transform().mapRect(p->clipBoundingRect());
-        out_.push_back({text, transform_.mapRect(at), pen_, clip, item.font().family() == symbols::family()});
+        out_.push_back({text, transform_.mapRect(at), pen_, clip, item.font().family() == symbols::family(), item.font()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -353,6 +360,76 @@ bool isEditor(const QWidget* w) {
     return area && (qobject_cast<const QTextEdit*>(area) || qobject_cast<const QPlainTextEdit*>(area));
 }
 
+
+// A title: one short line of text, heavy and large.
+bool isHeading(const QWidget* w, const std::vector<Run>& runs) {
+    if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const AppText*>(w)) return false;
+    if (runs.empty() || isUserContent(w) || isShownCode(w)) return false;
+    qreal top = runs.front().rect.top();
+    int letters = 0;
+    for (const Run& run : runs) {
+        if (run.icon) return false;
+        const qreal px = run.font.pixelSize() > 0 ? run.font.pixelSize() : run.font.pointSizeF() * 96.0 / 72.0;
+        if (run.font.weight() < QFont::DemiBold || px < 14.5 || std::abs(run.rect.top() - top) > 4) return false;
+        letters += int(run.text.trimmed().size());
+    }
+    if (letters == 0 || letters > 40) return false;
+    // A sentence (an empty state's words) is content, not a title.
+    const QString last = runs.back().text.trimmed();
+    return !(last.endsWith(QLatin1Char('.')) || last.endsWith(QLatin1Char('!')) || last.endsWith(QLatin1Char('?')) ||
+             last.endsWith(QChar(0x061F)) || last.endsWith(QChar(0x2026)));
+}
+
+bool isPlainContainer(const QWidget* w) {
+    const QMetaObject* m = w->metaObject();
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject;
+}
+
+// Whether `w` shows anything: a control, a picture, a text, or a container holding one.
+bool showsSomething(const QWidget* w, const QWidget* page, const QSet<const QWidget*>& painting) {
+    if (!w->isVisibleTo(page) || w->height() <= 8) return false;
+    if (painting.contains(w) || !isPlainContainer(w)) return true;
+    for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (showsSomething(c, page, painting)) return true;
+    return false;
+}
+
+// The widgets a layout holds, in its order, nested layouts opened.
+void widgetsOf(const QLayout* layout, QList<QWidget*>& out) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) out << w;
+        else if (const QLayout* inner = item->layout()) widgetsOf(inner, out);
+    }
+}
+
+// Whether what a widget and its children paint, inside its edge, is one colour.
+bool looksBlank(QWidget* w) {
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QRect inside = image.rect().adjusted(6, 6, -6, -6);
+    if (inside.width() < 8 || inside.height() < 8) return false;
+    const QRgb ground = image.pixel(inside.center());
+    int other = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2)
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            const QRgb c = image.pixel(x, y);
+            if (std::abs(qRed(c) - qRed(ground)) + std::abs(qGreen(c) - qGreen(ground)) + std::abs(qBlue(c) - qBlue(ground)) +
+                    std::abs(qAlpha(c) - qAlpha(ground)) > 24)
+                ++other;
+        }
+    return other * 800 < (inside.width() / 2) * (inside.height() / 2);
+}
+
+// A token: letters of both cases with digits and no space ("mkW3x8"), or capital codes joined
+// by hyphens ("CAI-NASR", "EG-XX (5)"): what a server keys a record by, not what a person reads.
+bool isToken(const QString& text) {
+    static const QRegularExpression mixed(QStringLiteral("^(?=[A-Za-z0-9]*[0-9])(?=[A-Za-z0-9]*[a-z])(?=[A-Za-z0-9]*[A-Z])[A-Za-z0-9]{5,16}$"));
+    static const QRegularExpression codes(QStringLiteral("^[A-Z]{2,}(-[A-Z]{2,})+( \\(\\d+\\))?$"));
+    const QString t = text.trimmed();
+    return mixed.match(t).hasMatch() || codes.match(t).hasMatch();
+}
 }  // namespace
 
 void allowLatinWords(const QStringList& words) {
@@ -369,6 +446,8 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
     };
     std::vector<Placed> placed;
     QHash<QWidget*, QString> names;
+    QSet<const QWidget*> painting;  // widgets that paint a text themselves
+    QList<QWidget*> headings;
     QList<QWidget*> widgets = page->findChildren<QWidget*>();
     widgets.prepend(page);
     QSet<QWidget*> outside;
@@ -415,8 +494,14 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             }
         }
         if (outside.contains(w->parentWidget())) outside.insert(w);
+        // A list or a page that scrolls sideways to show what does not fit across.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->horizontalScrollBar()->isVisibleTo(page) &&
+                                                                 area->horizontalScrollBar()->maximum() > 0)
+            found.insert(finding(QStringLiteral("sideways"), w, widgetText(w)));
         const std::vector<Run> runs = runsOf(w);
         if (runs.empty()) continue;
+        painting.insert(w);
+        if (isHeading(w, runs)) headings << w;
         // A wrapped label clips its text to its margins, and a line wholly outside that clip
         // is not painted at all, so its runs alone cannot show the cut: ask for the height.
         if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && !isEditor(w) &&
@@ -438,6 +523,8 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             named = all.join(QLatin1Char(' '));
         }
         auto nameOf = [&](const Run& run) { return named.isEmpty() ? run.text : named; };
+        if (!content && !editor && !view && (qobject_cast<QLabel*>(w) || qobject_cast<AppText*>(w)) && isToken(named))
+            found.insert(finding(QStringLiteral("token"), w, named));
         // A text drawn again just beside itself after is a drop shadow under that text: it
         // is not read on its own.
         auto shadowOfLater = [&runs](size_t i) {
@@ -507,6 +594,46 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
                 }
             }
         }
+    }
+    // A heading with nothing under it: the widgets after it in its column, up to the next
+    // heading, are all hidden or empty.
+    for (QWidget* h : headings) {
+        const QWidget* parent = h->parentWidget();
+        const auto* column = parent ? qobject_cast<const QBoxLayout*>(parent->layout()) : nullptr;
+        if (!column || (column->direction() != QBoxLayout::TopToBottom && column->direction() != QBoxLayout::BottomToTop)) continue;
+        QList<QWidget*> order;
+        widgetsOf(column, order);
+        const qsizetype at = order.indexOf(h);
+        if (at < 0) continue;
+        int after = 0;
+        bool shown = false;
+        for (qsizetype i = at + 1; i < order.size() && !shown; ++i) {
+            if (headings.contains(order[i])) break;
+            ++after;
+            shown = showsSomething(order[i], page, painting);
+        }
+        if (after > 0 && !shown) {
+            const auto* text = qobject_cast<const AppText*>(h);
+            found.insert(finding(QStringLiteral("heading"), h, text ? text->text() : widgetText(h)));
+        }
+    }
+    // An empty panel: a card that shows nothing, a titled panel with an empty body, or a list
+    // with no rows and no words saying so.
+    for (QWidget* w : widgets) {
+        if (w == page || !w->isVisibleTo(page) || w->height() < 40 || outside.contains(w)) continue;
+        bool empty = false;
+        if (auto* panel = qobject_cast<DomainPanel*>(w)) {
+            QList<QWidget*> body;
+            widgetsOf(panel->body(), body);
+            empty = std::none_of(body.begin(), body.end(), [&](QWidget* b) { return showsSomething(b, page, painting); });
+        } else if (qobject_cast<AppCard*>(w)) {
+            // A card may hold a picture it paints itself (a camera mark, a skeleton's bars): empty
+            // is a card whose inside is all one colour.
+            empty = !painting.contains(w) && looksBlank(w);
+        } else if (auto* list = qobject_cast<QAbstractItemView*>(w); list && list->model() && list->model()->rowCount(list->rootIndex()) == 0) {
+            empty = !painting.contains(list->viewport()) && !painting.contains(list);
+        }
+        if (empty) found.insert(finding(QStringLiteral("empty"), w, widgetText(w)));
     }
     // Overlap: two widgets' texts drawn on the same spot, neither hidden under the other.
     for (size_t i = 0; i < placed.size(); ++i)

@@ -16,6 +16,13 @@ class QWidget;
 //   language  Arabic letters in an English page, Latin words in an Arabic page
 //   digits    Arabic-Indic digits in an English page (Arabic wording may write its own numbers so)
 //   contrast  text under 4.5:1 against the colour behind it, an icon of the icon font under 3:1
+//   sideways  a scroll area showing its sideways bar: its content is wider than the window or sheet
+//   heading   a title whose column holds nothing shown after it
+//   empty     a card that shows nothing, a titled panel with an empty body, a list with no rows
+//             and no words saying so
+//   token     a label that is only a raw key ("mkW3x8") or a capital code ("CAI-NASR")
+// The tool itself adds "duplicate" (a second scene under one name) and "unsteady" (a picture
+// unlike the last render of its scene).
 QStringList checkLook(QWidget* page, const QImage& picture, bool arabic);
 
 // Latin words an Arabic page may show: names of the product, of partners and payment

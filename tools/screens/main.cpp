@@ -1,9 +1,13 @@
 // Renders every shared component and every feature module's screens to PNG, in Arabic and
-// in English, with the offscreen platform, and checks each picture:
-//   screens [output-folder] [name-filter] [--known FILE] [--write-known FILE] [--planted]
+// in English, with the offscreen platform, and checks each picture. Each module scene is drawn
+// twice: as the phone-width column (NAME_LANG.png) and as the desktop window at its default
+// size, inside the two-pane shell (NAME_desktop_LANG.png).
+//   screens [output-folder] [name-filter] [--known FILE] [--write-known FILE] [--planted] [--steady]
 // --known fails on a finding the file does not list and reports a listed one that has gone;
 // --write-known writes the findings of this run; --planted renders the planted faults,
-// each of which must give its own finding and nothing else.
+// each of which must give its own finding and nothing else; --steady makes a picture that
+// differs from the one the last run left in the folder a finding (changed_since_last.txt
+// lists them in every run).
 #include <ctime>
 
 #include <QAbstractAnimation>
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextStream>
@@ -38,6 +43,7 @@
 #include "app/features/reels/members/data/reel_comments_repository.h"
 #include "app/platform/network_video_player.h"
 #include "tools/screens/component_gallery.h"
+#include "tools/screens/desktop_frame.h"
 #include "tools/screens/look_checks.h"
 #include "tools/screens/planted_scenes.h"
 #include "tools/screens/scene_checks.h"
@@ -150,10 +156,20 @@ struct StillVideoPlayers : platform::NetworkVideoPlayerFactory {
 
 // Feature screens in a "dev" container (mock repositories), one container per language so
 // no state of one run shows in the other.
-std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> container) {
+// Each scene is taken as the phone-width column and as the desktop window; a sign-in page
+// ("auth_") stands centred there, every other page beside the conversation list.
+std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> container, std::shared_ptr<DesktopFrames> frames) {
     std::vector<GalleryShot> shots;
     for (const ScreenScene& scene : moduleScenes(appModules())) {
         auto build = scene.build;
+        const bool signedOut = scene.name.startsWith(QStringLiteral("auth_"));
+        GalleryShot desktop{scene.name + QStringLiteral("_desktop"), DesktopFrames::windowSize.width(),
+                            DesktopFrames::windowSize.height(),
+                            [build, container, frames, signedOut] { return frames->frame(build(*container), !signedOut); },
+                            {}};
+        desktop.window = true;
+        desktop.lookOf = [](QWidget* window) { return DesktopFrames::pageOf(window); };
+        desktop.release = [frames](QWidget* window) { frames->release(window); };
         shots.push_back({scene.name, scene.width, scene.height,
                          [build, container] {
                              auto* host = new QWidget;
@@ -169,6 +185,7 @@ std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> cont
                              return host;
                          },
                          {}});
+        shots.push_back(std::move(desktop));
     }
     return shots;
 }
@@ -187,6 +204,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     clockNearNoon();
     QApplication app(argc, argv);
+    // A field with the keyboard shows its cursor in every picture, not by the blink's phase.
+    QApplication::setCursorFlashTime(0);
     QStringList args = app.arguments();
     args.removeFirst();
     auto option = [&args](const QString& name) {
@@ -202,6 +221,7 @@ int main(int argc, char** argv) {
     const QString knownFile = reportOnly ? reportFile : option(QStringLiteral("--known"));
     const QString writeKnown = option(QStringLiteral("--write-known"));
     const bool planted = args.removeAll(QStringLiteral("--planted")) > 0;
+    const bool steady = args.removeAll(QStringLiteral("--steady")) > 0;
     const QString out = !args.isEmpty() ? args[0] : QStringLiteral("screens");
     const QString filter = args.size() > 1 ? args[1] : QString();
     if (!QDir().mkpath(out)) {
@@ -239,19 +259,35 @@ int main(int argc, char** argv) {
     QStringList lookFindings;
     QString lang;
     // Pages shown and photographed; a page inside the chat look is taken again in the dark look.
+    // Stems already written in this pass: two scenes under one name would overwrite each other.
+    QSet<QString> stems;
+    bool compareWithLast = false;
+    QStringList changed;  // pictures unlike the ones the last run left
     auto photograph = [&](QWidget* w, const QString& stem) -> bool {
+        const QString scene = stem.left(stem.size() - 3);
+        if (stems.contains(stem)) {
+            lookFindings << scene + QLatin1Char('\t') + lang + QStringLiteral("\tduplicate\ttwo scenes under one name");
+            QTextStream(stderr) << stem << ": a second scene under this name, refused\n";
+            if (!planted) ++failed;
+            return true;
+        }
+        stems.insert(stem);
         const QString file = QDir(out).filePath(stem + QStringLiteral(".png"));
-        if (!w->grab().save(file)) {
+        const QImage picture = w->grab().toImage();
+        const QImage last(file);
+        if (!last.isNull() && last.convertToFormat(picture.format()) != picture) {
+            if (!planted) changed << stem;
+            if (compareWithLast) lookFindings << scene + QLatin1Char('\t') + lang + QStringLiteral("\tunsteady\tunlike the last render");
+        }
+        if (!picture.save(file)) {
             QTextStream(stderr) << "cannot write " << file << "\n";
             return false;
         }
         ++written;
-        const QImage picture = w->grab().toImage();
         if (qEnvironmentVariableIsSet("LOOK_DEBUG")) qDebug().noquote() << "scene" << stem;
         for (const QString& f : checkLook(w, picture, lang == QStringLiteral("ar")))
-            lookFindings << stem.left(stem.size() - 3) + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
-        for (const QString& f : checkAccess(w))
-            lookFindings << stem.left(stem.size() - 3) + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
+            lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
+        for (const QString& f : checkAccess(w)) lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         const SceneFindings found = checkScene(w);
         for (const QString& m : found.missingGlyphs) QTextStream(stderr) << stem << ": missing glyph " << m << "\n";
         for (const QString& m : found.emojiIcons) strays << stem + QStringLiteral(": emoji ") + m;
@@ -274,23 +310,30 @@ int main(int argc, char** argv) {
         for (di::Override& o : fixedLocaleOverrides(lang)) overrides.push_back(std::move(o));
         for (di::Override& o : ScenePage::sharedOverrides()) overrides.push_back(std::move(o));
         auto container = std::make_shared<di::ProviderContainer>(std::move(overrides));
+        auto frames = std::make_shared<DesktopFrames>(*container);
         std::vector<GalleryShot> shots;
         if (planted) {
-            shots = plantedScenes(container);
+            shots = plantedScenes(container, frames);
         } else {
             shots = componentGallery();
-            for (GalleryShot& shot : moduleShots(container)) shots.push_back(std::move(shot));
+            for (GalleryShot& shot : moduleShots(container, frames)) shots.push_back(std::move(shot));
         }
+        // The planted faults are taken twice: the second time each picture must equal the first.
+        for (int pass = 0; pass < (planted ? 2 : 1); ++pass) {
+        stems.clear();
+        compareWithLast = !planted ? steady : pass == 1;
         for (const GalleryShot& shot : shots) {
             if (!filter.isEmpty() && !shot.name.contains(filter)) continue;
             QWidget* w = shot.build();
             w->setLayoutDirection(QApplication::layoutDirection());
-            w->setFixedWidth(shot.width);
-            // A page of wrapping text is as tall as its text needs at the shot's width.
-            const int natural = w->hasHeightForWidth() ? qMax(w->sizeHint().height(), w->heightForWidth(shot.width))
-                                                       : w->sizeHint().height();
-            w->resize(shot.width, shot.height > 0 ? shot.height : natural);
-            if (shot.height > 0) w->setFixedHeight(shot.height);
+            if (!shot.window) {
+                w->setFixedWidth(shot.width);
+                // A page of wrapping text is as tall as its text needs at the shot's width.
+                const int natural = w->hasHeightForWidth() ? qMax(w->sizeHint().height(), w->heightForWidth(shot.width))
+                                                           : w->sizeHint().height();
+                w->resize(shot.width, shot.height > 0 ? shot.height : natural);
+                if (shot.height > 0) w->setFixedHeight(shot.height);
+            }
             w->show();
             settle(w);
             if (shot.afterShow) {
@@ -307,7 +350,8 @@ int main(int argc, char** argv) {
                 QApplication::processEvents();
             }
             if (!photograph(w, stem)) return 1;
-            if (w->findChild<QWidget*>(QStringLiteral("chatLook"))) {
+            QWidget* look = shot.lookOf ? shot.lookOf(w) : w;
+            if (look && (look->objectName() == QStringLiteral("chatLook") || look->findChild<QWidget*>(QStringLiteral("chatLook")))) {
                 ChatAppColors::setMode(AppThemeMode::dark);
                 settle(w);
                 const bool ok = photograph(w, shot.name + QStringLiteral("_dark_") + lang);
@@ -315,7 +359,9 @@ int main(int argc, char** argv) {
                 settle(w);
                 if (!ok) return 1;
             }
-            delete w;
+            if (shot.release) shot.release(w);
+            else delete w;
+        }
         }
     }
     finishOpenWork();
@@ -377,6 +423,11 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "icons the icon set does not have: " << unknown.join(QStringLiteral(", ")) << "\n";
         ++failed;
     }
+    // What this run drew unlike the last: a change made on purpose, or a scene that is not steady.
+    QFile changedList(QDir(out).filePath(QStringLiteral("changed_since_last.txt")));
+    if (changedList.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        changedList.write((changed.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!changed.isEmpty()) QTextStream(stdout) << changed.size() << " pictures unlike the last run's, see changed_since_last.txt\n";
     // The list of pictographs drawn from text fonts, kept beside the pictures for reading.
     if (!strays.isEmpty()) QTextStream(stderr) << strays.size() << " pictographs from text fonts, see stray_pictographs.txt\n";
     QFile strayList(QDir(out).filePath(QStringLiteral("stray_pictographs.txt")));

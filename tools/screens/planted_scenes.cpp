@@ -3,19 +3,25 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/locale_controller.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/user_content.h"
+#include "tools/screens/desktop_frame.h"
 
 namespace {
 QString t(const char* ar, const char* en) { return tr2(QString::fromUtf8(ar), QString::fromUtf8(en)); }
@@ -94,12 +100,20 @@ QWidget* column(std::initializer_list<QWidget*> items) {
     return w;
 }
 
+// A title as pages write one: one heavy line, larger than the text under it.
+QLabel* heading(const QString& text) {
+    QLabel* l = label(text);
+    l->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800;"));
+    return l;
+}
+
 struct Planted {
     const char* name;
     const char* check;  // the one check that must find it
     std::function<QWidget*()> build;
     const char* alsoInArabic = "";  // Latin words in an Arabic page are a finding of their own
-    bool englishOnly = false;       // the Arabic picture of the same scene is sound and finds nothing
+    bool desktop = false;  // drawn inside the desktop window rather than alone
+    bool englishOnly = false;  // the Arabic picture of the same scene is sound and finds nothing
 };
 
 const std::vector<Planted>& planted() {
@@ -202,7 +216,7 @@ const std::vector<Planted>& planted() {
              return column({l});
          }},
         // Arabic-Indic digits are the Arabic wording's own; in an English page they are a fault.
-        {"planted_digits", "digits", [] { return column({label(t("الحجم ١٢ م.ب", "Size ١٢ MB"))}); }, "", true},
+        {"planted_digits", "digits", [] { return column({label(t("الحجم ١٢ م.ب", "Size ١٢ MB"))}); }, "", false, true},
         {"planted_contrast", "contrast",
          [] {
              QLabel* l = label(t("ملاحظة خافتة", "A faint note"));
@@ -226,6 +240,77 @@ const std::vector<Planted>& planted() {
              b->setFocusPolicy(Qt::NoFocus);
              return column({b});
          }},
+        {"planted_sideways", "sideways",
+         [] {
+             // Content wider than the sheet: the area shows its sideways bar.
+             auto* area = new QScrollArea;
+             area->setWidgetResizable(true);
+             auto* inner = new QWidget;
+             inner->setMinimumWidth(600);
+             auto* col = new QVBoxLayout(inner);
+             col->addWidget(label(t("سلة المشتريات", "The basket")));
+             area->setWidget(inner);
+             return column({area});
+         }},
+        // A title with its content under it ...
+        {"planted_sound_heading", "", [] { return column({heading(t("إجراءات سريعة", "Quick actions")), label(t("إرسال", "Send"))}); }},
+        // ... and one whose content never came: an empty row of chips.
+        {"planted_bare_heading", "heading",
+         [] {
+             auto* chips = new QWidget;
+             new QHBoxLayout(chips);
+             return column({label(t("المتجر", "The store")), heading(t("إجراءات سريعة", "Quick actions")), chips});
+         }},
+        {"planted_empty_panel", "empty", [] { return column({new DomainPanel(t("المشاركة", "Shared"))}); }},
+        {"planted_sound_panel", "",
+         [] {
+             auto* panel = new DomainPanel(t("المشاركة", "Shared"));
+             panel->body()->addWidget(label(t("لم تشارك أي ملف بعد.", "You have not shared a file yet.")));
+             return column({panel});
+         }},
+        {"planted_empty_card", "empty",
+         [] {
+             auto* card = new AppCard;
+             card->setMinimumHeight(120);
+             return column({card});
+         }},
+        // A card holding only a painted mark (a camera to press) shows something.
+        {"planted_sound_card_mark", "",
+         [] {
+             auto* mark = new QWidget;
+             mark->setMinimumHeight(100);
+             mark->setStyleSheet(QStringLiteral("background: #D4B074;"));
+             mark->setAttribute(Qt::WA_StyledBackground);
+             return column({new AppCard(mark)});
+         }},
+        {"planted_empty_list", "empty",
+         [] {
+             auto* list = new QListView;
+             list->setModel(new QStringListModel(list));
+             list->setAccessibleName(t("الملفات", "Files"));
+             list->setMinimumHeight(100);
+             return column({list});
+         }},
+        {"planted_token_title", "token", [] { return column({heading(QStringLiteral("mkW3x8")), label(t("رابط", "A link"))}); }},
+        {"planted_token_code", "token", [] { return column({label(QStringLiteral("CAI-NASR"))}); }},
+        // The same scene twice: the second is refused.
+        {"planted_duplicate", "duplicate", [] { return soundPage(); }},
+        {"planted_duplicate", "duplicate", [] { return soundPage(); }},
+        {"planted_unsteady", "unsteady",
+         [] {
+             // A page that draws something else each time it is built (a clock, a random sample).
+             static int builds = 0;
+             ++builds;
+             return column({figure(QString::number(builds * 1111), "#F5F7FA")});
+         }},
+        {"planted_desktop_sound", "", [] { return soundPage(); }, "", true},
+        {"planted_desktop_too_wide", "outside",
+         [] {
+             QWidget* page = soundPage();
+             page->setMinimumWidth(1000);
+             return page;
+         },
+         "", true},
         {"planted_language_switch", "language-switch",
          [] {
              // A page that applies a language of its own, as a stray controller would.
@@ -237,9 +322,21 @@ const std::vector<Planted>& planted() {
 }
 }  // namespace
 
-std::vector<GalleryShot> plantedScenes(std::shared_ptr<di::ProviderContainer>) {
+std::vector<GalleryShot> plantedScenes(std::shared_ptr<di::ProviderContainer>, std::shared_ptr<DesktopFrames> frames) {
     std::vector<GalleryShot> shots;
-    for (const Planted& p : planted()) shots.push_back({QString::fromLatin1(p.name), 360, 200, p.build, {}});
+    for (const Planted& p : planted()) {
+        if (!p.desktop) {
+            shots.push_back({QString::fromLatin1(p.name), 360, 200, p.build, {}});
+            continue;
+        }
+        auto build = p.build;
+        GalleryShot shot{QString::fromLatin1(p.name), DesktopFrames::windowSize.width(), DesktopFrames::windowSize.height(),
+                         [build, frames] { return frames->frame(build(), true); }, {}};
+        shot.window = true;
+        shot.lookOf = [](QWidget* window) { return DesktopFrames::pageOf(window); };
+        shot.release = [frames](QWidget* window) { frames->release(window); };
+        shots.push_back(std::move(shot));
+    }
     return shots;
 }
 
@@ -248,7 +345,9 @@ QStringList plantedMismatches(const QStringList& findings) {
     for (const QString& f : findings)
         checksOf[f.section(QLatin1Char('\t'), 0, 1)].insert(f.section(QLatin1Char('\t'), 2, 2));
     QStringList wrong;
+    QSet<QString> seen;
     for (const Planted& p : planted())
+        if (!seen.contains(QString::fromLatin1(p.name)) && (seen.insert(QString::fromLatin1(p.name)), true))
         for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
             const QString key = QString::fromLatin1(p.name) + QLatin1Char('\t') + lang;
             const QSet<QString> got = checksOf.value(key);

@@ -11,7 +11,7 @@
 #include "app/core/network/chunked_body_device.h"
 #include "app/core/network/money_write_transport.h"
 #include "app/core/network/reply_cap.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 

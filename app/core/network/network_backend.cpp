@@ -1,11 +1,11 @@
 #include "app/core/network/network_backend.h"
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 template <class T>
 std::shared_ptr<T> make(const char* factory) {
-    return std::shared_ptr<T>(platform::onDemandFunction<T*()>(platform::OnDemandLibrary::network, factory)());
+    return std::shared_ptr<T>(loader::onDemandFunction<T*()>(loader::OnDemandLibrary::network, factory)());
 }
 }  // namespace
 
@@ -13,4 +13,4 @@ std::shared_ptr<HttpExchange> makeHttpExchange() { return make<HttpExchange>("ap
 
 std::shared_ptr<PlainTransfers> makePlainTransfers() { return make<PlainTransfers>("appNetworkPlainTransfers"); }
 
-bool networkBackendLoaded() { return platform::onDemandLibraryLoaded(platform::OnDemandLibrary::network); }
+bool networkBackendLoaded() { return loader::onDemandLibraryLoaded(loader::OnDemandLibrary::network); }

@@ -5,7 +5,7 @@
 // neither Qt Network nor what it pulls in (Kerberos, libproxy, the proxy and TLS layers).
 // Each object below is one set of connections of its own (one QNetworkAccessManager), made
 // on this thread. The make* functions load the library and throw
-// platform::OnDemandLibraryMissing when it cannot be loaded.
+// loader::OnDemandLibraryMissing when it cannot be loaded.
 
 #include <QByteArray>
 #include <QString>

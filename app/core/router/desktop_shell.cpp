@@ -19,6 +19,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/widgets/leave_guard.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
@@ -287,7 +288,15 @@ void OvaloDesktopShell::resizeEvent(QResizeEvent* e) {
 }
 
 bool OvaloDesktopShell::back() {
-    if (router_ && router_->canPop()) {
+    // A page pushed in the list pane goes first while the keys are typed inside it.
+    QWidget* focus = QApplication::focusWidget();
+    const bool inListPage = listNavigator_->count() > 1 && focus && listNavigator_->isAncestorOf(focus);
+    if (!inListPage && router_ && router_->canPop()) {
+        // A page holding typed input asks first; the answer comes later, so the step is taken then.
+        if (leave_guard::unsavedIn(child_)) {
+            askThenPop();
+            return true;
+        }
         router_->pop();
         return true;
     }
@@ -298,6 +307,22 @@ bool OvaloDesktopShell::back() {
         return true;
     }
     return false;
+}
+
+void OvaloDesktopShell::askThenPop() {
+    if (asking_) return;
+    asking_ = true;
+    QPointer<OvaloDesktopShell> self = this;
+    QPointer<AppRouter> router = router_;
+    const QString path = router ? router->currentPath() : QString();
+    auto t = [](QPointer<OvaloDesktopShell> self, QPointer<AppRouter> router, QString path) -> QCoro::Task<> {
+        const bool leave = co_await leave_guard::askToDiscard(self);
+        if (!self) co_return;
+        self->asking_ = false;
+        // only the page that asked is left, and only if it is still the one shown
+        if (leave && router && router->canPop() && router->currentPath() == path) router->pop();
+    }(self, router, path);
+    Q_UNUSED(t);
 }
 
 void OvaloDesktopShell::pushListPage(QWidget* page) {

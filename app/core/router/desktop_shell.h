@@ -109,12 +109,15 @@ private:
     // The placeholder covers the routed page: a wide window, a signed-in user, the list's
     // own route.
     bool picking() const;
+    // Asks the shown page's leave guard and goes back once the user lets the input go.
+    void askThenPop();
 
     QPointer<AppRouter> router_;
     QMetaObject::Connection routerConnection_;
     QPointer<QWidget> child_;
     Parts parts_;
     bool signedIn_ = false;
+    bool asking_ = false;  // the discard question is open
     std::function<bool()> signedInNow_;  // the container's status, ahead of signedIn_
     Mode mode_ = Mode::single;
     QStackedWidget* listNavigator_ = nullptr;

@@ -1,6 +1,5 @@
 #include "app/core/samples/sample_showrooms.h"
 
-#include <tuple>
 
 namespace {
 SampleShowroomProduct product(const char* id, const char16_t* ar, const char* en, qint64 priceMinor) {
@@ -72,12 +71,32 @@ std::vector<SampleShowroom> build() {
     delta.products = {lamp};
     out.push_back(std::move(delta));
 
-    // The reels' other businesses show their page with nothing on display yet.
-    for (const auto& [slug, ar, en] : {std::tuple{"nile-escrow", u"مكتب النيل للضمان", "Nile Escrow Desk"},
-                                       std::tuple{"cairo-contracts", u"شركة القاهرة للعقود", "Cairo Contracts Co."},
-                                       std::tuple{"giza-transfers", u"تحويلات الجيزة", "Giza Transfers"}}) {
-        SampleShowroom s = store(slug, ar, en);
+    // The reels' other businesses: verified, with the deals behind their badge and the one
+    // service each offers.
+    struct Business {
+        const char* slug;
+        const char16_t* ar;
+        const char* en;
+        int completed, total, reviews;
+        double rating;
+        const char* productId;
+        const char16_t* productAr;
+        const char* productEn;
+        qint64 priceMinor;
+    };
+    for (const Business& b : {Business{"nile-escrow", u"مكتب النيل للضمان", "Nile Escrow Desk", 31, 33, 18, 4.7, "nile-escrow-1",
+                                       u"مرافقة صفقة بيع سيارة حتى التسليم", "Escrow support for a car sale, to the handover", 50000},
+                              Business{"cairo-contracts", u"شركة القاهرة للعقود", "Cairo Contracts Co.", 12, 13, 7, 4.5, "cairo-contracts-1",
+                                       u"صياغة عقد توريد", "A supply contract drafted", 120000},
+                              Business{"giza-transfers", u"تحويلات الجيزة", "Giza Transfers", 19, 20, 11, 4.4, "giza-transfers-1",
+                                       u"استشارة لتحويل آمن", "A safe-transfer consultation", 15000}}) {
+        SampleShowroom s = store(b.slug, b.ar, b.en);
         s.verified = true;
+        s.completedTrades = b.completed;
+        s.totalTrades = b.total;
+        s.reviewCount = b.reviews;
+        s.avgRating = b.rating;
+        s.products = {product(b.productId, b.productAr, b.productEn, b.priceMinor)};
         out.push_back(std::move(s));
     }
     return out;

@@ -19,7 +19,8 @@ SampleWorld::SampleWorld(QDateTime start, int kycLevel)
       dealWalletMinor_(soldAtStart().amountMinor),
       pendingMinor_(54000),
       treasuryMinor_(18450000),
-      start_(std::move(start)) {
+      start_(std::move(start)),
+      historyStart_(start_) {
     for (const SampleHeldDeal& deal : heldAtStart()) held_.insert(deal.tradeId, deal.amountMinor);
     // the deal the chat's sample deal conversation is about, before the deals' mock is first asked
     dealStatuses_.insert(QStringLiteral("trade-demo-1"), QStringLiteral("PendingAcceptance"));
@@ -177,6 +178,19 @@ QCoro::Task<> SampleWorld::restoreKept(std::weak_ptr<SampleWorld> weak) {
     } else {
         co_return;
     }
+    std::optional<QString> history;
+    bool historyRead = true;
+    try {
+        auto t = store->read(QString::fromLatin1(kSampleWorldHistoryKey));
+        history = co_await std::move(t);
+    } catch (...) {
+        historyRead = false;  // left as it is
+    }
+    if (const std::shared_ptr<SampleWorld> world = weak.lock()) {
+        if (historyRead) world->restoreHistoryStart(history);
+    } else {
+        co_return;
+    }
     std::optional<QString> text;
     try {
         auto t = store->read(QString::fromLatin1(kSampleWorldKeptKey));
@@ -186,6 +200,19 @@ QCoro::Task<> SampleWorld::restoreKept(std::weak_ptr<SampleWorld> weak) {
     const std::shared_ptr<SampleWorld> world = weak.lock();
     if (!text || !world) co_return;
     world->restoreRows(*text);
+}
+
+void SampleWorld::restoreHistoryStart(const std::optional<QString>& kept) {
+    const QDateTime first = kept ? QDateTime::fromString(*kept, Qt::ISODateWithMs) : QDateTime();
+    // a kept start later than this run's (a clock set back) is not taken: history stays behind now
+    if (first.isValid() && first < historyStart_) {
+        historyStart_ = first;
+        if (onBooked_) onBooked_();
+        return;
+    }
+    if (first.isValid() || !keep_) return;
+    auto t = keep_->write(QString::fromLatin1(kSampleWorldHistoryKey), historyStart_.toUTC().toString(Qt::ISODateWithMs));
+    Q_UNUSED(t);
 }
 
 void SampleWorld::restoreRows(const QString& text) {

@@ -163,8 +163,11 @@ public:
     std::optional<QString> dealStatus(const QString& tradeId) const;
     void setDealStatus(const QString& tradeId, const QString& wire) { dealStatuses_.insert(tradeId, wire); }
 
-    // The instant `minutes` after (or, negative, before) the start of the samples.
-    QDateTime at(qint64 minutes) const { return start_.addSecs(minutes * 60); }
+    // The instant `minutes` after (or, negative, before) the start of the samples' history (the
+    // fixed wallet rows, the deals' earlier steps). With a keep store that is the first run's
+    // start, so a restart shows the same times; dates that must stay ahead (a quote's validity,
+    // "today" in the books) read `start()`, this run's.
+    QDateTime at(qint64 minutes) const { return historyStart_.addSecs(minutes * 60); }
     QDateTime start() const { return start_; }
     // The samples' clock: the time now, which a test may set. A booking is dated by it, and a
     // sample's day word ("today", "yesterday") is read against it.
@@ -190,6 +193,7 @@ private:
     QHash<QString, QString> dealStatuses_;
     std::optional<SamplePayoutAccount> payout_;
     QDateTime start_;
+    QDateTime historyStart_;
     int booked_ = 0;
     std::function<void()> onBooked_;
     std::function<QDateTime()> clock_;
@@ -198,6 +202,8 @@ private:
     bool restored_ = false;
     void writeKept();
     void restoreRows(const QString& text);
+    // The first run's start as kept, or this run's kept for the next when none is.
+    void restoreHistoryStart(const std::optional<QString>& kept);
 };
 
 // An ISO date ("2026-12-16") or instant ("2026-12-16T10:00:00.000Z") `days` later, in the same
@@ -215,3 +221,4 @@ extern const di::Provider<std::shared_ptr<SampleWorld>> sampleWorldProvider;
 // Where the world keeps the clip purchases past the run: none unless the root gives its store.
 extern const di::Provider<std::shared_ptr<ProtectedStore>> sampleWorldKeepStoreProvider;
 inline constexpr const char* kSampleWorldKeptKey = "dev.sampleWorld.clipPurchases";
+inline constexpr const char* kSampleWorldHistoryKey = "dev.sampleWorld.historyStart";

@@ -2,7 +2,7 @@
 #include <qrencode.h>
 
 #include "app/core/widgets/qr_code_view.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ std::optional<QrMatrix> encodeQrMatrix(const QString& text, QrErrorLevel level) 
     using Encode = bool(const QByteArray&, QrErrorLevel, QrMatrix*);
     QrMatrix m;
     try {
-        if (!platform::onDemandFunction<Encode>(platform::OnDemandLibrary::qr, "appQrEncode")(text.toUtf8(), level, &m))
+        if (!loader::onDemandFunction<Encode>(loader::OnDemandLibrary::qr, "appQrEncode")(text.toUtf8(), level, &m))
             return std::nullopt;
-    } catch (const platform::OnDemandLibraryMissing& e) {
+    } catch (const loader::OnDemandLibraryMissing& e) {
         // An incomplete installation: said, and no code is drawn.
         qWarning("%s", e.what());
         return std::nullopt;

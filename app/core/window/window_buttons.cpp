@@ -18,9 +18,8 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/window/window_brand_mark.h"
+#include "app/core/window/web_link_opener.h"
 #include "app/core/window/window_channel.h"
-#include "app/platform/platform_providers.h"
-#include "app/platform/system_opener.h"
 
 namespace {
 
@@ -155,9 +154,8 @@ QCoro::Task<> OpenCorvelButton::open(QPointer<OpenCorvelButton> self) {
     if (!container) {
         opened = openWindow(AppWindow::main);
     } else {
-        auto opener = container->read(platform::systemOpenerProvider);
-        auto t = opener->openLink(QUrl(QString::fromLatin1(kMakerWebSite)));
-        opened = co_await std::move(t) == platform::OpenOutcome::opened;
+        auto opener = container->read(webLinkOpenerProvider);
+        opened = co_await opener->openWebLink(QUrl(QString::fromLatin1(kMakerWebSite)));
     }
     if (!opened && self)
         showAppSnack(self, tr2(QStringLiteral(u"لم يُعثر على متصفّح على هذا الجهاز لفتح corvelpay.com."),

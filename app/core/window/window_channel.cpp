@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 
 using engine::EncodableMap;
 using engine::EncodableValue;
@@ -13,12 +13,12 @@ using engine::MethodResponse;
 namespace {
 
 QCoro::Task<MethodResponse> call(QString method, EncodableValue args = {}) {
-    co_return co_await platform::invokeChannelMethod(QString::fromLatin1(kWindowChannel), std::move(method),
+    co_return co_await host_channel::invokeChannelMethod(QString::fromLatin1(kWindowChannel), std::move(method),
                                                      std::move(args));
 }
 
 void throwIfUnreadable(const MethodResponse& r) {
-    if (platform::isMalformedReply(r)) throw platform::ChannelReplyError(r.errorMessage.toStdString());
+    if (host_channel::isMalformedReply(r)) throw host_channel::ChannelReplyError(r.errorMessage.toStdString());
 }
 
 // Argument maps are built outside the coroutines: GCC 12 mishandles string literals in them.

@@ -22,7 +22,7 @@ struct AppIdentity {
 };
 
 // Nothing for a missing handler, a platform error or an unusable reply; a reply that cannot be
-// read at all throws platform::ChannelReplyError.
+// read at all throws host_channel::ChannelReplyError.
 QCoro::Task<std::optional<AppIdentity>> loadAppIdentity();
 // Sent for the chat window, the count clamped below at 0. Throws only on an unreadable reply.
 QCoro::Task<void> setWindowBadge(int count);

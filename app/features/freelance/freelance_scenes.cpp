@@ -49,6 +49,16 @@ ScreenScene freelanceScene(const char* name, int height, FreelanceBuild build) {
                        [build](di::ProviderContainer&) -> QWidget* { return new ScenePage(freelanceSceneOverrides(), build); }};
 }
 
+// Fills the sheet as soon as its form stands in the window, counted in turns of the event loop
+// rather than milliseconds: a picture then shows the filled form however fast the machine is.
+void fillOnceShown(QWidget* page, std::function<void(QWidget*)> fill, int turns) {
+    if (page->window()->findChild<QLineEdit*>() || turns <= 0) {
+        fill(page->window());
+        return;
+    }
+    QTimer::singleShot(0, page, [page, fill, turns] { fillOnceShown(page, fill, turns - 1); });
+}
+
 // A page with `open` run once it is shown (a sheet opened over it), then `fill` on the window.
 FreelanceBuild freelanceWithSheet(FreelanceBuild page, std::function<void(QWidget*, di::ProviderContainer&)> open,
                                   std::function<void(QWidget*)> fill = {}) {
@@ -57,7 +67,7 @@ FreelanceBuild freelanceWithSheet(FreelanceBuild page, std::function<void(QWidge
         di::ProviderContainer* cp = &c;
         QTimer::singleShot(0, w, [w, cp, open, fill] {
             open(w, *cp);
-            if (fill) QTimer::singleShot(50, w, [w, fill] { fill(w->window()); });
+            if (fill) fillOnceShown(w, fill, 20);
         });
         return w;
     };

@@ -10,6 +10,7 @@
 #include "app/core/di/provider_scope.h"
 
 #include "app/core/router/screen_registry.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/wallet/domain/money_exit_table.h"
@@ -24,6 +25,7 @@
 #include "app/features/wallet/presentation/screens/wallet_dialogs.h"
 #include "app/features/wallet/presentation/screens/transactions_screens.h"
 #include "app/features/wallet/presentation/screens/wallet_home_screen.h"
+#include "app/features/auth/domain/user_context.h"
 #include "app/features/wallet/presentation/screens/wallet_scene_samples.h"
 #include "app/features/wallet/presentation/widgets/wallet_receive_sheet.h"
 #include "app/features/wallet/presentation/widgets/wallet_lock_gate.h"
@@ -165,7 +167,17 @@ public:
                                                 [](di::ProviderContainer& c) { return walletScenePage(new LoyaltyScreen(c)); });
                        }});
         out.push_back({QStringLiteral("wallet_receive_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
-                           auto* sheet = new WalletReceiveSheet(c);
+                           // The sheet is opened by a signed-in person: it shows the sample person's number.
+                           AuthState signedIn;
+                           signedIn.status = AuthStatus::authenticated;
+                           AuthUser me;
+                           if (const auto world = c.read(sampleWorldProvider)) {
+                               me.userId = world->me().id;
+                               me.phoneNumber = world->me().phone;
+                           }
+                           signedIn.user = me;
+                           auto* sheet = new ScenePage({currentAuthStateProvider.overrideWithValue(signedIn)},
+                                                       [](di::ProviderContainer& own) { return new WalletReceiveSheet(own); });
                            const AppTheme theme = AppTheme::current();
                            return new AppSheetPanel(sheet, theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)), 24);
                        }});

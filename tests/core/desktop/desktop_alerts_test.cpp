@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "app/core/desktop/ovalo_desktop_notifier.h"
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 #include "engine/method_channel.h"
 
 namespace {
@@ -43,9 +43,9 @@ struct FakeHost {
             else if (call.method == "show") { ++shows; r.success(true); }
             else r.notImplemented();
         });
-        platform::setChannelMessenger(&messenger);
+        host_channel::setChannelMessenger(&messenger);
     }
-    ~FakeHost() { platform::setChannelMessenger(nullptr); }
+    ~FakeHost() { host_channel::setChannelMessenger(nullptr); }
 };
 
 struct NotifierFixture {
@@ -119,7 +119,7 @@ TEST(DesktopAlerts, WhoGetsAFlashAndAToast) {
 }
 
 TEST(DesktopAlerts, WithoutAHostTheWindowCountsAsInFront) {
-    platform::setChannelMessenger(nullptr);
+    host_channel::setChannelMessenger(nullptr);
     NotifierFixture f;
     f.location = "/home";
     f.message("c1", "u2", "hi");

@@ -15,7 +15,7 @@
 #include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/desktop/desktop_file_drop_area.h"
 #include "app/core/desktop/ovalo_desktop_window.h"
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 #include "engine/method_channel.h"
 
 namespace {
@@ -35,9 +35,9 @@ struct FakeDragHost {
             if (duringDrag) duringDrag();
             r.success(true);
         });
-        platform::setChannelMessenger(&messenger);
+        host_channel::setChannelMessenger(&messenger);
     }
-    ~FakeDragHost() { platform::setChannelMessenger(nullptr); }
+    ~FakeDragHost() { host_channel::setChannelMessenger(nullptr); }
 };
 
 int loads = 0;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/core/bootstrap/app_entry.h"
+#include "app/app_entry.h"
 
 TEST(AppEntry, BuildsRootIntoView) {
     QWidget view;

@@ -5,7 +5,7 @@
 #include "app/core/window/app_window.h"
 #include "app/core/window/window_channel.h"
 #include "app/core/window/window_title.h"
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 #include "engine/method_channel.h"
 
 using engine::EncodableMap;
@@ -45,7 +45,7 @@ TEST(AppWindow, Titles) {
 }
 
 TEST(WindowChannel, WithoutAHandlerEveryCallFallsBack) {
-    platform::setChannelMessenger(nullptr);
+    host_channel::setChannelMessenger(nullptr);
     EXPECT_FALSE(QCoro::waitFor(loadAppIdentity()));
     EXPECT_NO_THROW(QCoro::waitFor(setWindowBadge(4)));
     EXPECT_TRUE(QCoro::waitFor(isWindowIconAdded(AppWindow::chat)));
@@ -56,10 +56,10 @@ TEST(WindowChannel, WithoutAHandlerEveryCallFallsBack) {
 
     // The same on a host that serves the channel with nothing (like the desktop host).
     engine::BinaryMessenger messenger;
-    platform::setChannelMessenger(&messenger);
+    host_channel::setChannelMessenger(&messenger);
     EXPECT_FALSE(QCoro::waitFor(loadAppIdentity()));
     EXPECT_TRUE(QCoro::waitFor(isWindowIconAdded(AppWindow::dravel)));
-    platform::setChannelMessenger(nullptr);
+    host_channel::setChannelMessenger(nullptr);
 }
 
 TEST(WindowChannel, RepliesOfAServingHost) {
@@ -77,7 +77,7 @@ TEST(WindowChannel, RepliesOfAServingHost) {
         else if (call.method == "acquireRefreshLock") result.error("busy");
         else result.notImplemented();
     });
-    platform::setChannelMessenger(&messenger);
+    host_channel::setChannelMessenger(&messenger);
 
     identity = EncodableMap{{EncodableValue("app"), EncodableValue("corvel")}, {EncodableValue("deviceKey"), EncodableValue("")}};
     auto id = QCoro::waitFor(loadAppIdentity());
@@ -110,7 +110,7 @@ TEST(WindowChannel, RepliesOfAServingHost) {
     iconReply = EncodableValue(true);
     EXPECT_TRUE(QCoro::waitFor(addWindowIcon(AppWindow::zenvar)));
     EXPECT_FALSE(QCoro::waitFor(acquireCrossWindowRefreshLock())) << "a platform error gives false";
-    platform::setChannelMessenger(nullptr);
+    host_channel::setChannelMessenger(nullptr);
 }
 
 namespace {
@@ -119,7 +119,7 @@ template <class T>
 QCoro::Task<bool> throwsChannelReplyError(QCoro::Task<T> task) {
     try {
         co_await std::move(task);
-    } catch (const platform::ChannelReplyError&) {
+    } catch (const host_channel::ChannelReplyError&) {
         co_return true;
     }
     co_return false;
@@ -131,11 +131,11 @@ TEST(WindowChannel, UnreadableIdentityReplyPropagates) {
     messenger.setMessageHandler(kWindowChannel, [](const QByteArray&, engine::BinaryMessenger::Reply reply) {
         reply(QByteArray::fromHex("0099"));
     });
-    platform::setChannelMessenger(&messenger);
+    host_channel::setChannelMessenger(&messenger);
     EXPECT_TRUE(QCoro::waitFor(throwsChannelReplyError(loadAppIdentity())));
     EXPECT_TRUE(QCoro::waitFor(throwsChannelReplyError(setWindowBadge(1))));
     EXPECT_TRUE(QCoro::waitFor(isWindowIconAdded(AppWindow::chat))) << "this one turns every error into its fallback";
-    platform::setChannelMessenger(nullptr);
+    host_channel::setChannelMessenger(nullptr);
 }
 
 #include <QImage>
@@ -218,7 +218,7 @@ TEST(WindowButtons, AddWindowIconFollowsTheHost) {
         else if (call.method == "addIcon") result.success(EncodableValue(addAnswers.takeFirst()));
         else result.notImplemented();
     });
-    platform::setChannelMessenger(&messenger);
+    host_channel::setChannelMessenger(&messenger);
     auto* button = new AddWindowIconButton(AppWindow::dravel, AddWindowIconButton::Form::labelled, {}, {}, &window);
     ASSERT_TRUE(test_support::spinUntil([&] { return button->isVisible(); }, 1000));
     EXPECT_EQ(button->objectName(), QStringLiteral("addWindowIcon_dravel"));
@@ -235,5 +235,5 @@ TEST(WindowButtons, AddWindowIconFollowsTheHost) {
         EXPECT_EQ(button->isVisible(), !expectAdded);
     }
     EXPECT_EQ(asked, (QStringList{"isIconAdded:dravel", "addIcon:dravel", "addIcon:dravel"}));
-    platform::setChannelMessenger(nullptr);
+    host_channel::setChannelMessenger(nullptr);
 }

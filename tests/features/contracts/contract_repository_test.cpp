@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/network/server_refusals.h"
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/token_refresher.h"
 #include "app/features/contracts/data/contract_proof_files.h"
@@ -286,6 +288,63 @@ TEST(MockContractRepository, SamplesAndTheirRules) {
     EXPECT_TRUE(mine.isMine());
     EXPECT_EQ(mine.contractId, first.contractId);
     EXPECT_EQ(runTask(mock.joinByShareToken(first.shareToken.value())), first.contractId);
+}
+
+// What the wizard typed is the contract: its value is kept, and the text both sides sign holds
+// the title, the typed terms, the value and the delivery method; every contract has its own link.
+TEST(MockContractRepository, ANewContractKeepsItsValueItsTermsAndItsOwnLink) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    ContractCreateDraft draft;
+    draft.templateCode = QStringLiteral("SERVICE");
+    draft.title = QStringLiteral("Shop front signage");
+    draft.fieldValues = {{QStringLiteral("service_description"), QStringLiteral("A lit sign over the door")},
+                         {QStringLiteral("party_a_name"), QStringLiteral("Mona Adel")}};
+    draft.amountEgp = QStringLiteral("2750");
+    draft.deliveryType = QStringLiteral("PHYSICAL");
+    MockContractRepository mock;
+    const QString preview = runTask(mock.previewContractText(draft));
+    const ContractCreateResult made = runTask(mock.createContract(draft));
+    const ContractDetail detail = runTask(mock.fetchContract(made.contractId));
+    EXPECT_EQ(detail.contract.amountMinor, QStringLiteral("275000"));
+    EXPECT_EQ(detail.body, preview) << "the page shows the text the review showed";
+    for (const char* part : {"Shop front signage", "Description of the required service: A lit sign over the door", "Mona Adel",
+                             "Contract value: 2,750.00 EGP", "Delivery method: Physical delivery"})
+        EXPECT_TRUE(preview.contains(QString::fromUtf8(part))) << part << "\n" << preview.toStdString();
+    EXPECT_EQ(detail.deliveryType, QStringLiteral("PHYSICAL"));
+
+    // A second run starts its numbering again, yet its link is not the first run's.
+    MockContractRepository nextRun;
+    const ContractCreateResult again = runTask(nextRun.createContract(draft));
+    EXPECT_EQ(again.contractId, made.contractId);
+    ASSERT_TRUE(made.shareToken && again.shareToken);
+    EXPECT_NE(*made.shareToken, *again.shareToken);
+    EXPECT_EQ(detail.shareToken, made.shareToken);
+    EXPECT_EQ(runTask(mock.joinByShareToken(*made.shareToken)), made.contractId);
+    EXPECT_EQ(contractCodeOf(mock.fetchInvite(*again.shareToken)), QStringLiteral("CONTRACT_NOT_FOUND"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// The server decides who moves a milestone: on the sample where the user is the buyer (party A),
+// starting or delivering is refused in words of its own, and a move it allows is kept.
+TEST(MockContractRepository, MilestonesMoveOnlyByTheSideThatOwnsTheStep) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    MockContractRepository mock;
+    mock.addActiveSample();
+    const QString id = QStringLiteral("contract-demo-3");
+    const auto statusOf = [&](const char* ms) {
+        for (const ContractMilestone& m : runTask(mock.fetchContract(id)).milestones)
+            if (m.id == QString::fromLatin1(ms)) return m.status.value_or(QString());
+        return QString();
+    };
+    EXPECT_EQ(contractCodeOf(mock.updateMilestone(id, QStringLiteral("ms-2"), QStringLiteral("IN_PROGRESS"))), QStringLiteral("MILESTONE_PERFORMER_ONLY"));
+    EXPECT_EQ(contractCodeOf(mock.updateMilestone(id, QStringLiteral("ms-2"), QStringLiteral("DELIVERED"))), QStringLiteral("MILESTONE_PERFORMER_ONLY"));
+    EXPECT_EQ(ServerRefusals::text(QStringLiteral("MILESTONE_PERFORMER_ONLY"), QStringLiteral("en")),
+              QStringLiteral("The performing party starts and delivers a milestone; you approve it once they deliver it."));
+    EXPECT_EQ(statusOf("ms-2"), QStringLiteral("PENDING"));
+    EXPECT_EQ(contractCodeOf(mock.updateMilestone(id, QStringLiteral("ms-2"), QStringLiteral("APPROVED"))), QStringLiteral("CONTRACT_WRONG_STATE"))
+        << "nothing delivered yet";
+    EXPECT_EQ(contractCodeOf(mock.updateMilestone(id, QStringLiteral("ms-9"), QStringLiteral("APPROVED"))), QStringLiteral("CONTRACT_NOT_FOUND"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 // A sample contract's escrow and fee deals open in the deal samples, once each, with party A

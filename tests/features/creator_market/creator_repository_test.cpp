@@ -5,6 +5,8 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/features/creator_market/data/creator_repository.h"
+#include "app/features/creator_market/data/creator_sample_repository.h"
+#include <QTimeZone>
 #include "app/features/wallet/domain/money_exit_table.h"
 #include "creator_test_support.h"
 #include "support/fake_backend.h"
@@ -237,3 +239,39 @@ TEST_F(CreatorRepositoryTest, ACancelledMoneyExitSendsNothing) {
     runTask(gated.detail("L1"));
     EXPECT_EQ(backend->log().size(), 1);
 }
+
+namespace {
+
+// The earnings tab adds up the sales tab: what reached the wallet, what is held and what this
+// month brought are the nets of the sales, and a sale held for 24 hours has reached the wallet.
+TEST(CreatorSampleEarnings, AreTheSumOfTheSalesTheyCount) {
+    const QDateTime now = QDateTime(QDate(2026, 12, 27), QTime(12, 0), QTimeZone::utc());
+    const auto sale = [](const char* status, const char* net, const QDateTime& at) {
+        CreatorSale s;
+        s.status = QString::fromLatin1(status);
+        s.netMinor = QString::fromLatin1(net);
+        s.at = at.toString(Qt::ISODate);
+        return s;
+    };
+    const std::vector<CreatorSale> sales = {sale("HELD", "3200", now.addSecs(-3 * 3600)), sale("HELD", "1000", now.addDays(-13)),
+                                            sale("RELEASED", "3200", now.addDays(-4)), sale("RELEASED", "2000", now.addDays(-40))};
+    const std::vector<CreatorSale> shown = SampleCreatorRepository::salesAt(sales, now);
+    EXPECT_EQ(shown[0].status, QStringLiteral("HELD"));
+    EXPECT_EQ(shown[1].status, QStringLiteral("RELEASED")) << "a sale of two weeks ago is no longer held";
+    const CreatorEarnings e = SampleCreatorRepository::earningsOf(sales, now);
+    EXPECT_EQ(e.pendingMinor, QStringLiteral("3200"));
+    EXPECT_EQ(e.releasedMinor, QStringLiteral("6200"));
+    EXPECT_EQ(e.thisMonthMinor, QStringLiteral("7400"));
+    EXPECT_EQ(e.salesCount, 4);
+
+    // The dev run's own figures agree with its own sales.
+    SampleCreatorRepository repo;
+    const std::vector<CreatorSale> devSales = runTask(repo.sales());
+    const CreatorEarnings dev = runTask(repo.earnings());
+    qint64 total = 0;
+    for (const CreatorSale& s : devSales) total += s.netMinor.toLongLong();
+    EXPECT_EQ(dev.releasedMinor.toLongLong() + dev.pendingMinor.toLongLong(), total);
+    EXPECT_EQ(dev.salesCount, qint64(devSales.size()));
+}
+
+}  // namespace

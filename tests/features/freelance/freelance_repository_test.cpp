@@ -141,3 +141,39 @@ TEST_F(FreelanceRepositoryTest, RepliesWithoutWhatTheCallNeeds) {
     answer(R"({"success":true,"data":{"quotes":[{"title":5}]}})");
     EXPECT_THROW(runTask(repo->fetchQuotes()), freelance_read::FreelanceReadError);
 }
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/features/freelance/data/freelance_samples.h"
+
+namespace {
+
+// The samples follow the language shown, but what the user typed stays as written, even a
+// title or service name that reads exactly like one of the samples' own words.
+TEST(FreelanceSampleBackendTest, TypedWordsStayAsWrittenAcrossALanguageSwitch) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    FreelanceSampleBackend samples;
+    QuoteDraft draft;
+    draft.clientPublicAccountId = QStringLiteral("KX-7Q4M2B");
+    draft.title = QStringLiteral("Logo design");
+    draft.amountMinor = 50000;
+    draft.description = QStringLiteral("Three proposals and two revisions");
+    const QString id = runTask(samples.createQuote(draft));
+    ServiceDraft service;
+    service.name = QStringLiteral("Logo design");
+    const QString serviceId = runTask(samples.createService(service));
+
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    const std::vector<FreelancerQuote> quotes = runTask(samples.fetchQuotes());
+    ASSERT_FALSE(quotes.empty());
+    EXPECT_EQ(quotes.front().id, id);
+    EXPECT_EQ(quotes.front().title, QStringLiteral("Logo design"));
+    const QuoteDetail detail = runTask(samples.fetchQuote(id));
+    EXPECT_EQ(detail.quote.title, QStringLiteral("Logo design"));
+    EXPECT_EQ(detail.description, QStringLiteral("Three proposals and two revisions"));
+    for (const FreelancerService& s : runTask(samples.fetchServices())) {
+        if (s.id == serviceId) EXPECT_EQ(s.name, QStringLiteral("Logo design"));
+        if (s.id == u"s-1") EXPECT_EQ(s.name, QStringLiteral(u"تصميم شعار")) << "a sample's own words follow the language";
+    }
+}
+
+}  // namespace

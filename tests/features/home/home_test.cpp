@@ -65,6 +65,11 @@ TEST_F(HomeEnglish, OverviewTextsFollowTheWalletSummary) {
     EXPECT_EQ(t.headline, QStringLiteral("••••••"));
     EXPECT_EQ(t.caption, (QStringList{QStringLiteral("Available to use ••••••"), QStringLiteral("In the deal wallet ••••••"),
                                       QStringLiteral("In escrow ••••••")}));
+    // What is on its way in has its line too, so the lines add up to the total.
+    s.pendingText = QStringLiteral("540.00");
+    t = homeOverviewTexts(HomeWalletPhase::loaded, &s, true);
+    EXPECT_EQ(t.caption, (QStringList{QStringLiteral("Available to use 1,000.00"), QStringLiteral("In the deal wallet 250.00"),
+                                      QStringLiteral("In escrow 0.05"), QStringLiteral("Pending 540.00")}));
 
     EXPECT_EQ(homeOverviewTexts(HomeWalletPhase::loading, nullptr, true).headline, QStringLiteral("Loading your balance…"));
     EXPECT_EQ(homeOverviewTexts(HomeWalletPhase::failed, nullptr, true).headline, QStringLiteral("Your wallet is being prepared"));

@@ -268,6 +268,25 @@ namespace {
 
 // The "dev" run: the sample conversation's notebook takes a hand-written line, the other
 // person's request is approved, and the page is settled.
+// A line just filed on a private page is a draft: the balance still says nothing is between
+// you, and the header says why instead of seeming to have lost the line.
+TEST_F(LedgerScreensTest, TheBalanceSaysWhichLinesItDoesNotCountYet) {
+    backend->on("GET", kPagePath, FakeReply::json(200, QByteArray(R"({"success":true,"data":{"id":"p1","conversation_id":"conv","title":"Account","currency":"EGP","status":"PRIVATE","is_mine":true,"open_balance_minor":"0","draft_count":1,"peer":{"display_name":"Mona"},"lines":[{"id":"l1","kind":"ENTRY","direction":"OWES_ME","amount_minor":"35000","status":"DRAFT","author_is_me":true,"created_at":"2025-01-01T10:00:00Z"}]}})")));
+    auto* s = place(new ChatLedgerPageScreen(*container, QStringLiteral("p1")));
+    ASSERT_TRUE(spinUntil([&] { return s->page().has_value(); }));
+    auto* sentence = s->findChild<QLabel*>(QStringLiteral("ledgerBalanceSentence"));
+    auto* note = s->findChild<QLabel*>(QStringLiteral("ledgerUncountedNote"));
+    ASSERT_TRUE(sentence && note);
+    EXPECT_EQ(sentence->text(), QStringLiteral("Nothing between you"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("A line counts in the balance once you both approve it; not counted yet: 1"));
+
+    backend->on("GET", kPagePath, FakeReply::json(200, pageReply()));
+    s->load();
+    ASSERT_TRUE(spinUntil([&] { return s->page()->openBalanceMinor == QLatin1String("1500"); }));
+    EXPECT_FALSE(note->isVisible()) << "every line counts";
+}
+
 TEST(LedgerDevRun, RecordApproveAndSettleOnTheSampleLedger) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     di::ProviderContainer container(composeModules(AppConfig::developmentDefault(), appModules()).overrides);

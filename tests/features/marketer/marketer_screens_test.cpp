@@ -208,8 +208,8 @@ TEST_F(MarketerScreensTest, EarningsRowsAndTheirFailure) {
     const EarningCardTexts paid = earningCardTexts(earnings->list()->rows()[0]);
     EXPECT_EQ(paid.pill, QStringLiteral("Paid"));
     EXPECT_EQ(paid.date, QStringLiteral("2027-03-07"));
-    EXPECT_EQ(paid.amount, QStringLiteral("1,500.00"));
-    EXPECT_EQ(paid.net, QStringLiteral("1,350.00"));
+    EXPECT_EQ(paid.amount, QStringLiteral("15.00"));
+    EXPECT_EQ(paid.net, QStringLiteral("13.50"));
     EXPECT_EQ(paid.tone, earningToneColor(EarningTone::teal));
     const EarningCardTexts pending = earningCardTexts(earnings->list()->rows()[2]);
     EXPECT_EQ(pending.net, QStringLiteral("—"));

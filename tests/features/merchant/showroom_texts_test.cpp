@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/presentation/showroom/showroom_texts.h"
 
@@ -93,7 +94,7 @@ TEST(ShowroomTexts, SheetLabelsAndFacts) {
     EXPECT_EQ(offeringMainLabel(in, true), QStringLiteral("Sold out"));
     EXPECT_FALSE(offeringCanBuy(in));
     in.awayUntil = QDateTime(QDate(2026, 7, 9), QTime(23, 59));
-    EXPECT_EQ(offeringMainLabel(in, true), QStringLiteral("On vacation until 9 Jul 2026"));
+    EXPECT_EQ(offeringMainLabel(in, true), QStringLiteral("On vacation until ") + shown::day(QDate(2026, 7, 9)));
 
     struct Pill {
         std::optional<qint64> qty;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
@@ -210,7 +211,8 @@ TEST(WalletMock, ABookedMoveNamesItsOwnDay) {
     auto world = std::make_shared<SampleWorld>(booked.addSecs(-3600).toUTC());
     QDateTime now = booked;
     world->setClock([&now] { return now.toUTC(); });
-    world->book(SampleMove::send, 15000, QStringLiteral("01009998887"), QStringLiteral("01009998887"));
+    const QString reference = world->book(SampleMove::send, 15000, QStringLiteral("01009998887"), QStringLiteral("01009998887"));
+    const QString ending = QStringLiteral(" · ") + bidi::ltr(reference);
     const struct {
         QDateTime now;
         const char* shown;
@@ -222,12 +224,13 @@ TEST(WalletMock, ABookedMoveNamesItsOwnDay) {
         now = k.now;
         const WalletSnapshot s = runTask(MockWalletRepository(world).fetchSnapshot());
         ASSERT_FALSE(s.transactions.empty());
-        EXPECT_EQ(s.transactions.front().subtitle, QString::fromUtf8(k.shown));
+        EXPECT_EQ(s.transactions.front().subtitle, QString::fromUtf8(k.shown) + ending) << "the line ends with the move's reference";
+        EXPECT_EQ(s.transactions.front().title, QStringLiteral("Transfer to 01009998887"));
     }
     now = booked.addSecs(20 * 60);
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(runTask(MockWalletRepository(world).fetchSnapshot()).transactions.front().subtitle,
-              QStringLiteral("مرسَل · أمس، 23:50"));
+              QStringLiteral("مرسَل · أمس، 23:50") + ending);
     world->setClock(nullptr);
 }
 

@@ -126,6 +126,9 @@ std::vector<AgentPlace> mockAgentPlaces() {
 QCoro::Task<NearbyAgentsBundle> MockAgentsRepository::fetchNearby(double, double) {
     NearbyAgentsBundle b;
     b.agents = mockAgentPlaces();
+    // The reviews sent in this run count in each place's rating, as on the server.
+    for (AgentPlace& p : b.agents)
+        for (const AgentReview& r : sent_.value(p.placeId)) p = p.withReview(int(r.rating));
     co_return b;
 }
 

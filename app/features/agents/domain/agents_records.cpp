@@ -152,3 +152,11 @@ json::Value NewAgentReview::toJson() const {
     }
     return json::Value(std::move(o));
 }
+
+AgentPlace AgentPlace::withReview(int rating) const {
+    AgentPlace p = *this;
+    const double before = ratingAvg.value_or(0) * double(std::max<qint64>(ratingCount, 0));
+    p.ratingCount = std::max<qint64>(ratingCount, 0) + 1;
+    p.ratingAvg = (before + rating) / double(p.ratingCount);
+    return p;
+}

@@ -74,6 +74,8 @@ struct AgentPlace {
     qint64 linesAvailable = 0;
 
     static std::optional<AgentPlace> tryFromJson(const json::Value& v);
+    // The same place with one more review of `rating` in its average and count.
+    AgentPlace withReview(int rating) const;
 };
 
 struct NearbyAgentsBundle {

@@ -226,7 +226,10 @@ AgentDetailScreen::AgentDetailScreen(di::ProviderContainer& c, QString placeId, 
     const QString title = place_ && place_->placeName ? *place_->placeName : AgentsL10n::detailTitle();
     page_ = new AgentsPage(c, QStringLiteral("agentDetail"), title, [this] { refresh(); }, this);
     col->addWidget(page_);
-    if (place_) page_->lead()->addWidget(agentsPlaceHeader(*place_));
+    if (place_) {
+        placeHeader_ = agentsPlaceHeader(*place_);
+        page_->lead()->addWidget(placeHeader_);
+    }
     auto* header = new QWidget();
     header->setObjectName(QStringLiteral("agentReviewsHeader"));
     auto* row = new QHBoxLayout(header);
@@ -247,6 +250,21 @@ AgentDetailScreen::AgentDetailScreen(di::ProviderContainer& c, QString placeId, 
     page_->lead()->addWidget(header);
     setBusy(false);
     di::bindTo<AgentReviewsState, QString>(bindings_, c, agentReviewsControllerProvider(placeId_), [this](const AgentReviewsState& s) { show(s); });
+}
+
+// The review just sent counts in the place's rating here and in the nearby list behind.
+void AgentDetailScreen::countReview(int rating) {
+    if (place_ && placeHeader_) {
+        place_ = place_->withReview(rating);
+        QWidget* fresh = agentsPlaceHeader(*place_);
+        page_->lead()->replaceWidget(placeHeader_, fresh);
+        placeHeader_->deleteLater();
+        placeHeader_ = fresh;
+    }
+    if (container_->exists(nearbyAgentsControllerProvider.notifier)) {
+        auto reload = container_->read(nearbyAgentsControllerProvider.notifier)->refresh();
+        Q_UNUSED(reload);
+    }
 }
 
 void AgentDetailScreen::setBusy(bool busy) {
@@ -306,15 +324,19 @@ QCoro::Task<void> AgentDetailScreen::writeReviewTask() {
     setBusy(true);
     std::shared_ptr<AgentReviewsController> controller = container_->read(agentReviewsControllerProvider.notifier(placeId_));
     QString message;
+    const int rating = review.rating;
+    bool sent = false;
     try {
         auto send = controller->submit(std::move(review));
         co_await std::move(send);
         message = AgentsL10n::reviewSent();
+        sent = true;
     } catch (...) {
         message = AgentsL10n::error(failureCode(std::current_exception()));
     }
     if (!self) co_return;
     setBusy(false);
+    if (sent) countReview(rating);
     if (AppSnackHost* host = AppSnackHost::of(this)) host->show(message);
 }
 

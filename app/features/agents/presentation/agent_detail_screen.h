@@ -56,10 +56,12 @@ private:
     QCoro::Task<void> writeReviewTask();
     void show(const AgentReviewsState& s);
     void setBusy(bool busy);
+    void countReview(int rating);
     void refresh();
     di::ProviderContainer* container_;
     QString placeId_;
     std::optional<AgentPlace> place_;
+    QWidget* placeHeader_ = nullptr;
     AgentsPage* page_;
     QPushButton* write_ = nullptr;
     AppSpinner* busyMark_ = nullptr;

@@ -22,11 +22,33 @@ DisputeFile arbSampleFile(const QString& disputeId) {
     f.status = DisputeFileStatus::underReview;
     f.openedByRole = DisputePartyRole::buyer;
     f.disputeType = QStringLiteral("QUALITY");
+    f.arbitrated = true;
+    if (disputeId == u"dsp-201") {
+        // The first offer is a case of its own, not the draft's phone again.
+        f.disputeReason = tr2(QStringLiteral("وصلت الغسّالة بموديل أقدم من المعروض، وبابها لا يُغلق جيدًا."),
+                              QStringLiteral("The washing machine arrived as an older model than listed, and its door does not close well."));
+        f.amountMinor = QStringLiteral("1420000");
+        f.openedAt = arbSampleAt(25, 16);
+        f.messages = {
+            {DisputePartyRole::buyer,
+             tr2(QStringLiteral("رقم الموديل على الملصق غير الذي في الإعلان."), QStringLiteral("The model number on the label is not the one in the listing.")),
+             arbSampleAt(25, 17)},
+            {DisputePartyRole::seller,
+             tr2(QStringLiteral("الموديل نفسه بتصميم مختلف، والباب يحتاج ضبطًا بسيطًا."),
+                 QStringLiteral("It is the same model in another design; the door needs a small adjustment.")),
+             arbSampleAt(26, 9)},
+            {DisputePartyRole::admin,
+             tr2(QStringLiteral("أُحيل النزاع للتحكيم."), QStringLiteral("The dispute was referred to arbitration.")), arbSampleAt(27, 10)},
+        };
+        const QString media = QStringLiteral("https://media.corvelpay.com/samples/disputes/") + disputeId;
+        f.evidence = {{DisputePartyRole::buyer, media + QStringLiteral("/evidence-1.jpg")}};
+        f.inspectionMedia = {{QStringLiteral("IMAGE"), media + QStringLiteral("/label-1.jpg")}};
+        return f;
+    }
     f.disputeReason = tr2(QStringLiteral("وصل الجهاز بشاشة مخدوشة وبطارية 71٪، والإعلان قال «كالجديد»."),
                           QStringLiteral("The phone arrived with a scratched screen and a 71% battery; the listing said \"like new\"."));
     f.amountMinor = QStringLiteral("875000");
     f.openedAt = arbSampleAt(24, 11);
-    f.arbitrated = true;
     f.messages = {
         {DisputePartyRole::buyer,
          tr2(QStringLiteral("صوّرت الجهاز لحظة فتح العلبة، الخدش واضح."), QStringLiteral("I filmed the unboxing; the scratch is plain to see.")),
@@ -70,6 +92,11 @@ ArbitrationCase SampleArbitratorRepository::caseOf(const QString& assignmentId, 
         c.amountMinor = QStringLiteral("1250000");
         c.tradeDescription = tr2(QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("A visual identity for an online store"));
         c.openedAt = arbSampleAt(27, 15);
+    } else if (disputeId == u"dsp-201") {
+        c.categoryLabel = tr2(QStringLiteral("أجهزة منزلية"), QStringLiteral("Home appliances"));
+        c.amountMinor = QStringLiteral("1420000");
+        c.tradeDescription = tr2(QStringLiteral("غسّالة أوتوماتيك 8 كيلو"), QStringLiteral("An 8 kg automatic washing machine"));
+        c.openedAt = arbSampleAt(25, 16);
     } else {
         c.categoryLabel = tr2(QStringLiteral("أجهزة إلكترونية"), QStringLiteral("Electronics"));
         c.amountMinor = QStringLiteral("875000");

@@ -163,13 +163,15 @@ void CcashListPage::showRows(std::vector<CcashTileRow> rows) {
     }
     auto* page = new QWidget;
     auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(16, 16, 16, 96);
+    // The list runs to the page's foot; its last row keeps room to scroll clear of the floating button.
+    col->setContentsMargins(16, 16, 16, 0);
     col->setSpacing(8);
     if (options_.actionButton) col->addWidget(options_.actionButton(), 0, Qt::AlignTrailing);
     if (options_.header) col->addWidget(options_.header());
     auto* list = new CcashTileList([this](int row) {
         if (list_ && options_.onTap) options_.onTap(list_->rows()[std::size_t(row)]);
     });
+    list->setEndRoom(96);
     list->setRows(std::move(rows));
     col->addWidget(list, 1);
     place(page);

@@ -135,7 +135,7 @@ void CcashTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QPainter& p = *painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -kCcashTileGap - 0.5);
+    const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -kCcashTileGap - model->endRoomOf(index.row()) - 0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, 16, 16);
     p.fillPath(shape, domain_look::panelFill());
@@ -181,7 +181,7 @@ void CcashTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 QSize CcashTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const CcashTileModel*>(index.model());
     const bool two = model && !model->rows()[std::size_t(index.row())].subtitle.isEmpty();
-    return QSize(option.rect.width(), (two ? 68 : 50) + kCcashTileGap);
+    return QSize(option.rect.width(), (two ? 68 : 50) + kCcashTileGap + (model ? model->endRoomOf(index.row()) : 0));
 }
 
 CcashTileList::CcashTileList(std::function<void(int)> onTap, QWidget* parent)

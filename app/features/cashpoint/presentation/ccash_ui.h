@@ -107,9 +107,13 @@ public:
     const std::vector<CcashTileRow>& rows() const { return rows_; }
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Empty room under the last row, so it scrolls clear of a button floating over the list.
+    void setEndRoom(int px) { endRoom_ = px; }
+    int endRoomOf(int row) const { return row == rowCount() - 1 ? endRoom_ : 0; }
 
 private:
     std::vector<CcashTileRow> rows_;
+    int endRoom_ = 0;
 };
 
 class CcashTileDelegate : public QStyledItemDelegate {
@@ -125,6 +129,7 @@ class CcashTileList : public QListView {
 public:
     explicit CcashTileList(std::function<void(int row)> onTap, QWidget* parent = nullptr);
     void setRows(std::vector<CcashTileRow> rows);
+    void setEndRoom(int px) { model_->setEndRoom(px); }
     const std::vector<CcashTileRow>& rows() const { return model_->rows(); }
     // The row named `key`, or -1.
     int rowOf(const QString& key) const;

@@ -8,8 +8,25 @@
 void MockChatRepository::changeConversation(const QString& conversationId,
                                             const std::function<void(ChatConversation&)>& change) {
     seed();
-    for (ChatConversation& c : conversations_)
-        if (c.id == conversationId) change(c);
+    for (ChatConversation& c : conversations_) {
+        if (c.id != conversationId) continue;
+        change(c);
+        // Pinned, archived, muted or marked unread stays so after a restart, as on a server.
+        keptMarks_.insert(c.id, ConversationMarks{c.isPinned, c.isArchivedForMe, c.isMuted, c.isMarkedUnread});
+        // written with the rest once that is read back, never over it
+        if (keptRestored_) saveKept();
+    }
+}
+
+void MockChatRepository::applyKeptMarks() {
+    for (ChatConversation& c : conversations_) {
+        const auto m = keptMarks_.constFind(c.id);
+        if (m == keptMarks_.constEnd()) continue;
+        c.isPinned = m->pinned;
+        c.isArchivedForMe = m->archived;
+        c.isMuted = m->muted;
+        c.isMarkedUnread = m->markedUnread;
+    }
 }
 
 void MockChatRepository::removeConversation(const QString& conversationId) {

@@ -1,8 +1,10 @@
 #include "app/features/chat/data/mock_chat_media_samples.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -95,7 +97,9 @@ QImage samplesVideoFrame(int index, int frames) {
 
 }  // namespace
 
-QByteArray mockChatSamplePicturePng() {
+namespace {
+
+QByteArray drawSamplePicturePng() {
     QImage image(960, 640, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -127,6 +131,15 @@ QByteArray mockChatSamplePicturePng() {
     p.drawPath(front);
     p.end();
     return samplesEncode(image, "PNG");
+}
+
+}  // namespace
+
+// Encoding is most of a new dev container's cost (every screen that shows the notifications
+// badge seeds the chat samples), and the bytes never change: made once per process.
+QByteArray mockChatSamplePicturePng() {
+    static const QByteArray png = drawSamplePicturePng();
+    return png;
 }
 
 QByteArray mockChatSampleVoiceWav(int ms) {
@@ -170,8 +183,9 @@ QByteArray mockChatSampleVoiceWav(int ms) {
     return wav;
 }
 
-QByteArray mockChatSampleVideoMkv(int frames) {
-    frames = std::max(1, std::min(frames, 300));
+namespace {
+
+QByteArray writeSampleVideoMkv(int frames) {
     constexpr int kFrameMs = 100;
     const QByteArray header = samplesElement(
         0x1A45DFA3, samplesJoin({samplesUint(0x4286, 1), samplesUint(0x42F7, 1), samplesUint(0x42F2, 4), samplesUint(0x42F3, 8),
@@ -197,6 +211,18 @@ QByteArray mockChatSampleVideoMkv(int frames) {
     }
     const QByteArray segment = samplesElement(0x18538067, info + tracks + samplesElement(0x1F43B675, cluster));
     return header + segment;
+}
+
+}  // namespace
+
+QByteArray mockChatSampleVideoMkv(int frames) {
+    frames = std::max(1, std::min(frames, 300));
+    static QMutex guard;
+    static QHash<int, QByteArray> made;
+    const QMutexLocker lock(&guard);
+    auto it = made.constFind(frames);
+    if (it == made.constEnd()) it = made.insert(frames, writeSampleVideoMkv(frames));
+    return *it;
 }
 
 void MockChatRepository::seedMediaSamples() {

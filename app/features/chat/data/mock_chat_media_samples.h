@@ -1,7 +1,7 @@
 #pragma once
 
 // Media the "dev" conversations carry: a picture drawn here, a short voice note written as
-// a tone, and a few seconds of video, all made at start-up (nothing is downloaded).
+// a tone, and a few seconds of video, each made once per process (nothing is downloaded).
 
 #include <QByteArray>
 

@@ -36,7 +36,8 @@ qint64 highestSeqOf(const std::vector<ChatMessage>& list) {
 }
 
 // The samples' own words in both languages: made once in the start's language, each read gives
-// them in the language shown now. What the user typed is not in here and stays as written.
+// them in the language shown now. What was written during the run, by the user or to them, is
+// not in here and stays as written.
 struct MockChatWords {
     QString en, ar;
 };
@@ -79,15 +80,12 @@ void followLanguage(std::optional<QString>& text) {
 void followLanguage(ChatConversation& c) {
     followLanguage(c.displayName);
     followLanguage(c.title);
-    // the user's own last line is theirs, as typed; a sample's line in the user's name is a sample's
-    if (c.lastMessage && (!c.lastMessage->senderIsMe || !c.lastMessage->messageId.contains(QStringLiteral("_mock_"))))
-        followLanguage(c.lastMessage->previewText);
+    // a line written during the run, by either side, stays as written; a sample's line is a sample's
+    if (c.lastMessage && !c.lastMessage->messageId.contains(QStringLiteral("_mock_"))) followLanguage(c.lastMessage->previewText);
 }
-bool typedByMe(const ChatMessage& m) {
-    return m.senderId == QString::fromLatin1(MockChatRepository::kMyUserId) && m.id.contains(QStringLiteral("_mock_"));
-}
+bool writtenInTheRun(const ChatMessage& m) { return m.id.contains(QStringLiteral("_mock_")); }
 void followLanguage(ChatMessage& m) {
-    if (!typedByMe(m)) followLanguage(m.body);
+    if (!writtenInTheRun(m)) followLanguage(m.body);
     if (m.replyTo && !m.replyTo->id.contains(QStringLiteral("_mock_"))) followLanguage(m.replyTo->bodyPreview);
 }
 void followLanguage(std::vector<ChatMessage>& list) {
@@ -206,12 +204,19 @@ QCoro::Task<> MockChatRepository::restoreKept() {
     if (keptRestored_ || !keepStore_) co_return;
     keptRestored_ = true;
     std::optional<QString> kept;
+    bool readFailed = false;
     try {
         auto t = keepStore_->read(kMockChatKeptKey);
         kept = co_await std::move(t);
     } catch (...) {
+        readFailed = true;
     }
-    if (!kept) co_return;
+    if (!kept) {
+        // The first run: its sample times are kept at once, so the next start shows the same ones
+        // (a store that could not be read is left as it is).
+        if (!readFailed) saveKept();
+        co_return;
+    }
     const json::Value v = json::parse(kept->toUtf8()).value;
     if (v["samplesStart"].isString()) {
         const QDateTime start = QDateTime::fromString(v["samplesStart"].toString(), Qt::ISODateWithMs);
@@ -266,6 +271,11 @@ QCoro::Task<> MockChatRepository::restoreKept() {
             attachmentBytes_.insert(id, bytes);
         }
     for (ChatConversation& c : conversations_) c.unreadCount = unread.value(c.id, c.unreadCount);
+    if (v["marks"].isObject()) {
+        for (const auto& [id, m] : v["marks"].toObject())
+            keptMarks_.insert(id, ConversationMarks{m["pinned"].toBool(), m["archived"].toBool(), m["muted"].toBool(), m["markedUnread"].toBool()});
+        applyKeptMarks();
+    }
     // A conversation read before the restart counts only what came after its mark.
     if (v["readMarks"].isObject())
         for (const auto& [id, mark] : v["readMarks"].toObject()) {
@@ -342,17 +352,24 @@ void MockChatRepository::saveKept() {
     for (const ChatMessage& m : keptMessages_) messages.push_back(m.toJson());
     json::Array changed;
     for (const ChatMessage& m : keptChanged_) changed.push_back(m.toJson());
-    json::Object marks;
-    for (auto it = readMarks_.constBegin(); it != readMarks_.constEnd(); ++it) marks.insert(it.key(), json::Value(qint64(it.value())));
+    json::Object readMarks;
+    for (auto it = readMarks_.constBegin(); it != readMarks_.constEnd(); ++it) readMarks.insert(it.key(), json::Value(qint64(it.value())));
     json::Object bytes;
     for (auto it = keptBytes_.constBegin(); it != keptBytes_.constEnd(); ++it)
         bytes.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
+    json::Object marks;
+    for (auto it = keptMarks_.constBegin(); it != keptMarks_.constEnd(); ++it)
+        marks.insert(it.key(), json::Object{{QStringLiteral("pinned"), it->pinned},
+                                            {QStringLiteral("archived"), it->archived},
+                                            {QStringLiteral("muted"), it->muted},
+                                            {QStringLiteral("markedUnread"), it->markedUnread}});
     const json::Object all{{QStringLiteral("conversations"), json::Value(std::move(conversations))},
                            {QStringLiteral("messages"), json::Value(std::move(messages))},
                            {QStringLiteral("samplesStart"), samplesStart_.toString(Qt::ISODateWithMs)},
                            {QStringLiteral("changed"), json::Value(std::move(changed))},
                            {QStringLiteral("bytes"), json::Value(std::move(bytes))},
-                           {QStringLiteral("readMarks"), json::Value(std::move(marks))}};
+                           {QStringLiteral("readMarks"), json::Value(std::move(readMarks))},
+                           {QStringLiteral("marks"), json::Value(std::move(marks))}};
     // The store writes in the order asked; nothing waits for it.
     auto t = keepStore_->write(kMockChatKeptKey, QString::fromUtf8(json::serialize(json::Value(all))));
     Q_UNUSED(t);
@@ -509,7 +526,7 @@ QCoro::Task<ChatMessage> MockChatRepository::sendTextMessage(QString conversatio
     saveKept();
     for (const auto& c : conversations_)
         if (c.id == conversationId && c.type == ChatConversationType::normalDirect)
-            pendingReplies_.push_back({conversationId, QDateTime::currentDateTime().addMSecs(1500),
+            pendingReplies_.push_back({conversationId, QDateTime::currentDateTime().addMSecs(replyDelayMs_),
                                        mockText("Got it, thanks!", "تمام، وصلتني. شكراً!")});
     co_return sent;
 }

@@ -22,6 +22,8 @@ public:
     static constexpr const char* kMyUserId = "mock-user-1";
     static constexpr const char* kPeerOneId = "mock-peer-1";
     static constexpr const char* kPeerTwoId = "mock-peer-2";
+    // How long a peer takes to answer a text (tests answer at once).
+    void useReplyDelay(qint64 ms) { replyDelayMs_ = ms; }
 
     QCoro::Task<std::vector<ChatConversation>> fetchConversations() override;
     QCoro::Task<ChatConversation> fetchConversation(QString conversationId) override;
@@ -101,6 +103,7 @@ private:
         QString text;
     };
     std::vector<PendingReply> pendingReplies_;
+    qint64 replyDelayMs_ = 1500;
 
     std::vector<ChatConversation> conversations_;
     QHash<QString, std::vector<ChatMessage>> messages_;
@@ -118,6 +121,15 @@ private:
     std::vector<ChatMessage> keptChanged_;
     // The bytes of kept photos and files, by attachment id (small ones only).
     QHash<QString, QByteArray> keptBytes_;
+    // What the conversation options set, by conversation id.
+    struct ConversationMarks {
+        bool pinned = false;
+        bool archived = false;
+        bool muted = false;
+        bool markedUnread = false;
+    };
+    QHash<QString, ConversationMarks> keptMarks_;
+    void applyKeptMarks();
     int counter_ = 0;
     bool seeded_ = false;
     // When the samples were first dated; kept with what the user did, so a restart dates the

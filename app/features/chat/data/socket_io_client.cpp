@@ -1,7 +1,7 @@
 #include "app/features/chat/data/socket_io_client.h"
 
 #include "app/features/chat/data/socket_io_transport.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 #include <QRandomGenerator>
 #include <QUrlQuery>
@@ -79,7 +79,7 @@ void SocketIoClient::openTransport() {
     state_ = State::opening;
     try {
         ws_ = createSocketIoTransport(options_.maxMessageBytes, this);
-    } catch (const platform::OnDemandLibraryMissing& e) {
+    } catch (const loader::OnDemandLibraryMissing& e) {
         // An incomplete installation: said, and then handled like a transport that never opened.
         qWarning("%s", e.what());
         QTimer::singleShot(0, this, [this, generation] {

@@ -1,8 +1,8 @@
 #include "app/features/chat/data/socket_io_transport.h"
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 SocketIoTransport* createSocketIoTransport(qint64 maxMessageBytes, QObject* parent) {
     using Factory = SocketIoTransport*(qint64, QObject*);
-    return platform::onDemandFunction<Factory>(platform::OnDemandLibrary::websocket, "appWebsocketTransport")(maxMessageBytes, parent);
+    return loader::onDemandFunction<Factory>(loader::OnDemandLibrary::websocket, "appWebsocketTransport")(maxMessageBytes, parent);
 }

@@ -25,5 +25,5 @@ Q_SIGNALS:
 };
 
 // A transport that refuses larger messages and frames than `maxMessageBytes` (0: Qt's limits).
-// Throws platform::OnDemandLibraryMissing when the library is not installed.
+// Throws loader::OnDemandLibraryMissing when the library is not installed.
 SocketIoTransport* createSocketIoTransport(qint64 maxMessageBytes, QObject* parent);

@@ -2,7 +2,7 @@
 #include <QWebSocket>
 
 #include "app/features/chat/data/socket_io_transport.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 

@@ -211,7 +211,7 @@ void SqliteChatLocalStore::writeMessages(const QString& conversationId, const st
     if (replace) run(q, "DELETE FROM messages WHERE conversation_id = ?", {conversationId});
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO messages (conversation_id, message_id, seq, json, plain, sender_id, type, body,"
                              " reply_to_message_id, sent_at, edited_at, forwarded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QVariant none(QMetaType(QMetaType::QString));
+    const QVariant none{QMetaType(QMetaType::QString)};
     for (const ChatMessage& m : messages) {
         if (!isCacheable(m)) continue;
         const bool plain = fitsColumns(m, conversationId);

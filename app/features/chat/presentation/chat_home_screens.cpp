@@ -146,7 +146,7 @@ void addChatHomeScenes(std::vector<ScreenScene>& scenes) {
                       [](di::ProviderContainer& c) { return chatHomeScene(c, AppThemeMode::light); }});
     scenes.push_back({QStringLiteral("chat_home_dark"), 420, 760,
                       [](di::ProviderContainer& c) { return chatHomeScene(c, AppThemeMode::dark); }});
-    scenes.push_back({QStringLiteral("chat_home_share_and_status_rings"), 420, 760,
+    scenes.push_back({QStringLiteral("chat_home_share_and_status_rings_light"), 420, 760,
                       [](di::ProviderContainer&) { return chatHomeShareScene(AppThemeMode::light); }});
     scenes.push_back({QStringLiteral("chat_home_share_and_status_rings_dark"), 420, 760,
                       [](di::ProviderContainer&) { return chatHomeShareScene(AppThemeMode::dark); }});

@@ -48,11 +48,13 @@ void SampleCompanyBooks::takeOperational(qint64 amountMinor) {
 void SampleCompanyBooks::settle(qint64 amountMinor) {
     takeOperational(amountMinor);
     settlingMinor_ += amountMinor;
+    operationalReason_ = settlingReason_ = QStringLiteral("CORPORATE_SETTLEMENT_REQUESTED");
 }
 
 void SampleCompanyBooks::fundDeal(qint64 amountMinor) {
     takeOperational(amountMinor);
     escrowMinor_ += amountMinor;
+    operationalReason_ = QStringLiteral("CORPORATE_INTERNAL_TRANSFER");
 }
 
 void SampleCompanyBooks::releaseDeal(qint64 amountMinor) { escrowMinor_ -= std::min(amountMinor, escrowMinor_); }
@@ -60,6 +62,7 @@ void SampleCompanyBooks::releaseDeal(qint64 amountMinor) { escrowMinor_ -= std::
 void SampleCompanyBooks::payroll(qint64 amountMinor, const std::pair<QString, QString>& referenceArEn) {
     if (!world_) {
         takeOperational(amountMinor);
+        operationalReason_ = QStringLiteral("CORPORATE_PAYROLL_PAID");
         return;
     }
     try {
@@ -69,12 +72,14 @@ void SampleCompanyBooks::payroll(qint64 amountMinor, const std::pair<QString, QS
         throw CompanyException(r.code, MoneyOutcome::refused);
     }
     spent_.emplace_back(today(), amountMinor);
+    operationalReason_ = QStringLiteral("CORPORATE_PAYROLL_PAID");
 }
 
 void SampleCompanyBooks::topUp(qint64 amountMinor) {
     if (amountMinor <= 0) return;
     if (world_) world_->moveTreasury(amountMinor);
     else ownOperationalMinor_ += amountMinor;
+    operationalReason_ = QStringLiteral("CORPORATE_DEPOSIT");
 }
 
 const di::Provider<std::shared_ptr<SampleCompanyBooks>> sampleCompanyBooksProvider{

@@ -42,6 +42,10 @@ public:
     void payroll(qint64 amountMinor, const std::pair<QString, QString>& referenceArEn);
     // A card top-up credited.
     void topUp(qint64 amountMinor);
+    // The reason code of the last move in and out of the operating balance and of what is on its
+    // way to the bank, as the treasury's segments name them.
+    const QString& operationalLastReason() const { return operationalReason_; }
+    const QString& settlingLastReason() const { return settlingReason_; }
 
 private:
     void takeOperational(qint64 amountMinor);
@@ -54,6 +58,9 @@ private:
     // the withdrawal of 12,000.00 the audit shows on its way
     qint64 settlingMinor_ = 1'200'000;
     qint64 feesMinor_ = 35'000;
+    // the card top-up the audit shows last, and the confirmed withdrawal before it
+    QString operationalReason_ = QStringLiteral("CORPORATE_DEPOSIT");
+    QString settlingReason_ = QStringLiteral("CORPORATE_SETTLEMENT_CONFIRMED");
     std::vector<std::pair<QDate, qint64>> spent_;
 };
 

@@ -139,10 +139,10 @@ QCoro::Task<DetailedBalances> SampleCompanyTreasuryRepository::fetchDetailedBala
     d.fees = QString::number(b.feesMinor());
     d.totalMinor = QString::number(b.totalMinor());
     d.segments = {
-        VaultSegment{QStringLiteral("OPERATIONAL"), d.available, QStringLiteral("CORPORATE_DEPOSIT")},
+        VaultSegment{QStringLiteral("OPERATIONAL"), d.available, b.operationalLastReason()},
         VaultSegment{QStringLiteral("ESCROW_ALLOCATION"), d.held, QStringLiteral("CORPORATE_INTERNAL_TRANSFER")},
         VaultSegment{QStringLiteral("FEE_ACCOUNT"), d.fees, std::nullopt},
-        VaultSegment{QStringLiteral("SETTLEMENT_HOLDING"), d.pending, QStringLiteral("CORPORATE_SETTLEMENT_CONFIRMED")},
+        VaultSegment{QStringLiteral("SETTLEMENT_HOLDING"), d.pending, b.settlingLastReason()},
     };
     co_return d;
 }

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/widgets/painted_action_buttons.h"
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -204,6 +205,7 @@ CompanyMemberList::CompanyMemberList(QWidget* parent) : QListView(parent) {
     setModel(model_);
     setItemDelegate(delegate_);
     setFrameShape(QFrame::NoFrame);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
@@ -443,7 +445,7 @@ void CompanyInviteSheet::render() {
         l->addWidget(code);
         if (expiresAt_) {
             const QDateTime at = QDateTime::fromString(*expiresAt_, Qt::ISODate);
-            const QString when = at.isValid() ? shown::Locale(RuntimeLocalizations::localeCode()).toString(at.toLocalTime(), QLocale::ShortFormat) : *expiresAt_;
+            const QString when = at.isValid() ? shown::dayAndTime(at) : *expiresAt_;
             AppText* e = domain_look::text(tr2(QStringLiteral("ينتهي الرمز: "), QStringLiteral("The code expires: ")) + when, 12, 500, 2,
                                            domain_look::textMuted());
             e->setObjectName(QStringLiteral("inviteExpiry"));

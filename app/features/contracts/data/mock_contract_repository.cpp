@@ -1,7 +1,11 @@
 #include "app/features/contracts/data/mock_contract_repository.h"
 
+#include <QRandomGenerator>
 #include <QTimeZone>
 
+#include "app/core/json/json_value.h"
+#include "app/core/money/money_amount.h"
+#include "app/core/network/server_refusals.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/features/contracts/domain/contracts_copy.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -29,7 +33,70 @@ std::pair<QString, QString> mockContractTitles(const QString& title) {
     return {title, title};
 }
 
+// An invitation link's token: random, so no two contracts share a link, even across runs.
+QString mockContractShareToken() {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString token;
+    for (int i = 0; i < 12; ++i) token += QLatin1Char(digits[QRandomGenerator::system()->bounded(int(sizeof digits) - 1)]);
+    return token;
+}
+
+// The two sample milestones of an active contract: the sample approved, the delivery to come.
+std::vector<ContractMilestone> mockContractMilestones() {
+    return {ContractMilestone{QStringLiteral("ms-1"), 1, tr2(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),
+                              QStringLiteral("250000"), QStringLiteral("APPROVED")},
+            ContractMilestone{QStringLiteral("ms-2"), 2, tr2(QStringLiteral("التوريد الكامل"), QStringLiteral("Full delivery")),
+                              QStringLiteral("1000000"), QStringLiteral("PENDING")}};
+}
+
+// Refuses with words of its own, as a server's refusal body teaches them.
+[[noreturn]] void mockContractRefuse(const QString& code, const QString& ar, const QString& en) {
+    ServerRefusals::rememberFrom(json::Object{
+        {QStringLiteral("error"),
+         json::Object{{QStringLiteral("code"), code},
+                      {QStringLiteral("display"), json::Object{{QStringLiteral("ar"), ar}, {QStringLiteral("en"), en}}}}}});
+    throw ContractException(code);
+}
+
 }  // namespace
+
+// The text the server writes from the wizard's answers: the title, every typed term, the value,
+// the delivery method and the dates, in the language the writer reads.
+QString MockContractRepository::textOf(const ContractCreateDraft& d) const {
+    const ContractTemplate* chosen = nullptr;
+    for (const ContractTemplate& t : templates_)
+        if (t.code == d.templateCode) chosen = &t;
+    const ContractRoleLabels roles = ContractRoleLabels::forTemplate(d.templateCode);
+    const QString joins = tr2(QStringLiteral("يُكتب اسمه ورقم حسابه عند انضمامه"), QStringLiteral("name and account number written in when they join"));
+    const QString colon = QStringLiteral(": ");
+    QStringList lines;
+    lines << (chosen ? chosen->nameAr : d.templateCode) << d.title.trimmed() << QString();
+    lines << roles.partyA + colon + d.fieldValues.value(QStringLiteral("party_a_name"), d.myRole == ContractPartyRole::partyA ? QStringLiteral("—") : joins);
+    lines << roles.partyB + colon + d.fieldValues.value(QStringLiteral("party_b_name"), d.myRole == ContractPartyRole::partyB ? QStringLiteral("—") : joins);
+    lines << QString();
+    QStringList keys = chosen ? chosen->requiredFields + chosen->optionalFields : d.fieldValues.keys();
+    for (const QString& key : keys) {
+        if (key == QLatin1String("party_a_name") || key == QLatin1String("party_b_name")) continue;
+        const QString value = d.fieldValues.value(key).trimmed();
+        if (!value.isEmpty()) lines << contractFieldLabelAr(key) + colon + value;
+    }
+    if (d.location && !keys.contains(QStringLiteral("location")))
+        lines << contractFieldLabelAr(QStringLiteral("location")) + colon + *d.location;
+    if (d.amountEgp)
+        if (const std::optional<MinorUnits> minor = parseMajorToMinorUnits(*d.amountEgp))
+            lines << tr2(QStringLiteral("قيمة العقد: "), QStringLiteral("Contract value: ")) + ContractCopy::amountEgp(formatMinorUnits(*minor)) +
+                         tr2(QStringLiteral("، تُحجز في ضمان CorvelPay بعد توقيع الطرفين."),
+                             QStringLiteral(", held in CorvelPay escrow once both parties sign."));
+    if (d.deliveryType) lines << tr2(QStringLiteral("طريقة التسليم: "), QStringLiteral("Delivery method: ")) + contractDeliveryLabel(*d.deliveryType);
+    if (d.startDate) lines << tr2(QStringLiteral("البداية: "), QStringLiteral("Start date: ")) + d.startDate->toString(Qt::ISODate);
+    if (d.endDate) lines << tr2(QStringLiteral("النهاية: "), QStringLiteral("End date: ")) + d.endDate->toString(Qt::ISODate);
+    if (d.witnessesRequired > 0)
+        lines << tr2(QStringLiteral("الشهود المطلوبون: "), QStringLiteral("Required witnesses: ")) + QString::number(d.witnessesRequired);
+    lines << QString()
+          << tr2(QStringLiteral("يسري العقد باكتمال توقيع الطرفين بكود التحقق."),
+                 QStringLiteral("The contract takes effect once both parties sign with their verification codes."));
+    return lines.join(QLatin1Char('\n'));
+}
 
 MockContractRepository::MockContractRepository() {
     templates_ = {
@@ -72,6 +139,7 @@ MockContractRepository::MockContractRepository() {
              tr2(QStringLiteral("عقد تقديم خدمات\n\nنص تجريبي للمعاينة في بيئة التطوير."),
                  QStringLiteral("Service contract\n\nSample text for preview in the development environment.")),
              {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone}}};
+    r.shareToken = shareTokenOf(sample.id);
     records_.push_back(std::move(r));
 }
 
@@ -99,6 +167,9 @@ void MockContractRepository::addActiveSample() {
                                QStringLiteral("Supply contract\n\nThe second party supplies 200 printed packaging boxes to the approved sample within 14 days.")),
                            {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone},
                             ContractSignature{ContractPartyRole::partyB, std::nullopt, QStringLiteral("+201000000222")}}});
+    records_.back().shareToken = shareTokenOf(active.id);
+    records_.back().deliveryType = QStringLiteral("PHYSICAL");
+    records_.back().milestones = mockContractMilestones();
 }
 
 QString MockContractRepository::shownId(const QString& id) const {
@@ -133,6 +204,12 @@ MockContractRepository::Record& MockContractRepository::record(const QString& id
     throw ContractException(QStringLiteral("CONTRACT_NOT_FOUND"));
 }
 
+MockContractRepository::Record& MockContractRepository::recordOfToken(const QString& token) {
+    for (Record& r : records_)
+        if (r.shareToken == token) return r;
+    return record(stripPrefix(token));
+}
+
 QString MockContractRepository::stripPrefix(QString token) {
     const int at = token.indexOf(QLatin1String(kShareTokenPrefix));
     if (at >= 0) {
@@ -157,11 +234,23 @@ QCoro::Task<std::vector<Contract>> MockContractRepository::fetchContracts() {
 }
 
 QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
-    const Record& r = record(id);
+    Record& r = record(id);
+    // The party invited into a contract made in this run signs once the user has signed.
+    if (r.otherSignsAfterMe && r.contract.status == ContractStatus::pending && r.contract.partyAId && r.contract.partyBId) {
+        const bool iAmB = r.contract.partyBId == kMockUserId;
+        const ContractPartyRole mine = iAmB ? ContractPartyRole::partyB : ContractPartyRole::partyA;
+        bool iSigned = false, otherSigned = false;
+        for (const ContractSignature& s : r.signatures) (s.role == mine ? iSigned : otherSigned) = true;
+        if (iSigned && !otherSigned) addSignature(r, iAmB ? ContractPartyRole::partyA : ContractPartyRole::partyB);
+    }
     ContractDetail d;
     d.contract = shown(r.contract);
     d.creatorId = shownId(kMockUserId);
     d.body = r.body;
+    d.shareToken = r.shareToken;
+    d.location = r.location;
+    d.deliveryType = r.deliveryType;
+    d.milestones = r.milestones;
     for (ContractSignature s : r.signatures) {
         if (s.signerPhone) s.signerPhone = shownPhone(*s.signerPhone);
         d.signatures.push_back(s);
@@ -180,15 +269,9 @@ QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
     // only a party who has joined has been checked; a missing one carries no badge
     if (b.userId) b.verified = true;
     d.parties = {a, b};
-    if (r.contract.status == ContractStatus::active) {
-        d.milestones = {ContractMilestone{QStringLiteral("ms-1"), 1, tr2(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),
-                                          QStringLiteral("250000"), QStringLiteral("APPROVED")},
-                        ContractMilestone{QStringLiteral("ms-2"), 2, tr2(QStringLiteral("التوريد الكامل"), QStringLiteral("Full delivery")),
-                                          QStringLiteral("1000000"), QStringLiteral("PENDING")}};
+    if (r.contract.status == ContractStatus::active)
         d.auditLog = {ContractAuditEvent{QStringLiteral("CREATED"), r.contract.createdAt},
                       ContractAuditEvent{QStringLiteral("SIGNED"), r.contract.createdAt}};
-        d.deliveryType = QStringLiteral("PHYSICAL");
-    }
     co_return d;
 }
 
@@ -199,7 +282,7 @@ QCoro::Task<QString> MockContractRepository::fetchPrintDocument(QString id) {
         r.body.toHtmlEscaped() + QStringLiteral("</pre></body></html>");
 }
 
-QCoro::Task<QString> MockContractRepository::previewContractText(ContractCreateDraft) { co_return ContractCopy::mockBody(); }
+QCoro::Task<QString> MockContractRepository::previewContractText(ContractCreateDraft draft) { co_return textOf(draft); }
 
 QCoro::Task<ContractCreateResult> MockContractRepository::createContract(ContractCreateDraft draft) {
     // Numbers taken by a sample are skipped, so a new contract never shadows one.
@@ -215,6 +298,8 @@ QCoro::Task<ContractCreateResult> MockContractRepository::createContract(Contrac
     c.id = QStringLiteral("contract-demo-") + QString::number(n);
     c.contractNumber = QStringLiteral("KC-2026-") + QStringLiteral("%1").arg(n + 100, 6, 10, QLatin1Char('0'));
     c.title = draft.title;
+    if (draft.amountEgp)
+        if (const std::optional<MinorUnits> minor = parseMajorToMinorUnits(*draft.amountEgp)) c.amountMinor = QString::fromStdString(minor->str());
     c.status = ContractStatus::draft;
     c.templateCode = draft.templateCode;
     for (const ContractTemplate& t : templates_)
@@ -225,8 +310,13 @@ QCoro::Task<ContractCreateResult> MockContractRepository::createContract(Contrac
     else c.partyAId = kMockUserId;
     c.partyAPhone = kMockPartyAPhone;
     c.createdAt = QDateTime::currentDateTime();
-    records_.insert(records_.begin(), Record{c, ContractCopy::mockBody(), {}});
-    co_return ContractCreateResult{c.id, c.contractNumber, shareTokenOf(c.id)};
+    Record r{c, textOf(draft), {}};
+    r.shareToken = mockContractShareToken();
+    r.otherSignsAfterMe = true;
+    r.location = draft.location;
+    r.deliveryType = draft.deliveryType;
+    records_.insert(records_.begin(), r);
+    co_return ContractCreateResult{c.id, c.contractNumber, r.shareToken};
 }
 
 QCoro::Task<void> MockContractRepository::sendContract(QString id) {
@@ -262,7 +352,7 @@ QCoro::Task<void> MockContractRepository::inviteParty(QString id, std::optional<
 }
 
 QCoro::Task<ContractInvite> MockContractRepository::fetchInvite(QString shareToken) {
-    const Record& r = record(stripPrefix(shareToken));
+    const Record& r = recordOfToken(shareToken);
     ContractInvite i;
     i.state = QStringLiteral("MINE");
     i.contractId = r.contract.id;
@@ -273,22 +363,28 @@ QCoro::Task<ContractInvite> MockContractRepository::fetchInvite(QString shareTok
     co_return i;
 }
 
-QCoro::Task<QString> MockContractRepository::joinByShareToken(QString shareToken) { co_return stripPrefix(shareToken); }
+QCoro::Task<QString> MockContractRepository::joinByShareToken(QString shareToken) { co_return QString(recordOfToken(shareToken).contract.id); }
 
 QCoro::Task<std::optional<QString>> MockContractRepository::requestSignOtp(QString id) {
     record(id);
     co_return QString::fromLatin1(kSignCode);
 }
 
+bool MockContractRepository::addSignature(Record& r, ContractPartyRole role) {
+    const int n = r.contract.signaturesCount + 1;
+    const bool complete = n >= r.contract.signaturesRequired;
+    const bool b = role == ContractPartyRole::partyB;
+    r.signatures.push_back(ContractSignature{role, std::nullopt, b ? r.contract.partyBPhone : r.contract.partyAPhone});
+    r.contract.signaturesCount = n;
+    if (complete) r.contract.status = ContractStatus::active;
+    return complete;
+}
+
 QCoro::Task<ContractSignOutcome> MockContractRepository::signContract(QString id, QString code) {
     if (code != QLatin1String(kSignCode)) throw ContractException(QStringLiteral("OTP_INVALID_OR_EXPIRED"));
     Record& r = record(id);
-    const int n = r.contract.signaturesCount + 1;
-    const bool complete = n >= r.contract.signaturesRequired;
-    r.signatures.push_back(ContractSignature{ContractPartyRole::partyA, std::nullopt, r.contract.partyAPhone});
-    r.contract.signaturesCount = n;
-    if (complete) r.contract.status = ContractStatus::active;
-    co_return ContractSignOutcome{complete};
+    const bool iAmB = r.contract.partyBId == kMockUserId;
+    co_return ContractSignOutcome{addSignature(r, iAmB ? ContractPartyRole::partyB : ContractPartyRole::partyA)};
 }
 
 QCoro::Task<void> MockContractRepository::addWitness(QString id, QString) {
@@ -313,8 +409,28 @@ QCoro::Task<QString> MockContractRepository::proposeAmendment(QString id, QStrin
     co_return QString(record(id).contract.id);
 }
 
-QCoro::Task<void> MockContractRepository::updateMilestone(QString id, QString, QString) {
-    record(id);
+// As the server decides: the performing side (party B) starts and delivers a milestone, the
+// paying side (party A) approves or objects once it is delivered.
+QCoro::Task<void> MockContractRepository::updateMilestone(QString id, QString milestoneId, QString status) {
+    Record& r = record(id);
+    if (r.contract.status != ContractStatus::active) throw ContractException(QStringLiteral("CONTRACT_WRONG_STATE"));
+    ContractMilestone* m = nullptr;
+    for (ContractMilestone& x : r.milestones)
+        if (x.id == milestoneId) m = &x;
+    if (!m) throw ContractException(QStringLiteral("CONTRACT_NOT_FOUND"));
+    const bool iPerform = r.contract.partyBId == kMockUserId;
+    const QString from = m->status.value_or(QStringLiteral("PENDING"));
+    const bool performerMove = status == QLatin1String("IN_PROGRESS") || status == QLatin1String("DELIVERED");
+    if (performerMove && !iPerform)
+        mockContractRefuse(QStringLiteral("MILESTONE_PERFORMER_ONLY"),
+                           QStringLiteral("يبدأ المرحلة ويسلّمها الطرف المنفِّذ، وتعتمدها أنت بعد أن يسلّمها."),
+                           QStringLiteral("The performing party starts and delivers a milestone; you approve it once they deliver it."));
+    if (!performerMove && iPerform) throw ContractException(QStringLiteral("MILESTONE_SELF_APPROVAL"));
+    const bool fits = (status == QLatin1String("IN_PROGRESS") && from == QLatin1String("PENDING")) ||
+                      (status == QLatin1String("DELIVERED") && (from == QLatin1String("PENDING") || from == QLatin1String("IN_PROGRESS"))) ||
+                      ((status == QLatin1String("APPROVED") || status == QLatin1String("DISPUTED")) && from == QLatin1String("DELIVERED"));
+    if (!fits) throw ContractException(QStringLiteral("CONTRACT_WRONG_STATE"));
+    m->status = status;
     co_return;
 }
 

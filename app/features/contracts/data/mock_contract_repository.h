@@ -58,9 +58,19 @@ private:
         Contract contract;
         QString body;
         std::vector<ContractSignature> signatures;
+        QString shareToken;
+        std::optional<QString> location;
+        std::optional<QString> deliveryType;
+        std::vector<ContractMilestone> milestones;
+        bool otherSignsAfterMe = false;
     };
     // Throws CONTRACT_NOT_FOUND.
     Record& record(const QString& id);
+    // The contract an invitation link names; throws CONTRACT_NOT_FOUND.
+    Record& recordOfToken(const QString& token);
+    QString textOf(const ContractCreateDraft& draft) const;
+    // Records a signature in `role`; true when it completed the contract, which is then active.
+    static bool addSignature(Record& r, ContractPartyRole role);
     static QString stripPrefix(QString token);
     static QString shareTokenOf(const QString& contractId);
     Contract shown(Contract c) const;

@@ -499,6 +499,17 @@ const FeatureCopyRow kContractFieldRows[] = {
 
 QString contractFieldLabelAr(const QString& key) { return featureCopyText(kContractFieldRows, key, key); }
 
+const FeatureCopyRow kContractDeliveryRows[] = {
+    {"PHYSICAL", "Physical delivery", "تسليم مادي"},
+    {"DIGITAL", "Digital", "رقمي"},
+    {"SERVICE", "Service", "خدمة"},
+    {"MIXED", "Mixed", "مختلط"},
+};
+
+QString contractDeliveryLabel(const QString& deliveryType) {
+    return featureCopyText(kContractDeliveryRows, deliveryType.toUpper(), deliveryType);
+}
+
 bool contractFieldIsMultiline(const QString& key) {
     static const QStringList multi{QStringLiteral("service_description"), QStringLiteral("goods_description"),
                                    QStringLiteral("project_description"), QStringLiteral("deliverables"),

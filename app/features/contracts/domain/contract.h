@@ -239,6 +239,8 @@ struct ContractRoleLabels {
 QString contractWireDate(const QDate& date);
 QString contractFieldLabelAr(const QString& key);
 bool contractFieldIsMultiline(const QString& key);
+// A delivery method's name ("PHYSICAL" -> "Physical delivery"); an unknown one as it came.
+QString contractDeliveryLabel(const QString& deliveryType);
 // The icon (its name in the icon set) of a contract type; a plain document for others.
 QString contractTemplateIcon(const QString& code);
 

@@ -1,5 +1,6 @@
 #include "app/features/creator_market/data/creator_sample_repository.h"
 
+#include "app/core/money/money_amount.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
 
@@ -297,10 +298,11 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     s1.commissionMinor = QStringLiteral("800");
     s1.netMinor = QStringLiteral("3200");
     s1.title = listings_["clip-5"].card.title;
-    s1.at = QStringLiteral("2026-12-14T10:00:00Z");
+    // Times are counted from now, so the held sale is still within its 24 hours on any day.
+    s1.at = creatorSampleTime(-3);
     CreatorSale s2 = s1;
     s2.status = QStringLiteral("RELEASED");
-    s2.at = QStringLiteral("2026-12-01T16:20:00Z");
+    s2.at = creatorSampleTime(-4 * 24);
     CreatorSale s3 = s1;
     s3.listingId = QStringLiteral("clip-6");
     s3.title = listings_["clip-6"].card.title;
@@ -309,7 +311,7 @@ SampleCreatorRepository::SampleCreatorRepository(std::shared_ptr<SampleWorld> wo
     s3.priceMinor = QStringLiteral("2500");
     s3.commissionMinor = QStringLiteral("500");
     s3.netMinor = QStringLiteral("2000");
-    s3.at = QStringLiteral("2026-11-21T09:00:00Z");
+    s3.at = creatorSampleTime(-40 * 24);
     sales_ = {s1, s2, s3};
 }
 
@@ -569,12 +571,32 @@ QCoro::Task<std::vector<ClipCard>> SampleCreatorRepository::myVideos() {
     co_return out;
 }
 
-QCoro::Task<CreatorEarnings> SampleCreatorRepository::earnings() {
-    co_return CreatorEarnings{QStringLiteral("3200"), QStringLiteral("185000"), QStringLiteral("32000"), QStringLiteral("0"),
-                              qint64(sales_.size())};
+std::vector<CreatorSale> SampleCreatorRepository::salesAt(std::vector<CreatorSale> sales, const QDateTime& now) {
+    for (CreatorSale& s : sales) {
+        const QDateTime at = QDateTime::fromString(s.at.value_or(QString()), Qt::ISODate);
+        if (s.status == QLatin1String("HELD") && at.isValid() && at.secsTo(now) >= 24 * 3600) s.status = QStringLiteral("RELEASED");
+    }
+    return sales;
 }
 
-QCoro::Task<std::vector<CreatorSale>> SampleCreatorRepository::sales() { co_return std::vector<CreatorSale>(sales_); }
+// The figures are the sales' own nets: what reached the wallet, what is held, what this month
+// brought, so the two tabs always agree.
+CreatorEarnings SampleCreatorRepository::earningsOf(const std::vector<CreatorSale>& sales, const QDateTime& now) {
+    MinorUnits released = 0, pending = 0, month = 0;
+    const QDate today = now.toLocalTime().date();
+    for (const CreatorSale& s : salesAt(sales, now)) {
+        const MinorUnits net = parseDecimalInteger(s.netMinor).value_or(0);
+        (s.status == QLatin1String("RELEASED") ? released : pending) += net;
+        const QDate day = QDateTime::fromString(s.at.value_or(QString()), Qt::ISODate).toLocalTime().date();
+        if (day.year() == today.year() && day.month() == today.month()) month += net;
+    }
+    return CreatorEarnings{QString::fromStdString(pending.str()), QString::fromStdString(released.str()), QString::fromStdString(month.str()),
+                           QStringLiteral("0"), qint64(sales.size())};
+}
+
+QCoro::Task<CreatorEarnings> SampleCreatorRepository::earnings() { co_return earningsOf(sales_, QDateTime::currentDateTimeUtc()); }
+
+QCoro::Task<std::vector<CreatorSale>> SampleCreatorRepository::sales() { co_return salesAt(sales_, QDateTime::currentDateTimeUtc()); }
 
 QCoro::Task<std::vector<ClipRequest>> SampleCreatorRepository::requests(bool mine) {
     std::vector<ClipRequest> out;

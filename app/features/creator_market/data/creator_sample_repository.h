@@ -38,6 +38,10 @@ public:
     QCoro::Task<void> updateListing(QString listingId, CreatorListingUpdate update) override;
     QCoro::Task<std::vector<ClipCard>> myVideos() override;
     QCoro::Task<CreatorEarnings> earnings() override;
+    // The sales as they stand at `now` (a sale held 24 hours has reached the wallet), and the
+    // earnings they add up to.
+    static std::vector<CreatorSale> salesAt(std::vector<CreatorSale> sales, const QDateTime& now);
+    static CreatorEarnings earningsOf(const std::vector<CreatorSale>& sales, const QDateTime& now);
     QCoro::Task<std::vector<CreatorSale>> sales() override;
     QCoro::Task<std::vector<ClipRequest>> requests(bool mine) override;
     QCoro::Task<ClipRequest> request(QString requestId) override;

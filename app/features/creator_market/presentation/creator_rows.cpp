@@ -142,7 +142,9 @@ void CreatorRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 QSize CreatorRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const CreatorRowModel*>(index.model());
     const bool thumb = model && model->rows()[std::size_t(index.row())].thumbnail.has_value();
-    return QSize(option.rect.width(), thumb ? 84 : 78);
+    // As wide as the list shows: a row sized by an older width ran past the edge, its pill cut off.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return QSize(view ? view->viewport()->width() : option.rect.width(), thumb ? 84 : 78);
 }
 
 CreatorRowList::CreatorRowList(std::shared_ptr<ImageCache> images, std::function<void(int)> onTap, std::function<void(int)> onAction,
@@ -154,7 +156,10 @@ CreatorRowList::CreatorRowList(std::shared_ptr<ImageCache> images, std::function
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     setCursor(Qt::PointingHandCursor);

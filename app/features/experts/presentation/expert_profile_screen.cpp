@@ -47,6 +47,20 @@ QPlainTextEdit* expertProfileText(const QString& key, const QString& label, int 
     return e;
 }
 
+// A field with its name above it: a placeholder alone is gone once the field holds a value.
+QWidget* expertLabelled(QWidget* field, const QString& label, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    QLabel* name = insp::inspText(label, box, false, Tone::muted);
+    name->setBuddy(field);
+    field->setAccessibleName(label);
+    col->addWidget(name);
+    col->addWidget(field);
+    return box;
+}
+
 QCheckBox* expertProfileSwitch(const QString& key, const QString& title, const QString& hint, QVBoxLayout* col, QWidget* parent) {
     auto* s = new QCheckBox(title, parent);
     s->setObjectName(key);
@@ -113,19 +127,23 @@ void ExpertProfileScreen::buildForm(const std::optional<insp::ExpertProfile>& pr
         f->addWidget(activeCard_);
         connect(active_, &QCheckBox::toggled, this, [this] { renderVisibility(); });
 
-        name_ = expertProfileLine(QStringLiteral("expertProfileName"), tr2(QStringLiteral("الاسم الذي يظهر للمشتري"), QStringLiteral("Name buyers will see")), form);
-        f->addWidget(name_);
+        const QString nameLabel = tr2(QStringLiteral("الاسم الذي يظهر للمشتري"), QStringLiteral("Name buyers will see"));
+        name_ = expertProfileLine(QStringLiteral("expertProfileName"), nameLabel, form);
+        f->addWidget(expertLabelled(name_, nameLabel, form));
         auto* place = new QHBoxLayout();
-        city_ = expertProfileLine(QStringLiteral("expertProfileCity"), tr2(QStringLiteral("المدينة"), QStringLiteral("City")), form);
-        region_ = expertProfileLine(QStringLiteral("expertProfileRegion"), tr2(QStringLiteral("المنطقة"), QStringLiteral("Region")), form);
-        place->addWidget(city_);
-        place->addWidget(region_);
+        const QString cityLabel = tr2(QStringLiteral("المدينة"), QStringLiteral("City"));
+        const QString regionLabel = tr2(QStringLiteral("المنطقة"), QStringLiteral("Region"));
+        city_ = expertProfileLine(QStringLiteral("expertProfileCity"), cityLabel, form);
+        region_ = expertProfileLine(QStringLiteral("expertProfileRegion"), regionLabel, form);
+        place->addWidget(expertLabelled(city_, cityLabel, form));
+        place->addWidget(expertLabelled(region_, regionLabel, form));
         f->addLayout(place);
-        experience_ = expertProfileText(QStringLiteral("expertProfileExperience"), tr2(QStringLiteral("خبرتك"), QStringLiteral("Your experience")), 4, form);
-        availability_ = expertProfileText(QStringLiteral("expertProfileAvailability"),
-                                    tr2(QStringLiteral("أوقات توفّرك"), QStringLiteral("When you are available")), 2, form);
-        f->addWidget(experience_);
-        f->addWidget(availability_);
+        const QString experienceLabel = tr2(QStringLiteral("خبرتك"), QStringLiteral("Your experience"));
+        const QString availabilityLabel = tr2(QStringLiteral("أوقات توفّرك"), QStringLiteral("When you are available"));
+        experience_ = expertProfileText(QStringLiteral("expertProfileExperience"), experienceLabel, 4, form);
+        availability_ = expertProfileText(QStringLiteral("expertProfileAvailability"), availabilityLabel, 2, form);
+        f->addWidget(expertLabelled(experience_, experienceLabel, form));
+        f->addWidget(expertLabelled(availability_, availabilityLabel, form));
         shipping_ = expertProfileSwitch(QStringLiteral("expertProfileShipping"), tr2(QStringLiteral("أستقبل الأغراض شحنًا"), QStringLiteral("I accept shipped items")),
                                   tr2(QStringLiteral("يُرسَل إليك الغرض لتفحصه ثمّ تعيده."), QStringLiteral("The item is posted to you, you inspect it and send it back.")),
                                   f, form);

@@ -25,12 +25,14 @@ void freelanceFollow(std::optional<QString>& text) { freelanceWordTable().follow
 void freelanceFollow(QStringList& texts) {
     for (QString& t : texts) freelanceFollow(t);
 }
-FreelancerQuote freelanceFollowed(FreelancerQuote q) {
-    freelanceFollow(q.title);
+// Words the user typed are never looked up: a typed title that happens to read like a sample's
+// ("Logo design") stays as written.
+FreelancerQuote freelanceFollowed(FreelancerQuote q, const QSet<QString>& typed) {
+    if (!typed.contains(q.id)) freelanceFollow(q.title);
     return q;
 }
-std::vector<FreelancerQuote> freelanceFollowed(std::vector<FreelancerQuote> quotes) {
-    for (FreelancerQuote& q : quotes) q = freelanceFollowed(std::move(q));
+std::vector<FreelancerQuote> freelanceFollowed(std::vector<FreelancerQuote> quotes, const QSet<QString>& typed) {
+    for (FreelancerQuote& q : quotes) q = freelanceFollowed(std::move(q), typed);
     return quotes;
 }
 
@@ -168,7 +170,7 @@ FreelancerQuote* FreelanceSampleBackend::findQuote(const QString& id) {
     return nullptr;
 }
 
-QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotes() { co_return freelanceFollowed(own_); }
+QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotes() { co_return freelanceFollowed(own_, typed_); }
 
 QCoro::Task<QString> FreelanceSampleBackend::createQuote(QuoteDraft draft) {
     if (!freelanceSampleKnownAccount(draft.clientPublicAccountId)) throw FreelancerException(QStringLiteral("USER_NOT_FOUND"));
@@ -180,6 +182,7 @@ QCoro::Task<QString> FreelanceSampleBackend::createQuote(QuoteDraft draft) {
     q.negotiable = draft.negotiable;
     own_.insert(own_.begin(), q);
     details_[q.id] = QuoteDetail{q, draft.description, {}};
+    typed_.insert(q.id);
     co_return q.id;
 }
 
@@ -191,15 +194,17 @@ QCoro::Task<> FreelanceSampleBackend::sendQuote(QString quoteId) {
     co_return;
 }
 
-QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotesForMe() { co_return freelanceFollowed(forMe_); }
+QCoro::Task<std::vector<FreelancerQuote>> FreelanceSampleBackend::fetchQuotesForMe() { co_return freelanceFollowed(forMe_, typed_); }
 
 QCoro::Task<QuoteDetail> FreelanceSampleBackend::fetchQuote(QString quoteId) {
     const auto it = details_.find(quoteId);
     if (it == details_.end()) throw FreelancerException(QStringLiteral("not_found"));
     QuoteDetail d = it->second;
-    d.quote = freelanceFollowed(std::move(d.quote));
-    freelanceFollow(d.description);
-    for (QuoteMilestone& m : d.milestones) freelanceFollow(m.title);
+    if (!typed_.contains(quoteId)) {
+        d.quote = freelanceFollowed(std::move(d.quote), typed_);
+        freelanceFollow(d.description);
+        for (QuoteMilestone& m : d.milestones) freelanceFollow(m.title);
+    }
     co_return d;
 }
 
@@ -233,8 +238,8 @@ QCoro::Task<> FreelanceSampleBackend::rejectQuote(QString quoteId) {
 QCoro::Task<std::vector<FreelancerService>> FreelanceSampleBackend::fetchServices() {
     std::vector<FreelancerService> out = services_;
     for (FreelancerService& s : out) {
-        freelanceFollow(s.name);
-        freelanceFollow(s.description);
+        if (!typed_.contains(s.id + QStringLiteral("/name"))) freelanceFollow(s.name);
+        if (!typed_.contains(s.id + QStringLiteral("/description"))) freelanceFollow(s.description);
     }
     co_return out;
 }
@@ -248,14 +253,21 @@ QCoro::Task<QString> FreelanceSampleBackend::createService(ServiceDraft draft) {
     s.estDurationDays = draft.estDurationDays;
     s.status = draft.active ? QStringLiteral("ACTIVE") : QStringLiteral("DRAFT");
     services_.push_back(s);
+    typed_ << s.id + QStringLiteral("/name") << s.id + QStringLiteral("/description");
     co_return s.id;
 }
 
 QCoro::Task<> FreelanceSampleBackend::updateService(QString serviceId, ServiceEdit edit) {
     for (FreelancerService& s : services_) {
         if (s.id != serviceId) continue;
-        if (edit.name) s.name = edit.name;
-        if (edit.description) s.description = edit.description;
+        if (edit.name) {
+            s.name = edit.name;
+            typed_.insert(s.id + QStringLiteral("/name"));
+        }
+        if (edit.description) {
+            s.description = edit.description;
+            typed_.insert(s.id + QStringLiteral("/description"));
+        }
         if (edit.priceMinor) s.priceMinor = QString::number(*edit.priceMinor);
         if (edit.estDurationDays) s.estDurationDays = edit.estDurationDays;
         if (edit.status) s.status = edit.status;
@@ -266,7 +278,7 @@ QCoro::Task<> FreelanceSampleBackend::updateService(QString serviceId, ServiceEd
 
 QCoro::Task<std::optional<FreelancerPortfolio>> FreelanceSampleBackend::fetchPortfolio() {
     std::optional<FreelancerPortfolio> p = portfolio_;
-    if (p) {
+    if (p && !typed_.contains(QStringLiteral("portfolio"))) {
         freelanceFollow(p->bio);
         freelanceFollow(p->skills);
         freelanceFollow(p->languages);
@@ -277,6 +289,7 @@ QCoro::Task<std::optional<FreelancerPortfolio>> FreelanceSampleBackend::fetchPor
 
 QCoro::Task<> FreelanceSampleBackend::savePortfolio(FreelancerPortfolio portfolio) {
     portfolio_ = std::move(portfolio);
+    typed_.insert(QStringLiteral("portfolio"));
     co_return;
 }
 
@@ -284,7 +297,8 @@ QCoro::Task<std::vector<Deliverable>> FreelanceSampleBackend::list(QString dealI
     const auto it = work_.find(dealId);
     if (it == work_.end()) co_return std::vector<Deliverable>{};
     std::vector<Deliverable> out = it->second;
-    for (Deliverable& d : out) freelanceFollow(d.note);
+    for (Deliverable& d : out)
+        if (!typed_.contains(d.id)) freelanceFollow(d.note);
     co_return out;
 }
 
@@ -299,6 +313,7 @@ QCoro::Task<> FreelanceSampleBackend::submit(QString dealId, QString kind, std::
     d.milestoneNum = milestoneNum;
     d.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     work_[dealId].push_back(d);
+    typed_.insert(d.id);
     co_return;
 }
 

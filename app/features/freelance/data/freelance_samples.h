@@ -6,6 +6,7 @@
 // deal on the deal page ("trade-freelance-1" and the others the trades samples know).
 
 #include <QDateTime>
+#include <QSet>
 
 #include <map>
 #include <vector>
@@ -51,5 +52,7 @@ private:
     std::vector<FreelancerService> services_;
     std::optional<FreelancerPortfolio> portfolio_;
     std::map<QString, std::vector<Deliverable>> work_;
+    // What the user wrote (record ids, "<service>/name", "portfolio"): shown as typed, in any language.
+    QSet<QString> typed_;
     int counter_ = 0;
 };

@@ -67,6 +67,10 @@ HomeOverviewTexts homeOverviewTexts(HomeWalletPhase phase, const WalletSnapshot*
     static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
     if (s->lockedText.contains(nonZero))
         t.caption.push_back(tr2(QStringLiteral("في الضمان "), QStringLiteral("In escrow ")) + amount(s->lockedText));
+    // What is on its way in is part of the total too: without its line the card's lines would not
+    // add up to the figure above them. Named as the wallet's own tile names it.
+    if (s->pendingText.contains(nonZero))
+        t.caption.push_back(tr2(QStringLiteral("معلّق "), QStringLiteral("Pending ")) + amount(s->pendingText));
     return t;
 }
 

@@ -323,7 +323,7 @@ void HomeOverviewCard::rebuild() {
     auto* lines = new QVBoxLayout(caption);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
-    for (qsizetype i = 0; i < std::min<qsizetype>(3, texts.caption.size()); ++i) {
+    for (qsizetype i = 0; i < std::min<qsizetype>(4, texts.caption.size()); ++i) {
         auto* line = new AppText(texts.caption[i], cs, caption);
         line->setObjectName(QStringLiteral("homeOverviewCaptionLine"));
         // a caption of one sentence (loading, failure, no wallet yet) wraps to the three lines it may take

@@ -151,3 +151,10 @@ QString ledgerCutUtf16(const QString& text, int units) {
     if (n > 0 && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate()) --n;
     return text.left(n);
 }
+
+qint64 ledgerUncountedLines(const ChatLedgerPageDto& page) {
+    qint64 n = 0;
+    for (const ChatLedgerLineDto& l : page.lines)
+        if (!l.isStrike() && !l.struck && (l.status == ledger_wire::draft || l.status == ledger_wire::pending)) ++n;
+    return n;
+}

@@ -47,6 +47,8 @@ enum class LedgerSettleBanner { none, settled, askedByPeer, askedByMe };
 LedgerSettleBanner ledgerSettleBannerOf(const ChatLedgerPageDto& page);
 // can_settle and no settle request on either side.
 bool ledgerMaySettleNow(const ChatLedgerPageDto& page);
+// Lines that the balance does not count yet: drafts and lines awaiting approval.
+qint64 ledgerUncountedLines(const ChatLedgerPageDto& page);
 
 // What a long press offers on a line.
 struct LedgerLineActions {

@@ -214,8 +214,9 @@ QCoro::Task<LinkChannel> SampleMarketerRepository::addChannel(QString linkId, Pr
 
 QCoro::Task<std::vector<MarketerCommissionRow>> SampleMarketerRepository::fetchCommissions() {
     const auto before = [this](qint64 minutes) { return start_.addSecs(-minutes * 60); };
+    // Commissions of the board's offers (15.00 a handbag, 2.50 % of a pair of earbuds), less CorvelPay's 10 %.
     co_return std::vector<MarketerCommissionRow>{
-        sampleEarning("PAID", 150000, 135000, before(3 * 60)), sampleEarning("CONFIRMED", 3125, 2813, before(2 * kSampleDay + 14 * 60)),
+        sampleEarning("PAID", 1500, 1350, before(3 * 60)), sampleEarning("CONFIRMED", 3000, 2700, before(2 * kSampleDay + 14 * 60)),
         sampleEarning("PENDING", 2000, std::nullopt, before(3 * kSampleDay + 4 * 60)), sampleEarning("WITHHELD", 1500, 1350, before(8 * kSampleDay)),
         sampleEarning("CANCELLED", 6000, std::nullopt, before(16 * kSampleDay))};
 }
@@ -240,8 +241,8 @@ QCoro::Task<MarketerPerformance> SampleMarketerRepository::fetchPerformance() {
     p.completedSales = 14;
     p.conversion = 14.0 / 170.0;
     p.pendingMinor = QStringLiteral("2000");
-    p.confirmedMinor = QStringLiteral("3125");
-    p.paidNetMinor = QStringLiteral("135000");
+    p.confirmedMinor = QStringLiteral("3000");
+    p.paidNetMinor = QStringLiteral("1350");  // the paid row of the earnings
     p.withheldMinor = QStringLiteral("1500");
     co_return p;
 }

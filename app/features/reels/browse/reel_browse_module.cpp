@@ -1,5 +1,7 @@
 #include "app/features/reels/browse/reel_browse_module.h"
 
+#include <QTimer>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -32,8 +34,20 @@
 #include "app/platform/platform_providers.h"
 
 void addReelBrowseOverrides(const AppConfig&, std::vector<di::Override>& out) {
-    out.push_back(homeReelSectionsControllerProvider.overrideWith(
-        [](di::Ref& ref) { return di::startAsync<std::vector<HomeSection>>(ref, fetchHomeSectionsThroughRepository(ref.watch(homeReelSectionsRepositoryProvider))); }));
+    out.push_back(homeReelSectionsControllerProvider.overrideWith([](di::Ref& ref) {
+        // The sections come in the language of the moment: a switch reads them again, once the
+        // new language is in force, so the home's cards never keep the other language's titles.
+        di::ProviderContainer* c = &ref.container();
+        std::weak_ptr<void> alive = ref.buildToken();
+        auto* languageWatch = new QObject;
+        QObject::connect(&LanguageSignal::instance(), &LanguageSignal::changed, languageWatch, [c, alive] {
+            QTimer::singleShot(0, [c, alive] {
+                if (!alive.expired()) c->invalidate(homeReelSectionsControllerProvider);
+            });
+        });
+        ref.onDispose([languageWatch] { delete languageWatch; });
+        return di::startAsync<std::vector<HomeSection>>(ref, fetchHomeSectionsThroughRepository(ref.watch(homeReelSectionsRepositoryProvider)));
+    }));
     out.push_back(resumeRefreshThrottleProvider.overrideWith([](di::Ref& ref) {
         auto timers = ref.watch(reelTimersProvider);
         return std::make_shared<ResumeRefreshThrottle>([timers] { return timers->now(); });

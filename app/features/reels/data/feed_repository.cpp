@@ -176,19 +176,73 @@ QCoro::Task<std::optional<FeedReel>> MockFeedRepository::fetchReelById(QString i
     co_return std::nullopt;
 }
 
+namespace {
+// The dev story's people's own clips: a person's page lists what they posted, never the
+// businesses' clips of the feed.
+struct KnightSampleClip {
+    const char* userId;
+    const char* id;
+    const char* titleAr;
+    const char* titleEn;
+    int seconds;
+    int views;
+};
+constexpr KnightSampleClip kKnightSampleClips[] = {
+    {"user-mona", "reel_mona_1", "كيف أغلّف الكاميرا للشحن", "How I pack a camera for shipping", 36, 840},
+    {"user-mona", "reel_mona_2", "صور تبيع الهاتف المستعمل", "Photos that sell a used phone", 29, 515},
+    {"user-karim", "reel_karim_1", "ما أفحصه قبل أن أدفع في صفقة", "What I check before I pay in a deal", 44, 1210},
+};
+}  // namespace
+
+QStringList MockFeedRepository::knightSampleClipIds() {
+    QStringList ids;
+    for (const KnightSampleClip& k : kKnightSampleClips) ids << QString::fromLatin1(k.id);
+    return ids;
+}
+
 QCoro::Task<std::optional<KnightMomentsPage>> MockFeedRepository::fetchKnightMoments(QString userId, int /*limit*/, int offset) {
-    const FeedData slice = page(18, offset);
     const FeedData all = page(1 << 20, 0);
     KnightMomentsPage p;
     p.knight.userId = userId;
-    // The dev story's people by their own names; anyone else is a sample knight.
+    // The dev story's people by their own names; a member of the feed by the name their clip shows;
+    // anyone else is a sample knight.
+    std::vector<FeedReel> own;
+    for (const FeedReel& r : all.reels)
+        if (r.authorUserId == userId) own.push_back(r);
     if (userId == u"user-mona") p.knight.displayName = tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"));
     else if (userId == u"user-karim") p.knight.displayName = tr2(QStringLiteral("كريم نبيل"), QStringLiteral("Karim Nabil"));
+    else if (!own.empty() && own.front().displayName) p.knight.displayName = *own.front().displayName;
     else p.knight.displayName = tr2(QStringLiteral("فارس CorvelPay"), QStringLiteral("Corvel Knight"));
-    p.reels = slice.reels;
-    p.total = qint64(all.reels.size());
-    for (const auto& r : all.reels) p.totalViews += r.viewCount;
-    p.hasMore = slice.hasMore;
+    for (const KnightSampleClip& k : kKnightSampleClips) {
+        if (userId != QLatin1String(k.userId) || all.reels.empty()) continue;
+        FeedReel r = all.reels.front();  // the sample clip and its fields, as the person's own
+        r.id = QString::fromLatin1(k.id);
+        r.source = ReelSource::user;
+        r.sellerId.reset();
+        r.businessSlug.reset();
+        r.authorUserId = userId;
+        r.displayName = p.knight.displayName;
+        r.title = tr2(QString::fromUtf8(k.titleAr), QString::fromUtf8(k.titleEn));
+        r.durationSeconds = k.seconds;
+        r.viewCount = k.views;
+        r.thumbnailUrl = coverUrl_ ? std::optional<QString>(coverUrl_(r.id)) : std::nullopt;
+        r.deepLink = QStringLiteral("corvelpay://reel/") + r.id;
+        r.ctaType = ReelCta::none;
+        r.ctaTargetId.reset();
+        r.ctaLabel.reset();
+        r.campaignId.reset();
+        r.feedType = FeedType::organic;
+        r.postKind = ReelPostKind::normal;
+        r.verifiedDealSellerId.reset();
+        own.push_back(std::move(r));
+    }
+    const int n = int(own.size());
+    const int start = std::clamp(offset, 0, n);
+    const int end = std::min(n, start + 18);
+    p.reels.assign(own.begin() + start, own.begin() + end);
+    p.total = n;
+    for (const FeedReel& r : own) p.totalViews += r.viewCount;
+    p.hasMore = end < n;
     co_return p;
 }
 

@@ -80,6 +80,8 @@ public:
     // The sample envelope as JSON text.
     QByteArray sampleJson() const;
     FeedData page(int limit, int offset) const;
+    // The ids of the sample people's own clips (their pages list them), for the drawn covers.
+    static QStringList knightSampleClipIds();
 
 private:
     std::function<QString()> clipUrl_;

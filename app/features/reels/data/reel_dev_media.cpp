@@ -1,5 +1,7 @@
 #include "app/features/reels/data/reel_dev_media.h"
 
+#include "app/features/reels/data/feed_repository.h"
+
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
@@ -46,8 +48,9 @@ QString reelDevClipUrl(const std::shared_ptr<platform::PrivateFiles>& files) {
 }
 
 void seedReelDevCovers(ImageCache& cache) {
-    for (const char* id : {"reel_eg_001", "reel_eg_002", "reel_eg_003", "reel_eg_004", "reel_eg_005"}) {
-        const QString reel = QString::fromLatin1(id);
+    QStringList ids{QStringLiteral("reel_eg_001"), QStringLiteral("reel_eg_002"), QStringLiteral("reel_eg_003"), QStringLiteral("reel_eg_004"),
+                    QStringLiteral("reel_eg_005")};
+    ids << MockFeedRepository::knightSampleClipIds();
+    for (const QString& reel : ids)
         if (!cache.cached(reelDevCoverUrl(reel))) cache.insert(reelDevCoverUrl(reel), reelDevCover(reel));
-    }
 }

@@ -20,7 +20,7 @@
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
 #include "app/features/reels/upload/upload_records.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_providers.h"
 
 namespace {
@@ -56,7 +56,7 @@ void soundClear(QLayout* layout) {
 
 std::unique_ptr<ReelAudioPlayer> createQtReelAudioPlayer() {
     return std::unique_ptr<ReelAudioPlayer>(
-        platform::onDemandFunction<ReelAudioPlayer*()>(platform::OnDemandLibrary::media, "appMediaReelAudioPlayer")());
+        loader::onDemandFunction<ReelAudioPlayer*()>(loader::OnDemandLibrary::media, "appMediaReelAudioPlayer")());
 }
 
 QString reelSoundSubtitle(const ReelSound& s) {

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "app/core/network/transfer_address.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QString voiceTr(const char* ar, const char* en) { return tr2(QString::fromUtf8(a
 
 std::shared_ptr<ReelVoiceRecorder> createQtVoiceRecorder() {
     return std::shared_ptr<ReelVoiceRecorder>(
-        platform::onDemandFunction<ReelVoiceRecorder*()>(platform::OnDemandLibrary::media, "appMediaReelVoiceRecorder")());
+        loader::onDemandFunction<ReelVoiceRecorder*()>(loader::OnDemandLibrary::media, "appMediaReelVoiceRecorder")());
 }
 
 VoiceOverSession::VoiceOverSession(std::unique_ptr<platform::NetworkVideoPlayer> clip, std::shared_ptr<ReelVoiceRecorder> recorder,

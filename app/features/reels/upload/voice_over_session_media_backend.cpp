@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/state_pill.h"
+#include "app/core/widgets/user_content.h"
 #include "app/core/widgets/home_icons.h"
 #include "app/core/widgets/app_symbols.h"
 
@@ -455,6 +456,7 @@ void RegionStatusScreen::rebuild(const di::AsyncValue<std::vector<MyRegionStatus
             if (!s.regionCode.isEmpty()) {
                 auto* code = supportText(s.regionCode, 12, 500, 1, body);
                 code->setLayoutDirection(Qt::LeftToRight);
+                markShownCode(code);  // the region's code, shown as it is under its name
                 code->setFallbackColor(AppText::ColorRole::textSecondary);
                 bl->addWidget(code);
             }

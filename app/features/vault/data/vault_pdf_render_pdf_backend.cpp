@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/features/vault/data/vault_pdf_render.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <QLocale>
 
+#include "app/core/money/display_formats.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/contracts/contract_read.h"
 #include "app/core/contracts/wallet_summary_dto.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -306,14 +308,20 @@ TxItem walletSampleRow(const SampleWorld& w, const SampleActivity& a) {
     t.id = a.reference;
     t.title = tr2(a.titleAr, a.titleEn);
     // the day word is the move's own date, so a move booked before midnight reads "yesterday" after it
+    // The move's reference ends the line, as the transfer's receipt named it ("Transaction number").
     t.subtitle = walletSampleMoveText(a.move) + QStringLiteral(" · ") +
-                 MockWalletRepository::sampleWhen(a.at.toLocalTime(), w.now().toLocalTime().date(), true);
+                 MockWalletRepository::sampleWhen(a.at.toLocalTime(), w.now().toLocalTime().date(), true) + QStringLiteral(" · ") +
+                 bidi::ltr(a.reference);
     t.amountText = formatMinorUnits(MinorUnits(a.amountMinor));
     t.direction = a.inbound ? TxDirection::inbound : TxDirection::outbound;
     t.rail = a.move == SampleMove::withdrawal || a.move == SampleMove::dealWalletOut ? TxRail::bank : TxRail::internal;
     if (a.move == SampleMove::dealFund) t.metadata = TxMetadata{TxHoldReason::tradeEscrow, std::nullopt, std::nullopt};
     if (a.dealWallet) t.walletType = QStringLiteral("ESCROW");
-    if (a.move == SampleMove::send) t.counterpartyPhone = a.titleEn;
+    if (a.move == SampleMove::send) {
+        // the recipient in words, as a server's title says who the money went to
+        t.counterpartyPhone = a.titleEn;
+        t.title = tr2(QStringLiteral("تحويل إلى "), QStringLiteral("Transfer to ")) + formatWalletNumber(a.titleEn);
+    }
     return t;
 }
 }  // namespace

@@ -396,6 +396,22 @@ TEST(MockChatRepositoryTest, SampleWordsFollowTheLanguageShownNow) {
     EXPECT_EQ(body("conv-2", typed), QStringLiteral("Thanks!"));
 }
 
+// The peer's answer to a text is written in the language of that moment and keeps its words
+// after a switch, as the user's own text does.
+TEST(MockChatRepositoryTest, AnAnswerWrittenDuringTheRunKeepsItsWords) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    MockChatRepository mock;
+    mock.useReplyDelay(0);
+    runTask(mock.fetchConversations());
+    runTask(mock.sendTextMessage("conv-1", "Is it still there?", std::nullopt, std::nullopt));
+    const auto last = [&] { return runTask(mock.fetchMessages("conv-1", std::nullopt)).messages.back(); };
+    ASSERT_EQ(last().body, QStringLiteral("Got it, thanks!"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(last().body, QStringLiteral("Got it, thanks!"));
+    for (const ChatConversation& c : runTask(mock.fetchConversations()))
+        if (c.id == u"conv-1") EXPECT_EQ(c.lastMessage->previewText, QStringLiteral("Got it, thanks!"));
+}
+
 // A conversation read before a restart does not count its messages as unread again;
 // one left unread keeps its count.
 TEST(MockChatRepositoryTest, ReadMarksOutlastARestart) {
@@ -418,6 +434,36 @@ TEST(MockChatRepositoryTest, ReadMarksOutlastARestart) {
     second.keepIn(store);
     EXPECT_EQ(unread(second, "conv-1"), 0);
     EXPECT_EQ(unread(second, "conv-2"), otherBefore);
+}
+
+// What the conversation options set (pin, archive, mute) outlasts a restart, the sample that
+// starts pinned included once it is unpinned.
+TEST(MockChatRepositoryTest, ConversationMarksOutlastARestart) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    const auto find = [](MockChatRepository& repo, const char* id) {
+        for (const ChatConversation& c : runTask(repo.fetchConversations()))
+            if (c.id == QLatin1String(id)) return c;
+        ADD_FAILURE() << "no " << id;
+        return ChatConversation{};
+    };
+    {
+        auto first = std::make_shared<MockChatRepository>();
+        first->keepIn(store);
+        ASSERT_FALSE(find(*first, "conv-1").isPinned);
+        ASSERT_TRUE(find(*first, "conv-3").isPinned);
+        MockChatConversationAdminRepository admin(first);
+        runTask(admin.setConversationPinned(QStringLiteral("conv-1"), true));
+        runTask(admin.setConversationPinned(QStringLiteral("conv-3"), false));
+        runTask(admin.archiveConversation(QStringLiteral("conv-4")));
+        runTask(admin.setConversationMuted(QStringLiteral("conv-2"), true));
+    }
+    MockChatRepository second;
+    second.keepIn(store);
+    EXPECT_TRUE(find(second, "conv-1").isPinned);
+    EXPECT_FALSE(find(second, "conv-3").isPinned);
+    EXPECT_TRUE(find(second, "conv-4").isArchivedForMe);
+    EXPECT_TRUE(find(second, "conv-2").isMuted);
+    EXPECT_EQ(runTask(second.fetchConversations()).front().id, QStringLiteral("conv-1")) << "the pinned one leads the list";
 }
 
 // With a keep store what the user sent and started outlasts a restart, and new ids never
@@ -454,6 +500,28 @@ TEST(MockChatRepositoryTest, KeptTextsAndConversationsOutlastARestart) {
 #include <QJsonObject>
 
 namespace {
+
+// A first run where the user only looks keeps its sample times too: the next start shows them
+// as they were, not moved to its own clock.
+TEST(MockChatRepositoryTest, AFirstRunKeepsItsSampleTimesWithoutAnythingSent) {
+    auto store = std::make_shared<MemoryProtectedStore>();
+    std::optional<QDateTime> firstSeen;
+    {
+        MockChatRepository first;
+        first.keepIn(store);
+        for (const ChatConversation& c : runTask(first.fetchConversations()))
+            if (c.id == u"conv-1" && c.lastMessage) firstSeen = c.lastMessage->createdAt;
+    }
+    ASSERT_TRUE(firstSeen);
+    const std::optional<QString> kept = runTask(store->read(QStringLiteral("corvelpay.dev.chat_kept")));
+    ASSERT_TRUE(kept) << "nothing was kept";
+    // the next start comes later, with a clock of its own
+    QTest::qWait(20);
+    MockChatRepository second;
+    second.keepIn(store);
+    for (const ChatConversation& c : runTask(second.fetchConversations()))
+        if (c.id == u"conv-1" && c.lastMessage) EXPECT_EQ(c.lastMessage->createdAt, firstSeen);
+}
 
 // A restart a day later: the samples keep the dates of the first run, so what the user sent
 // then still reads after them, in order.

@@ -216,3 +216,22 @@ TEST(ChatConversationsController, PollRefreshesOnlyWhileLoaded) {
 }
 
 }  // namespace
+
+#include "app/core/l10n/runtime_localizations.h"
+
+namespace {
+
+// A language switch reads the list again, so the rows' own words (a deal row's title) follow it
+// without the user moving to another page.
+TEST(ChatConversationsController, ALanguageSwitchReadsTheListAgain) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    ListFixture f;
+    runTask(f.controller->load());
+    ASSERT_EQ(f.repo->fetches, 1);
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_TRUE(spinUntil([&] { return f.repo->fetches == 2; }, 3000));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_TRUE(spinUntil([&] { return f.repo->fetches == 3; }, 3000));
+}
+
+}  // namespace

@@ -109,6 +109,19 @@ TEST(ChatHomeScreen, TheNewConversationButtonIsPlacedWhenTheListHasLoaded) {
     EXPECT_EQ(edge, 16);
 }
 
+// The list is made again when the language changes: the deals filter the user picked stays.
+TEST(ChatHomeScreen, ThePickedDealsFilterOutlastsTheListBeingMadeAgain) {
+    HomeFixture f;
+    runTask(f.container->read(chatSectionProvider.notifier)->choose(ChatSection::deals));
+    const DealsFilter byDefault = f.screen->dealsFilter();
+    ASSERT_NE(byDefault, DealsFilter::all);
+    Q_EMIT f.screen->listView()->filterPicked(DealsFilter::all);
+    ASSERT_EQ(f.screen->dealsFilter(), DealsFilter::all);
+    auto* again = new ChatConversationsScreen(*f.container, f.window.get());
+    spinUntil([&] { return again->listView()->listModel()->rowCount() > 0; });
+    EXPECT_EQ(again->dealsFilter(), DealsFilter::all);
+}
+
 TEST(ChatHomeScreen, MergedSectionsShowOneListWithDeals) {
     HomeFixture f;
     runTask(f.container->read(chatSectionProvider.notifier)->choose(ChatSection::deals));

@@ -12,7 +12,7 @@
 #include "app/core/desktop/ovalo_desktop_window.h"
 #include "app/features/chat/presentation/thread/chat_attachment_drag.h"
 #include "app/features/chat/presentation/thread/chat_message_list.h"
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 #include "engine/method_channel.h"
 #include "support/run_task.h"
 
@@ -35,9 +35,9 @@ struct ThreadDragHost {
             ownWhileDragging = ownDragActive();
             r.success(true);
         });
-        platform::setChannelMessenger(&messenger);
+        host_channel::setChannelMessenger(&messenger);
     }
-    ~ThreadDragHost() { platform::setChannelMessenger(nullptr); }
+    ~ThreadDragHost() { host_channel::setChannelMessenger(nullptr); }
 };
 
 int threadDragLoads = 0;

@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 #include "app/core/config/app_config.h"
+#include "app/core/router/desktop_shell.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/page_header.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_colors.h"
@@ -323,34 +326,26 @@ ChatCallsScreen::ChatCallsScreen(di::ProviderContainer& container, std::function
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 8, 16, 8);
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("chatCallsBack"));
-    back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("›") : QStringLiteral("‹"));
-    connect(back, &QToolButton::clicked, this, [onBack] {
+    // The top row every pushed page has: its back arrow, then the title.
+    auto* header = new PageHeader(callLogMessage("المكالمات", "Calls"), [onBack] {
         if (onBack) onBack();
-    });
-    auto* title = new QLabel(callLogMessage("المكالمات", "Calls"), bar);
-    title->setObjectName(QStringLiteral("chatCallsTitle"));
-    // The page, its bar and the list follow the chat look: a page made in the light look stayed white in the dark one.
-    followChatLook(this, [this, back, title] {
+    }, QStringLiteral("chatCallsBack"), this);
+    header->title()->setObjectName(QStringLiteral("chatCallsTitle"));
+    // The page and the list follow the chat look: a page made in the light look stayed white in the dark one.
+    followChatLook(this, [this, header] {
         QPalette pal = palette();
         pal.setColor(QPalette::Window, ChatAppColors::background());
         setPalette(pal);
-        back->setStyleSheet(QStringLiteral("QToolButton{border:none;font-size:22px;color:%1}").arg(ChatAppColors::textPrimary().name()));
-        title->setStyleSheet(QStringLiteral("color:%1;font-size:18px;font-weight:700").arg(ChatAppColors::textPrimary().name()));
+        header->title()->setStyle(header->title()->style().withColor(ChatAppColors::textPrimary()));
     });
-    row->addWidget(back);
-    row->addWidget(title, 1);
-    column->addWidget(bar);
+    column->addWidget(header);
     tab_ = new ChatCallLogTab(container, this);
     column->addWidget(tab_, 1);
 }
 
 namespace {
-// Keeps the plain page over the whole window.
+// Keeps the plain page over the whole window, where the window shows one pane; Escape and
+// Alt with the back-pointing arrow close it.
 class ChatCallsCover : public QWidget {
 public:
     explicit ChatCallsCover(QWidget* window) : QWidget(window) {
@@ -362,7 +357,37 @@ public:
         if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
         return false;
     }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        const int backArrow = layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        if ((e->key() == Qt::Key_Escape && mods == Qt::NoModifier) || (e->key() == backArrow && mods == Qt::AltModifier)) {
+            e->accept();
+            deleteLater();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
 };
+
+// The page in `holder`, under the chat look; its back arrow takes the holder away.
+ChatCallsScreen* chatCallsScreenIn(QWidget* holder, di::ProviderContainer& container) {
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<QWidget> self(holder);
+    auto* screen = new ChatCallsScreen(container, [self] {
+        if (self) self->deleteLater();
+    });
+    layout->addWidget(ChatLookFrame::wrap(screen));
+    return screen;
+}
+
+QWidget* chatCallsShellOf(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<OvaloDesktopShell*>(w)) return w;
+    return nullptr;
+}
 }  // namespace
 
 void openChatCallsPage(QWidget* context) {
@@ -370,16 +395,23 @@ void openChatCallsPage(QWidget* context) {
     QWidget* window = context->window();
     di::ProviderContainer* container = di::ProviderScope::of(context);
     if (!window || !container) return;
+    // Beside the open thread, the page takes the list pane's place, as a page pushed there does;
+    // the shell's back keys and the arrow take it away again.
+    auto* shell = qobject_cast<OvaloDesktopShell*>(chatCallsShellOf(context));
+    if (shell && shell->mode() == OvaloDesktopShell::Mode::twoPane && shell->listPane()->isAncestorOf(context)) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("ChatCallsPage"));
+        ChatCallsScreen* screen = chatCallsScreenIn(page, *container);
+        shell->pushListPage(page);
+        screen->setFocus();
+        return;
+    }
     auto* cover = new ChatCallsCover(window);
-    auto* layout = new QVBoxLayout(cover);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QPointer<QWidget> self(cover);
-    auto* screen = new ChatCallsScreen(*container, [self] {
-        if (self) self->deleteLater();
-    });
-    layout->addWidget(ChatLookFrame::wrap(screen));
+    chatCallsScreenIn(cover, *container);
+    cover->setFocusPolicy(Qt::StrongFocus);
     cover->show();
     cover->raise();
+    cover->setFocus();
 }
 
 const di::StateNotifierProvider<ChatCallLogController> chatCallLogControllerProvider{

@@ -125,5 +125,6 @@ private:
     ChatCallLogTab* tab_;
 };
 
-// Opens the calls page over `context`'s window as a plain page (it has no route).
+// Opens the calls page as a plain page (it has no route): in the list pane beside the open
+// thread, else over `context`'s window.
 void openChatCallsPage(QWidget* context);

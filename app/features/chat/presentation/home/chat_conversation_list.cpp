@@ -453,6 +453,7 @@ ChatConversationListView::ChatConversationListView(ChatConversationListModel* mo
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     setSelectionMode(QAbstractItemView::NoSelection);
     setContextMenuPolicy(Qt::NoContextMenu);
     setViewportMargins(0, 0, 0, 88);  // free space under the last row

@@ -1,4 +1,5 @@
 #include "app/features/chat/presentation/home/chat_conversations_controller.h"
+#include "app/core/l10n/runtime_localizations.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -45,6 +46,12 @@ ChatConversationsController::ChatConversationsController(std::shared_ptr<ChatRep
         Q_UNUSED(t);
     });
     pollTimer_->start();
+    // The rows are read again in the new language, so a deal row's words follow a switch at once.
+    QObject::connect(&LanguageSignal::instance(), &LanguageSignal::changed, pollTimer_.get(), [this] {
+        if (disposed_ || state().status != ChatConversationsStatus::loaded) return;
+        auto t = refresh();
+        Q_UNUSED(t);
+    });
 }
 
 ChatConversationsController::~ChatConversationsController() { dispose(); }

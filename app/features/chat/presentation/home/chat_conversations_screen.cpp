@@ -33,6 +33,7 @@
 #include "app/features/chat/presentation/home/chat_share_banner.h"
 #include "app/features/chat/presentation/home/chat_state_blocks.h"
 #include "app/features/chat/presentation/home/chat_statuses_page.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
 #include "app/platform/platform_providers.h"
 
@@ -103,9 +104,20 @@ QCoro::Task<> chatHomeOptions(QPointer<QWidget> screen, di::ProviderContainer* c
 }
 }  // namespace
 
+namespace {
+// The deals filter the user picked, for the signed-in user's run: the list made again in a new
+// language (a new screen) keeps it instead of falling back to the default.
+const di::Provider<std::shared_ptr<std::optional<DealsFilter>>> chatPickedDealsFilterProvider{
+    "chatPickedDealsFilterProvider", [](di::Ref& ref) {
+        (void)ref.watch(currentUserProvider);
+        return std::make_shared<std::optional<DealsFilter>>();
+    }};
+}  // namespace
+
 ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("ChatConversationsScreen"));
+    pickedFilter_ = *container.read(chatPickedDealsFilterProvider);
     router_ = container.read(goRouterProvider);
     const auto flags = container.read(featureFlagsProvider);
 
@@ -534,6 +546,7 @@ void ChatConversationsScreen::closeArchived() {
 
 void ChatConversationsScreen::pickFilter(DealsFilter f) {
     pickedFilter_ = f;
+    *container_.read(chatPickedDealsFilterProvider) = f;
     rebuild();
 }
 

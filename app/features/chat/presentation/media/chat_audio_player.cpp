@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 ChatAudioPlayerService::~ChatAudioPlayerService() {
     if (device_) {
@@ -145,7 +145,7 @@ void ChatAudioPlayerService::removeListener(int id) { listeners_.erase(id); }
 
 std::shared_ptr<ChatAudioPlayerDevice> createQtChatAudioPlayerDevice() {
     return std::shared_ptr<ChatAudioPlayerDevice>(
-        platform::onDemandFunction<ChatAudioPlayerDevice*()>(platform::OnDemandLibrary::media, "appMediaChatAudioPlayerDevice")());
+        loader::onDemandFunction<ChatAudioPlayerDevice*()>(loader::OnDemandLibrary::media, "appMediaChatAudioPlayerDevice")());
 }
 
 const di::Provider<std::shared_ptr<ChatAudioPlayerService>> chatAudioPlayerProvider{

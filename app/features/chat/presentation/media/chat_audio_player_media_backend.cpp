@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 

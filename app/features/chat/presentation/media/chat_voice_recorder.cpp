@@ -9,7 +9,7 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_error.h"
 #include "app/platform/platform_providers.h"
 
@@ -101,7 +101,7 @@ QCoro::Task<> RecordChatVoiceRecorder::cancel() {
 
 std::shared_ptr<ChatAudioRecorderDevice> createQtChatAudioRecorderDevice() {
     return std::shared_ptr<ChatAudioRecorderDevice>(
-        platform::onDemandFunction<ChatAudioRecorderDevice*()>(platform::OnDemandLibrary::media, "appMediaChatAudioRecorderDevice")());
+        loader::onDemandFunction<ChatAudioRecorderDevice*()>(loader::OnDemandLibrary::media, "appMediaChatAudioRecorderDevice")());
 }
 
 const di::Provider<std::shared_ptr<ChatVoiceRecorder>> chatVoiceRecorderProvider{

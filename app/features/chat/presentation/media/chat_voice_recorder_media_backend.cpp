@@ -13,7 +13,7 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_error.h"
 
 namespace {

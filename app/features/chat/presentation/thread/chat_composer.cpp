@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/enter_sends.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
@@ -102,7 +103,7 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
                                   .arg(composerFieldColor()));
         setFieldInk(field_, ChatAppColors::textPrimary(), ChatAppColors::textSecondary());
     });
-    field_->installEventFilter(this);
+    sendOnEnter(field_, [this] { submit(); });
     connect(field_, &QPlainTextEdit::textChanged, this, [this] {
         refreshButtons();
         fitHeight();
@@ -205,18 +206,6 @@ void ChatComposer::submit() {
     const QString t = field_->toPlainText();
     if (t.trimmed().isEmpty() || !onSend) return;
     onSend(t);  // the text as typed; the thread trims it
-}
-
-bool ChatComposer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
-            if (key->modifiers() & Qt::ShiftModifier) return false;  // a line break
-            submit();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ChatComposer::showAttachSheet() { chatDetach(composerRunAttachSheet(QPointer<ChatComposer>(this))); }

@@ -55,9 +55,6 @@ public:
     void setVoiceEnabled(bool on);
     bool micOffered() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void refreshButtons();
     void fitHeight();

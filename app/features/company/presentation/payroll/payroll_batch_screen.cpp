@@ -128,6 +128,7 @@ PayrollLineList::PayrollLineList(QWidget* parent) : QListView(parent) {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     setUniformItemSizes(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));

@@ -284,14 +284,7 @@ std::vector<MilestoneButton> milestoneButtons(const std::optional<QString>& stat
     return {};
 }
 
-QString deliveryLabel(const QString& type) {
-    const QString u = type.toUpper();
-    if (u == QLatin1String("PHYSICAL")) return pageT("تسليم مادي", "Physical delivery");
-    if (u == QLatin1String("DIGITAL")) return pageT("رقمي", "Digital");
-    if (u == QLatin1String("SERVICE")) return pageT("خدمة", "Service");
-    if (u == QLatin1String("MIXED")) return pageT("مختلط", "Mixed");
-    return type;
-}
+QString deliveryLabel(const QString& type) { return contractDeliveryLabel(type); }
 
 QString annexFingerprint(const QString& bodyHash) { return bodyHash.size() > 16 ? bodyHash.left(16) : bodyHash; }
 

@@ -87,13 +87,6 @@ QWidget* contractWizardCard(QWidget* content, bool highlighted = false) {
     return new AppCard(content, o);
 }
 
-QString contractDeliveryLabel(const QString& code) {
-    if (code == QLatin1String("PHYSICAL")) return tr2(QStringLiteral("تسليم مادي"), QStringLiteral("Physical delivery"));
-    if (code == QLatin1String("DIGITAL")) return tr2(QStringLiteral("رقمي"), QStringLiteral("Digital"));
-    if (code == QLatin1String("SERVICE")) return tr2(QStringLiteral("خدمة"), QStringLiteral("Service"));
-    return tr2(QStringLiteral("مختلط"), QStringLiteral("Mixed"));
-}
-
 QString contractWitnessLabel(int count) {
     if (count == 0) return tr2(QStringLiteral("بدون شهود"), QStringLiteral("No witnesses"));
     if (count == 1) return tr2(QStringLiteral("شاهد واحد"), QStringLiteral("One witness"));

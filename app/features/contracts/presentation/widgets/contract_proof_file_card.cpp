@@ -1,4 +1,5 @@
 #include "app/features/contracts/presentation/widgets/contract_proof_file_card.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/money/display_formats.h"
 
 #include "app/core/money/money_intents.h"
@@ -223,7 +224,7 @@ void ContractProofFileCard::rebuild() {
         QString label = f.proofNumber;
         if (f.createdAt)
             label += QStringLiteral("\n") + tr2(QStringLiteral("صدر في "), QStringLiteral("Issued ")) +
-                     shown::Locale(RuntimeLocalizations::localeCode()).toString(f.createdAt->toLocalTime().date(), QLocale::ShortFormat);
+                     shown::day(f.createdAt->toLocalTime().date());
         const bool opening = openingId_ == f.id;
         QPointer<ContractProofFileCard> self(this);
         const QString id = f.id;

@@ -232,6 +232,7 @@ bool CustodyCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, 
 
 CustodyCardList::CustodyCardList(QWidget* parent) : QListView(parent) {
     setFrameShape(QFrame::NoFrame);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::NoSelection);
     setMouseTracking(true);

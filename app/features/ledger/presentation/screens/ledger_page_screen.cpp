@@ -128,8 +128,12 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     amount_ = ledgerLabel(QString(), 30, 800, ChatAppColors::textPrimary(), false);
     amount_->setObjectName(QStringLiteral("ledgerBalanceAmount"));
     amount_->setAlignment(Qt::AlignCenter);
+    uncounted_ = ledgerLabel(QString(), 12, 400, ChatAppColors::textMuted());
+    uncounted_->setObjectName(QStringLiteral("ledgerUncountedNote"));
+    uncounted_->setAlignment(Qt::AlignCenter);
     hl->addWidget(sentence_);
     hl->addWidget(amount_);
+    hl->addWidget(uncounted_);
     col->addWidget(header);
     auto* bannerBox = new QWidget;
     banners_ = new QVBoxLayout(bannerBox);
@@ -415,6 +419,11 @@ void ChatLedgerPageScreen::rebuild() {
     QPalette ap = amount_->palette();
     ap.setColor(QPalette::WindowText, ledgerBalanceColor(p.openBalanceMinor));
     amount_->setPalette(ap);
+    // The balance counts approved lines only; a line just written would otherwise seem lost.
+    const qint64 uncounted = ledgerUncountedLines(p);
+    uncounted_->setVisible(uncounted > 0);
+    uncounted_->setText(tr2(QStringLiteral(u"يُحسب السطر في الرصيد بعد أن تعتمداه معًا؛ لم يُحسب بعد: ") + QString::number(uncounted),
+                            QStringLiteral("A line counts in the balance once you both approve it; not counted yet: ") + QString::number(uncounted)));
 
     rebuildBanners();
     model_->setPage(p, busy_);

@@ -124,6 +124,7 @@ private:
     QLabel* stateText_ = nullptr;
     QLabel* sentence_ = nullptr;
     QLabel* amount_ = nullptr;
+    QLabel* uncounted_ = nullptr;
     QVBoxLayout* banners_ = nullptr;
     QListView* lines_ = nullptr;
     QLabel* empty_ = nullptr;

@@ -1,6 +1,8 @@
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 
+#include <algorithm>
+
 #include "app/core/network/http_types.h"
 #include "app/core/samples/sample_showrooms.h"
 #include "app/core/samples/sample_world.h"
@@ -301,6 +303,14 @@ QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     s.totalTrades = own ? own->totalTrades : 0;
     s.completedTrades = own ? own->completedTrades : 0;
     s.disputedTrades = 1;
+    if (trades_) {
+        // The person's own deal list, which their trust card counts too: one record everywhere.
+        auto list = trades_->fetchTrades(std::nullopt);
+        const TradeListResult all = co_await std::move(list);
+        s.totalTrades = qint64(all.trades.size());
+        s.completedTrades = std::count_if(all.trades.begin(), all.trades.end(), [](const Trade& t) { return t.status == TradeStatus::completed; });
+        s.disputedTrades = std::count_if(all.trades.begin(), all.trades.end(), [](const Trade& t) { return t.status == TradeStatus::disputed; });
+    }
     s.reviewCount = own ? own->reviewCount : 0;
     s.avgRating = own ? own->avgRating : 0;
     s.monthNetProfitMinor = 184550;

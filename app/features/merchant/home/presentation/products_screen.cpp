@@ -237,7 +237,10 @@ int DealCardGrid::usableWidth() const {
 // columns always fit and stand one gap apart.
 QSize DealCardGrid::cellSize() const {
     const int w = std::max(110, (usableWidth() - 2) / 2 - gap_);
-    return QSize(w, int(w / aspect_));
+    // Under the square picture: two title lines, the price and the visits line, whatever the
+    // aspect leaves (a narrow card cut the visits line at its bottom).
+    constexpr int kCardTextHeight = 8 + 2 * 18 + 4 + 20 + 18 + 10;
+    return QSize(w, std::max(int(w / aspect_), w + kCardTextHeight));
 }
 
 void DealCardGrid::relayout() {

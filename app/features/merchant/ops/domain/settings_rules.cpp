@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_dates.h"
 
 namespace settings_form {
 
@@ -89,9 +90,7 @@ QDate initialDay(const QDateTime& now) { return now.date().addDays(3); }
 QDate lastDay(const QDateTime& now) { return now.date().addDays(59); }
 
 QString dateText(const QDate& day) {
-    if (RuntimeLocalizations::isEnglish()) return QLocale(QLocale::English).toString(day, QStringLiteral("MMM d, yyyy"));
-    return QString::number(day.day()) + QLatin1Char(' ') + QLocale(QLocale::Arabic, QLocale::Egypt).monthName(day.month()) + QLatin1Char(' ') +
-           QString::number(day.year());
+    return shown::day(day);
 }
 
 }  // namespace away_period

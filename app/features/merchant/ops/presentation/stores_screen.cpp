@@ -113,6 +113,7 @@ StoresView::StoresView(QWidget* parent) : QListView(parent) {
     setModel(model_);
     setItemDelegate(new StoreTileDelegate(model_, this));
     setUniformItemSizes(true);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);

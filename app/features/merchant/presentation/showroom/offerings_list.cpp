@@ -118,6 +118,7 @@ OfferingsView::OfferingsView(PictureSource* pictures, QWidget* parent) : QListVi
     setItemDelegate(new OfferingDelegate(model_, this));
     setUniformItemSizes(true);
     setMouseTracking(true);
+    setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -356,9 +356,9 @@ void CartSheet::show(const std::vector<CartLine>& lines) {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 4, 0, 4);
         auto* texts = new QVBoxLayout;
-        auto* title = label(QString(), 14, true);
-        title->setWordWrap(false);
-        title->setText(title->fontMetrics().elidedText(l.product.title, Qt::ElideRight, 220));
+        // Wrapped rather than cut at a fixed width: beside the stepper a fixed width made the
+        // basket wider than a narrow sheet.
+        auto* title = label(l.product.title, 14, true);
         texts->addWidget(title);
         auto* sum = label(amount(l.product.priceMinor * l.quantity), 13, true);
         setTextColor(sum, QColor::fromRgba(BrandColors::gold));

@@ -2,22 +2,13 @@
 
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/server_refusals.h"
 
 namespace showroom {
 
-QString mediumDate(const QDate& date) {
-    static const char* const en[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const char16_t* const ar[] = {u"يناير", u"فبراير", u"مارس", u"أبريل", u"مايو", u"يونيو",
-                                         u"يوليو", u"أغسطس", u"سبتمبر", u"أكتوبر", u"نوفمبر", u"ديسمبر"};
-    if (!date.isValid()) return QString();
-    const int m = date.month() - 1;
-    const QString day = QString::number(date.day());
-    const QString year = QString::number(date.year());
-    return tr2(day + QLatin1Char(' ') + QString::fromUtf16(ar[m]) + QLatin1Char(' ') + year,
-               day + QLatin1Char(' ') + QString::fromLatin1(en[m]) + QLatin1Char(' ') + year);
-}
+QString mediumDate(const QDate& date) { return shown::day(date); }
 
 QString weekdayName(qint64 day) {
     static const char* const en[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};

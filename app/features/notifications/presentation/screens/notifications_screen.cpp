@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_text_style.h"
@@ -61,15 +61,9 @@ enum NotificationRoles { kGroupRole = Qt::UserRole + 1 };
 }  // namespace
 
 QString notificationTimeAgo(const QDateTime& createdAt, const QDateTime& now) {
-    const qint64 secs = createdAt.secsTo(now);
-    if (secs < 60) return tr2(QStringLiteral("الآن"), QStringLiteral("Now"));
-    const qint64 minutes = secs / 60;
-    if (minutes < 60)
-        return tr2(QStringLiteral("منذ ") + countedWordsAfterPreposition(minutes, CountedNoun::minute, false), QStringLiteral("%1m ago").arg(minutes));
-    const qint64 hours = minutes / 60;
-    if (hours < 24) return tr2(QStringLiteral("منذ ") + countedWordsAfterPreposition(hours, CountedNoun::hour, false), QStringLiteral("%1h ago").arg(hours));
-    const qint64 days = hours / 24;
-    if (days < 7) return tr2(QStringLiteral("منذ ") + countedWordsAfterPreposition(days, CountedNoun::day, false), QStringLiteral("%1d ago").arg(days));
+    const QString recent = shown::agoWithinWeek(createdAt, now);
+    if (!recent.isEmpty()) return recent;
+    // From a week on, the date as year-month-day: the notification centre's own form.
     const QDate d = createdAt.date();
     return QStringLiteral("%1-%2-%3")
         .arg(d.year(), 4, 10, QLatin1Char('0'))

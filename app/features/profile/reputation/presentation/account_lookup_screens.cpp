@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
@@ -42,8 +43,7 @@ void lookupUpperCaseEdits(QLineEdit* field) {
 
 QString lookupDate(const std::optional<QDateTime>& t) {
     if (!t) return QString();
-    const shown::Locale locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic);
-    return locale.toString(t->toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+    return shown::day(t->toLocalTime().date());
 }
 
 QWidget* lookupMessage(const QString& icon, const QString& title, const std::optional<QString>& detail, QWidget* parent) {

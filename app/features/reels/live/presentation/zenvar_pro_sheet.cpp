@@ -1,5 +1,6 @@
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
 
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/money/money_intents.h"
 #include <QGridLayout>
@@ -93,7 +94,7 @@ namespace pro_rules {
 QString statusLine(const ZenvarProStatus& s) {
     if (s.isPro && s.activeUntil)
         return tr2(QStringLiteral("أنت محترف حتى %1"), QStringLiteral("You are Pro until %1"))
-            .arg(proLocale().toString(s.activeUntil->date(), RuntimeLocalizations::isEnglish() ? QStringLiteral("MMM d, yyyy") : QStringLiteral("d MMM yyyy")));
+            .arg(shown::day(s.activeUntil->toLocalTime().date()));
     if (s.priceMinor <= 0) return QString();
     return tr2(QStringLiteral("%1 جنيه لكلّ %2 يومًا"), QStringLiteral("EGP %1 per %2 days"))
         .arg(promote_rules::promoteAmount(s.priceMinor))

@@ -15,6 +15,7 @@
 
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
@@ -55,8 +56,7 @@ QStringList menuValues(const MyUserReel& reel) {
 }
 
 QString whenLabel(const QDateTime& local) {
-    const shown::Locale l(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic, QLocale::Egypt);
-    return l.toString(local, RuntimeLocalizations::isEnglish() ? QStringLiteral("MMM d, h:mm AP") : QStringLiteral("d MMM، h:mm AP"));
+    return shown::dayAndTime(local);
 }
 
 QString clipSubtitle(const MyUserReel& r) {

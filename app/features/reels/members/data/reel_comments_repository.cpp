@@ -1,4 +1,6 @@
 #include "app/features/reels/members/data/reel_comments_repository.h"
+
+#include "app/features/reels/members/data/reel_profile_repository.h"
 #include "app/core/contracts/contract_read.h"
 
 #include <QCryptographicHash>
@@ -198,6 +200,11 @@ ReelCommentAuthor commentsMockAuthor(const char* id, const char* ar, const char*
 
 }  // namespace
 
+ReelCommentAuthor MockReelCommentsRepository::me() const {
+    const QString name = myName_ ? myName_().trimmed() : QString();
+    return ReelCommentAuthor{kMockUserId, name.isEmpty() ? tr2(QStringLiteral("أنا"), QStringLiteral("Me")) : name, std::nullopt};
+}
+
 void MockReelCommentsRepository::seed(const QString& reelId) {
     if (comments_.contains(reelId)) return;
     const QDateTime at = now();
@@ -215,12 +222,12 @@ void MockReelCommentsRepository::seed(const QString& reelId) {
         return c;
     };
     const QString base = QStringLiteral("c_") + reelId;
-    const ReelCommentAuthor me{kMockUserId, tr2(QStringLiteral("أنا"), QStringLiteral("Me")), std::nullopt};
+    const ReelCommentAuthor mine = me();
     const ReelCommentAuthor mona = commentsMockAuthor("knight-mona", "منى عادل", "Mona Adel");
     const ReelCommentAuthor karim = commentsMockAuthor("knight-karim", "كريم نبيل", "Karim Nabil");
     const ReelCommentAuthor salma = commentsMockAuthor("knight-salma", "سلمى حسن", "Salma Hassan");
     comments_[reelId] = {
-        make(base + QStringLiteral("_3"), std::nullopt, me, "A demo comment that I can delete.", "تعليق تجريبي — يمكنني حذفه.", 8, 0, 0, true),
+        make(base + QStringLiteral("_3"), std::nullopt, mine, "A demo comment that I can delete.", "تعليق تجريبي — يمكنني حذفه.", 8, 0, 0, true),
         make(base + QStringLiteral("_2"), std::nullopt, mona, "Do the same steps apply to international transfers?",
              "هل تنطبق نفس الخطوات على التحويلات الدولية؟", 60, 3, 0, false),
         make(base + QStringLiteral("_1"), std::nullopt, karim, "A clear and practical explanation. I learned a lot 🙏",
@@ -237,7 +244,7 @@ ReelComment MockReelCommentsRepository::made(const QString& prefix, std::optiona
     ReelComment c;
     c.id = prefix + QStringLiteral("_mock_") + QString::number(++sequence_);
     c.parentId = std::move(parentId);
-    c.author = ReelCommentAuthor{kMockUserId, tr2(QStringLiteral("أنا"), QStringLiteral("Me")), std::nullopt};
+    c.author = me();
     c.text = text;
     c.createdAt = now();
     c.isMine = true;
@@ -319,5 +326,11 @@ QCoro::Task<> MockReelCommentsRepository::deleteComment(QString reelId, QString 
 const di::Provider<std::shared_ptr<ReelCommentsRepository>> reelCommentsRepositoryProvider{
     "reelCommentsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelCommentsRepository> {
         if (reelsUseBackend(ref.watch(appConfigProvider))) return std::make_shared<HttpReelCommentsRepository>(ref.watch(dioProvider));
-        return std::make_shared<MockReelCommentsRepository>();
+        // Signed as the composer's identity shows the user: their reels name, else their account's.
+        std::weak_ptr<MockReelProfileRepository> profile =
+            std::dynamic_pointer_cast<MockReelProfileRepository>(ref.watch(reelProfileRepositoryProvider));
+        return std::make_shared<MockReelCommentsRepository>(nullptr, [profile] {
+            const std::shared_ptr<MockReelProfileRepository> p = profile.lock();
+            return p ? p->profile().effectiveDisplayName.value_or(QString()) : QString();
+        });
     }};

@@ -60,7 +60,9 @@ private:
 class MockReelCommentsRepository : public ReelCommentsRepository {
 public:
     static inline const QString kMockUserId = QStringLiteral("mock-user-1");
-    explicit MockReelCommentsRepository(std::function<QDateTime()> now = nullptr) : now_(std::move(now)) {}
+    // `myName`: the name the user's own comments are signed with (their reels identity); without it "Me".
+    explicit MockReelCommentsRepository(std::function<QDateTime()> now = nullptr, std::function<QString()> myName = nullptr)
+        : now_(std::move(now)), myName_(std::move(myName)) {}
     // The emoji the sample comments carry (content, not icons).
     static QStringList sampleEmoji() { return {QStringLiteral("🙏"), QStringLiteral("🌟")}; }
 
@@ -85,7 +87,10 @@ private:
     ReelComment made(const QString& prefix, std::optional<QString> parentId, const QString& text);
     QDateTime now() const { return now_ ? now_() : QDateTime::currentDateTime(); }
 
+    ReelCommentAuthor me() const;
+
     std::function<QDateTime()> now_;
+    std::function<QString()> myName_;
     QHash<QString, std::vector<ReelComment>> comments_;  // newest first
     QHash<QString, std::vector<ReelComment>> replies_;   // oldest first, by parent id
     int sequence_ = 0;

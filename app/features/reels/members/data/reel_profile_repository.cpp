@@ -1,5 +1,7 @@
 #include "app/features/reels/members/data/reel_profile_repository.h"
 
+#include "app/core/samples/sample_world.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -154,7 +156,8 @@ ReelProfile MockReelProfileRepository::profile() const {
     ReelProfile p;
     p.displayName = name_;
     p.avatarUrl = avatar_;
-    p.accountDisplayName = tr2(QStringLiteral("فارس CorvelPay"), QStringLiteral("Corvel Knight"));
+    const QString account = accountName_ ? accountName_().trimmed() : QString();
+    p.accountDisplayName = account.isEmpty() ? tr2(QStringLiteral("فارس CorvelPay"), QStringLiteral("Corvel Knight")) : account;
     p.effectiveDisplayName = name_ ? name_ : p.accountDisplayName;
     p.effectiveAvatarUrl = avatar_;
     return p;
@@ -295,7 +298,12 @@ const di::Provider<std::shared_ptr<ReelProfileRepository>> reelProfileRepository
     "reelProfileRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ReelProfileRepository> {
         if (reelsUseBackend(ref.watch(appConfigProvider)))
             return std::make_shared<HttpReelProfileRepository>(ref.watch(dioProvider), buildPlainClient(HttpOptions{}));
-        return std::make_shared<MockReelProfileRepository>();
+        // The dev person's one name, as every other page shows it.
+        std::weak_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
+        return std::make_shared<MockReelProfileRepository>([world] {
+            const std::shared_ptr<SampleWorld> w = world.lock();
+            return w ? w->displayName() : QString();
+        });
     }};
 
 const di::Provider<std::shared_ptr<AccountAvatarPicker>> reelAvatarPickerProvider{

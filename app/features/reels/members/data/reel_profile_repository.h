@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The member's own name and photo inside reels, apart from the main account's. HTTP in
 // "staging" and "prod" (the photo through an upload intent and a presigned PUT on a plain
 // client: https only, no session headers); in "dev" two texts in memory.
@@ -79,6 +81,8 @@ private:
 class MockReelProfileRepository : public ReelProfileRepository {
 public:
     static inline const QString kSampleAvatarUrl = QStringLiteral("https://media.invalid/reels/avatars/me.png");
+    // `accountName`: the signed-in person's one name in the dev samples; without it a sample knight's.
+    explicit MockReelProfileRepository(std::function<QString()> accountName = nullptr) : accountName_(std::move(accountName)) {}
     QCoro::Task<ReelProfile> fetchMyProfile() override { co_return profile(); }
     QCoro::Task<ReelProfile> setDisplayName(std::optional<QString> displayName) override;
     QCoro::Task<ReelProfile> uploadAvatar(account::PickedImage) override;
@@ -86,6 +90,7 @@ public:
     ReelProfile profile() const;
 
 private:
+    std::function<QString()> accountName_;
     std::optional<QString> name_;
     std::optional<QString> avatar_;
 };

@@ -1,4 +1,5 @@
 #include "app/features/reels/members/widgets/knight_card_sheet.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/features/reels/members/widgets/knight_moments_viewer.h"
 
 #include <QHBoxLayout>
@@ -196,7 +197,7 @@ void KnightCardBody::rebuild() {
     names->addLayout(nameRow);
     if (record_ && record_->memberSince)
         names->addWidget(member_look::label(tr2(QStringLiteral("عضو منذ "), QStringLiteral("Member since ")) +
-                                                shown::date(record_->memberSince->toLocalTime().date(), QLocale::ShortFormat),
+                                                shown::day(record_->memberSince->toLocalTime().date()),
                                             12, false, member_look::kMuted, this));
     identity->addLayout(names, 1);
     column_->addLayout(identity);

@@ -18,6 +18,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/widgets/leave_guard.h"
 #include "app/core/router/app_router.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -141,6 +142,14 @@ CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTra
     // Fresh currencies and defaults on every opening; the form does not wait for them.
     std::shared_ptr<DealSettingsController> settings = deps.settings;
     QTimer::singleShot(0, this, [settings] { settings->load(); });
+    // A half-filled form is not thrown away by Esc or the back arrow without asking.
+    leave_guard::install(this, [this] {
+        for (const QLineEdit* f : {name_, price_, fee_})
+            if (f && !f->text().trimmed().isEmpty()) return true;
+        for (const QPlainTextEdit* f : {description_, terms_})
+            if (f && !f->toPlainText().trimmed().isEmpty()) return true;
+        return deadline_.has_value() || !flow_->images.empty();
+    });
 }
 
 QString CreateTradeScreen::currencyCode() const {

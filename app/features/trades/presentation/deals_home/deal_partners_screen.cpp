@@ -247,6 +247,7 @@ DealPartnersScreen::DealPartnersScreen(di::ProviderContainer& container, bool la
     list_ = new QListView(listPage_);
     list_->setObjectName(QStringLiteral("dealPartnersList"));
     list_->setFrameShape(QFrame::NoFrame);
+    list_->setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setUniformItemSizes(true);

@@ -21,5 +21,5 @@ public:
 };
 
 // The one of this process, loading the network library on first use (throws
-// platform::OnDemandLibraryMissing when it cannot).
+// loader::OnDemandLibraryMissing when it cannot).
 VaultLinkWeb& vaultLinkWeb();

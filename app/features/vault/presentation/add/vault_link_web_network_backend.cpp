@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 namespace {
 bool vaultNotePrivateAddress(const QHostAddress& a) {

@@ -17,6 +17,7 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
+#include "app/core/widgets/leave_guard.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -25,7 +26,7 @@
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/add/vault_add_flow.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_providers.h"
 
 QString vaultNoteTitleFrom(const QString& text) {
@@ -70,7 +71,7 @@ std::optional<QString> vaultMeta(const QString& html, const QString& key) {
 VaultLinkWeb& vaultLinkWeb() {
     using Factory = VaultLinkWeb*();
     static VaultLinkWeb* const web =
-        platform::onDemandFunction<Factory>(platform::OnDemandLibrary::network, "appNetworkVaultLinkWeb")();
+        loader::onDemandFunction<Factory>(loader::OnDemandLibrary::network, "appNetworkVaultLinkWeb")();
     return *web;
 }
 
@@ -126,6 +127,9 @@ struct VaultNoteState {
     bool titleTyped = false;
     bool saving = false;
     bool settingTitle = false;
+    bool askingToLeave = false;
+    QString openedTitle;
+    QString openedText;
     std::optional<QString> link;
     std::optional<VaultLinkPage> page;
     bool reading = false;
@@ -317,8 +321,28 @@ QWidget* buildVaultNoteScreen(VaultFullPage* page, di::ProviderContainer& contai
         st->text->insertPlainText(c->read(platform::clipboardServiceProvider)->text());
     });
     QObject::connect(save, &QPushButton::clicked, save, [pg, st, c] { vaultNoteSave(pg, st, c); });
+    st->openedTitle = initialTitle;
+    st->openedText = initialText;
+    // What was typed is not thrown away by Esc or the close mark without asking.
+    if (page)
+        page->setBackAllowed([pg, st] {
+            const bool changed = st->title && st->text &&
+                                 (st->title->text().trimmed() != st->openedTitle.trimmed() ||
+                                  st->text->toPlainText().trimmed() != st->openedText.trimmed());
+            if (!changed || st->saving) return !st->saving;
+            if (!st->askingToLeave) {
+                st->askingToLeave = true;
+                auto t = [](QPointer<VaultFullPage> pg, std::shared_ptr<VaultNoteState> st) -> QCoro::Task<> {
+                    const bool leave = co_await leave_guard::askToDiscard(pg);
+                    st->askingToLeave = false;
+                    if (leave && pg) pg->dismiss();
+                }(pg, st);
+                Q_UNUSED(t);
+            }
+            return false;
+        });
     QObject::connect(close, &QPushButton::clicked, close, [pg] {
-        if (pg) pg->close(false);
+        if (pg) pg->back();
     });
     vaultNoteOnText(st);
     if (!st->editing && initialText.isEmpty()) QTimer::singleShot(0, text, [text] { text->setFocus(); });

@@ -147,5 +147,6 @@ private:
     QLineEdit* password_;
     QPushButton* openButton_;
     VaultTapList* list_;
+    class QLabel* empty_;  // a page that shares no paper says so in the list's place
     VaultSharedModel* model_;
 };

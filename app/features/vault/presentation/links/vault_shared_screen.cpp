@@ -174,6 +174,12 @@ VaultSharedScreen::VaultSharedScreen(di::ProviderContainer& container, QString t
         else open(row);
     };
     contentCol->addWidget(list_, 1);
+    empty_ = vaultLabel(tr2(QStringLiteral("لا أوراق مشاركة في هذا الرابط."), QStringLiteral("No papers are shared in this link.")), 14, 400,
+                        ChatAppColors::textSecondary(), true);
+    empty_->setObjectName(QStringLiteral("vaultSharedEmpty"));
+    empty_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    empty_->setContentsMargins(24, 32, 24, 24);
+    contentCol->addWidget(empty_, 1);
     body_ = new VaultStateStack(content_, QString(), this);
     col->addWidget(body_, 1);
     rebuild();
@@ -215,7 +221,8 @@ void VaultSharedScreen::rebuild() {
     owner_->setText(tr2(QStringLiteral("من "), QStringLiteral("From ")) + page_->ownerName);
     const bool open = !page_->locked || page_->unlocked;
     passwordForm_->setVisible(!open);
-    list_->setVisible(open);
+    list_->setVisible(open && !page_->items.empty());
+    empty_->setVisible(open && page_->items.empty());
     if (open) model_->setItems(page_->items);
 }
 

@@ -1,6 +1,7 @@
 #include "app/features/wallet/presentation/screens/loyalty_screen.h"
 
 #include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -300,8 +301,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
         auto* list = new ShowMoreList(int(rows.size()), [rows, grey](int i) -> QWidget* {
             const LoyaltyTx& t = rows[std::size_t(i)];
             QString label = loyaltyHistoryLabel(t.type);
-            if (t.createdAt) label += QStringLiteral(" · ") + shown::Locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic)
-                                                                  .toString(t.createdAt->toLocalTime().date(), QLocale::ShortFormat);
+            if (t.createdAt) label += QStringLiteral(" · ") + shown::day(t.createdAt->toLocalTime().date());
             const QString value = t.points > 0 ? QStringLiteral("+") + loyaltyFmt(t.points) : loyaltyFmt(t.points);
             return new DomainStatRow(label, value, t.points < 0 ? std::optional<QColor>(grey) : std::nullopt);
         }, 8, 10);

@@ -404,7 +404,8 @@ protected:
         QPointer<MyDomainCard> self = this;
         return [self, type, title] {
             if (!self) return;
-            auto t = enterWorkspace(self, *self->container_, type, title);
+            // entered over My domains, which its back arrow and Esc return to
+            auto t = enterWorkspace(self, *self->container_, type, title, {}, true);
             Q_UNUSED(t);
         };
     }

@@ -228,7 +228,8 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     accent_ = frameAccentOf(active);
     // The caller's widgets stay; the frame's own parts are made again.
     for (QWidget* kept : options_.actions) kept->setParent(this);
-    for (QWidget* w : {appBar_, bottom_}) {
+    // The accent line too: left behind, the old one stayed at its old width over the page.
+    for (QWidget* w : {appBar_, accentLine_, bottom_}) {
         if (!w) continue;
         w->hide();
         w->deleteLater();
@@ -262,7 +263,7 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     bar->addWidget(frameMessages(*container_));
     bar->addWidget(new WorkspaceSwitcherChip(*container_, canGoBack, false));
     column_->addWidget(appBar_);
-    auto* line = new QWidget;
+    auto* line = accentLine_ = new QWidget;
     line->setObjectName(QStringLiteral("workspaceAccentLine"));
     line->setFixedHeight(2);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(accent_.name()));
@@ -402,7 +403,10 @@ WorkspaceQuickActions::WorkspaceQuickActions(di::ProviderContainer& c, const Dom
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(chips, 8);
     di::ProviderContainer* container = &c;
-    for (const DomainWorkspaceItem& e : openableEntries(c, workspace.quickActions)) {
+    const auto entries = openableEntries(c, workspace.quickActions);
+    // Nothing this person can open: no heading over an empty row.
+    if (entries.empty()) setVisible(false);
+    for (const DomainWorkspaceItem& e : entries) {
         auto* chip = new IconLabelButton(WorkspaceTargets::icon(e.icon), e.label());
         chip->setIconColor(workspace.accent());
         chip->setObjectName(QStringLiteral("quick_") + e.targetKey);

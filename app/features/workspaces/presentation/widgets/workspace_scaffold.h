@@ -75,6 +75,7 @@ private:
     QColor accent_;
     TopStripCollapseRule rule_;
     QWidget* appBar_ = nullptr;
+    QWidget* accentLine_ = nullptr;
     QWidget* strip_ = nullptr;
     QWidget* stripHolder_ = nullptr;
     QWidget* bottom_ = nullptr;

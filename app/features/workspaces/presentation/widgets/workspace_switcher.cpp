@@ -225,7 +225,7 @@ void WorkspaceSheet::rebuild(const WorkspaceState& state) {
 }
 
 QCoro::Task<> enterWorkspace(QWidget* context, di::ProviderContainer& c, std::optional<QString> domainType, QString label,
-                             std::function<void()> beforeHome) {
+                             std::function<void()> beforeHome, bool keepWayBack) {
     di::ProviderContainer* container = &c;
     // Taken before anything changes: the page that asked may go away during the switch.
     QPointer<QWidget> window = context ? context->window() : nullptr;
@@ -235,7 +235,8 @@ QCoro::Task<> enterWorkspace(QWidget* context, di::ProviderContainer& c, std::op
     auto t = controller->switchTo(std::move(domainType));
     co_await std::move(t);
     if (beforeHome) beforeHome();
-    if (router) router->goNamed(QStringLiteral("home"));
+    if (router && keepWayBack) router->pushNamed(QStringLiteral("home"));
+    else if (router) router->goNamed(QStringLiteral("home"));
     if (window) showAppSnack(window, tr2(QStringLiteral("أنت الآن في "), QStringLiteral("You are now in ")) + label);
 }
 

@@ -55,9 +55,10 @@ private:
 
 // Moves the user into a workspace (none: the personal interface): switches, runs `beforeHome`
 // (a picker closes), goes home and says where the user now is. The switcher's rows and the
-// held cards of My domains both enter this way.
+// held cards of My domains both enter this way. With `keepWayBack` the home opens over the page
+// that asked (My domains), so its back arrow and Esc return there.
 QCoro::Task<> enterWorkspace(QWidget* context, di::ProviderContainer& c, std::optional<QString> domainType, QString label,
-                             std::function<void()> beforeHome = {});
+                             std::function<void()> beforeHome = {}, bool keepWayBack = false);
 
 // Opens the picker over `context`; completes when it closes.
 QCoro::Task<> showWorkspaceSwitcher(QWidget* context, di::ProviderContainer& c);

@@ -102,7 +102,8 @@ TradeDetailScreen::TradeDetailScreen(di::ProviderContainer& container, QString t
                                      QWidget* parent, bool loadOnShow)
     : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("TradeDetailScreen"));
-    dev_ = container.read(appConfigProvider).env() == AppEnv::dev;
+    // A deal shown as it is (a screenshot) is the page users see: without the development box.
+    dev_ = loadOnShow && container.read(appConfigProvider).env() == AppEnv::dev;
     TradeDetailDeps deps;
     deps.trades = container.read(tradeRepositoryProvider);
     deps.center = container.read(tradeCenterControllerProvider.notifier);

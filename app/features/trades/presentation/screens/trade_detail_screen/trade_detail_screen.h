@@ -22,7 +22,8 @@ class AppRouter;
 class TradeDetailScreen : public QWidget, public TradeDetailUi {
     Q_OBJECT
 public:
-    // `loadOnShow` false shows the given deal as it is (screenshots).
+    // `loadOnShow` false shows the given deal as it is (screenshots), as users see it: without
+    // the development build's side switch.
     TradeDetailScreen(di::ProviderContainer& container, QString tradeId, std::optional<Trade> initial,
                       QWidget* parent = nullptr, bool loadOnShow = true);
 

@@ -16,10 +16,17 @@
 #include "engine/method_channel.h"
 #include "engine/method_codec.h"
 
-namespace platform {
+namespace host_channel {
 
 void setChannelMessenger(engine::BinaryMessenger* messenger);
 engine::BinaryMessenger* channelMessenger();
+
+// The host answered a call with an error, or with a reply that could not be read; reported
+// as a platform failure. A missing handler is no failure: this host serves few channels.
+class HostChannelError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A reply that could not be read: the one kind of failure callers let through.
 class ChannelReplyError : public std::runtime_error {
@@ -54,4 +61,4 @@ inline bool isMalformedReply(const engine::MethodResponse& r) {
     return r.isError() && r.errorCode == QStringLiteral("malformed_reply");
 }
 
-}  // namespace platform
+}  // namespace host_channel

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace platform {
+namespace loader {
 
 enum class OnDemandLibrary { media, pdf, print, location, websocket, qr, network };
 
@@ -35,7 +35,7 @@ F* onDemandFunction(OnDemandLibrary library, const char* name) {
 // Whether the library is loaded in this process (cheap once this process loaded it).
 bool onDemandLibraryLoaded(OnDemandLibrary library);
 
-}  // namespace platform
+}  // namespace loader
 
 // Marks a factory function of an on-demand library.
 #define APP_ON_DEMAND_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,4 +1,4 @@
-#include "app/platform/on_demand_library.h"
+#include "app/core/loader/on_demand_library.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 #include <atomic>
 #include <mutex>
 
-namespace platform {
+namespace loader {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool onDemandLibraryLoaded(OnDemandLibrary library) {
     return handle != nullptr;
 }
 
-}  // namespace platform
+}  // namespace loader

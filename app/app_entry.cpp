@@ -1,10 +1,10 @@
-#include "app/core/bootstrap/app_entry.h"
+#include "app/app_entry.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
 #include "app/app_root.h"
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 #include "app/platform/platform_module.h"
 #include "engine/engine.h"
 
@@ -17,6 +17,6 @@ void ovalo_app_start(QWidget* view, const QStringList* args) {
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { platform::removeAllPrivateCopies(); });
     // Inside the host the view belongs to an engine whose messenger carries every channel;
     // a plain widget (tests) leaves calls unanswered, which every caller tolerates.
-    if (engine::Engine* engine = engine::Engine::of(view)) platform::setChannelMessenger(engine->messenger());
+    if (engine::Engine* engine = engine::Engine::of(view)) host_channel::setChannelMessenger(engine->messenger());
     startApplication(view, arguments);
 }

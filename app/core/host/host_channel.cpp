@@ -1,10 +1,10 @@
-#include "app/platform/platform_channel.h"
+#include "app/core/host/host_channel.h"
 
 #include <QPointer>
 
-#include "app/platform/platform_failure.h"
+#include "app/core/observability/client_error_reporter.h"
 
-namespace platform {
+namespace host_channel {
 
 namespace {
 QPointer<engine::BinaryMessenger>& messengerSlot() {
@@ -27,10 +27,12 @@ void MethodCallAwaiter::await_suspend(std::coroutine_handle<> h) {
     const QString where = channel_ + QLatin1Char('#') + method_;
     channel.invokeMethod(method_, arguments_, [state, h, where](const engine::MethodResponse& r) {
         // The caller still gets the reply and its own fallback; the failure is reported once here.
-        if (r.isError()) reportPlatformFailure(HostChannelError((where + QLatin1Char(' ') + r.errorCode).toStdString()));
+        if (r.isError())
+            ClientErrorReporter::report(HostChannelError((where + QLatin1Char(' ') + r.errorCode).toStdString()),
+                                        QStringLiteral(__FILE__ ":") + QString::number(__LINE__), ClientErrorReporter::Kind::Platform);
         state->response = r;
         h.resume();
     });
 }
 
-}  // namespace platform
+}  // namespace host_channel
