@@ -26,7 +26,7 @@ TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     const QModelIndex first = grid->model()->index(0, 0);
     const ClipTileTexts& tile = grid->gridModel()->texts(0);
     EXPECT_EQ(tile.title, QStringLiteral(u"سماعة لاسلكية · X2"));
-    EXPECT_EQ(tile.copyLine, QStringLiteral(u"نسخة 150 جنيه"));
+    EXPECT_EQ(tile.copyLine, QStringLiteral(u"نسخة ١٥٠ جنيه"));
 
     // A click on the tile opens the clip's page with its buying box.
     const QRect cell = grid->visualRect(first);

@@ -570,7 +570,8 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
                     arabicLetter = arabicLetter || isArabicLetter(u);
                     easternDigit = easternDigit || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
                 }
-                if (easternDigit) found.insert(finding(QStringLiteral("digits"), w, nameOf(run)));
+                // Arabic wording writes its fixed numbers in Arabic-Indic digits; an English page never does.
+                if (easternDigit && !arabic) found.insert(finding(QStringLiteral("digits"), w, nameOf(run)));
                 // A text declared to be in one language (a language's own name) is not stray.
                 const QString declared = textLanguageOf(w);
                 if (!arabic && arabicLetter && declared != QLatin1String("ar")) found.insert(finding(QStringLiteral("language"), w, nameOf(run)));

@@ -113,6 +113,7 @@ struct Planted {
     std::function<QWidget*()> build;
     const char* alsoInArabic = "";  // Latin words in an Arabic page are a finding of their own
     bool desktop = false;  // drawn inside the desktop window rather than alone
+    bool englishOnly = false;  // the Arabic picture of the same scene is sound and finds nothing
 };
 
 const std::vector<Planted>& planted() {
@@ -214,7 +215,8 @@ const std::vector<Planted>& planted() {
              markTextLanguage(l, RuntimeLocalizations::isEnglish() ? QStringLiteral("en") : QStringLiteral("ar"));
              return column({l});
          }},
-        {"planted_digits", "digits", [] { return column({label(t("الحجم ١٢ م.ب", "Size ١٢ MB"))}); }},
+        // Arabic-Indic digits are the Arabic wording's own; in an English page they are a fault.
+        {"planted_digits", "digits", [] { return column({label(t("الحجم ١٢ م.ب", "Size ١٢ MB"))}); }, "", false, true},
         {"planted_contrast", "contrast",
          [] {
              QLabel* l = label(t("ملاحظة خافتة", "A faint note"));
@@ -349,7 +351,7 @@ QStringList plantedMismatches(const QStringList& findings) {
         for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
             const QString key = QString::fromLatin1(p.name) + QLatin1Char('\t') + lang;
             const QSet<QString> got = checksOf.value(key);
-            const QString want = QString::fromLatin1(p.check);
+            const QString want = p.englishOnly && lang == QStringLiteral("ar") ? QString() : QString::fromLatin1(p.check);
             if (!want.isEmpty() && !got.contains(want)) wrong << key + QStringLiteral(": no ") + want + QStringLiteral(" finding");
             for (const QString& c : got)
                 if (c != want && !(lang == QStringLiteral("ar") && c == QLatin1String(p.alsoInArabic))) wrong << key + QStringLiteral(": unexpected ") + c + QStringLiteral(" finding");

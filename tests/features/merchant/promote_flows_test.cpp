@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/widgets/app_snack.h"
@@ -279,4 +282,26 @@ TEST_F(PromoteBackendTest, OnlyPendingRequestsAreListed) {
             if (m->text() == QStringLiteral("Could not load marketing data.")) return true;
         return false;
     }));
+}
+
+TEST_F(PromoteBackendTest, TheCampaignCancelQuestionNamesTheRefundAndItsKey) {
+    auto c = container();
+    QWidget window;
+    window.resize(800, 700);
+    auto* screen = new promote::MerchantCampaignsScreen(*c, &window);
+    window.show();
+    MerchantCampaign live;
+    live.id = QStringLiteral("c1");
+    live.refundableMinor = 37500;
+    auto asked = test_support::startTask(screen->cancel(live));
+    ASSERT_TRUE(spinUntil([&] { return ModalOverlay::topmostOver(&window) != nullptr; }));
+    ModalOverlay* dialog = ModalOverlay::topmostOver(&window);
+    ASSERT_NE(dialog->findChild<QAbstractButton*>(QStringLiteral("merchantCampaignCancelConfirm")), nullptr);
+    bool named = false;
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if (const auto* t = qobject_cast<AppText*>(w)) named = named || bidi::plain(t->text()).startsWith(QStringLiteral("375.00 EGP goes back"));
+    EXPECT_TRUE(named);
+    dialog->dismiss();
+    ASSERT_TRUE(spinUntil([&] { return asked->done; }));
+    EXPECT_EQ(backend->count("PATCH", "/api/v1/business/campaigns/c1"), 0) << "dismissing cancels nothing";
 }

@@ -144,7 +144,11 @@ TEST(ReelCaptionTest, TranslatesBothPartsAtOnceShowsPartialResultsAndCaches) {
     auto* caption = new ReelCaption(t, QStringLiteral("حقيبة"), QStringLiteral("جلد طبيعي"), {}, 15.5, &window);
     caption->resize(360, 40);
     window.show();
+    EXPECT_EQ(caption->findChild<QWidget*>(QStringLiteral("reel_caption_open")), nullptr) << "no panel before the first opening";
     caption->setExpanded(true);
+    auto* open = caption->findChild<QWidget*>(QStringLiteral("reel_caption_open"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isVisible());
     caption->toggleTranslate();
     ASSERT_EQ(t->calls.size(), 2u);  // both out before either answers
     EXPECT_TRUE(caption->translating());

@@ -610,6 +610,8 @@ void MerchantSettingsScreen::buildForm() {
     category_ = ops_ui::addLineField(col, tr2(QStringLiteral("التصنيف"), QStringLiteral("Category")), QStringLiteral("merchantSettingsCategory"), 80);
     slugNote_ = ops_ui::text(QString(), 12, 400, domain_look::textMuted(), 3);
     slugNote_->setObjectName(QStringLiteral("merchantSettingsSlug"));
+    // The sentence carries the merchant's own slug, which is no word of the interface.
+    markUserContent(slugNote_);
     col->addWidget(slugNote_);
     col->addWidget(settingsSection(tr2(QStringLiteral("المكان"), QStringLiteral("Location"))));
     governorate_ = ops_ui::addLineField(col, tr2(QStringLiteral("المحافظة"), QStringLiteral("Governorate")), QStringLiteral("merchantSettingsGovernorate"), 120);
