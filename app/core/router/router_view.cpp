@@ -22,8 +22,10 @@ RouterView::RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> 
     // From the event loop: the control that switched the language is part of a page.
     connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, &RouterView::rebuildForLanguage,
             Qt::QueuedConnection);
+    // The window itself holding the keyboard is as lost as nothing holding it: no control
+    // has it, and Tab starts from nowhere a person can see.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now) QTimer::singleShot(0, this, &RouterView::keyboardLost);
+        if (!now || now == window()) QTimer::singleShot(0, this, &RouterView::keyboardLost);
     });
     sync();
 }
@@ -35,7 +37,7 @@ void RouterView::keyboardToPage() {
 
 void RouterView::keyboardLost() {
     if (!isVisible() || QApplication::activeWindow() != window()) return;
-    if (QWidget* at = QApplication::focusWidget(); at && at->isVisible()) return;
+    if (QWidget* at = QApplication::focusWidget(); at && at->isVisible() && at != window()) return;
     keyboardToPage();
 }
 
