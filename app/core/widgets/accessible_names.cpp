@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -436,6 +437,9 @@ QString spoken(const QString& shown) {
 
 bool isCovered(const QWidget* w) {
     if (!w || w->isWindow()) return false;
+    // Faded out to nothing (a bar that hides while a clip plays): not drawn, so not there.
+    if (auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect()); fade && fade->isEnabled() && fade->opacity() < 0.05)
+        return true;
     const QWidget* parent = w->parentWidget();
     const QObjectList& siblings = parent->children();
     for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {

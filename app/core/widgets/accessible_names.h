@@ -31,7 +31,8 @@ QString accessibleNameOf(QWidget* w);
 // order); false when it has none shown.
 bool focusFirstControl(QWidget* area);
 // Whether an open surface drawn over `w` hides it (a modal sheet over the page, or a sibling
-// marked "coversBelow" that is shown over it): such a widget leaves the accessible tree.
+// marked "coversBelow" that is shown over it), or `w` is faded out to nothing: such a widget
+// leaves the accessible tree and Tab passes it by.
 bool isCovered(const QWidget* w);
 // Puts the Tab stops under `scope` in reading order (line by line from the top, each line
 // along the reading direction; side-by-side panes one after the other), as every Tab press
