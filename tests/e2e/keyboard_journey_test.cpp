@@ -1,5 +1,6 @@
 // The main roads with the keyboard alone, through the real root on the "dev" samples: sign in,
-// send money, open a deal, enter the store and make an invoice, write in a chat. No mouse
+// send money, open, accept and pay a deal, enter the store by the switcher and make an invoice,
+// write in a chat and on its ledger page. No mouse
 // event is sent: every step Tabs to a control and presses Enter or Space or types, so a control
 // Tab cannot reach fails the road. Each page on the way is checked for controls without an
 // accessible name or that Tab never reaches.
@@ -8,6 +9,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,8 @@
 #include "app/core/storage/locale_preferences_store.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/accessible_names.h"
+#include "app/core/widgets/focus_ring.h"
+#include "app/features/ledger/presentation/screens/ledger_page_screen.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
@@ -102,6 +107,45 @@ protected:
         key(Qt::Key_Return);
     }
 
+    // Tabs until the control holding the keyboard is read as `words` (as a screen reader
+    // announces it), as a person who hears the page would; at most one trip round the window.
+    bool tabToHeard(const QString& words, int ms = 8000) {
+        const auto heard = [&] {
+            QWidget* at = QApplication::focusWidget();
+            return at && a11y::accessibleNameOf(at).contains(words);
+        };
+        if (spinUntil(heard, 50)) return true;
+        QWidget* first = nullptr;
+        QElapsedTimer waited;
+        waited.start();
+        for (int i = 0; i < 400; ++i) {
+            keepActive();
+            if (heard()) return true;
+            QWidget* at = QApplication::focusWidget();
+            if (at && at == first) {
+                // Round once without it: the control may still be coming.
+                if (waited.elapsed() > ms) break;
+                spinUntil([] { return false; }, 100);
+                first = nullptr;
+            }
+            if (!first) first = at;
+            QTest::keyClick(at ? at : app.get(), Qt::Key_Tab);
+        }
+        ADD_FAILURE() << "Tab never reaches a control read as " << words.toStdString() << " on "
+                      << app->router()->currentPath().toStdString();
+        return false;
+    }
+    // The keyboard is on a control read as `words` (it came there by itself).
+    void expectKeyboardOnHeard(const QString& words, const char* where) {
+        keepActive();
+        const bool on = spinUntil([&] {
+            QWidget* at = QApplication::focusWidget();
+            return at && at->isVisible() && a11y::accessibleNameOf(at) == words;
+        }, 5000);
+        EXPECT_TRUE(on) << where << ": the keyboard is on "
+                        << (QApplication::focusWidget() ? a11y::accessibleNameOf(QApplication::focusWidget()).toStdString() : "nothing");
+    }
+
     // The page shown now passes the accessibility check.
     void expectAccessible(const char* where) {
         QCoreApplication::processEvents();
@@ -136,6 +180,9 @@ protected:
             const QRect a = stops[i - 1].at, b = stops[i].at;
             const int shared = qMin(a.bottom(), b.bottom()) - qMax(a.top(), b.top());
             if (shared < qMin(a.height(), b.height()) / 2) continue;  // not one line
+            // A control inside another (a button on a card) is read after the card it stands on.
+            if (stops[i - 1].w && stops[i].w && (stops[i - 1].w->isAncestorOf(stops[i].w) || stops[i].w->isAncestorOf(stops[i - 1].w)))
+                continue;
             // Scrolled out of sight, a control shares no line with what is shown.
             if (!stops[i - 1].w || !stops[i].w || stops[i - 1].w->visibleRegion().isEmpty() || stops[i].w->visibleRegion().isEmpty()) continue;
             const bool backwards = rtl ? b.center().x() > a.center().x() : b.center().x() < a.center().x();
@@ -291,6 +338,95 @@ TEST_F(KeyboardJourney, OpenADealAndWorkInAWorkspace) {
     ASSERT_TRUE(spinUntil([&] { return invoices->invoices()->rowCount() == 3; }, 5000)) << "no invoice made";
     EXPECT_EQ(invoices->invoices()->at(0).description, QStringLiteral("Curtains"));
     expectKeyboardOnPage("after the new invoice");
+}
+
+// The deal is accepted and paid, the store entered by the switcher, with the keyboard alone
+// and by the words a screen reader says: each control is found by its name, the keyboard
+// stays on the main button when its next step replaces it, and the switcher's rows are
+// named and ringed.
+TEST_F(KeyboardJourney, PayADealAndPickAWorkspaceByWhatIsHeard) {
+    begin(AppWindow::main);
+    signInByKeys();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    press("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    press("tradesHomeCard_trade-demo-1");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
+    ASSERT_TRUE(find<QLabel>("tradeDetailNumber", 8000));
+    ASSERT_TRUE(tabToHeard(QStringLiteral(u"قبول الصفقة")));
+    key(Qt::Key_Return);
+    expectKeyboardOnHeard(QStringLiteral(u"دفع وحجز المبلغ في الضمان"), "after accepting");
+    expectAccessible("the accepted deal");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(tabToHeard(QStringLiteral(u"محفظة CorvelPay")));
+    key(Qt::Key_Space);
+    expectAccessible("the payment sheet");
+    ASSERT_TRUE(tabToHeard(QStringLiteral(u"تأكيد الدفع")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return keyboardIsOn(QStringLiteral("walletPinSheet")); }, 5000)) << "the PIN sheet has no keyboard";
+    type(QStringLiteral("123456"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(hands.sees(QStringLiteral(u"تم حجز المبلغ في الضمان"), 8000));
+    expectKeyboardOnPage("after paying");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    expectKeyboardOnPage("back home");
+
+    press("workspaceSwitcherChip");
+    ASSERT_TRUE(spinUntil([&] { return keyboardIsOn(QStringLiteral("workspaceSheet")); }, 5000)) << "the switcher has no keyboard";
+    expectAccessible("the switcher");
+    QStringList rows;
+    for (QWidget* w : app->findChildren<QWidget*>())
+        if (w->objectName().startsWith(QStringLiteral("workspace_")) && w->isVisible()) rows << a11y::accessibleNameOf(w);
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()).size(), rows.size()) << "rows read alike: " << rows.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(tabTo("workspace_MERCHANT"));
+    EXPECT_TRUE(focus_ring::shownOn(QApplication::focusWidget())) << "the row with the keyboard shows it";
+    key(Qt::Key_Return);
+    ASSERT_TRUE(find<QWidget>("merchantHomeScreen", 8000));
+    expectKeyboardOnPage("the store");
+}
+
+// A line written on the shared ledger page, which opens from the conversation by keys.
+TEST_F(KeyboardJourney, WriteALedgerLineByKeys) {
+    begin(AppWindow::chat);
+    signInByKeys();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    openConversation(QStringLiteral("conv-1"));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    press("chatThreadLedgerButton");
+    // The button opens the conversation's only page straight away, else the accounts.
+    spinUntil([&] {
+        const QString at = app->router()->currentPath();
+        return at == QStringLiteral("/chat/conv-1/ledger") || at == QStringLiteral("/chat/ledger/pages/lp-1");
+    }, 8000);
+    if (app->router()->currentPath() == QStringLiteral("/chat/conv-1/ledger")) {
+        expectAccessible("the accounts");
+        expectKeyboardOnPage("the accounts");
+        press("ledgerPage-lp-1");
+    }
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
+    ChatLedgerPageScreen* ledger = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (auto* p : app->findChildren<ChatLedgerPageScreen*>())
+            if (p->isVisible() && p->page()) ledger = p;
+        return ledger != nullptr;
+    }, 8000));
+    ASSERT_TRUE(tabTo("ledgerComposerField"));
+    type(QStringLiteral("300 for the charger"));
+    expectAccessible("the ledger page");
+    press("ledgerComposerMine");
+    EXPECT_TRUE(spinUntil([&] {
+        if (!ledger->page()) return false;
+        for (const ChatLedgerLineDto& l : ledger->page()->lines)
+            if (l.note && l.note->contains(QStringLiteral("charger"))) return true;
+        return false;
+    }, 8000)) << "no line written";
+    EXPECT_TRUE(spinUntil([&] { return keyboardIsOn(QStringLiteral("ledgerComposerField")); }, 3000))
+        << "the keyboard is back in the field for the next line";
 }
 
 // On the main pages Tab goes right to left in Arabic and left to right in English.

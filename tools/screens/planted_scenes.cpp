@@ -1,5 +1,6 @@
 #include "tools/screens/planted_scenes.h"
 
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/user_content.h"
 #include "tools/screens/desktop_frame.h"
@@ -311,6 +313,63 @@ const std::vector<Planted>& planted() {
              return page;
          },
          "", true},
+        {"planted_glyph_named_button", "access",
+         [] {
+             // An icon font's character as the whole text: read as a code point.
+             auto* b = new QToolButton;
+             b->setText(QString(QChar(0xE7F4)));
+             b->setFixedSize(40, 40);
+             return column({label(t("الرصيد", "Balance")), b});
+         }},
+        {"planted_pattern_named_field", "access",
+         [] {
+             // A field with no caption over it, whose only words are its pattern.
+             auto* field = new QLineEdit;
+             field->setPlaceholderText(QStringLiteral("1XXXXXXXXX"));
+             auto* row = new QWidget;
+             auto* h = new QHBoxLayout(row);
+             h->addWidget(new QPushButton(t("متابعة", "Continue")));
+             h->addWidget(field);
+             return column({row});
+         }},
+        {"planted_silent_text", "access",
+         [] {
+             // A painted text whose name was blanked: a reader hears nothing of its words.
+             auto* text = new AppText(t("الرصيد المتاح", "Available balance"));
+             text->setAccessibleName(QStringLiteral(" "));
+             return column({text});
+         }},
+        {"planted_covered_page", "access",
+         [] {
+             // A page drawn over another while both stay shown: the one below is still read.
+             QWidget* w = themed();
+             auto* below = new QWidget(w);
+             below->setGeometry(0, 0, 360, 200);
+             (new QPushButton(t("إرسال", "Send"), below))->setGeometry(20, 20, 120, 36);
+             auto* above = new QWidget(w);
+             above->setGeometry(0, 0, 360, 200);
+             above->setAutoFillBackground(true);
+             label(t("إرسال أموال", "Send money"), above)->setGeometry(20, 20, 200, 30);
+             return w;
+         }},
+        {"planted_tab_against_reading", "access",
+         [] {
+             // The button at the bottom goes before the field above it: the page keeps the
+             // order it built.
+             QWidget* w = themed();
+             w->setProperty("keepsTabOrder", true);
+             auto* col = new QVBoxLayout(w);
+             auto* name = new QLineEdit;
+             name->setAccessibleName(t("الاسم", "Name"));
+             auto* note = new QLineEdit;
+             note->setAccessibleName(t("ملاحظة", "Note"));
+             auto* pay = new QPushButton(t("دفع", "Pay"));
+             col->addWidget(name);
+             col->addWidget(note);
+             col->addWidget(pay);
+             QWidget::setTabOrder(name, pay);
+             return w;
+         }},
         {"planted_language_switch", "language-switch",
          [] {
              // A page that applies a language of its own, as a stray controller would.

@@ -187,8 +187,7 @@ QStringList checkAccess(QWidget* page) {
         }
         if (auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->icon().name().isEmpty())
             where += QStringLiteral(" icon ") + b->icon().name();
-        out << QStringLiteral("access\t") + where +
-                   (f.problem == AccessibilityFinding::Problem::noName ? QStringLiteral(" \"no name\"") : QStringLiteral(" \"no focus\""));
+        out << QStringLiteral("access\t") + where + QStringLiteral(" \"") + a11y::problemWords(f.problem) + QLatin1Char('"');
     }
     out.removeDuplicates();
     return out;

@@ -23,8 +23,10 @@ struct SceneFindings {
 // Paints `page` once more into a recording device and reads every text it draws, then
 // walks its visible controls. Call after the page has been shown and laid out.
 SceneFindings checkScene(QWidget* page);
-// The accessibility check, one "access<TAB>widget" line a finding: an interactive control
-// without an accessible name, or one that Tab can never reach while it is enabled.
+// The accessibility check, one "access<TAB>widget "problem"" line a finding: walking the
+// page's accessible tree as a reader does, a control or Tab stop without a name or named by an
+// icon's character, a control Tab never reaches, a painted text that reads as nothing, a page
+// covered by another still in the tree, and Tab going against the reading order.
 QStringList checkAccess(QWidget* page);
 // Emoji that are content (the reactions people send), allowed wherever they are drawn.
 void allowContentEmoji(const QStringList& emoji);

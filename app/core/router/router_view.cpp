@@ -22,8 +22,10 @@ RouterView::RouterView(AppRouter* router, std::shared_ptr<const ScreenRegistry> 
     // From the event loop: the control that switched the language is part of a page.
     connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, &RouterView::rebuildForLanguage,
             Qt::QueuedConnection);
+    // The window itself holding the keyboard is as lost as nothing holding it: no control
+    // has it, and Tab starts from nowhere a person can see.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now) QTimer::singleShot(0, this, &RouterView::keyboardLost);
+        if (!now || now == window()) QTimer::singleShot(0, this, &RouterView::keyboardLost);
     });
     sync();
 }
@@ -35,7 +37,7 @@ void RouterView::keyboardToPage() {
 
 void RouterView::keyboardLost() {
     if (!isVisible() || QApplication::activeWindow() != window()) return;
-    if (QWidget* at = QApplication::focusWidget(); at && at->isVisible()) return;
+    if (QWidget* at = QApplication::focusWidget(); at && at->isVisible() && at != window()) return;
     keyboardToPage();
 }
 
@@ -57,6 +59,10 @@ void RouterView::sync() {
     const bool covered = coveredWhen_ && coveredWhen_();
     const size_t depthBefore = pages_.size();
     const QWidget* topBefore = currentWidget();
+    // Where the keyboard was on the page that is now covered or gone.
+    QWidget* keyboard = QApplication::focusWidget();
+    for (Page& p : pages_)
+        if (p.widget && p.widget == topBefore && keyboard && p.widget->isAncestorOf(keyboard)) p.keyboardWas = keyboard;
     std::vector<Page> next;
     next.reserve(stack.size());
     int depth = -1;
@@ -69,12 +75,12 @@ void RouterView::sync() {
         } else if (covered || (it != pages_.end() && &e != &stack.back())) {
             // Waits while covered; a page that waited and is now under the top page was
             // never seen, so it is built when it comes back on top.
-            next.push_back({e.id, nullptr, nullptr});
+            next.push_back({e.id, nullptr, nullptr, {}});
         } else {
             QWidget* page = screens_->build(e);
             QWidget* w = frame_ ? frame_(page, depth) : page;
             addWidget(w);
-            next.push_back({e.id, w, page});
+            next.push_back({e.id, w, page, {}});
         }
     }
     for (Page& old : pages_)
@@ -86,6 +92,17 @@ void RouterView::sync() {
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
     if (pages_.size() > depthBefore && depthBefore > 0 && currentWidget() != topBefore) keyboardToPage();
+    if (pages_.size() < depthBefore && !pages_.empty() && currentWidget() != topBefore) {
+        // From the event loop: the page that went may still be handing the keyboard on.
+        QPointer<QWidget> back = pages_.back().keyboardWas;
+        QTimer::singleShot(0, this, [this, back] {
+            if (!isVisible() || ModalOverlay::topmostOver(this)) return;
+            if (back && back->isVisible() && back->isEnabled() && currentWidget() && currentWidget()->isAncestorOf(back))
+                back->setFocus(Qt::OtherFocusReason);
+            else if (QWidget* at = QApplication::focusWidget(); !at || !at->isVisible() || at == window() || !currentWidget()->isAncestorOf(at))
+                keyboardToPage();
+        });
+    }
 }
 
 QWidget* RouterView::currentPage() const {

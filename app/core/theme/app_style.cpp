@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -11,15 +12,19 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtMath>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStylePainter>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/focus_ring.h"
+#include "app/core/widgets/modal_overlay.h"
 
 namespace {
 
@@ -107,6 +112,91 @@ StylePushButtonLabels* stylePushButtonLabels() {
     return labels;
 }
 
+// Decides, each time a scroll area or a page is shown or relaid, whether it is a Tab stop.
+class StyleScrollStops : public QObject {
+public:
+    using QObject::QObject;
+    // A widget that takes Tab without being a control of its own kind.
+    static bool isHolder(const QWidget* w) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->isWindow() || a11y::isInteractive(w)) return false;
+        if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const ModalOverlay*>(w) || qobject_cast<const QLabel*>(w))
+            return false;
+        // Parts Qt's compound controls are made of.
+        return !w->objectName().startsWith(QLatin1String("qt_")) && !w->inherits("QAbstractSpinBox") && !w->inherits("QComboBox");
+    }
+    void follow(QWidget* area) {
+        area->removeEventFilter(this);
+        area->installEventFilter(this);
+        if (!qobject_cast<QScrollArea*>(area)) {
+            // Its own policy, given back when it holds no control any more.
+            if (!area->property("_heldStops").isValid()) area->setProperty("_heldStops", int(area->focusPolicy()));
+            decideHolder(area);
+            return;
+        }
+        if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget()) {
+            scroll->widget()->removeEventFilter(this);
+            scroll->widget()->installEventFilter(this);
+        }
+        decide(qobject_cast<QScrollArea*>(area));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->property("_heldStops").isValid()) {
+                decideHolder(w);
+                return QObject::eventFilter(watched, event);
+            }
+            QObject* o = watched;
+            while (o && !qobject_cast<QScrollArea*>(o)) o = o->parent();
+            decide(qobject_cast<QScrollArea*>(o));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool holdsStops(const QWidget* w) {
+        for (const QWidget* c : w->findChildren<QWidget*>())
+            if ((c->focusPolicy() & Qt::TabFocus) && !c->isHidden()) return true;
+        return false;
+    }
+    static void decideHolder(QWidget* w) {
+        if (!w || !w->property("_heldStops").isValid()) return;
+        const bool held = holdsStops(w);
+        const Qt::FocusPolicy own = Qt::FocusPolicy(w->property("_heldStops").toInt());
+        const Qt::FocusPolicy policy = held ? Qt::ClickFocus : own;
+        if (w->focusPolicy() != policy) w->setFocusPolicy(policy);
+        // Still a stop (it holds no control): it reads as the words it shows.
+        if (!held && (w->accessibleName().isEmpty() || w->property("_nameFromText").toBool())) {
+            QString words = a11y::shownWords(w);
+            if (words.size() > 120) words = words.section(tr2(QStringLiteral("، "), QStringLiteral(", ")), 0, 0).left(120);
+            if (w->accessibleName() != words) w->setAccessibleName(words);
+            w->setProperty("_nameFromText", !words.isEmpty());
+        }
+    }
+    static void decide(QScrollArea* area) {
+        if (!area) return;
+        bool controls = false;
+        if (QWidget* page = area->widget()) controls = holdsStops(page);
+        // A page of text only is read by its first words; a page with neither controls nor text
+        // has nothing to stop at.
+        const QString words = controls || !area->widget() ? QString() : a11y::shownWords(area->widget());
+        const bool stop = !controls && !words.isEmpty();
+        const Qt::FocusPolicy policy = stop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (area->focusPolicy() != policy) area->setFocusPolicy(policy);
+        if (stop && (area->accessibleName().isEmpty() || area->property("_nameFromText").toBool())) {
+            const QString first = words.section(QStringLiteral("، "), 0, 0).section(QStringLiteral(", "), 0, 0).left(80);
+            if (area->accessibleName() != first) area->setAccessibleName(first);
+            area->setProperty("_nameFromText", true);
+        }
+    }
+};
+
+StyleScrollStops* styleScrollStops() {
+    static StyleScrollStops* stops = new StyleScrollStops(qApp);
+    return stops;
+}
+
 constexpr int kStyleScrollExtent = 10;
 constexpr int kStyleScrollMinHandle = 28;
 
@@ -118,6 +208,13 @@ void AppStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     // Every control reads as something: its text, else its tool tip.
     a11y::adoptAccessibleName(widget);
+    // A page's scroll area is no Tab stop of its own when it holds controls: the keyboard
+    // goes from control to control, and the area scrolls to each. A page of text only keeps
+    // it, so its text can still be scrolled by keys, and reads as the text's start. A page or
+    // panel that takes the keyboard for keys of its own (a viewer's arrows, Escape) and holds
+    // controls is no Tab stop either: its keys still come up to it from the control in use.
+    if (qobject_cast<QScrollArea*>(widget) && widget->focusPolicy() == Qt::StrongFocus) styleScrollStops()->follow(widget);
+    else if (StyleScrollStops::isHolder(widget)) styleScrollStops()->follow(widget);
     // Hover feedback on every button and picker.
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)) widget->setAttribute(Qt::WA_Hover, true);
     // IconLabelButton lays itself out.
@@ -187,21 +284,10 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
             styleRoundedPanel(painter, option->rect, 10, fill, Qt::transparent);
             return;
         }
-        case PE_FrameFocusRect: {
-            // The keyboard's place, in the look's accent. A framed push button shows it in its
-            // border already, and painted lists ring their current row themselves.
-            const auto* push = qobject_cast<const QPushButton*>(widget);
-            if ((push && !push->isFlat()) || qobject_cast<const QAbstractItemView*>(widget) || option->rect.isEmpty()) return;
-            QRect ring = option->rect;
-            if (qobject_cast<const QAbstractButton*>(widget)) ring = widget->rect();
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(gold, 2));
-            painter->drawRoundedRect(QRectF(ring).adjusted(1, 1, -1, -1), 8, 8);
-            painter->restore();
+        case PE_FrameFocusRect:
+            // The keyboard's place is the one ring of focus_ring, drawn over every control
+            // that does not mark its focus itself; painted lists ring their current row.
             return;
-        }
         case PE_FrameButtonTool:
         case PE_FrameDefaultButton:
             return;
@@ -424,6 +510,8 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
 }
 
 void installAppStyle() {
+    focus_ring::install();
+    a11y::installAccessibleTree();
     if (qobject_cast<AppStyle*>(QApplication::style())) return;
     QApplication::setStyle(new AppStyle);
 }

@@ -4,12 +4,18 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBoxLayout>
+#include <algorithm>
+#include <climits>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,13 +24,17 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/modal_overlay.h"
 
 namespace {
 
@@ -47,16 +57,21 @@ QString accessibleNamesPlain(const QString& text) {
     return plain.simplified();
 }
 
-// What the control shows as its own words (Qt reads these by itself).
+// What the control shows as its own words (Qt reads these by itself); an icon font's
+// character is a picture, not a word.
 QString accessibleNamesShown(const QWidget* w) {
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return a11y::withoutMnemonic(b->text()).trimmed();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        const QString text = a11y::withoutMnemonic(b->text()).trimmed();
+        return a11y::isIconGlyphs(text) ? QString() : text;
+    }
     return {};
 }
 
 // Words for the icons that stand alone on buttons across the app, for a button that has
 // neither text nor tip.
 QString accessibleNamesOfGlyph(const QAbstractButton* b) {
-    const QString glyph = b->icon().name();
+    QString glyph = b->icon().name();
+    if (glyph.isEmpty() && a11y::isIconGlyphs(b->text())) glyph = b->property("iconName").toString();
     if (glyph.isEmpty()) return {};
     const bool rtl = b->layoutDirection() == Qt::RightToLeft;
     if ((glyph == u"arrow_back" && !rtl) || (glyph == u"arrow_forward" && rtl) || (glyph == u"arrow_back_ios" && !rtl) ||
@@ -104,6 +119,16 @@ QString accessibleNamesOfGlyph(const QAbstractButton* b) {
         {u"emoji_emotions", u"الرموز التعبيرية", u"Emoji"},
         {u"expand_more", u"المزيد", u"Show more"},
         {u"expand_less", u"أقل", u"Show less"},
+        {u"contacts", u"جهات الاتصال", u"Contacts"},
+        {u"play_arrow", u"تشغيل", u"Play"},
+        {u"pause", u"إيقاف مؤقت", u"Pause"},
+        {u"swap_vert", u"ترتيب", u"Sort"},
+        {u"sort", u"ترتيب", u"Sort"},
+        {u"logout", u"تسجيل الخروج", u"Log out"},
+        {u"favorite", u"إعجاب", u"Like"},
+        {u"favorite_border", u"إعجاب", u"Like"},
+        {u"account_circle", u"الحساب", u"Account"},
+        {u"person", u"الحساب", u"Account"},
     };
     for (const Glyph& g : glyphs)
         if (glyph == QStringView(g.name)) return tr2(QString::fromUtf16(g.ar), QString::fromUtf16(g.en));
@@ -119,9 +144,93 @@ QString accessibleNamesOfInnerLabels(const QAbstractButton* b) {
         if (auto* l = qobject_cast<const QLabel*>(c)) t = l->text();
         else if (auto* a = qobject_cast<const AppText*>(c)) t = a->text();
         t = accessibleNamesPlain(t);
-        if (!t.isEmpty()) texts << t;
+        if (!t.isEmpty() && !a11y::isIconGlyphs(t)) texts << a11y::spoken(t);
     }
     return texts.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
+}
+
+// The words a widget shows: its own text, else the texts inside it, in reading order.
+QString accessibleNamesTextOf(const QWidget* w) {
+    QString t;
+    if (auto* l = qobject_cast<const QLabel*>(w)) t = l->text();
+    else if (auto* a = qobject_cast<const AppText*>(w)) t = a->text();
+    t = accessibleNamesPlain(t);
+    if (!t.isEmpty()) return a11y::isIconGlyphs(t) ? QString() : a11y::spoken(t);
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || a11y::isInteractive(c)) continue;
+        QString inner;
+        if (auto* l = qobject_cast<const QLabel*>(c)) inner = l->text();
+        else if (auto* a = qobject_cast<const AppText*>(c)) inner = a->text();
+        inner = accessibleNamesPlain(inner);
+        if (!inner.isEmpty() && !a11y::isIconGlyphs(inner)) return a11y::spoken(inner);
+    }
+    return {};
+}
+
+// Whether `w` is or holds a control other than `field`.
+bool accessibleNamesHoldsOtherControl(const QWidget* w, const QWidget* field) {
+    if (w == field || w->isAncestorOf(field)) {
+        for (const QWidget* c : w->findChildren<QWidget*>())
+            if (c != field && !field->isAncestorOf(c) && a11y::isInteractive(c) && c->isVisibleTo(w)) return true;
+        return false;
+    }
+    if (a11y::isInteractive(w)) return true;
+    for (const QWidget* c : w->findChildren<QWidget*>())
+        if (a11y::isInteractive(c) && c->isVisibleTo(w)) return true;
+    return false;
+}
+
+// The layout under `l` that holds `item` directly.
+QLayout* accessibleNamesLayoutHolding(QLayout* l, const QWidget* item) {
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* it = l->itemAt(i);
+        if (it->widget() == item) return l;
+        if (it->layout())
+            if (QLayout* found = accessibleNamesLayoutHolding(it->layout(), item)) return found;
+    }
+    return nullptr;
+}
+
+// The words a field stands under: a label naming it as its buddy, else the caption right
+// above it in its column. A row's neighbours (a currency beside an amount, a button) are not
+// its name, so the search climbs out of rows to the column that holds them, and stops where
+// the column holds other controls.
+QString accessibleNamesOfFieldLabel(const QWidget* field) {
+    const QWidget* parent = field->parentWidget();
+    if (!parent) return {};
+    for (const QLabel* l : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->buddy() == field) return accessibleNamesPlain(a11y::withoutMnemonic(l->text()));
+    const QWidget* item = field;
+    for (int depth = 0; depth < 4 && item->parentWidget() && !item->isWindow(); ++depth) {
+        QWidget* holder = item->parentWidget();
+        QLayout* own = holder->layout() ? accessibleNamesLayoutHolding(holder->layout(), item) : nullptr;
+        if (!own) return {};
+        auto* box = qobject_cast<QBoxLayout*>(own);
+        if (box && box->direction() == QBoxLayout::TopToBottom) {
+            int at = -1;
+            for (int i = 0; i < own->count(); ++i)
+                if (own->itemAt(i)->widget() == item) at = i;
+            for (int i = at - 1; i >= 0; --i) {
+                QLayoutItem* before = own->itemAt(i);
+                QList<QWidget*> shown;
+                if (QWidget* w = before->widget()) shown << w;
+                else if (QLayout* l = before->layout())
+                    for (int k = 0; k < l->count(); ++k)
+                        if (QWidget* w = l->itemAt(k)->widget()) shown << w;
+                shown.removeIf([](QWidget* w) { return w->isHidden(); });
+                if (shown.isEmpty()) continue;  // a spacer, or what is hidden now
+                QString words;
+                for (QWidget* w : shown) {
+                    if (accessibleNamesHoldsOtherControl(w, field)) return {};  // another control's place
+                    if (words.isEmpty()) words = accessibleNamesTextOf(w);
+                }
+                return words;
+            }
+        }
+        if (accessibleNamesHoldsOtherControl(holder, field)) return {};
+        item = holder;
+    }
+    return {};
 }
 
 QString accessibleNamesFallback(const QWidget* w) {
@@ -130,6 +239,10 @@ QString accessibleNamesFallback(const QWidget* w) {
         if (auto* b = qobject_cast<const QAbstractButton*>(w)) name = accessibleNamesOfInnerLabels(b);
     if (name.isEmpty())
         if (auto* b = qobject_cast<const QAbstractButton*>(w)) name = accessibleNamesOfGlyph(b);
+    if (name.isEmpty() && (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+                           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                           qobject_cast<const QAbstractSpinBox*>(w)))
+        name = accessibleNamesOfFieldLabel(w);
     if (name.isEmpty())
         if (auto* field = qobject_cast<const QLineEdit*>(w)) name = field->placeholderText().simplified();
     if (name.isEmpty())
@@ -148,8 +261,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ToolTipChange) {
+        if (event->type() == QEvent::ToolTipChange || event->type() == QEvent::Show) {
             if (auto* w = qobject_cast<QWidget*>(watched)) a11y::adoptAccessibleName(w);
+        } else if (event->type() == QEvent::LanguageChange) {
+            // The captions and tips are retranslated by their pages after this event.
+            if (QPointer<QWidget> w = qobject_cast<QWidget*>(watched))
+                QTimer::singleShot(0, w, [w] { a11y::adoptAccessibleName(w); });
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             auto* button = qobject_cast<QAbstractButton*>(watched);
@@ -203,11 +320,22 @@ QString withoutMnemonic(const QString& text) {
     return out;
 }
 
+bool isIconGlyphs(const QString& text) {
+    bool any = false;
+    for (QChar c : text) {
+        if (c.isSpace()) continue;
+        if (c.unicode() < 0xE000 || c.unicode() > 0xF8FF) return false;
+        any = true;
+    }
+    return any;
+}
+
 bool isInteractive(const QWidget* w) {
     if (!w || accessibleNamesInsideCompound(w)) return false;
     if (qobject_cast<const QScrollBar*>(w)) return false;
     if (auto* edit = qobject_cast<const QTextEdit*>(w)) return !edit->isReadOnly();
     if (auto* edit = qobject_cast<const QPlainTextEdit*>(w)) return !edit->isReadOnly();
+    if (auto* card = qobject_cast<const AppCard*>(w)) return card->isTappable();
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
            qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w);
@@ -218,6 +346,24 @@ void adoptAccessibleName(QWidget* w) {
     // keeps Tab traps the keyboard.
     if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) edit->setTabChangesFocus(true);
     else if (auto* rich = qobject_cast<QTextEdit*>(w)) rich->setTabChangesFocus(true);
+    // A text to read that Tab stops at (terms, a contract, a note): named by its caption, else
+    // by its first words.
+    if ((qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && !isInteractive(w) && (w->focusPolicy() & Qt::TabFocus)) {
+        const bool ours = w->property(kAccessibleNameFromTip).toBool();
+        if (!w->accessibleName().isEmpty() && !ours) return;
+        QString name = accessibleNamesOfFieldLabel(w);
+        if (name.isEmpty()) {
+            const QString text = qobject_cast<QTextEdit*>(w) ? static_cast<QTextEdit*>(w)->toPlainText()
+                                                             : static_cast<QPlainTextEdit*>(w)->toPlainText();
+            name = spoken(text.section(QLatin1Char('\n'), 0, 0)).left(80);
+        }
+        w->setAccessibleName(name);
+        w->setProperty(kAccessibleNameFromTip, !name.isEmpty());
+        auto* follower = accessibleNameFollower();
+        w->removeEventFilter(follower);
+        w->installEventFilter(follower);
+        return;
+    }
     if (!isInteractive(w)) return;
     auto* follower = accessibleNameFollower();
     w->removeEventFilter(follower);
@@ -232,11 +378,14 @@ void adoptAccessibleName(QWidget* w) {
 
 bool focusFirstControl(QWidget* area) {
     if (!area || !area->isVisible()) return false;
+    // The first in reading order, as Tab would go from the page's start.
+    arrangeTabOrder(area);
     QWidget* w = area;
     for (int guard = 0; guard < 20000; ++guard) {
         w = w->nextInFocusChain();
         if (!w || w == area) break;
-        if (area->isAncestorOf(w) && isInteractive(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        if (area->isAncestorOf(w) && isInteractive(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !isCovered(w)) {
             w->setFocus(Qt::TabFocusReason);
             return true;
         }
@@ -249,6 +398,20 @@ QString accessibleNameOf(QWidget* w) {
     return i ? i->text(QAccessible::Name).trimmed() : QString();
 }
 
+QString shownWords(const QWidget* w) {
+    QStringList texts;
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w)) continue;
+        QString t;
+        if (auto* l = qobject_cast<const QLabel*>(c)) t = l->text();
+        else if (auto* a = qobject_cast<const AppText*>(c)) t = a->text();
+        else if (auto* b = qobject_cast<const QAbstractButton*>(c)) t = b->text();
+        t = accessibleNamesPlain(t);
+        if (!t.isEmpty() && !isIconGlyphs(t)) texts << spoken(t);
+    }
+    return texts.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
+}
+
 QString spoken(const QString& shown) {
     QString out;
     out.reserve(shown.size());
@@ -256,6 +419,8 @@ QString spoken(const QString& shown) {
         const char16_t u = c.unicode();
         // Direction marks and isolates: shaping only, nothing to say.
         if (u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)) continue;
+        // An icon font's character is a picture beside the words.
+        if (u >= 0xE000 && u <= 0xF8FF) continue;
         out += c;
     }
     static const QRegularExpression dots(QStringLiteral("[•●*]{3,}"));
@@ -270,7 +435,241 @@ QString spoken(const QString& shown) {
     return out.simplified();
 }
 
+bool isCovered(const QWidget* w) {
+    if (!w || w->isWindow()) return false;
+    // Faded out to nothing (a bar that hides while a clip plays): not drawn, so not there.
+    if (auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect()); fade && fade->isEnabled() && fade->opacity() < 0.05)
+        return true;
+    const QWidget* parent = w->parentWidget();
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+        auto* s = qobject_cast<const QWidget*>(siblings[i]);
+        if (!s || s->isWindow() || s->isHidden()) continue;
+        if (auto* overlay = qobject_cast<const ModalOverlay*>(s); overlay && !overlay->isFinished()) return true;
+        if (s->property("coversBelow").toBool() && s->geometry().contains(w->geometry())) return true;
+    }
+    return false;
+}
+
 }  // namespace a11y
+
+namespace {
+// A widget's children as a reader walks them, without those an open surface covers (Qt's own
+// list, otherwise: no windows, menus or the parts Qt hides).
+class CoverAwareAccessible : public QAccessibleWidget {
+public:
+    explicit CoverAwareAccessible(QWidget* w) : QAccessibleWidget(w) {}
+    // An open sheet or dialog reads as one, by the first words it shows.
+    QAccessible::Role role() const override {
+        return qobject_cast<const ModalOverlay*>(widget()) ? QAccessible::Dialog : QAccessibleWidget::role();
+    }
+    QString text(QAccessible::Text t) const override {
+        auto* overlay = qobject_cast<const ModalOverlay*>(widget());
+        if (t == QAccessible::Name && overlay && overlay->accessibleName().isEmpty() && overlay->panel()) {
+            const QString words = a11y::shownWords(overlay->panel());
+            return words.section(tr2(QStringLiteral("، "), QStringLiteral(", ")), 0, 0);
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> list = shown();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object()) return -1;
+        return int(shown().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> shown() const {
+        QList<QWidget*> out;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || qobject_cast<QMenu*>(w) || w->objectName() == QLatin1String("qt_rubberband") ||
+                w->objectName() == QLatin1String("qt_spinbox_lineedit"))
+                continue;
+            if (a11y::isCovered(w)) continue;
+            out << w;
+        }
+        return out;
+    }
+};
+
+// Plain containers (every widget class with no reader's view of its own ends at QWidget).
+QAccessibleInterface* coverAwareAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QWidget")) return nullptr;
+    auto* w = qobject_cast<QWidget*>(object);
+    return w ? new CoverAwareAccessible(w) : nullptr;
+}
+}  // namespace
+
+namespace {
+// Two controls stand on one line when the middle of either is within the other's height.
+bool accessibleSameLine(const QRect& a, const QRect& b) {
+    return (b.center().y() >= a.top() && b.center().y() <= a.bottom()) || (a.center().y() >= b.top() && a.center().y() <= b.bottom());
+}
+
+// Where a stop stands for reading order: its place, or only its top edge when it holds other
+// stops (a list and the buttons over its rows, a sheet and its fields), so a tall holder does
+// not draw everything beside it onto one line.
+QRect accessibleLineRect(const QWidget* w, const QWidget* scope, const QList<QWidget*>& stops) {
+    const QRect r(w->mapTo(scope, QPoint(0, 0)), w->size());
+    for (const QWidget* s : stops)
+        if (s != w && w->isAncestorOf(s)) return QRect(r.left(), r.top(), r.width(), 1);
+    return r;
+}
+
+// A stop Tab can land on now.
+bool accessibleLandable(const QWidget* w, const QWidget* scope) {
+    if (!w->isVisibleTo(scope) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) return false;
+    if (accessibleNamesInsideCompound(w) || w->size().isEmpty()) return false;
+    for (const QWidget* p = w; p && p != scope; p = p->parentWidget())
+        if (a11y::isCovered(p)) return false;
+    return true;
+}
+
+// `stops` in reading order: line by line from the top, each line along the reading direction.
+void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rtl) {
+    struct Placed {
+        QWidget* w;
+        QRect r;
+    };
+    std::vector<Placed> placed;
+    for (QWidget* w : stops) placed.push_back({w, accessibleLineRect(w, scope, stops)});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.r.top() < b.r.top(); });
+    std::vector<std::vector<Placed>> lines;
+    QRect line;
+    for (const Placed& p : placed) {
+        // On the line when its middle is within the line's first control.
+        if (!lines.empty() && accessibleSameLine(line, p.r)) {
+            lines.back().push_back(p);
+        } else {
+            lines.push_back({p});
+            line = p.r;
+        }
+    }
+    stops.clear();
+    for (auto& l : lines) {
+        std::stable_sort(l.begin(), l.end(), [rtl](const Placed& a, const Placed& b) {
+            return rtl ? a.r.center().x() > b.r.center().x() : a.r.center().x() < b.r.center().x();
+        });
+        for (const Placed& p : l) stops << p.w;
+    }
+}
+}  // namespace
+
+namespace {
+QList<QWidget*> accessibleReadingStops(QWidget* scope);
+}  // namespace
+
+void a11y::arrangeTabOrder(QWidget* scope) {
+    const QList<QWidget*> order = accessibleReadingStops(scope);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        if (order[i - 1]->nextInFocusChain() != order[i]) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+namespace {
+// The stops under `scope` in reading order; none when it keeps its own order.
+QList<QWidget*> accessibleReadingStops(QWidget* scope) {
+    if (!scope || scope->property("keepsTabOrder").toBool()) return {};
+    const bool rtl = scope->layoutDirection() == Qt::RightToLeft;
+    // Side-by-side panes are read one after the other, the first at the reading start; what
+    // stands outside them (a window's own bar) is read by its place.
+    QList<QWidget*> panes;
+    for (QWidget* p : scope->findChildren<QWidget*>())
+        if (p->property(kContentPaneProperty).toBool() && p->isVisibleTo(scope) && p->width() > 0) panes << p;
+    std::stable_sort(panes.begin(), panes.end(), [scope, rtl](QWidget* a, QWidget* b) {
+        const int ax = a->mapTo(scope, QPoint(0, 0)).x(), bx = b->mapTo(scope, QPoint(0, 0)).x();
+        return rtl ? ax > bx : ax < bx;
+    });
+    QList<QWidget*> above, below;
+    QList<QList<QWidget*>> inPanes(panes.size());
+    int panesTop = INT_MAX;
+    for (QWidget* p : panes) panesTop = qMin(panesTop, p->mapTo(scope, QPoint(0, 0)).y());
+    for (QWidget* w : scope->findChildren<QWidget*>()) {
+        if (w->property("keepsTabOrder").toBool() || !accessibleLandable(w, scope)) continue;
+        bool kept = false;
+        for (const QWidget* p = w->parentWidget(); p && p != scope; p = p->parentWidget())
+            if (p->property("keepsTabOrder").toBool()) kept = true;
+        if (kept) continue;
+        qsizetype pane = -1;
+        for (qsizetype i = 0; i < panes.size() && pane < 0; ++i)
+            if (panes[i]->isAncestorOf(w)) pane = i;
+        if (pane >= 0) inPanes[pane] << w;
+        else if (w->mapTo(scope, QPoint(0, 0)).y() < panesTop) above << w;
+        else below << w;
+    }
+    QList<QWidget*> order;
+    accessibleSortByLines(above, scope, rtl);
+    order << above;
+    for (QList<QWidget*>& p : inPanes) {
+        accessibleSortByLines(p, scope, rtl);
+        order << p;
+    }
+    accessibleSortByLines(below, scope, rtl);
+    order << below;
+    return order;
+}
+}  // namespace
+
+namespace {
+// Before Qt moves the keyboard by Tab, the stops of the surface it moves in are put in
+// reading order, so pages built in any order (a bar made before the content it follows) are
+// walked as they read.
+class AccessibleTabArranger : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || mods != Qt::NoModifier) return QObject::eventFilter(watched, event);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w != QApplication::focusWidget() || keepsTab(w)) return QObject::eventFilter(watched, event);
+        QWidget* scope = w->window();
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (qobject_cast<ModalOverlay*>(p)) {
+                scope = p;
+                break;
+            }
+        const QList<QWidget*> order = accessibleReadingStops(scope);
+        for (qsizetype i = 1; i < order.size(); ++i)
+            if (order[i - 1]->nextInFocusChain() != order[i]) QWidget::setTabOrder(order[i - 1], order[i]);
+        // The next stop in reading order, going round: what is covered, hidden or cut to
+        // nothing is never landed on, whatever Qt's chain still holds.
+        qsizetype at = -1;
+        for (const QWidget* p = w; p && at < 0; p = p->parentWidget()) at = order.indexOf(const_cast<QWidget*>(p));
+        if (order.isEmpty() || at < 0) return QObject::eventFilter(watched, event);
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        const qsizetype n = order.size();
+        QWidget* next = order[(at + (back ? n - 1 : 1)) % n];
+        if (next == order[at] && order[at] == w) return true;
+        next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    // A control that takes Tab for itself (a table moving between its cells, a text box that types it).
+    static bool keepsTab(const QWidget* w) {
+        if (auto* view = qobject_cast<const QAbstractItemView*>(w)) return view->tabKeyNavigation();
+        if (auto* edit = qobject_cast<const QTextEdit*>(w)) return !edit->tabChangesFocus() && !edit->isReadOnly();
+        if (auto* edit = qobject_cast<const QPlainTextEdit*>(w)) return !edit->tabChangesFocus() && !edit->isReadOnly();
+        return false;
+    }
+};
+}  // namespace
+
+void a11y::installAccessibleTree() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&coverAwareAccessibleFactory);
+        qApp->installEventFilter(new AccessibleTabArranger(qApp));
+        return true;
+    }();
+    (void)installed;
+}
 
 namespace {
 // One of a set of choices where one is picked: Qt lets Tab reach the picked one and the
@@ -281,28 +680,160 @@ bool accessibleChoiceInGroup(const QWidget* w) {
 }
 }  // namespace
 
+namespace {
+// A Tab stop a reader must be able to name: a control, or anything else Tab reaches.
+bool accessibleTabStop(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !accessibleNamesInsideCompound(w);
+}
+
+// A name made of no words: an icon's character, or a field's pattern ("0.00", "1XXXXXXXXX", "••••").
+bool accessibleWordless(const QWidget* w, const QString& name) {
+    for (QChar c : name)
+        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) return true;
+    const bool field = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+                       qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+    if (!field) return false;
+    for (QChar c : name)
+        if (c.isLetter() && c != u'X' && c != u'x') return false;
+    return true;
+}
+
+// Every widget the accessible tree reaches from `root`, through its children as a reader walks them.
+void accessibleReached(QAccessibleInterface* node, QSet<const QObject*>& out, int depth = 0) {
+    if (!node || depth > 200) return;
+    if (QObject* o = node->object()) {
+        if (out.contains(o)) return;
+        out.insert(o);
+    }
+    for (int i = 0, n = node->childCount(); i < n; ++i) {
+        QAccessibleInterface* c = node->child(i);
+        if (c && !c->state().invisible) accessibleReached(c, out, depth + 1);
+    }
+}
+
+// Whether a later sibling shown over `w` hides it: an opaque widget, or an open surface, that
+// takes in all of `w`.
+bool accessibleDrawnOver(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    if (!parent) return false;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+        auto* s = qobject_cast<const QWidget*>(siblings[i]);
+        if (!s || s->isWindow() || !s->isVisible()) continue;
+        const bool opaque = s->autoFillBackground() || s->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                            s->testAttribute(Qt::WA_StyledBackground) || qobject_cast<const ModalOverlay*>(s) ||
+                            s->property("coversBelow").toBool();
+        if (opaque && s->geometry().contains(w->geometry())) return true;
+    }
+    return false;
+}
+
+// Whether a reader would hear anything of `w`: words, or a control.
+bool accessibleSaysSomething(const QWidget* w) {
+    if (a11y::isInteractive(w) || !a11y::shownWords(w).isEmpty()) return true;
+    if (auto* text = qobject_cast<const AppText*>(w)) return !text->text().trimmed().isEmpty();
+    if (auto* label = qobject_cast<const QLabel*>(w)) return !label->text().trimmed().isEmpty();
+    for (const QWidget* c : w->findChildren<QWidget*>())
+        if (a11y::isInteractive(c) && c->isVisibleTo(w)) return true;
+    return false;
+}
+
+// Whether Tab going from `a` to `b` goes back against the reading order: to a line above
+// in the same column, or back along the same line.
+bool accessibleGoesBack(const QRect& a, const QRect& b, bool rtl) {
+    if (accessibleSameLine(a, b)) {
+        const int along = rtl ? a.center().x() - b.center().x() : b.center().x() - a.center().x();
+        return along < -4;
+    }
+    if (b.bottom() > a.top() + 2) return false;  // below, or beside and lower
+    // Above: fine when it starts the next column along the line.
+    const bool nextColumn = rtl ? b.right() <= a.left() + 2 : b.left() >= a.right() - 2;
+    return !nextColumn;
+}
+
+QString accessibleFindingPath(const QWidget* w, const QWidget* root);
+}  // namespace
+
 std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
     std::vector<AccessibilityFinding> out;
     if (!root) return out;
+    QSet<const QObject*> reached;
+    accessibleReached(QAccessible::queryAccessibleInterface(root), reached);
     QList<QWidget*> all = root->findChildren<QWidget*>();
     all.prepend(root);
+    const auto add = [&](QWidget* w, AccessibilityFinding::Problem p) { out.push_back({w, p, accessibleFindingPath(w, root)}); };
     for (QWidget* w : all) {
         if (w != root && !w->isVisibleTo(root)) continue;
         if (w == root && w->isHidden()) continue;
-        if (!a11y::isInteractive(w)) continue;
-        if (a11y::accessibleNameOf(w).isEmpty()) out.push_back({w, AccessibilityFinding::Problem::noName, accessibleFindingPath(w, root)});
+        // Covered: only the outermost page under the surface is told.
+        // (Only what a reader would hear: words or controls; a bare line or fill says nothing.)
+        if (w != root && reached.contains(w) && (accessibleDrawnOver(w) || a11y::isCovered(w)) && accessibleSaysSomething(w)) {
+            bool inner = false;
+            for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+                if (accessibleDrawnOver(p) || a11y::isCovered(p)) inner = true;
+            if (!inner) add(w, AccessibilityFinding::Problem::covered);
+        }
+        if (w != root && !reached.contains(w)) continue;  // out of the tree: nothing to hear
+        if (auto* text = qobject_cast<AppText*>(w)) {
+            if (!text->text().trimmed().isEmpty() && !a11y::isIconGlyphs(text->text()) && a11y::accessibleNameOf(w).isEmpty())
+                add(w, AccessibilityFinding::Problem::silentText);
+            continue;
+        }
+        const bool control = a11y::isInteractive(w);
+        const bool stop = w->isEnabled() && accessibleTabStop(w);
+        if (!control && !stop) continue;
+        const QString name = a11y::accessibleNameOf(w);
+        if (name.isEmpty()) add(w, AccessibilityFinding::Problem::noName);
+        else if (accessibleWordless(w, name)) add(w, AccessibilityFinding::Problem::glyphName);
         // A control shown dimmed ("inactive") acts on nothing now, as a disabled one.
-        if (w->isEnabled() && !w->property("inactive").toBool() && !accessibleChoiceInGroup(w) && !(w->focusPolicy() & Qt::TabFocus))
-            out.push_back({w, AccessibilityFinding::Problem::noFocus, accessibleFindingPath(w, root)});
+        if (control && w->isEnabled() && !w->property("inactive").toBool() && !accessibleChoiceInGroup(w) && !(w->focusPolicy() & Qt::TabFocus))
+            add(w, AccessibilityFinding::Problem::noFocus);
+    }
+    // Tab through the page as a person would: the stops are arranged as a Tab press arranges
+    // them, then each must come after the one before it in reading order. Tab goes round, so
+    // the trip starts at the page's first stop and the last one's way back to it is no fault.
+    a11y::arrangeTabOrder(root);
+    const bool rtl = root->layoutDirection() == Qt::RightToLeft;
+    QList<QWidget*> trip;
+    QSet<QWidget*> seen;
+    for (QWidget* w = root->nextInFocusChain(); w && w != root && !seen.contains(w); w = w->nextInFocusChain()) {
+        seen.insert(w);
+        if (!root->isAncestorOf(w) || !w->isVisibleTo(root) || !w->isEnabled() || !accessibleTabStop(w)) continue;
+        if (!reached.contains(w) || w->size().isEmpty()) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && accessibleChoiceInGroup(w) && !b->isChecked()) continue;
+        trip << w;
+    }
+    qsizetype first = 0;
+    for (qsizetype i = 1; i < trip.size(); ++i) {
+        const QRect a = accessibleLineRect(trip[first], root, trip), b = accessibleLineRect(trip[i], root, trip);
+        const bool earlier = accessibleSameLine(a, b) ? (rtl ? b.center().x() > a.center().x() : b.center().x() < a.center().x())
+                                                      : b.top() < a.top();
+        if (earlier) first = i;
+    }
+    for (qsizetype k = 1; k < trip.size(); ++k) {
+        QWidget* previous = trip[(first + k - 1) % trip.size()];
+        QWidget* w = trip[(first + k) % trip.size()];
+        if (accessibleGoesBack(accessibleLineRect(previous, root, trip), accessibleLineRect(w, root, trip), rtl))
+            add(w, AccessibilityFinding::Problem::readingOrder);
     }
     return out;
+}
+
+QString a11y::problemWords(AccessibilityFinding::Problem p) {
+    switch (p) {
+        case AccessibilityFinding::Problem::noName: return QStringLiteral("no name");
+        case AccessibilityFinding::Problem::noFocus: return QStringLiteral("no focus");
+        case AccessibilityFinding::Problem::glyphName: return QStringLiteral("named without words");
+        case AccessibilityFinding::Problem::silentText: return QStringLiteral("silent text");
+        case AccessibilityFinding::Problem::covered: return QStringLiteral("covered but in the tree");
+        case AccessibilityFinding::Problem::readingOrder: return QStringLiteral("out of reading order");
+    }
+    return {};
 }
 
 QString describeAccessibilityFindings(const std::vector<AccessibilityFinding>& findings) {
     QStringList lines;
     for (const AccessibilityFinding& f : findings)
-        lines << (f.problem == AccessibilityFinding::Problem::noName ? QStringLiteral("no accessible name: ")
-                                                                     : QStringLiteral("cannot take focus by Tab: ")) +
-                     f.path;
+        lines << a11y::problemWords(f.problem) + QStringLiteral(": ") + f.path;
     return lines.join(QLatin1Char('\n'));
 }

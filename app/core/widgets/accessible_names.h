@@ -3,8 +3,9 @@
 // What a screen reader reads for the controls. Qt names a button by its text only, so an
 // icon button whose words are in its tool tip reads as nothing. The app style hands every
 // control it polishes to `adoptAccessibleName`: a control without a name of its own is named by
-// its text (mnemonic marks dropped), else its tool tip (followed when the tip changes), else the
-// labels a button is drawn with, else a field's placeholder. `accessibilityFindings` lists what is still missing under a window.
+// its text (mnemonic marks dropped; an icon font's character is no text), else its tool tip
+// (followed when the tip or the language changes), else the labels a button is drawn with,
+// else its icon's words; a field by the caption above it, else its placeholder. `accessibilityFindings` lists what is still missing under a window.
 
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,8 @@ namespace a11y {
 
 // "&Save" -> "Save", "R&&D" -> "R&D".
 QString withoutMnemonic(const QString& text);
+// Whether `text` is only characters of the icon font (pictures with no words of their own).
+bool isIconGlyphs(const QString& text);
 // A control a user acts on: buttons, fields, pickers, sliders, lists (not the parts inside a
 // compound control such as a spin box's field or a scroll bar).
 bool isInteractive(const QWidget* w);
@@ -27,6 +30,19 @@ QString accessibleNameOf(QWidget* w);
 // Gives the keyboard to the first control under `area` that Tab reaches (in the focus chain's
 // order); false when it has none shown.
 bool focusFirstControl(QWidget* area);
+// Whether an open surface drawn over `w` hides it (a modal sheet over the page, or a sibling
+// marked "coversBelow" that is shown over it), or `w` is faded out to nothing: such a widget
+// leaves the accessible tree and Tab passes it by.
+bool isCovered(const QWidget* w);
+// Puts the Tab stops under `scope` in reading order (line by line from the top, each line
+// along the reading direction; side-by-side panes one after the other), as every Tab press
+// does for the surface it moves in. A widget marked "keepsTabOrder" keeps the order it built.
+void arrangeTabOrder(QWidget* scope);
+// Installs the accessible tree's rules (once; done with the application's style): widgets
+// covered by an open surface leave it.
+void installAccessibleTree();
+// The texts shown inside `w` (labels, painted texts, buttons' words), joined as a reader says them.
+QString shownWords(const QWidget* w);
 // A shown text as a reader should speak it: direction marks dropped, a separating "·" as a
 // pause, a run of mask dots as "hidden", a leading minus as the word.
 QString spoken(const QString& shown);
@@ -34,16 +50,25 @@ QString spoken(const QString& shown);
 }  // namespace a11y
 
 struct AccessibilityFinding {
-    enum class Problem { noName, noFocus };
+    // noName: a control or a Tab stop a reader cannot name; noFocus: a control Tab never
+    // reaches; glyphName: named by an icon's character, or a field by a pattern with no words
+    // ("0.00", "1XXXXXXXXX"); silentText: a painted text a reader hears nothing of; covered:
+    // a page hidden under another still in the accessible tree; readingOrder: Tab goes back
+    // against the reading order (up, or back along the line) to reach this control.
+    enum class Problem { noName, noFocus, glyphName, silentText, covered, readingOrder };
     QPointer<QWidget> widget;
     Problem problem;
     // "ScreenClass/ParentClass#objectName/QToolButton": where it is.
     QString path;
 };
 
-// Interactive widgets under `root` (shown with it) that have no accessible name, or that Tab
-// can never reach while they are enabled and not marked "inactive" (shown dimmed, acting on
-// nothing now).
+// What a screen reader or a keyboard would find wrong under `root` (shown with it): see the
+// problems above. A control marked "inactive" (shown dimmed, acting on nothing now) need not
+// take Tab.
 std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root);
+namespace a11y {
+// "no name", "out of reading order": a finding's problem in a report.
+QString problemWords(AccessibilityFinding::Problem p);
+}  // namespace a11y
 // One line per finding, for a failure message.
 QString describeAccessibilityFindings(const std::vector<AccessibilityFinding>& findings);

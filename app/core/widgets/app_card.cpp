@@ -1,5 +1,8 @@
 #include "app/core/widgets/app_card.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,8 +11,56 @@
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/box_shadow.h"
+#include "app/core/widgets/accessible_names.h"
+
+namespace {
+// A card with a tap action is a button to a screen reader, named by the texts it shows
+// (read when asked, so a card whose texts arrive later reads them).
+class AppCardAccessible : public QAccessibleWidget {
+public:
+    explicit AppCardAccessible(AppCard* card) : QAccessibleWidget(card, QAccessible::Client) {}
+    QAccessible::Role role() const override {
+        return static_cast<const AppCard*>(widget())->isTappable() ? QAccessible::Button : QAccessible::Client;
+    }
+    QString text(QAccessible::Text t) const override {
+        const auto* card = static_cast<const AppCard*>(widget());
+        if (t == QAccessible::Name && card->isTappable() && card->accessibleName().isEmpty())
+            return a11y::shownWords(card);
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        // A card picked among others (the current workspace) says so.
+        if (widget()->property("selected").toBool()) st.selected = true;
+        return st;
+    }
+    QStringList actionNames() const override {
+        if (static_cast<const AppCard*>(widget())->isTappable()) return {pressAction()};
+        return QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            // As the keyboard presses it.
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget(), &enter);
+        }
+        else QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* appCardAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("AppCard"))
+        if (auto* card = qobject_cast<AppCard*>(object)) return new AppCardAccessible(card);
+    return nullptr;
+}
+}  // namespace
 
 AppCard::AppCard(QWidget* child, const Options& options, QWidget* parent) : QWidget(parent), options_(options) {
+    static const bool factory = [] {
+        QAccessible::installFactory(&appCardAccessibleFactory);
+        return true;
+    }();
+    (void)factory;
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     setAttribute(Qt::WA_Hover);

@@ -1,5 +1,7 @@
 #include "app/core/widgets/app_symbols.h"
 
+#include "app/core/widgets/accessible_names.h"
+
 #include <QCoreApplication>
 
 #include <QAbstractButton>
@@ -377,6 +379,10 @@ void setGlyph(QAbstractButton* button, QStringView name, qreal px) {
     }
     button->setFont(font(px));
     button->setText(glyph(name));
+    // The character is no word: a screen reader names the button by its icon instead, anew
+    // when the icon changes (play and pause).
+    button->setProperty("iconName", name.toString());
+    if (button->isVisible() || button->testAttribute(Qt::WA_WState_Polished)) a11y::adoptAccessibleName(button);
 }
 
 

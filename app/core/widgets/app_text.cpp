@@ -1,5 +1,7 @@
 #include "app/core/widgets/app_text.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
@@ -12,8 +14,43 @@
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/widgets/accessible_names.h"
+
+namespace {
+// A painted text reads as what it shows: a label, or a heading for a title's size and weight.
+class AppTextAccessible : public QAccessibleWidget {
+public:
+    explicit AppTextAccessible(AppText* text) : QAccessibleWidget(text, appTextIsHeading(text) ? QAccessible::Heading : QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        auto* w = static_cast<const AppText*>(widget());
+        if (t == QAccessible::Name) {
+            if (!w->accessibleName().isEmpty()) return w->accessibleName();
+            return a11y::spoken(w->text());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::Role role() const override {
+        return appTextIsHeading(static_cast<const AppText*>(widget())) ? QAccessible::Heading : QAccessible::StaticText;
+    }
+    static bool appTextIsHeading(const AppText* w) {
+        const qreal size = w->style().sizeOr(14);
+        return size >= 18 || (size >= 16 && w->style().weight >= 700);
+    }
+};
+
+QAccessibleInterface* appTextAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("AppText") || className == QLatin1String("WrappingAppText"))
+        if (auto* text = qobject_cast<AppText*>(object)) return new AppTextAccessible(text);
+    return nullptr;
+}
+}  // namespace
 
 AppText::AppText(const QString& text, const AppTextStyle& style, QWidget* parent) : QWidget(parent), text_(text), style_(style) {
+    static const bool factory = [] {
+        QAccessible::installFactory(&appTextAccessibleFactory);
+        return true;
+    }();
+    (void)factory;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -22,6 +59,11 @@ void AppText::setText(const QString& text) {
     text_ = text;
     updateGeometry();
     update();
+    // A reader on this text hears the new words.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void AppText::setStyle(const AppTextStyle& style) {

@@ -1,5 +1,7 @@
 #include "app/core/widgets/modal_overlay.h"
 
+#include "app/core/widgets/accessible_names.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -47,6 +49,8 @@ void ModalOverlay::open() {
     // A field the panel gave the focus to keeps it (a passcode is typed at once); else the
     // panel's first control takes the keyboard; a panel without one leaves it here, where
     // Escape still ends the surface. Keys a control leaves still come up to the overlay.
+    // The first control is the first in reading order, whatever order the panel built them in.
+    a11y::arrangeTabOrder(this);
     QWidget* wanted = panel_ ? panel_->focusWidget() : nullptr;
     if (wanted && wanted != this && isAncestorOf(wanted)) wanted->setFocus(Qt::PopupFocusReason);
     else if (QWidget* first = focusableAfter(this, true)) first->setFocus(Qt::TabFocusReason);

@@ -11,23 +11,10 @@
 #include <QSet>
 #include <QTimer>
 
-namespace {
+// Only pixels of the delegate under them: the keyboard's ring is the shared one (focus_ring).
+void PaintedActionButton::paintEvent(QPaintEvent*) {}
 
-void paintedActionFocusRing(QWidget* w) {
-    if (!w->hasFocus()) return;
-    QPainter p(w);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath ring;
-    ring.addRoundedRect(QRectF(w->rect()).adjusted(1, 1, -1, -1), 8, 8);
-    p.setPen(QPen(QColor(0xD4, 0xB0, 0x74), 2));
-    p.drawPath(ring);
-}
-
-}  // namespace
-
-void PaintedActionButton::paintEvent(QPaintEvent*) { paintedActionFocusRing(this); }
-
-void PaintedActionNote::paintEvent(QPaintEvent*) { paintedActionFocusRing(this); }
+void PaintedActionNote::paintEvent(QPaintEvent*) {}
 
 PaintedActionButtons::PaintedActionButtons(QAbstractItemView* view, Actions actions, Press press)
     : QObject(view), view_(view), viewport_(view->viewport()), actions_(std::move(actions)), press_(std::move(press)), timer_(new QTimer(this)) {

@@ -1,5 +1,7 @@
 #include "app/core/widgets/painted_list_access.h"
 
+#include "app/core/widgets/focus_ring.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,6 +14,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 #include "app/core/l10n/runtime_localizations.h"
 
@@ -31,11 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath ring;
-        ring.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 10, 10);
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.drawPath(ring);
+        focus_ring::paint(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), this, 10);
     }
 };
 
@@ -359,6 +359,28 @@ void PaintedListAccess::followModel() {
     ++generation_;
     if (!now) return;
     auto bump = [this] { ++generation_; };
+    // A list refilled under the keyboard keeps its place: the same row when it is still there
+    // (by its words), else the same position, so Enter and the arrows go on from where they were.
+    connect(now, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex at = view_->currentIndex();
+        keptRow_ = at.isValid() ? at.row() : -1;
+        keptWords_ = at.isValid() ? at.data(Qt::DisplayRole).toString() : QString();
+    });
+    connect(now, &QAbstractItemModel::modelReset, this, [this] {
+        const int kept = std::exchange(keptRow_, -1);
+        if (kept < 0 || !model_ || view_->currentIndex().isValid()) return;
+        const int rows = model_->rowCount(view_->rootIndex());
+        if (rows <= 0) return;
+        int row = qMin(kept, rows - 1);
+        if (!keptWords_.isEmpty())
+            for (int r = 0; r < rows; ++r)
+                if (model_->index(r, 0, view_->rootIndex()).data(Qt::DisplayRole).toString() == keptWords_) {
+                    row = r;
+                    break;
+                }
+        if (QItemSelectionModel* s = view_->selectionModel())
+            s->setCurrentIndex(model_->index(row, 0, view_->rootIndex()), QItemSelectionModel::NoUpdate);
+    });
     connect(now, &QAbstractItemModel::modelReset, this, bump);
     connect(now, &QAbstractItemModel::layoutChanged, this, bump);
     connect(now, &QAbstractItemModel::rowsInserted, this, bump);

@@ -85,4 +85,6 @@ private:
     QPointer<QAbstractItemModel> model_;
     int generation_ = 0;
     bool keyed_ = false;  // the list is being used from the keyboard
+    int keptRow_ = -1;    // the current row while the model is refilled
+    QString keptWords_;
 };

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -22,6 +23,10 @@
 #include "app/core/theme/app_style.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/accessible_names.h"
+#include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/focus_ring.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/money_text.h"
@@ -253,9 +258,9 @@ TEST(AccessibilityCheck, APlantedTreeListsEachNamelessOrUnfocusableControl) {
 
     const auto findings = accessibilityFindings(&root);
     QStringList lines = describeAccessibilityFindings(findings).split(QLatin1Char('\n'));
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("no accessible name: QWidget#plantedScreen/QToolButton#bareIcon"),
-                                  QStringLiteral("cannot take focus by Tab: QWidget#plantedScreen/QPushButton#payButton"),
-                                  QStringLiteral("no accessible name: QWidget#plantedScreen/QLineEdit#amountField")}));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("no name: QWidget#plantedScreen/QToolButton#bareIcon"),
+                                  QStringLiteral("no focus: QWidget#plantedScreen/QPushButton#payButton"),
+                                  QStringLiteral("no name: QWidget#plantedScreen/QLineEdit#amountField")}));
     ASSERT_EQ(findings.size(), 3u);
     EXPECT_EQ(findings[0].widget, bare);
 
@@ -337,4 +342,218 @@ TEST(AccessibleNames, EnterPressesAFocusedButtonOnAThemedPage) {
     a11ySettle();
     QTest::keyClick(cta, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000)) << qApp->style()->metaObject()->className();
+}
+
+namespace {
+QAccessibleInterface* a11yOf(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
+
+// The widgets a reader reaches from `root` walking the tree's children.
+void a11yReached(QAccessibleInterface* node, QList<QObject*>& out) {
+    if (!node) return;
+    if (node->object()) out << node->object();
+    for (int i = 0; i < node->childCount(); ++i) a11yReached(node->child(i), out);
+}
+}  // namespace
+
+TEST(AccessibleTree, TextsReadAsLabelsOrHeadingsAndCardsAsButtons) {
+    installAppStyle();
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* title = new AppText(QStringLiteral("Wallet"), AppTextStyle{}.withSize(22).withWeight(700));
+    auto* body = new AppText(QStringLiteral("Available · 1,250.00 EGP"));
+    int taps = 0;
+    auto* inside = new QWidget;
+    auto* insideLines = new QVBoxLayout(inside);
+    insideLines->addWidget(new AppText(QStringLiteral("The land plot")));
+    insideLines->addWidget(new QLabel(QStringLiteral("Lines: 3")));
+    AppCardOptions tappable;
+    tappable.onTap = [&] { ++taps; };
+    auto* card = new AppCard(inside, tappable);
+    layout->addWidget(title);
+    layout->addWidget(body);
+    layout->addWidget(card);
+    page.show();
+    a11ySettle();
+
+    EXPECT_EQ(a11yOf(title)->role(), QAccessible::Heading);
+    EXPECT_EQ(a11yOf(title)->text(QAccessible::Name), QStringLiteral("Wallet"));
+    EXPECT_EQ(a11yOf(body)->role(), QAccessible::StaticText);
+    EXPECT_EQ(a11yOf(body)->text(QAccessible::Name), QStringLiteral("Available") + tr2(QStringLiteral("، "), QStringLiteral(", ")) +
+                                                          QStringLiteral("1,250.00 EGP"));
+    body->setText(QStringLiteral("Nothing to send"));
+    EXPECT_EQ(a11yOf(body)->text(QAccessible::Name), QStringLiteral("Nothing to send")) << "a new text is read at once";
+
+    QAccessibleInterface* c = a11yOf(card);
+    EXPECT_EQ(c->role(), QAccessible::Button);
+    EXPECT_EQ(c->text(QAccessible::Name), QStringLiteral("The land plot") + tr2(QStringLiteral("، "), QStringLiteral(", ")) +
+                                              QStringLiteral("Lines: 3"));
+    ASSERT_TRUE(c->actionInterface());
+    c->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Space);
+    EXPECT_EQ(taps, 2) << "the keyboard presses a card as a click does";
+    EXPECT_TRUE(accessibilityFindings(&page).empty()) << describeAccessibilityFindings(accessibilityFindings(&page)).toStdString();
+}
+
+TEST(AccessibleNames, FieldsTakeTheCaptionAboveAndIconButtonsTheirIconsWords) {
+    installAppStyle();
+    const QString before = RuntimeLocalizations::localeCode();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    QWidget page;
+    auto* col = new QVBoxLayout(&page);
+    // A caption over a row holding the amount and its currency: the caption names it.
+    col->addWidget(new AppText(QStringLiteral("Amount")));
+    auto* amountRow = new QWidget;
+    auto* amountLine = new QHBoxLayout(amountRow);
+    amountLine->addWidget(new AppText(QStringLiteral("EGP")));
+    auto* amount = new QLineEdit;
+    amount->setPlaceholderText(QStringLiteral("0.00"));
+    amountLine->addWidget(amount);
+    col->addWidget(amountRow);
+    // A field right under another control has no caption of its own: its placeholder stays.
+    auto* search = new QLineEdit;
+    search->setPlaceholderText(QStringLiteral("Search by name"));
+    col->addWidget(search);
+    auto* phoneCaption = new QLabel(QStringLiteral("Phone number"));
+    col->addWidget(phoneCaption);
+    auto* phone = new QLineEdit;
+    phone->setPlaceholderText(QStringLiteral("1XXXXXXXXX"));
+    col->addWidget(phone);
+    auto* bell = new QToolButton;
+    symbols::setGlyph(bell, u"notifications", 22);
+    auto* eye = new QToolButton;
+    symbols::setGlyph(eye, u"visibility", 22);
+    eye->setToolTip(QStringLiteral("Show the balance"));
+    col->addWidget(bell);
+    col->addWidget(eye);
+    page.show();
+    a11ySettle();
+
+    EXPECT_EQ(a11y::accessibleNameOf(amount), QStringLiteral("Amount")) << "not its currency or its pattern";
+    EXPECT_EQ(a11y::accessibleNameOf(search), QStringLiteral("Search by name"));
+    EXPECT_EQ(a11y::accessibleNameOf(phone), QStringLiteral("Phone number"));
+    EXPECT_EQ(a11y::accessibleNameOf(bell), QStringLiteral("Notifications")) << "never the icon's code point";
+    EXPECT_EQ(a11y::accessibleNameOf(eye), QStringLiteral("Show the balance"));
+    EXPECT_TRUE(accessibilityFindings(&page).empty()) << describeAccessibilityFindings(accessibilityFindings(&page)).toStdString();
+
+    // A caption that changes renames its field when the language changes.
+    phoneCaption->setText(QStringLiteral("Mobile number"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(phone, &change);
+    a11ySettle();
+    EXPECT_EQ(a11y::accessibleNameOf(phone), QStringLiteral("Mobile number"));
+    RuntimeLocalizations::use(before);
+}
+
+TEST(AccessibleTree, APageUnderAnOpenSheetLeavesTheTreeUntilItCloses) {
+    installAppStyle();
+    QWidget window;
+    window.resize(400, 500);
+    auto* page = new QWidget(&window);
+    page->setGeometry(window.rect());
+    auto* send = new QPushButton(QStringLiteral("Send"), page);
+    window.show();
+    a11ySettle();
+    QList<QObject*> reached;
+    a11yReached(a11yOf(&window), reached);
+    EXPECT_TRUE(reached.contains(send));
+
+    auto* overlay = new ModalOverlay(&window, ModalOverlay::Placement::bottom, QColor(0, 0, 0, 120));
+    auto* panel = new QWidget;
+    auto* confirm = new QPushButton(QStringLiteral("Confirm"), panel);
+    overlay->setPanel(panel);
+    overlay->open();
+    a11ySettle();
+    reached.clear();
+    a11yReached(a11yOf(&window), reached);
+    EXPECT_FALSE(reached.contains(page)) << "the page under the sheet is not read";
+    EXPECT_TRUE(reached.contains(confirm));
+    EXPECT_TRUE(accessibilityFindings(&window).empty()) << describeAccessibilityFindings(accessibilityFindings(&window)).toStdString();
+
+    overlay->dismiss();
+    a11ySettle();
+    reached.clear();
+    a11yReached(a11yOf(&window), reached);
+    EXPECT_TRUE(reached.contains(send));
+}
+
+TEST(TabOrder, TabWalksAPageBuiltBottomFirstInReadingOrderBothWays) {
+    installAppStyle();
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QWidget page;
+        page.setLayoutDirection(direction);
+        auto* col = new QVBoxLayout(&page);
+        // Made first, shown last: the page's bottom action.
+        auto* pay = new QPushButton(QStringLiteral("Pay"));
+        auto* top = new QHBoxLayout;
+        auto* start = new QPushButton(QStringLiteral("Back"));
+        auto* end = new QPushButton(QStringLiteral("Refresh"));
+        top->addWidget(start);
+        top->addStretch(1);
+        top->addWidget(end);
+        auto* note = new QLineEdit;
+        note->setAccessibleName(QStringLiteral("Note"));
+        col->addLayout(top);
+        col->addWidget(note);
+        col->addWidget(pay);
+        page.resize(360, 300);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        start->setFocus(Qt::TabFocusReason);
+        a11ySettle();
+        for (QWidget* expected : {static_cast<QWidget*>(end), static_cast<QWidget*>(note), static_cast<QWidget*>(pay)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected) << (direction == Qt::RightToLeft ? "rtl" : "ltr");
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), note);
+        EXPECT_TRUE(accessibilityFindings(&page).empty()) << describeAccessibilityFindings(accessibilityFindings(&page)).toStdString();
+
+        // A page that keeps the order it built is judged by it.
+        page.setProperty("keepsTabOrder", true);
+        QWidget::setTabOrder(end, pay);  // the bottom action before the note above it
+        const auto findings = accessibilityFindings(&page);
+        ASSERT_EQ(findings.size(), 1u) << describeAccessibilityFindings(findings).toStdString();
+        EXPECT_EQ(findings.front().problem, AccessibilityFinding::Problem::readingOrder);
+        EXPECT_EQ(findings.front().widget, note);
+    }
+}
+
+TEST(FocusRing, ShownOnTheFocusedControlWhileTheKeyboardIsInUse) {
+    installAppStyle();
+    QWidget page;
+    auto* col = new QVBoxLayout(&page);
+    AppCardOptions tappable;
+    tappable.onTap = [] {};
+    auto* card = new AppCard(new AppText(QStringLiteral("Deals")), tappable);
+    auto* other = new QPushButton(QStringLiteral("Wallet"));
+    auto* field = new QLineEdit;
+    field->setAccessibleName(QStringLiteral("Name"));
+    col->addWidget(card);
+    col->addWidget(other);
+    col->addWidget(field);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    a11ySettle();
+    QTest::mouseClick(other, Qt::LeftButton);
+    a11ySettle();
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_FALSE(focus_ring::shownOn(other)) << "a click shows no ring";
+    QTest::keyClick(other, Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_FALSE(focus_ring::shownOn(field)) << "a field marks its focus with its own frame";
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(card->hasFocus()) << "Tab goes round to the card";
+    EXPECT_TRUE(focus_ring::shownOn(card));
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_FALSE(focus_ring::shownOn(other));
+    // The ring is drawn over what the card painted.
+    QTest::keyClick(other, Qt::Key_Tab);
+    QTest::keyClick(field, Qt::Key_Tab);
+    a11ySettle();
+    ASSERT_TRUE(focus_ring::shownOn(card));
+    const QImage shot = card->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(card->width() / 2, 1).rgb(), focus_ring::color(card).rgb());
 }

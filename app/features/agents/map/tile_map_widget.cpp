@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/agents/map/map_tile_source.h"
 
@@ -22,6 +23,7 @@ const QColor kTileMapPin(0xE5, 0x39, 0x35);
 TileMapWidget::TileMapWidget(MapTileCache* tiles, QWidget* parent) : QWidget(parent), tiles_(tiles), longPress_(new QTimer(this)) {
     setObjectName(QStringLiteral("tileMap"));
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr2(QStringLiteral("الخريطة"), QStringLiteral("Map")));
     setMinimumSize(200, 200);
     setAttribute(Qt::WA_OpaquePaintEvent);
     longPress_->setSingleShot(true);

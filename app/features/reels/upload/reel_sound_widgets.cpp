@@ -296,6 +296,10 @@ void SoundMomentsScreen::show(const di::AsyncValue<SoundMomentsPage>& value) {
         } else if (thumb.isEmpty()) {
             symbols::setGlyph(tile, u"play_arrow", 28);
         }
+        // A picture or a play mark only: a reader hears which clip it opens.
+        const QString clip = reels[i].title.value_or(reels[i].displayName.value_or(QString()));
+        tile->setAccessibleName(clip.isEmpty() ? soundTr("المقطع %1", "Clip %1").arg(i + 1)
+                                               : soundTr("المقطع %1: %2", "Clip %1: %2").arg(i + 1).arg(clip));
         connect(tile, &QPushButton::clicked, this, [this, reels, i] { openReel(reels, i); });
         grid->addWidget(tile, i / 3, i % 3);
     }

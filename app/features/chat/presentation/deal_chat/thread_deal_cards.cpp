@@ -18,7 +18,9 @@
 #include "app/features/chat/presentation/thread_header/chat_thread_header.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
 #include "app/features/trades/data/trade_repository_provider.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/painted_action_buttons.h"
 
 namespace {
 constexpr QRgb kDealCardsGold = 0xFFAF8B3A;
@@ -231,10 +233,44 @@ ThreadDealCardsStrip::ThreadDealCardsStrip(di::ProviderContainer& container, con
     });
     connect(&model, &ChatMessageListModel::stateChanged, this,
             [this, m = &model] { setConversation(m->state().conversation); });
+    const auto key = [this](const char* name, ThreadDealCardsPainter::Hit hit) {
+        auto* b = new PaintedActionButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::StrongFocus);
+        // The mouse still reaches the strip, which hit-tests what it painted.
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, hit] { activate(hit); });
+        return b;
+    };
+    pinnedKey_ = key("threadDealPinnedKey", ThreadDealCardsPainter::Hit::pinned);
+    entryKey_ = key("threadDealEntryKey", ThreadDealCardsPainter::Hit::entry);
     setConversation(model.state().conversation);
 }
 
 ThreadDealCardsStrip::~ThreadDealCardsStrip() = default;
+
+void ThreadDealCardsStrip::resizeEvent(QResizeEvent* e) {
+    ChatThreadTopStrip::resizeEvent(e);
+    placeKeys();
+}
+
+void ThreadDealCardsStrip::placeKeys() {
+    const QString pause = tr2(QStringLiteral("، "), QStringLiteral(", "));
+    pinnedKey_->setVisible(content_.pinned.has_value());
+    if (content_.pinned) {
+        pinnedKey_->setGeometry(ThreadDealCardsPainter::pinnedRect(rect(), content_));
+        pinnedKey_->setAccessibleName(a11y::spoken(pinned_trade::headline(*content_.pinned) + pause +
+                                                   pinned_trade::detailLine(*content_.pinned)));
+    }
+    entryKey_->setVisible(content_.showEntry);
+    if (content_.showEntry) {
+        entryKey_->setGeometry(ThreadDealCardsPainter::entryRect(rect(), content_));
+        entryKey_->setAccessibleName(ThreadDealCardsPainter::entryTitle(content_) + pause + ThreadDealCardsPainter::entrySubtitle(content_));
+        entryKey_->setEnabled(!content_.entryBusy);
+    }
+}
 
 void ThreadDealCardsStrip::setConversation(const std::optional<ChatConversation>& c) {
     const bool sameId = conversation_ && c && conversation_->id == c->id;
@@ -295,6 +331,7 @@ void ThreadDealCardsStrip::refreshContent() {
     if (content_.entryBusy && !spinner_->isActive()) spinner_->start();
     if (!content_.entryBusy) spinner_->stop();
     setVisible(wantedHeight() > 0);
+    placeKeys();
     update();
     if (wantedHeight() != before) Q_EMIT wantedHeightChanged();
 }

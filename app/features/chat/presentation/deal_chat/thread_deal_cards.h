@@ -73,10 +73,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void refreshContent();
+    // The painted cards' stand-ins for the keyboard and a screen reader, over their places.
+    void placeKeys();
     struct Watches;
+    class QPushButton* pinnedKey_ = nullptr;
+    class QPushButton* entryKey_ = nullptr;
     di::ProviderContainer& container_;
     std::optional<ChatConversation> conversation_;
     ThreadDealCardsContent content_;

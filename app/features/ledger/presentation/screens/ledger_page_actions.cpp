@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/widgets/focus_ring.h"
+
 #include "app/core/di/provider_container.h"
 #include "app/core/documents/safe_document.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -60,7 +62,9 @@ QCoro::Task<void> ChatLedgerPageScreen::writeByHand(QString direction) {
     setBusy(false);
     if (outcome == LedgerRecordOutcome::failed) co_return;
     composerField_->clear();
-    composerField_->clearFocus();
+    // From the keyboard the next line is typed at once; after a click the field lets go.
+    if (focus_ring::keyboardInUse()) composerField_->setFocus(Qt::OtherFocusReason);
+    else composerField_->clearFocus();
     if (outcome == LedgerRecordOutcome::written) showAppSnack(this, ledgerFiledUnderText(direction));
     auto l = load(true);
     co_await std::move(l);

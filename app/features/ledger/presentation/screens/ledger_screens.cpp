@@ -1,5 +1,7 @@
 #include "app/features/ledger/presentation/screens/ledger_screens.h"
 #include "app/core/money/money_intents.h"
+#include "app/core/widgets/app_card.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/drawn_rows.h"
 
 #include <QHBoxLayout>
@@ -30,28 +32,19 @@ QColor ledgerScreensAlpha(QColor c, qreal a) {
     return c;
 }
 
-// A rounded card that runs `onTap` when clicked.
-class LedgerCard : public QFrame {
-public:
-    LedgerCard(const QColor& fill, const QColor& border, std::function<void()> onTap)
-        : fill_(fill), border_(border), onTap_(std::move(onTap)) {
-        if (onTap_) setCursor(Qt::PointingHandCursor);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(fill_);
-        p.setPen(QPen(border_, 1));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (onTap_ && rect().contains(e->position().toPoint())) onTap_();
-    }
-
-private:
-    QColor fill_, border_;
-    std::function<void()> onTap_;
-};
+// A rounded card that runs `onTap` when clicked or pressed by Enter or Space; `layout` is
+// laid on the card's inside.
+AppCard* ledgerCard(const QColor& fill, const QColor& border, std::function<void()> onTap, QBoxLayout* layout) {
+    auto* inside = new QWidget;
+    inside->setLayout(layout);
+    AppCard::Options o;
+    o.padding = {};
+    o.color = fill;
+    o.borderColor = border;
+    o.radius = 14;
+    o.onTap = std::move(onTap);
+    return new AppCard(inside, o);
+}
 
 QLabel* ledgerSection(const QString& title) { return ledgerLabel(title, 15, 700, ChatAppColors::textPrimary()); }
 
@@ -79,9 +72,9 @@ QWidget* ledgerKycNote(const QString& text, const QString& button, std::function
 
 QWidget* ledgerPageCard(const ChatLedgerPageSummaryDto& page, std::function<void()> onTap) {
     const bool en = RuntimeLocalizations::isEnglish();
-    auto* card = new LedgerCard(ChatAppColors::surface(), ChatAppColors::border(), std::move(onTap));
+    auto* col = new QVBoxLayout;
+    AppCard* card = ledgerCard(ChatAppColors::surface(), ChatAppColors::border(), std::move(onTap), col);
     card->setObjectName(QStringLiteral("ledgerPage-") + page.id);
-    auto* col = new QVBoxLayout(card);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(6);
     auto* first = new QHBoxLayout;
@@ -115,9 +108,9 @@ QWidget* ledgerPageCard(const ChatLedgerPageSummaryDto& page, std::function<void
 
 QWidget* ledgerIncomingCard(const ChatLedgerIncomingRequestDto& r, std::function<void()> onTap) {
     const QColor gold = QColor::fromRgba(kLedgerGold);
-    auto* card = new LedgerCard(ledgerScreensAlpha(gold, 0.12), ledgerScreensAlpha(gold, 0.5), std::move(onTap));
+    auto* row = new QHBoxLayout;
+    AppCard* card = ledgerCard(ledgerScreensAlpha(gold, 0.12), ledgerScreensAlpha(gold, 0.5), std::move(onTap), row);
     card->setObjectName(QStringLiteral("ledgerIncoming-") + r.id);
-    auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
     row->addWidget(ledgerIcon(u"fact_check", 20, goldInk(ChatAppColors::palette())));
     auto* col = new QVBoxLayout;
@@ -196,6 +189,12 @@ void ChatLedgerScreen::openNewPage() {
 }
 
 void ChatLedgerScreen::rebuild() {
+    KeptFocus keyboard(this);
+    rebuildCards();
+    keyboard.restore();
+}
+
+void ChatLedgerScreen::rebuildCards() {
     ledgerClearLayout(content_);
     const bool en = RuntimeLocalizations::isEnglish();
     const QString peer = ledger_ && ledger_->peer ? ledger_->peer->displayName.value_or(QString()) : QString();
@@ -711,14 +710,16 @@ void ChatExcerptPreviewScreen::rebuild() {
     for (const ChatExcerptPreviewDealChatDto& d : preview_->dealChats) {
         const bool on = chosen_ == d.id;
         const QString id = d.id;
-        auto* row = new LedgerCard(on ? ledgerScreensAlpha(gold, 0.12) : ChatAppColors::surface(), on ? gold : ChatAppColors::border(),
-                                   [this, id] {
-                                       if (busy_) return;
-                                       chosen_ = id;
-                                       rebuild();
-                                   });
+        auto* rl = new QHBoxLayout;
+        AppCard* row = ledgerCard(on ? ledgerScreensAlpha(gold, 0.12) : ChatAppColors::surface(), on ? gold : ChatAppColors::border(),
+                                  [this, id] {
+                                      if (busy_) return;
+                                      chosen_ = id;
+                                      rebuild();
+                                  },
+                                  rl);
         row->setObjectName(QStringLiteral("excerptDeal-") + d.id);
-        auto* rl = new QHBoxLayout(row);
+        if (on) row->setAccessibleDescription(tr2(QStringLiteral(u"مختار"), QStringLiteral("Chosen")));
         rl->setContentsMargins(12, 12, 12, 12);
         // The chosen mark stands on the gold tint: the look's gold ink keeps it visible in the light look.
         rl->addWidget(ledgerIcon(on ? u"radio_button_checked" : u"radio_button_unchecked", 18,

@@ -31,7 +31,9 @@ public:
     bool loading() const { return loading_; }
 
 private:
+    // Rebuilds the cards, the keyboard kept on the card it was on.
     void rebuild();
+    void rebuildCards();
     void openNewPage();
 
     di::ProviderContainer& container_;

@@ -299,6 +299,8 @@ void LiveScreenBase::build(bool withProducts) {
 
     notice_ = new QWidget(this);
     notice_->setObjectName(QStringLiteral("liveNotice"));
+    // Shown, it hides the room under it from the keyboard and a screen reader.
+    notice_->setProperty("coversBelow", true);
     notice_->setAttribute(Qt::WA_StyledBackground);
     notice_->setStyleSheet(QStringLiteral("#liveNotice{background:rgba(0,0,0,0.7);}"));
     auto* nv = new QVBoxLayout(notice_);

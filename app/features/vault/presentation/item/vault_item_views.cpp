@@ -31,6 +31,8 @@ VaultZoomView::VaultZoomView(Fit fit, double maxZoom, QWidget* parent)
     setAlignment(Qt::AlignHCenter | (fit == Fit::inside ? Qt::AlignVCenter : Qt::AlignTop));
     setStyleSheet(QStringLiteral("QScrollArea{background:black;} QWidget#vaultZoomInner{background:black;}"));
     setFocusPolicy(Qt::StrongFocus);
+    // Takes the keyboard for zoom and scrolling keys: a reader hears what it is.
+    setAccessibleName(tr2(QStringLiteral("عرض الورقة"), QStringLiteral("Paper view")));
     inner_ = new QWidget;
     inner_->setObjectName(QStringLiteral("vaultZoomInner"));
     column_ = new QVBoxLayout(inner_);

@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -194,6 +195,7 @@ WorkspaceSheet::WorkspaceSheet(di::ProviderContainer& c, QWidget* parent) : QWid
 }
 
 void WorkspaceSheet::rebuild(const WorkspaceState& state) {
+    KeptFocus keyboard(this);
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -222,6 +224,7 @@ void WorkspaceSheet::rebuild(const WorkspaceState& state) {
                                      }));
     }
     for (int i = 0; i < rows_->count(); ++i) workspace_ui::showWithParent(rows_->itemAt(i)->widget());
+    keyboard.restore();
 }
 
 QCoro::Task<> enterWorkspace(QWidget* context, di::ProviderContainer& c, std::optional<QString> domainType, QString label,

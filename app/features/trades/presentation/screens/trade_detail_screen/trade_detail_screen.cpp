@@ -205,8 +205,24 @@ void TradeDetailScreen::rebuild() {
     else body_->setCurrentIndex(2);
     if (trade) rebuildContent(*trade);
     const std::optional<TradePrimaryActionView> action = state_->primaryAction();
-    primary_->setVisible(trade.has_value() && action.has_value());
+    const bool shown = trade.has_value() && action.has_value();
+    // The main button hides while its step runs: the keyboard that pressed it comes back to it
+    // (now the next step) unless the person has moved it on meanwhile (Qt moves it to the next
+    // control when the button hides: that place is remembered, only compared, never used).
+    const bool hadKeyboard = !shown && primary_->hasFocus();
+    primary_->setVisible(shown);
+    if (hadKeyboard) {
+        primary_->setProperty("hadKeyboard", true);
+        primary_->setProperty("keyboardWentTo", QVariant::fromValue(reinterpret_cast<quintptr>(QApplication::focusWidget())));
+    }
     if (action) primary_->setText(action->label);
+    if (shown && primary_->property("hadKeyboard").toBool()) {
+        primary_->setProperty("hadKeyboard", false);
+        QWidget* at = QApplication::focusWidget();
+        const bool untouched = reinterpret_cast<quintptr>(at) == primary_->property("keyboardWentTo").value<quintptr>();
+        if (!ModalOverlay::topmostOver(this) && (!at || at == window() || !at->isVisible() || untouched))
+            primary_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TradeDetailScreen::runHandler(deal_page::Handler h) {
