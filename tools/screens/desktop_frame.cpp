@@ -12,6 +12,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
 const char kScenePage[] = "desktopScenePage";
@@ -21,7 +22,12 @@ DesktopFrames::DesktopFrames(di::ProviderContainer& container)
     : container_(container),
       // A location of no route: the shell shows the page, not its "pick a conversation" placeholder.
       router_(std::make_unique<AppRouter>(std::make_shared<RouteTable>(appRouteList(RouteGroups{})), AppRouter::Redirect{},
-                                          QStringLiteral("/scene"))) {}
+                                          QStringLiteral("/scene"))) {
+    // The list beside every page shows the conversations, whatever section a scene or an earlier
+    // run left chosen in the stored settings.
+    auto chosen = container_.read(chatSectionProvider.notifier)->choose(ChatSection::chats);
+    Q_UNUSED(chosen);
+}
 
 DesktopFrames::~DesktopFrames() { delete list_.data(); }
 

@@ -496,8 +496,13 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
         if (outside.contains(w->parentWidget())) outside.insert(w);
         // A list or a page that scrolls sideways to show what does not fit across.
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->horizontalScrollBar()->isVisibleTo(page) &&
-                                                                 area->horizontalScrollBar()->maximum() > 0)
+                                                                 area->horizontalScrollBar()->maximum() > 0) {
             found.insert(finding(QStringLiteral("sideways"), w, widgetText(w)));
+            if (qEnvironmentVariableIsSet("LOOK_DEBUG"))
+                for (QWidget* c : area->findChildren<QWidget*>())
+                    if (c->isVisibleTo(area) && c->minimumSizeHint().width() > area->viewport()->width() - 40)
+                        qDebug() << "  wide" << c << c->minimumSizeHint() << c->minimumWidth() << widgetText(c).left(40);
+        }
         const std::vector<Run> runs = runsOf(w);
         if (runs.empty()) continue;
         painting.insert(w);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QFile>
 #include <QFontDatabase>
@@ -191,18 +192,31 @@ std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> cont
 }
 
 // The samples are dated from the start of the run, so a row reads "Yesterday" or a clock time
-// by the hour the tool happens to run at. The pictures are taken on a local clock near noon.
-void clockNearNoon() {
-    const int offset = 12 - QDateTime::currentDateTimeUtc().time().hour();  // local = UTC + offset
-    // POSIX zones count hours west of UTC as positive.
-    qputenv("TZ", QByteArray("SCN") + QByteArray::number(-offset));
+// by the moment the tool happens to run at. The pictures are taken on a local clock that reads
+// 12:00:00 when the run starts, so two runs of one day draw the same times.
+void clockAtNoon() {
+    const qint64 now = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay() / 1000;
+    qint64 offset = 12 * 3600 - now;  // local = UTC + offset, within a day either way
+    // POSIX zones count time west of UTC as positive.
+    const char sign = offset >= 0 ? '-' : '+';
+    offset = qAbs(offset);
+    const QByteArray zone = QByteArray("SCN") + sign + QByteArray::number(offset / 3600) + ':' +
+                            QByteArray::number(offset / 60 % 60).rightJustified(2, '0') + ':' +
+                            QByteArray::number(offset % 60).rightJustified(2, '0');
+    qputenv("TZ", zone);
     tzset();
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    clockNearNoon();
+    clockAtNoon();
+    // A profile of its own for each run: what a scene sends or stores (a chat message, a chosen
+    // section) would otherwise show in the next run's pictures.
+    QTemporaryDir profile;
+    if (profile.isValid())
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            qputenv(name, QFile::encodeName(profile.filePath(QString::fromLatin1(name))));
     QApplication app(argc, argv);
     // A field with the keyboard shows its cursor in every picture, not by the blink's phase.
     QApplication::setCursorFlashTime(0);

@@ -178,6 +178,7 @@ public:
                            signedIn.user = me;
                            auto* sheet = new ScenePage({currentAuthStateProvider.overrideWithValue(signedIn)},
                                                        [](di::ProviderContainer& own) { return new WalletReceiveSheet(own); });
+                           sheet->setAutoFillBackground(false);  // the sheet's own ground and corners show
                            const AppTheme theme = AppTheme::current();
                            return new AppSheetPanel(sheet, theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)), 24);
                        }});

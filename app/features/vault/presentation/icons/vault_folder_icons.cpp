@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -20,6 +21,16 @@
 #include "app/features/vault/presentation/common/vault_actions.h"
 
 namespace {
+// Asks for its content's whole height; given less, it scrolls.
+class WholeHeightScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        QSize s = QScrollArea::sizeHint();
+        if (widget()) s.setHeight(widget()->sizeHint().height() + 2 * frameWidth());
+        return s;
+    }
+};
 const QColor kVaultIconGold(0xAF, 0x8B, 0x3A);
 const QColor kVaultChipDark(0x1B, 0x12, 0x06);
 
@@ -255,7 +266,16 @@ VaultNewFolderSheet::VaultNewFolderSheet(bool arabic, std::function<void(Answer)
     hint->setObjectName(QStringLiteral("vaultPictureQuickHint"));
     col->addWidget(hint);
     grid_ = new VaultPictureGrid(std::nullopt, [this](const QString& key) { tapPicture(key); }, arabic, this);
-    col->addWidget(grid_);
+    // In a window too short for all the pictures the grid scrolls, and Save stays in view.
+    auto* gridScroll = new WholeHeightScroll(this);
+    gridScroll->setObjectName(QStringLiteral("vaultPictureScroll"));
+    gridScroll->setFrameShape(QFrame::NoFrame);
+    gridScroll->setWidgetResizable(true);
+    gridScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    gridScroll->setWidget(grid_);
+    gridScroll->viewport()->setAutoFillBackground(false);
+    col->addWidget(gridScroll, 1);
     auto* saveButton = new QPushButton(text(u"احفظ", "Save"), this);
     saveButton->setObjectName(QStringLiteral("vaultNewFolderSave"));
     saveButton->setMinimumHeight(44);
