@@ -46,7 +46,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::bodyObject(value, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(HomeSectionReel::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(home_sections_json::readSection(object)); });
-    fuzzing::attempt([&] { bool out0{}; fuzzing::drop(home_sections_json::readSectionsResponse(value, out0)); });
     fuzzing::attempt([&] { fuzzing::drop(HomeReelSectionsRepository::readSections(value)); });
     fuzzing::attempt([&] { fuzzing::drop(HomeReelSectionsRepository::readSectionReels(value)); });
     fuzzing::attempt([&] { fuzzing::drop(feed_replies::readPage(value)); });

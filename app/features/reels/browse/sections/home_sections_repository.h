@@ -39,7 +39,6 @@ namespace home_sections_json {
 // Throw ReelFormatError.
 HomeSection readSection(const json::Object& map);
 json::Object writeSection(const HomeSection& section);
-std::vector<HomeSection> readSectionsResponse(const json::Value& body, bool& success);
 }  // namespace home_sections_json
 
 struct HomeSectionReelsData {
