@@ -168,12 +168,12 @@ TEST_F(PersonalHandsJourney, ReelCommentFromTheComposer) {
     ASSERT_TRUE(hands.click(QStringLiteral("لاحقًا"), 8000));  // the interests are asked once
     ASSERT_TRUE(hands.click(QStringLiteral("التعليقات")));
     // The composer shows at once, inside the window.
-    // Shift+Enter breaks the line and Enter sends, as in the chat; the comment is signed with
-    // the person's one name, as the rest of the program names them.
-    ASSERT_TRUE(hands.typeInto(QStringLiteral("أضف تعليقاً…"), QStringLiteral("Great")));
-    hands.press(Qt::Key_Return, Qt::ShiftModifier);
-    ASSERT_TRUE(hands.type(QStringLiteral("reel")));
+    // Enter breaks the line and sends nothing; the send button sends. The comment is signed
+    // with the person's one name, as the rest of the program names them.
+    ASSERT_TRUE(hands.typeInto(QStringLiteral("أضف تعليقاً…"), QStringLiteral("Great reel")));
     hands.press(Qt::Key_Return);
+    EXPECT_FALSE(hands.locate(QStringLiteral("أحمد محمود: Great reel"), false, 300)) << "Enter sent the comment";
+    ASSERT_TRUE(hands.click(QStringLiteral("إرسال")));
     ASSERT_TRUE(hands.sees(QStringLiteral("أحمد محمود: Great reel")));
     // Escape closes the sheet, not the page under it.
     const QString under = path();

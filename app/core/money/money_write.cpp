@@ -117,7 +117,9 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
     if (intents->user() != user) {
         // Signed out (or the program closed) while the kept keys were read: nothing is sent.
         s->setBusy(false);
-        co_return std::nullopt;
+        MoneyWriteStart none;
+        none.silent = true;
+        co_return none;
     }
     std::shared_ptr<MoneyIntentRecord> rec = intents->record(intent);
     s->intent = intent;

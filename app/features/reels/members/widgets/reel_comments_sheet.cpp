@@ -1,5 +1,4 @@
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
-#include "app/core/widgets/enter_sends.h"
 #include "app/core/theme/app_palette.h"
 
 #include <QHBoxLayout>
@@ -238,8 +237,7 @@ ReelCommentsSheet::ReelCommentsSheet(di::ProviderContainer& container, FeedReel 
     input_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;border-radius:18px;padding:6px 10px;font-size:14px;}")
                               .arg(member_look::kSurface.name(), member_look::kText.name(), member_look::kDivider.name()));
     connect(input_, &QPlainTextEdit::textChanged, this, &ReelCommentsSheet::fitInput);
-    // Enter sends and Shift+Enter breaks the line, as in the chat's composer.
-    sendOnEnter(input_, [this] { submit(); });
+    // Enter breaks the line here: a comment goes only by its send button.
     row->addWidget(input_, 1, Qt::AlignBottom);
     auto* send = new QToolButton(composer);
     send->setObjectName(QStringLiteral("reelCommentsSend"));
