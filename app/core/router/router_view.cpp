@@ -59,10 +59,6 @@ void RouterView::sync() {
     const bool covered = coveredWhen_ && coveredWhen_();
     const size_t depthBefore = pages_.size();
     const QWidget* topBefore = currentWidget();
-    // Where the keyboard was on the page that is now covered or gone.
-    QWidget* keyboard = QApplication::focusWidget();
-    for (Page& p : pages_)
-        if (p.widget && p.widget == topBefore && keyboard && p.widget->isAncestorOf(keyboard)) p.keyboardWas = keyboard;
     std::vector<Page> next;
     next.reserve(stack.size());
     int depth = -1;
@@ -75,12 +71,12 @@ void RouterView::sync() {
         } else if (covered || (it != pages_.end() && &e != &stack.back())) {
             // Waits while covered; a page that waited and is now under the top page was
             // never seen, so it is built when it comes back on top.
-            next.push_back({e.id, nullptr, nullptr, {}});
+            next.push_back({e.id, nullptr, nullptr});
         } else {
             QWidget* page = screens_->build(e);
             QWidget* w = frame_ ? frame_(page, depth) : page;
             addWidget(w);
-            next.push_back({e.id, w, page, {}});
+            next.push_back({e.id, w, page});
         }
     }
     for (Page& old : pages_)
@@ -94,13 +90,12 @@ void RouterView::sync() {
     if (pages_.size() > depthBefore && depthBefore > 0 && currentWidget() != topBefore) keyboardToPage();
     if (pages_.size() < depthBefore && !pages_.empty() && currentWidget() != topBefore) {
         // From the event loop: the page that went may still be handing the keyboard on.
-        QPointer<QWidget> back = pages_.back().keyboardWas;
-        QTimer::singleShot(0, this, [this, back] {
-            if (!isVisible() || ModalOverlay::topmostOver(this)) return;
-            if (back && back->isVisible() && back->isEnabled() && currentWidget() && currentWidget()->isAncestorOf(back))
-                back->setFocus(Qt::OtherFocusReason);
-            else if (QWidget* at = QApplication::focusWidget(); !at || !at->isVisible() || at == window() || !currentWidget()->isAncestorOf(at))
-                keyboardToPage();
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || ModalOverlay::topmostOver(this) || !currentWidget()) return;
+            // A page that took the keyboard itself as it came back (a viewer for its arrow keys) keeps it.
+            if (QWidget* at = QApplication::focusWidget(); at && at->isVisible() && at != window() && currentWidget()->isAncestorOf(at))
+                return;
+            keyboardToPage();
         });
     }
 }

@@ -36,9 +36,10 @@ public:
 private:
     void sync();
     void rebuildForLanguage();
-    // The keyboard never lands on nothing: a page pushed takes it on its first control, a page
-    // uncovered by a pop gives it back to the control that opened what was popped, and when
-    // the control holding it goes (a receipt closed) the top page's first control takes it.
+    // The keyboard never lands on nothing: a page pushed takes it on its first control, and
+    // when the control holding it goes (a receipt closed, the page over this one popped) or it
+    // is left on the window, the top page's first control takes it, unless the page took it
+    // itself as it came back.
     void keyboardToPage();
     void keyboardLost();
 
@@ -48,9 +49,6 @@ private:
         quint64 id;
         QPointer<QWidget> widget;  // what the stack shows: the page or its frame
         QPointer<QWidget> page;
-        // The control that held the keyboard when a page was pushed over this one: it takes
-        // it back when this page is on top again.
-        QPointer<QWidget> keyboardWas;
     };
     std::vector<Page> pages_;
     std::function<bool()> coveredWhen_;
