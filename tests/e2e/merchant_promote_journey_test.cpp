@@ -56,7 +56,7 @@ TEST_F(MerchantPromoteJourney, ACampaignForAProductAndAnAdvertFromAVideo) {
     ASSERT_TRUE(tap(QStringLiteral("استئناف")));
     ASSERT_TRUE(me.sees(QStringLiteral("إيقاف مؤقّت")));
     ASSERT_TRUE(tap(QStringLiteral("إلغاء الحملة")));
-    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(confirm("merchantCampaignCancelConfirm"));
     EXPECT_TRUE(saysOne([](const QString& m) { return m.startsWith(QStringLiteral("أُلغيت الحملة وأُعيد ")); }, 5000));
     EXPECT_TRUE(hands::scrollTo(me, QStringLiteral("ملغاة")));
 
