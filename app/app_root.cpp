@@ -169,8 +169,6 @@ CorvelPayApp::CorvelPayApp(std::unique_ptr<di::ProviderContainer> container, QWi
 
     // The one money-exit authorizer of the process, for the root's lifetime.
     installWalletMoneyExitAuthorizer(*container_, this);
-    // The one same-payment question of the session's money intents.
-    installSamePaymentQuestion(container_->read(moneyIntentsProvider), this);
 
     retitle();
     connect(&LanguageSignal::instance(), &LanguageSignal::changed, this, [this] { retitle(); });
@@ -282,6 +280,9 @@ void CorvelPayApp::keepLongLivedServices() {
     if (servicesKept_) return;
     servicesKept_ = true;
     servicesAfterFrame_ = false;
+    // The one same-payment question of the session's money intents: no page can press a payment
+    // before the first one is drawn, and the intents' kept keys need not be read for that frame.
+    installSamePaymentQuestion(container_->read(moneyIntentsProvider), this);
     kept_.push_back(keepRootService(*container_, freePlanPrefetchSlotProvider));
     kept_.push_back(keepRootService(*container_, pushTokenRegistrationSlotProvider));
     kept_.push_back(keepRootService(*container_, chatPushReceiverSlotProvider));

@@ -312,7 +312,8 @@ const std::vector<Planted>& planted() {
              page->setMinimumWidth(1000);
              return page;
          },
-         "", true},
+         // pushed past the pane's reading edge, its field also leaves the reading order
+         "access", true},
         {"planted_glyph_named_button", "access",
          [] {
              // An icon font's character as the whole text: read as a code point.
