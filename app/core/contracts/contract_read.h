@@ -159,6 +159,14 @@ struct StrictRead {
     static std::optional<QString> text(const json::Object& o, QStringView key) { return textOf(o.value(key), key); }
     // A number, a fraction cut toward zero; one beyond 64 bits is refused too.
     static std::optional<qint64> whole(const json::Object& o, QStringView key) { return wholeOf(o.value(key), key); }
+    // A number, a fraction cut toward zero; nothing for one beyond 64 bits, which only the
+    // kind is checked for.
+    static std::optional<qint64> fittingWhole(const json::Object& o, QStringView key) {
+        const json::Value& v = o.value(key);
+        if (v.isNull()) return std::nullopt;
+        if (!v.isNumber()) Refuse(key);
+        return ContractRead::wholeOf(v);
+    }
     // The same over a value already looked up (under an alias key, say); `key` names it.
     static std::optional<QString> textOf(const json::Value& v, QStringView key) {
         if (v.isNull()) return std::nullopt;

@@ -426,4 +426,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueFormCase{R"({"v": [1, "a"]})", QString(R"([1,"a"])"), std::nullopt, true, std::nullopt, true},
                       ValueFormCase{R"({"v": {"a": 1}})", QString(R"({"a":1})"), std::nullopt, true, std::nullopt, true}));
 
+// Only the kind is refused: a number beyond 64 bits reads as nothing.
+struct FittingCase {
+    const char* json;
+    std::optional<qint64> whole;
+    bool refused;
+};
+
+class FittingWholeTest : public ::testing::TestWithParam<FittingCase> {};
+
+TEST_P(FittingWholeTest, RefusesOnlyAnotherKind) {
+    const FittingCase& c = GetParam();
+    const json::Object o = contractObj(c.json);
+    expectReadOrRefused([&] { return TestStrict::fittingWhole(o, u"n"); }, c.whole, c.refused, "n", c.json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FittingWholeTest,
+                         ::testing::Values(FittingCase{R"({})", std::nullopt, false}, FittingCase{R"({"n": null})", std::nullopt, false},
+                                           FittingCase{R"({"n": -7.9})", -7, false}, FittingCase{R"({"n": 1e20})", std::nullopt, false},
+                                           FittingCase{R"({"n": "7"})", std::nullopt, true}, FittingCase{R"({"n": true})", std::nullopt, true},
+                                           FittingCase{R"({"n": [7]})", std::nullopt, true}));
+
 }  // namespace
