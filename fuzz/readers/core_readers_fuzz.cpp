@@ -38,6 +38,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::isNotFalseOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::trimmedOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::anyTextOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::anyTextOrNullOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::objectsOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::objectOrEmptyOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::firstOf(value, {"id"})); });

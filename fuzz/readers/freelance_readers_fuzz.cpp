@@ -10,12 +10,6 @@ namespace {
 void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(freelance::rowsOf(value, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(freelance::createdIdOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(freelance_read::first(object, {"id"})); });
-    fuzzing::attempt([&] { fuzzing::drop(freelance_read::asText(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(freelance_read::strictText(value, "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(freelance_read::strictWhole(value, "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(freelance_read::lenientWhole(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(freelance_read::objectsIn(value)); });
     fuzzing::attempt([&] { fuzzing::drop(FreelancerQuote::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(QuoteMilestone::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(QuoteDetail::fromJson(object)); });

@@ -35,9 +35,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(TradeMilestone::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(TradeFundingLimit::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(TradeFeesPreview::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(deal_v2_read::integer(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(deal_v2_read::text(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(deal_v2_read::textOrNull(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(DisputeAppealDto::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(DisputePendingRulingDto::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(DisputeArbHoldDto::fromJson(object)); });

@@ -99,6 +99,11 @@ public:
     static std::optional<QString> trimmedOf(const json::Value& v);
     // The text form (strOrNullOf), a list or an object as its JSON text; `fallback` for null.
     static QString anyTextOf(const json::Value& v, const QString& fallback = QString());
+    // As anyTextOf, but nothing for null.
+    static std::optional<QString> anyTextOrNullOf(const json::Value& v) {
+        if (v.isNull()) return std::nullopt;
+        return anyTextOf(v);
+    }
     // The object elements of a list, in order; nothing for any other value.
     static std::vector<json::Object> objectsOf(const json::Value& v);
     // The object itself, else an empty one.
@@ -151,15 +156,24 @@ public:
 // value of another kind is refused through `Refuse(key)`, which throws the record's own error.
 template <void (*Refuse)(QStringView key)>
 struct StrictRead {
-    static std::optional<QString> text(const json::Object& o, QStringView key) {
+    static std::optional<QString> text(const json::Object& o, QStringView key) { return textOf(o.value(key), key); }
+    // A number, a fraction cut toward zero; one beyond 64 bits is refused too.
+    static std::optional<qint64> whole(const json::Object& o, QStringView key) { return wholeOf(o.value(key), key); }
+    // A number, a fraction cut toward zero; nothing for one beyond 64 bits, which only the
+    // kind is checked for.
+    static std::optional<qint64> fittingWhole(const json::Object& o, QStringView key) {
         const json::Value& v = o.value(key);
+        if (v.isNull()) return std::nullopt;
+        if (!v.isNumber()) Refuse(key);
+        return ContractRead::wholeOf(v);
+    }
+    // The same over a value already looked up (under an alias key, say); `key` names it.
+    static std::optional<QString> textOf(const json::Value& v, QStringView key) {
         if (v.isNull()) return std::nullopt;
         if (!v.isString()) Refuse(key);
         return v.toString();
     }
-    // A number, a fraction cut toward zero; one beyond 64 bits is refused too.
-    static std::optional<qint64> whole(const json::Object& o, QStringView key) {
-        const json::Value& v = o.value(key);
+    static std::optional<qint64> wholeOf(const json::Value& v, QStringView key) {
         if (v.isNull()) return std::nullopt;
         const std::optional<qint64> n = ContractRead::wholeOf(v);
         if (!n) Refuse(key);

@@ -375,4 +375,76 @@ TEST(LooseInstants, FromTextAndEpochNumbers) {
     EXPECT_TRUE(ContractRead::firstOf(obj, {"a", "z"}).isNull());
 }
 
+struct StrictRefusal {
+    std::string key;
+};
+[[noreturn]] void refuseForTest(QStringView key) { throw StrictRefusal{key.toString().toStdString()}; }
+using TestStrict = StrictRead<&refuseForTest>;
+
+// `read()` gives `expected`, or is refused by `key` exactly when `refused`.
+template <class Read, class T>
+void expectReadOrRefused(Read read, const T& expected, bool refused, const char* key, const char* json) {
+    try {
+        EXPECT_EQ(read(), expected) << json;
+        EXPECT_FALSE(refused) << json;
+    } catch (const StrictRefusal& r) {
+        EXPECT_TRUE(refused) << json;
+        EXPECT_EQ(r.key, key) << json;
+    }
+}
+
+// A value already looked up: the strict forms refuse another kind by the given key, and the
+// any-text form gives nothing for null only.
+struct ValueFormCase {
+    const char* json;
+    std::optional<QString> anyText;
+    std::optional<QString> text;  // empty with textRefused
+    bool textRefused;
+    std::optional<qint64> whole;
+    bool wholeRefused;
+};
+
+class ValueFormsTest : public ::testing::TestWithParam<ValueFormCase> {};
+
+TEST_P(ValueFormsTest, ReadsOrRefusesByTheGivenKey) {
+    const ValueFormCase& c = GetParam();
+    const json::Value v = contractObj(c.json).value(u"v");
+    EXPECT_EQ(ContractRead::anyTextOrNullOf(v), c.anyText) << c.json;
+    expectReadOrRefused([&] { return TestStrict::textOf(v, u"alias"); }, c.text, c.textRefused, "alias", c.json);
+    expectReadOrRefused([&] { return TestStrict::wholeOf(v, u"alias"); }, c.whole, c.wholeRefused, "alias", c.json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValueFormsTest,
+    ::testing::Values(ValueFormCase{R"({})", std::nullopt, std::nullopt, false, std::nullopt, false},
+                      ValueFormCase{R"({"v": null})", std::nullopt, std::nullopt, false, std::nullopt, false},
+                      ValueFormCase{R"({"v": ""})", QString(""), QString(""), false, std::nullopt, true},
+                      ValueFormCase{R"({"v": "7"})", QString("7"), QString("7"), false, std::nullopt, true},
+                      ValueFormCase{R"({"v": 7.9})", QString("7.9"), std::nullopt, true, 7, false},
+                      ValueFormCase{R"({"v": 1e20})", QString("1e20"), std::nullopt, true, std::nullopt, true},
+                      ValueFormCase{R"({"v": false})", QString("false"), std::nullopt, true, std::nullopt, true},
+                      ValueFormCase{R"({"v": [1, "a"]})", QString(R"([1,"a"])"), std::nullopt, true, std::nullopt, true},
+                      ValueFormCase{R"({"v": {"a": 1}})", QString(R"({"a":1})"), std::nullopt, true, std::nullopt, true}));
+
+// Only the kind is refused: a number beyond 64 bits reads as nothing.
+struct FittingCase {
+    const char* json;
+    std::optional<qint64> whole;
+    bool refused;
+};
+
+class FittingWholeTest : public ::testing::TestWithParam<FittingCase> {};
+
+TEST_P(FittingWholeTest, RefusesOnlyAnotherKind) {
+    const FittingCase& c = GetParam();
+    const json::Object o = contractObj(c.json);
+    expectReadOrRefused([&] { return TestStrict::fittingWhole(o, u"n"); }, c.whole, c.refused, "n", c.json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FittingWholeTest,
+                         ::testing::Values(FittingCase{R"({})", std::nullopt, false}, FittingCase{R"({"n": null})", std::nullopt, false},
+                                           FittingCase{R"({"n": -7.9})", -7, false}, FittingCase{R"({"n": 1e20})", std::nullopt, false},
+                                           FittingCase{R"({"n": "7"})", std::nullopt, true}, FittingCase{R"({"n": true})", std::nullopt, true},
+                                           FittingCase{R"({"n": [7]})", std::nullopt, true}));
+
 }  // namespace

@@ -32,8 +32,8 @@ TEST(FreelanceReaders, QuotesReadSnakeFirstAndKeepAmountsAsText) {
         EXPECT_EQ(q.contractId, c.contract);
     }
     // Strict text fields refuse another kind; the failure is no feature code.
-    EXPECT_THROW(FreelancerQuote::fromJson(freelanceObject(R"({"title":5})")), freelance_read::FreelanceReadError);
-    EXPECT_THROW(FreelancerQuote::fromJson(freelanceObject(R"({"status":true})")), freelance_read::FreelanceReadError);
+    EXPECT_THROW(FreelancerQuote::fromJson(freelanceObject(R"({"title":5})")), FreelanceReadError);
+    EXPECT_THROW(FreelancerQuote::fromJson(freelanceObject(R"({"status":true})")), FreelanceReadError);
 }
 
 TEST(FreelanceReaders, MilestonesReadCamelFirstAndSkipNonObjects) {
@@ -64,7 +64,7 @@ TEST(FreelanceReaders, ServicesCutDaysAndRefuseOtherKinds) {
     EXPECT_EQ(s.currency, QString("EGP"));
     EXPECT_EQ(FreelancerService::fromJson(freelanceObject(R"({"estDurationDays":-1.5})")).estDurationDays, -1);
     EXPECT_FALSE(FreelancerService::fromJson(freelanceObject(R"({})")).estDurationDays);
-    EXPECT_THROW(FreelancerService::fromJson(freelanceObject(R"({"est_duration_days":"3"})")), freelance_read::FreelanceReadError);
+    EXPECT_THROW(FreelancerService::fromJson(freelanceObject(R"({"est_duration_days":"3"})")), FreelanceReadError);
 }
 
 TEST(FreelanceReaders, PortfolioListsAndFlags) {
@@ -100,7 +100,7 @@ TEST(FreelanceReaders, DeliverablesUseLenientWholeNumbers) {
         EXPECT_EQ(d.kind, QString::fromLatin1(c.kind));
         EXPECT_EQ(d.submittedBy, QString());
     }
-    EXPECT_THROW(Deliverable::fromJson(freelanceObject(R"({"ref":5})")), freelance_read::FreelanceReadError);
+    EXPECT_THROW(Deliverable::fromJson(freelanceObject(R"({"ref":5})")), FreelanceReadError);
 }
 
 TEST(FreelanceReaders, RowsTakeTheListWhereverItStands) {

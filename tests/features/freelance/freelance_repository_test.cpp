@@ -139,7 +139,7 @@ TEST_F(FreelanceRepositoryTest, RepliesWithoutWhatTheCallNeeds) {
     EXPECT_EQ(work[0].submittedBy, QString("u1"));
     // A field of another kind fails the call unchanged, not as a feature code.
     answer(R"({"success":true,"data":{"quotes":[{"title":5}]}})");
-    EXPECT_THROW(runTask(repo->fetchQuotes()), freelance_read::FreelanceReadError);
+    EXPECT_THROW(runTask(repo->fetchQuotes()), FreelanceReadError);
 }
 
 #include "app/core/l10n/runtime_localizations.h"

@@ -1,5 +1,6 @@
 #include "app/features/freelance/data/freelance_repository.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/network_providers.h"
@@ -11,7 +12,7 @@ std::vector<json::Object> rowsOf(const json::Value& data, const char* key) {
     json::Value v = data;
     if (v.isObject() && !v[key].isNull()) v = json::Value(v[key]);
     if (v.isObject() && !v["items"].isNull()) v = json::Value(v["items"]);
-    return freelance_read::objectsIn(v);
+    return ContractRead::objectsOf(v);
 }
 
 std::optional<QString> createdIdOf(const json::Value& data) {
@@ -183,7 +184,7 @@ QCoro::Task<std::vector<Deliverable>> ApiFreelanceDealRepository::list(QString d
     const json::Value data = co_await std::move(t);
     std::vector<Deliverable> out;
     // Only a bare list; an object (even one with `items`) gives none.
-    for (const json::Object& o : freelance_read::objectsIn(data)) out.push_back(Deliverable::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data)) out.push_back(Deliverable::fromJson(o));
     co_return out;
 }
 

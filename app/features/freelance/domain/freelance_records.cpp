@@ -4,69 +4,43 @@
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_types.h"
 
-namespace freelance_read {
-
 FreelanceReadError::FreelanceReadError(const char* key)
     : std::runtime_error(std::string("unexpected kind of value under ") + key) {}
 
-const json::Value& first(const json::Object& o, std::initializer_list<const char*> keys) {
-    return ContractRead::firstOf(o, keys);
-}
+namespace {
 
-std::optional<QString> asText(const json::Value& v) {
-    if (v.isNull()) return std::nullopt;
-    return ContractRead::anyTextOf(v);
-}
+[[noreturn]] void refuseFreelance(QStringView key) { throw FreelanceReadError(key.toUtf8().constData()); }
+using Strict = StrictRead<&refuseFreelance>;
 
-std::optional<QString> strictText(const json::Value& v, const char* key) {
-    if (v.isNull()) return std::nullopt;
-    if (!v.isString()) throw FreelanceReadError(key);
-    return v.toString();
-}
-
-// A number beyond 64 bits is refused like any other unreadable value.
-std::optional<qint64> strictWhole(const json::Value& v, const char* key) {
-    if (v.isNull()) return std::nullopt;
-    const std::optional<qint64> n = ContractRead::wholeOf(v);
-    if (!n) throw FreelanceReadError(key);
-    return n;
-}
-
-qint64 lenientWhole(const json::Value& v) { return ContractRead::intOrNullOf(v).value_or(0); }
-
-std::vector<json::Object> objectsIn(const json::Value& v) { return ContractRead::objectsOf(v); }
-
-}  // namespace freelance_read
-
-using namespace freelance_read;
+}  // namespace
 
 FreelancerQuote FreelancerQuote::fromJson(const json::Object& o) {
     FreelancerQuote q;
-    q.id = asText(o.value(u"id")).value_or(QString());
-    q.title = strictText(o.value(u"title"), "title");
-    q.amountMinor = asText(first(o, {"amount_minor", "amountMinor"}));
-    q.currency = strictText(o.value(u"currency"), "currency").value_or(QStringLiteral("EGP"));
-    q.status = strictText(o.value(u"status"), "status");
-    q.validityEndsAt = strictText(first(o, {"validity_ends_at", "validityEndsAt"}), "validity_ends_at");
+    q.id = ContractRead::anyTextOrNullOf(o.value(u"id")).value_or(QString());
+    q.title = Strict::text(o, u"title");
+    q.amountMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"amount_minor", "amountMinor"}));
+    q.currency = Strict::text(o, u"currency").value_or(QStringLiteral("EGP"));
+    q.status = Strict::text(o, u"status");
+    q.validityEndsAt = Strict::textOf(ContractRead::firstOf(o, {"validity_ends_at", "validityEndsAt"}), u"validity_ends_at");
     q.negotiable = o.value(u"negotiable").isBool() && o.value(u"negotiable").toBool();
-    q.contractId = strictText(first(o, {"contract_id", "contractId"}), "contract_id");
+    q.contractId = Strict::textOf(ContractRead::firstOf(o, {"contract_id", "contractId"}), u"contract_id");
     return q;
 }
 
 QuoteMilestone QuoteMilestone::fromJson(const json::Object& o) {
     QuoteMilestone m;
-    m.title = strictText(first(o, {"title", "name", "label"}), "title");
+    m.title = Strict::textOf(ContractRead::firstOf(o, {"title", "name", "label"}), u"title");
     // Milestones come camelCase first.
-    m.amountMinor = asText(first(o, {"amountMinor", "amount_minor"}));
-    m.dueAt = asText(first(o, {"dueAt", "due_at"}));
+    m.amountMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"amountMinor", "amount_minor"}));
+    m.dueAt = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"dueAt", "due_at"}));
     return m;
 }
 
 QuoteDetail QuoteDetail::fromJson(const json::Object& o) {
     QuoteDetail d;
     d.quote = FreelancerQuote::fromJson(o);
-    d.description = strictText(o.value(u"description"), "description");
-    for (const json::Object& m : objectsIn(first(o, {"proposed_milestones", "proposedMilestones"})))
+    d.description = Strict::text(o, u"description");
+    for (const json::Object& m : ContractRead::objectsOf(ContractRead::firstOf(o, {"proposed_milestones", "proposedMilestones"})))
         d.milestones.push_back(QuoteMilestone::fromJson(m));
     return d;
 }
@@ -74,19 +48,19 @@ QuoteDetail QuoteDetail::fromJson(const json::Object& o) {
 QuoteEligibility QuoteEligibility::fromJson(const json::Object& o) {
     QuoteEligibility e;
     e.eligible = o.value(u"eligible").isBool() && o.value(u"eligible").toBool();
-    e.reason = strictText(o.value(u"reason"), "reason");
+    e.reason = Strict::text(o, u"reason");
     return e;
 }
 
 FreelancerService FreelancerService::fromJson(const json::Object& o) {
     FreelancerService s;
-    s.id = asText(o.value(u"id")).value_or(QString());
-    s.name = strictText(o.value(u"name"), "name");
-    s.description = strictText(o.value(u"description"), "description");
-    s.priceMinor = asText(first(o, {"price_minor", "priceMinor"}));
-    s.currency = strictText(o.value(u"currency"), "currency").value_or(QStringLiteral("EGP"));
-    s.estDurationDays = strictWhole(first(o, {"est_duration_days", "estDurationDays"}), "est_duration_days");
-    s.status = strictText(o.value(u"status"), "status");
+    s.id = ContractRead::anyTextOrNullOf(o.value(u"id")).value_or(QString());
+    s.name = Strict::text(o, u"name");
+    s.description = Strict::text(o, u"description");
+    s.priceMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"price_minor", "priceMinor"}));
+    s.currency = Strict::text(o, u"currency").value_or(QStringLiteral("EGP"));
+    s.estDurationDays = Strict::wholeOf(ContractRead::firstOf(o, {"est_duration_days", "estDurationDays"}), u"est_duration_days");
+    s.status = Strict::text(o, u"status");
     return s;
 }
 
@@ -94,33 +68,33 @@ QStringList FreelancerPortfolio::listOf(const json::Value& v) {
     QStringList out;
     if (!v.isArray()) return out;
     for (const json::Value& e : v.toArray())
-        if (std::optional<QString> t = asText(e)) out << *t;
+        if (std::optional<QString> t = ContractRead::anyTextOrNullOf(e)) out << *t;
     return out;
 }
 
 FreelancerPortfolio FreelancerPortfolio::fromJson(const json::Object& o) {
     const auto isTrue = [&](const char* key) { return o.value(QString::fromLatin1(key)).isBool() && o.value(QString::fromLatin1(key)).toBool(); };
     FreelancerPortfolio p;
-    p.bio = strictText(o.value(u"bio"), "bio");
+    p.bio = Strict::text(o, u"bio");
     p.skills = listOf(o.value(u"skills"));
     p.languages = listOf(o.value(u"languages"));
     p.remoteOk = isTrue("remote_ok") || isTrue("remoteOk");
     p.onsiteOk = isTrue("onsite_ok") || isTrue("onsiteOk");
-    p.servedCities = listOf(first(o, {"served_cities", "servedCities"}));
+    p.servedCities = listOf(ContractRead::firstOf(o, {"served_cities", "servedCities"}));
     return p;
 }
 
 Deliverable Deliverable::fromJson(const json::Object& o) {
     Deliverable d;
-    d.id = asText(o.value(u"id")).value_or(QString());
-    d.kind = asText(o.value(u"kind")).value_or(QStringLiteral("NOTE"));
-    d.submittedBy = asText(o.value(u"submitted_by")).value_or(QString());
-    d.ref = strictText(o.value(u"ref"), "ref");
-    d.note = strictText(o.value(u"note"), "note");
-    if (const json::Value& m = o.value(u"milestone_num"); !m.isNull()) d.milestoneNum = lenientWhole(m);
-    d.createdAt = strictText(o.value(u"created_at"), "created_at");
-    d.revisionCount = lenientWhole(o.value(u"revision_count"));
-    d.openRevisionCount = lenientWhole(o.value(u"open_revision_count"));
+    d.id = ContractRead::anyTextOrNullOf(o.value(u"id")).value_or(QString());
+    d.kind = ContractRead::anyTextOrNullOf(o.value(u"kind")).value_or(QStringLiteral("NOTE"));
+    d.submittedBy = ContractRead::anyTextOrNullOf(o.value(u"submitted_by")).value_or(QString());
+    d.ref = Strict::text(o, u"ref");
+    d.note = Strict::text(o, u"note");
+    if (const json::Value& m = o.value(u"milestone_num"); !m.isNull()) d.milestoneNum = ContractRead::integerOf(m);
+    d.createdAt = Strict::text(o, u"created_at");
+    d.revisionCount = ContractRead::integerOf(o.value(u"revision_count"));
+    d.openRevisionCount = ContractRead::integerOf(o.value(u"open_revision_count"));
     return d;
 }
 

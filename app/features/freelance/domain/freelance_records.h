@@ -21,29 +21,10 @@
 #include "app/core/json/json_value.h"
 #include "app/core/network/server_refusals.h"
 
-namespace freelance_read {
-
 class FreelanceReadError : public std::runtime_error {
 public:
     explicit FreelanceReadError(const char* key);
 };
-
-// The value of the first key that is present and not null; a null value when none is.
-const json::Value& first(const json::Object& o, std::initializer_list<const char*> keys);
-// A text as it is, a number by its exact digits, a boolean as "true"/"false", other kinds
-// as their JSON text; none for null.
-std::optional<QString> asText(const json::Value& v);
-// A text or none (null, missing); another kind throws FreelanceReadError naming `key`.
-std::optional<QString> strictText(const json::Value& v, const char* key);
-// A number cut towards zero or none (null, missing); another kind throws.
-std::optional<qint64> strictWhole(const json::Value& v, const char* key);
-// A number cut towards zero; any other value in its text form parsed as a decimal integer,
-// 0 when that fails (missing included).
-qint64 lenientWhole(const json::Value& v);
-// The object entries of a list; anything else gives none.
-std::vector<json::Object> objectsIn(const json::Value& v);
-
-}  // namespace freelance_read
 
 struct FreelancerQuote {
     QString id;

@@ -45,7 +45,7 @@ DealSeal sealFrom(const json::Object& seal, const QString& missingStatus) {
     s.status = status.isNull() ? missingStatus : trade_reply::textOf(status);
     s.verificationUrl = trade_reply::textOf(seal.value(u"verificationUrl"));
     s.issuedAt = timeOf(seal, u"issuedAt");
-    s.feeCharged = deal_v2_read::textOrNull(seal, u"feeCharged");
+    s.feeCharged = ContractRead::strOrNull(seal, u"feeCharged");
     return s;
 }
 
@@ -137,8 +137,8 @@ QCoro::Task<SealQuote> DealSealRepository::quote(QString tradeId) {
     try {
         auto task = send(std::move(r));
         const json::Object data = co_await std::move(task);
-        co_return SealQuote{deal_v2_read::text(data, u"feeMinor", QStringLiteral("0")),
-                            deal_v2_read::text(data, u"currency", QStringLiteral("EGP"))};
+        co_return SealQuote{ContractRead::strOrNull(data, u"feeMinor").value_or(QStringLiteral("0")),
+                            ContractRead::strOrNull(data, u"currency").value_or(QStringLiteral("EGP"))};
     } catch (const HttpFailure& f) {
         throw DealSealException(codeOf(f));
     }

@@ -11,8 +11,7 @@ QStringList methodCodes(const json::Value& v) {
     // Every element as text; a null element counts as "".
     QStringList out;
     for (const json::Value& e : v.toArray()) {
-        json::Object one{{QStringLiteral("v"), e}};
-        out << deal_v2_read::text(one, u"v");
+        out << ContractRead::strOf(e);
     }
     return out;
 }
@@ -48,7 +47,7 @@ std::optional<double> percentFromBps(const std::optional<QString>& bps) {
 
 DealSettings DealSettings::fromJson(const json::Object& j) {
     DealSettings s;
-    s.defaultCurrency = deal_v2_read::text(j, u"default_currency", QStringLiteral("EGP"));
+    s.defaultCurrency = ContractRead::strOrNull(j, u"default_currency").value_or(QStringLiteral("EGP"));
     s.sellerReceiveMethods = methodCodes(j.value(u"seller_receive_methods"));
     s.buyerPayMethods = methodCodes(j.value(u"buyer_pay_methods"));
     s.defaultExpiresHours = decimalInteger(j.value(u"default_expires_hours"));
@@ -68,9 +67,8 @@ json::Object DealSettings::toJson() const {
 }
 
 DealCurrency DealCurrency::fromJson(const json::Object& j) {
-    using namespace deal_v2_read;
-    return {text(j, u"code", QStringLiteral("EGP")), text(j, u"name_ar"), text(j, u"unit_ar"), text(j, u"name_en"),
-            text(j, u"unit_en")};
+    return {ContractRead::strOrNull(j, u"code").value_or(QStringLiteral("EGP")), ContractRead::str(j, u"name_ar"),
+            ContractRead::str(j, u"unit_ar"), ContractRead::str(j, u"name_en"), ContractRead::str(j, u"unit_en")};
 }
 
 DealCurrency DealCurrency::egyptianPound() {
@@ -93,15 +91,14 @@ QString DealCurrency::localizedUnit() const {
 }
 
 DealPaymentMethodInfo DealPaymentMethodInfo::fromJson(const json::Object& j) {
-    using namespace deal_v2_read;
     DealPaymentMethodInfo m;
-    m.code = text(j, u"code");
-    m.nameAr = text(j, u"name_ar");
-    m.nameEn = text(j, u"name_en");
+    m.code = ContractRead::str(j, u"code");
+    m.nameAr = ContractRead::str(j, u"name_ar");
+    m.nameEn = ContractRead::str(j, u"name_en");
     m.movesMoneyInApp = isTrue(j.value(u"moves_money_in_app"));
-    m.pspFeeBps = textOrNull(j, u"psp_fee_bps");
-    m.noteAr = text(j, u"note_ar");
-    m.noteEn = text(j, u"note_en");
+    m.pspFeeBps = ContractRead::strOrNull(j, u"psp_fee_bps");
+    m.noteAr = ContractRead::str(j, u"note_ar");
+    m.noteEn = ContractRead::str(j, u"note_en");
     return m;
 }
 
@@ -124,11 +121,10 @@ QString DealPaymentMethodInfo::localizedName() const {
 }
 
 DealFeeDisclosure DealFeeDisclosure::fromJson(const json::Object& j) {
-    using namespace deal_v2_read;
     DealFeeDisclosure f;
-    f.platformFeeRateBps = textOrNull(j, u"platform_fee_rate_bps");
-    f.vatRateBps = textOrNull(j, u"vat_rate_bps");
-    f.pspFeeBps = textOrNull(j, u"psp_fee_bps");
+    f.platformFeeRateBps = ContractRead::strOrNull(j, u"platform_fee_rate_bps");
+    f.vatRateBps = ContractRead::strOrNull(j, u"vat_rate_bps");
+    f.pspFeeBps = ContractRead::strOrNull(j, u"psp_fee_bps");
     f.pspFeeApplies = isTrue(j.value(u"psp_fee_applies"));
     f.methods = ContractRead::list(j, u"methods", &DealPaymentMethodInfo::fromJson);
     return f;

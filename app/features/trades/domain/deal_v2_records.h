@@ -58,11 +58,3 @@ struct TradeFeesPreview {
     std::optional<QString> netAfterPspMinor;
     static TradeFeesPreview fromJson(const json::Object& json);
 };
-
-namespace deal_v2_read {
-// A JSON number (a fraction cut toward zero); 0 for missing or null; any other type throws.
-qint64 integer(const json::Object& json, QStringView key);
-// The value's text (a number as its text); `fallback` for missing or null.
-QString text(const json::Object& json, QStringView key, const QString& fallback = QString());
-std::optional<QString> textOrNull(const json::Object& json, QStringView key);
-}  // namespace deal_v2_read
