@@ -60,7 +60,7 @@ TEST(FreePlanCopy, FeeFormats) {
         const char* en;
         QString ar;
     };
-    // The Part's own cases: whole pounds bare, the short pound mark, other codes upper-cased.
+    // The documented cases: whole pounds bare, the short pound mark, other codes upper-cased.
     const std::vector<Case> cases = {
         {1250, QStringLiteral("egp"), "Delivery fee: 12.50 EGP", QStringLiteral("رسوم التوصيل: 12.50 ج.م")},
         {3000, std::nullopt, "Delivery fee: 30 EGP", QStringLiteral("رسوم التوصيل: 30 ج.م")},
