@@ -35,9 +35,6 @@
 
 namespace promote {
 
-namespace {
-}  // namespace
-
 // ---- The page frame ----
 
 PromotePage::PromotePage(di::ProviderContainer& c, QString title, QString addLabel, QString addKey, QWidget* parent)

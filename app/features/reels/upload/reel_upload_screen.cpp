@@ -37,9 +37,6 @@
 #include "app/core/widgets/reading_side_text.h"
 #include "app/features/reels/upload/reel_upload_parts.h"
 
-namespace {
-}  // namespace
-
 ReelUploadServices reelUploadServices(di::ProviderContainer& c) {
     ReelUploadServices s;
     s.controller = c.read(userReelUploadControllerProvider.notifier);

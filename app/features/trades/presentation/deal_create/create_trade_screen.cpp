@@ -39,9 +39,6 @@
 #include "app/core/widgets/calendar_style.h"
 #include "app/features/trades/presentation/deal_create/create_trade_parts.h"
 
-namespace {
-}  // namespace
-
 CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTradeArgs args, QWidget* parent)
     : QWidget(parent), container_(container), args_(std::move(args)) {
     setObjectName(QStringLiteral("CreateTradeScreen"));
