@@ -6,6 +6,9 @@
 #include "app/core/json/json_nodes.h"
 #include "app/core/json/json_value.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <QStringDecoder>
 
 #include <algorithm>

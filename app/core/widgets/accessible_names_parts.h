@@ -3,7 +3,6 @@
 // What the accessible names, the tab order and the findings share: which widgets belong to a
 // compound control, and which controls stand on one line.
 
-#include "app/core/widgets/accessible_names.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

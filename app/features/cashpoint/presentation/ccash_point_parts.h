@@ -2,7 +2,6 @@
 
 // What the point's page and its sheets share.
 
-#include "app/features/cashpoint/presentation/ccash_point_screen.h"
 
 #include "app/core/money/money_intents.h"
 #include <QCheckBox>

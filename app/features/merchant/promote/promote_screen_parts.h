@@ -3,7 +3,6 @@
 // The small pieces the promote screens share: colours, buttons, cards, notes and
 // the wording of a refusal.
 
-#include "app/features/merchant/promote/promote_screens.h"
 
 #include "app/core/money/money_intents.h"
 #include <QCheckBox>

@@ -4,7 +4,6 @@
 // and sliders.
 
 #include "app/features/reels/browse/account/own_clips_source.h"
-#include "app/features/reels/upload/reel_upload_screen.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

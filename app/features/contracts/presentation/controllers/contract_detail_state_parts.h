@@ -3,12 +3,12 @@
 // What the contract page's state shares between its files: wording, refusal texts, the
 // flag guard and the reading of an amount.
 
-#include "app/features/contracts/presentation/controllers/contract_detail_state.h"
 #include <utility>
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/idempotency_key.h"
+#include "app/core/money/money_amount.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include <QDateTime>
 #include "app/core/network/server_refusals.h"
@@ -16,6 +16,8 @@
 #include "app/core/di/error_report.h"
 #include "app/features/contracts/presentation/controllers/contract_center_controller.h"
 #include "app/features/contracts/presentation/controllers/contract_page_providers.h"
+
+class ContractDetailState;
 
 namespace {
 
@@ -26,25 +28,28 @@ inline QString detailErrorText(const QString& code) { return contractErrorMessag
 
 inline std::optional<QString> detailRefusal(std::exception_ptr e) { return ServerRefusals::forError(e, RuntimeLocalizations::localeCode()); }
 
-// Clears a flag of the page on every way out, so no button stays disabled.
-class ContractFlagGuard {
+// Clears a flag of the page on every way out, so no button stays disabled. A template over
+// the page so this header needs no more of it than its name.
+template <class Owner>
+class PageFlagGuard {
 public:
-    ContractFlagGuard(QPointer<ContractDetailState> owner, bool* flag) : owner_(std::move(owner)), flag_(flag) {
+    PageFlagGuard(QPointer<Owner> owner, bool* flag) : owner_(std::move(owner)), flag_(flag) {
         *flag_ = true;
         if (owner_) owner_->changedSignal();
     }
-    ~ContractFlagGuard() {
+    ~PageFlagGuard() {
         if (!owner_) return;
         *flag_ = false;
         owner_->changedSignal();
     }
-    ContractFlagGuard(const ContractFlagGuard&) = delete;
-    ContractFlagGuard& operator=(const ContractFlagGuard&) = delete;
+    PageFlagGuard(const PageFlagGuard&) = delete;
+    PageFlagGuard& operator=(const PageFlagGuard&) = delete;
 
 private:
-    QPointer<ContractDetailState> owner_;
+    QPointer<Owner> owner_;
     bool* flag_;
 };
+using ContractFlagGuard = PageFlagGuard<ContractDetailState>;
 
 inline std::optional<MinorUnits> detailPositiveMinor(const std::optional<QString>& text) {
     if (!text) return std::nullopt;

@@ -3,8 +3,8 @@
 // What the contract page's files share: its wording helper and the colour of a tone.
 
 #include "app/core/money/money_intents.h"
+#include "app/features/contracts/presentation/controllers/contract_page_rules.h"
 #include "app/core/money/display_formats.h"
-#include "app/features/contracts/presentation/screens/contract_detail_screen.h"
 #include "app/core/widgets/drawn_rows.h"
 
 #include <QApplication>

@@ -4,7 +4,6 @@
 
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/widgets/app_symbols.h"
-#include "app/features/contracts/presentation/screens/create_contract_screen.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 
 // What the ledger's screens share: colour text, a faded colour and the tappable card.
 
-#include "app/features/ledger/presentation/screens/ledger_screens.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/kept_focus.h"

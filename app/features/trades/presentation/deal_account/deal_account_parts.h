@@ -5,7 +5,6 @@
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/money/display_formats.h"
-#include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
 #include "app/core/widgets/drawn_rows.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 
 // The small pieces the deal form's files share: labels, step cards and segment buttons.
 
-#include "app/features/trades/presentation/deal_create/create_trade_screen.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
