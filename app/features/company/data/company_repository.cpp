@@ -81,7 +81,7 @@ QCoro::Task<std::vector<CompanyMembership>> ApiCompanyRepository::fetchMine() {
     auto task = send(corporate("GET", QStringLiteral("mine")));
     const json::Value payload = co_await std::move(task);
     std::vector<CompanyMembership> out;
-    for (const json::Object& o : company_read::rows(payload)) out.push_back(CompanyMembership::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(payload, {"items", "rows"}))) out.push_back(CompanyMembership::fromJson(o));
     co_return out;
 }
 
@@ -110,7 +110,7 @@ QCoro::Task<std::vector<CompanyMember>> ApiCompanyRepository::fetchMembers(QStri
     auto task = send(std::move(companyRequest));
     const json::Value payload = co_await std::move(task);
     std::vector<CompanyMember> out;
-    for (const json::Object& o : company_read::rows(payload, "members")) out.push_back(CompanyMember::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(payload, {"members", "items", "rows"}))) out.push_back(CompanyMember::fromJson(o));
     co_return out;
 }
 
