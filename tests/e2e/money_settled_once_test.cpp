@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -97,6 +99,8 @@ protected:
     void SetUp() override {
         ServerRefusals::resetForTests();
         RuntimeLocalizations::use(QStringLiteral("en"));
+        // The money-exit table as the app composes it: every keyed route refuses a keyless write.
+        composeModules(AppConfig::developmentDefault(), appModules());
         backend = test_support::startFakeBackend();
         auto storage = std::make_shared<MemorySessionStorage>();
         storage->seed(QStringLiteral("a1"), QStringLiteral("r1"));
