@@ -60,7 +60,7 @@ CcashTileRow bookRow(const CcashBookEntry& e, int index) {
         r.trailing = QStringLiteral("—");
     } else {
         const QString sign = e.direction == QStringLiteral("out") ? QString(QChar(0x2212)) : e.direction == QStringLiteral("in") ? QStringLiteral("+") : QString();
-        r.trailing = bidi::ltr(sign + moneyFromMinor(e.amountMinor));
+        r.trailing = moneyRun(sign + moneyFromMinor(e.amountMinor));
     }
     r.icon = e.moneyKind == QStringLiteral("cash") ? QStringLiteral("payments") : QStringLiteral("smartphone");
     return r;

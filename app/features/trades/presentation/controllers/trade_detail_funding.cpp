@@ -78,7 +78,7 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
     if (!trade_) co_return;
     const Trade t = *trade_;
     const std::optional<MinorUnits> amount = deal_page::minorOrNull(t.amountMinor);
-    const QString amountText = bidi::ltr(deal_page::amountLabel(t));
+    const QString amountText = moneyRun(deal_page::amountLabel(t));
     const bool shortfall = balance && balance->spendableMinor && amount && *balance->spendableMinor < *amount;
     TradeDetailDialog d;
     d.title = tr2(QStringLiteral("تأكيد الدفع"), QStringLiteral("Confirm payment"));
@@ -183,7 +183,7 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
         ui_->showSnack(tdInvalidAmountText());
         co_return;
     }
-    const QString amountText = bidi::ltr(deal_page::amountLabel(t));
+    const QString amountText = moneyRun(deal_page::amountLabel(t));
     TradeDetailDialog d;
     d.title = tr2(QStringLiteral("الدفع ببطاقة بنكية"), QStringLiteral("Pay by bank card"));
     d.message = tr2(QStringLiteral("ستدفع ") + amountText +

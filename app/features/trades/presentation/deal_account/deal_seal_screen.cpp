@@ -50,7 +50,7 @@ DealSealScreen::DealSealScreen(di::ProviderContainer& container, QString tradeId
     QPointer<DealSealScreen> self(this);
     steps.confirm = [self](QString feeText) -> QCoro::Task<bool> {
         if (!self) co_return false;
-        const QString fee = bidi::ltr(feeText);
+        const QString fee = moneyRun(feeText);
         AppConfirmDialogOptions o;
         o.title = tr2(QStringLiteral("ختم العقد"), QStringLiteral("Seal the contract"));
         o.message = tr2(QStringLiteral("سيُخصم ") + fee + QStringLiteral(" من محفظتك مرّة واحدة، ولا يُسترد. هل تتابع؟"),
