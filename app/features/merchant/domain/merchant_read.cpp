@@ -1,7 +1,5 @@
 #include "app/features/merchant/domain/merchant_read.h"
 
-#include "app/features/merchant/domain/merchant_records.h"
-
 MerchantReadError::MerchantReadError(const QString& key)
     : std::runtime_error(("merchant reply: unexpected kind for \"" + key + "\"").toStdString()) {}
 
@@ -11,5 +9,3 @@ std::optional<QString> merchantTrimmedOrNone(const std::optional<QString>& text)
     if (!text) return std::nullopt;
     return ContractRead::trimmedOf(json::Value(*text));
 }
-
-void refuseMalformedMerchantReply(QStringView) { throw MerchantDataException(QStringLiteral("malformed")); }

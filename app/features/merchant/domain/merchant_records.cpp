@@ -258,3 +258,6 @@ ClipStylePreviews ClipStylePreviews::fromJson(const json::Object& o) {
                           [&](const ClipStylePreview& p) { return p.style == out.recommended; });
     return out;
 }
+
+// Declared with the strict reading forms; the exception it throws is one of the records.
+void refuseMalformedMerchantReply(QStringView) { throw MerchantDataException(QStringLiteral("malformed")); }
