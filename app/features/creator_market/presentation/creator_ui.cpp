@@ -1,4 +1,5 @@
 #include "app/features/creator_market/presentation/creator_ui.h"
+#include "app/core/money/display_formats.h"
 
 #include <QGuiApplication>
 
@@ -287,7 +288,7 @@ QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContaine
     }
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral(u"رصيدك لا يكفي"), QStringLiteral("Your balance is short"));
-    const QString amount = bidi::ltr(clipMoney(QString::number(*shortfall), QStringLiteral("EGP")));
+    const QString amount = moneyRun(clipMoney(QString::number(*shortfall), QStringLiteral("EGP")));
     o.message = tr2(QStringLiteral(u"ينقصك ") + amount + QStringLiteral(u". اشحن المحفظة بالبطاقة ثم اشترِ."),
                     QStringLiteral("You are ") + amount + QStringLiteral(" short. Top up by card, then buy."));
     o.cancelLabel = tr2(QStringLiteral(u"إلغاء"), QStringLiteral("Cancel"));
