@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/company/data/company_repository.h"
@@ -34,11 +35,7 @@ QString payrollLinkActionWire(PayrollLinkAction a) {
 
 template <class T>
 std::vector<T> payrollList(const json::Value& list) {
-    std::vector<T> out;
-    if (!list.isArray()) return out;
-    for (const json::Value& e : list.toArray())
-        if (e.isObject()) out.push_back(T::fromJson(e.toObject()));
-    return out;
+    return ContractRead::listOf(list, [](const json::Object& o) { return T::fromJson(o); });
 }
 
 }  // namespace

@@ -116,9 +116,7 @@ CompanyPaper CompanyPaper::fromJson(const json::Object& o) {
 CompanySetup CompanySetup::fromJson(const json::Object& o) {
     CompanySetup s;
     if (o[u"profile"].isObject()) s.profile = CompanyProfile::fromJson(o[u"profile"].toObject());
-    if (o[u"documents"].isArray())
-        for (const json::Value& e : o[u"documents"].toArray())
-            if (e.isObject()) s.papers.push_back(CompanyPaper::fromJson(e.toObject()));
+    s.papers = ContractRead::listOf(o[u"documents"], &CompanyPaper::fromJson);
     if (o[u"requiredDocs"].isArray())
         for (const json::Value& e : o[u"requiredDocs"].toArray())
             if (auto t = ContractRead::anyTextOrNullOf(e)) s.requiredDocs << *t;
@@ -142,9 +140,7 @@ CompanyDeal CompanyDeal::fromJson(const json::Object& o) {
 
 CompanyDeals CompanyDeals::fromJson(const json::Object& o) {
     CompanyDeals d;
-    if (o[u"deals"].isArray())
-        for (const json::Value& e : o[u"deals"].toArray())
-            if (e.isObject()) d.deals.push_back(CompanyDeal::fromJson(e.toObject()));
+    d.deals = ContractRead::listOf(o[u"deals"], &CompanyDeal::fromJson);
     d.heldInDealsMinor = ContractRead::anyTextOrNullOf(o.value(u"heldInDealsMinor")).value_or(QStringLiteral("0"));
     return d;
 }

@@ -1,5 +1,6 @@
 #include "app/features/company/domain/treasury_records.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/features/company/domain/approvals_records.h"
 #include "app/features/company/domain/company_records.h"
 
@@ -13,9 +14,7 @@ VaultSegment VaultSegment::fromJson(const json::Object& o) {
 
 DetailedBalances DetailedBalances::fromJson(const json::Object& o) {
     DetailedBalances d;
-    if (const json::Value* list = o.find("segments"); list && list->isArray())
-        for (const json::Value& e : list->toArray())
-            if (e.isObject()) d.segments.push_back(VaultSegment::fromJson(e.toObject()));
+    d.segments = ContractRead::listOf(o.value(u"segments"), &VaultSegment::fromJson);
     static const json::Object none;
     const json::Value* b = o.find("breakdown");
     const json::Object& breakdown = b && b->isObject() ? b->toObject() : none;

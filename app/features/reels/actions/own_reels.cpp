@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/reels/domain/feed_reel.h"
 
@@ -81,10 +82,7 @@ std::optional<QString> MyUserReel::linkedProductId() const {
 
 MyUserReelsPage MyUserReelsPage::fromJson(const json::Object& data) {
     MyUserReelsPage page;
-    const json::Value& list = data.value(u"reels");
-    if (list.isArray())
-        for (const json::Value& item : list.toArray())
-            if (item.isObject()) page.reels.push_back(MyUserReel::fromJson(item.toObject()));
+    page.reels = ContractRead::listOf(data.value(u"reels"), &MyUserReel::fromJson);
     return page;
 }
 

@@ -370,9 +370,7 @@ KnightMomentsPage KnightMomentsPage::fromJson(const json::Object& m) {
     if (!knight.isObject()) throw ReelFormatError("KnightMomentsPage.knight must be an object");
     KnightMomentsPage p;
     p.knight = KnightIdentity::fromJson(knight.toObject());
-    if (const json::Value& reels = m.value(u"reels"); reels.isArray())
-        for (const auto& item : reels.toArray())
-            if (item.isObject()) p.reels.push_back(FeedReel::fromJson(item.toObject()));
+    p.reels = ContractRead::listOf(m.value(u"reels"), &FeedReel::fromJson);
     p.total = feedReelLooseCount(m.value(u"total"));
     p.totalViews = feedReelLooseCount(m.value(u"totalViews"));
     p.hasMore = reel_json::isTrue(m.value(u"hasMore"));

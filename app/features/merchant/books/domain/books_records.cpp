@@ -113,11 +113,7 @@ LedgerDay LedgerDay::fromJson(const json::Object& o) {
 
 MerchantLedgerPage MerchantLedgerPage::fromData(const json::Object& data) {
     MerchantLedgerPage p;
-    if (const json::Value& entries = data.value(u"entries"); entries.isArray()) {
-        for (const json::Value& item : entries.toArray()) {
-            if (item.isObject()) p.entries.push_back(MerchantLedgerEntry::fromJson(item.toObject()));
-        }
-    }
+    p.entries = ContractRead::listOf(data.value(u"entries"), &MerchantLedgerEntry::fromJson);
     p.nextCursor = MerchantStrict::text(data, u"nextCursor");
     p.balances = LedgerBalances::fromJson(data.value(u"balances"));
     const json::Object& summary = ContractRead::objectOrEmptyOf(data.value(u"summary"));
@@ -265,11 +261,7 @@ EscrowSummary EscrowSummary::fromJson(const json::Object& o) {
     s.heldMinor = ContractRead::anyTextOf(o.value(u"heldMinor"), QStringLiteral("0"));
     s.dealCount = MerchantStrict::whole(o, u"dealCount").value_or(0);
     s.currency = MerchantStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
-    if (const json::Value& deals = o.value(u"deals"); deals.isArray()) {
-        for (const json::Value& item : deals.toArray()) {
-            if (item.isObject()) s.deals.push_back(EscrowedDeal::fromJson(item.toObject()));
-        }
-    }
+    s.deals = ContractRead::listOf(o.value(u"deals"), &EscrowedDeal::fromJson);
     return s;
 }
 
@@ -278,24 +270,7 @@ qint64 booksIntegerOfValue(const json::Value& v) {
     return booksStrictInteger(ContractRead::anyTextOf(v, {})).value_or(0);
 }
 
-std::vector<json::Object> booksRows(const json::Value& data) {
-    const json::Array* rows = nullptr;
-    if (data.isArray()) {
-        rows = &data.toArray();
-    } else if (data.isObject()) {
-        if (data[u"items"].isArray()) {
-            rows = &data[u"items"].toArray();
-        } else if (data[u"plans"].isArray()) {
-            rows = &data[u"plans"].toArray();
-        }
-    }
-    std::vector<json::Object> out;
-    if (!rows) return out;
-    for (const json::Value& row : *rows) {
-        if (row.isObject()) out.push_back(row.toObject());
-    }
-    return out;
-}
+std::vector<json::Object> booksRows(const json::Value& data) { return ContractRead::rowsOf(data, {"items", "plans"}); }
 
 InstalmentPlan InstalmentPlan::fromJson(const json::Object& o) {
     InstalmentPlan p;
