@@ -1,4 +1,5 @@
 #include "app/features/wallet/presentation/screens/loyalty_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/shown_dates.h"
@@ -219,7 +220,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     auto* redeemPanel = new DomainPanel(tr2(QStringLiteral("استبدل نقاطك برصيد في محفظتك"), QStringLiteral("Turn your points into wallet balance")));
     const LoyaltyPoints redeemable = p.redeemable(h.account.pointsBalance);
     if (redeemable > 0 && p.enabled) {
-        const QString money = bidi::ltr(loyaltyMoney(p.valueMinor(redeemable)));
+        const QString money = moneyRun(loyaltyMoney(p.valueMinor(redeemable)));
         QPointer<LoyaltyScreen> self(this);
         redeem_ = new GoldCtaButton(tr2(QStringLiteral("استبدل الآن بـ ") + money, QStringLiteral("Redeem now for ") + money), [self, redeemable, money] {
             if (self) loyaltyRun(self->redeem(redeemable, money));

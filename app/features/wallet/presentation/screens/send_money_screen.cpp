@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/idempotency_key.h"
 #include "app/core/money/money_amount.h"
@@ -338,7 +339,7 @@ void SendMoneyScreen::applyWallet(const di::AsyncValue<WalletSnapshot>& v) {
     const WalletSnapshot* s = v.hasError() ? nullptr : v.valueOrNull();
     const bool notProvisioned = s && !v.isLoading() && !s->provisioned;
     stack_->setCurrentWidget(notProvisioned ? activation_ : form_);
-    available_->setText(s ? walletLtr(sendEgp() + QLatin1Char(' ') + s->spendableText) : QString());
+    available_->setText(s ? bidi::ltrPieces({sendEgp(), s->spendableText}) : QString());
 }
 
 void SendMoneyScreen::refreshSending() {

@@ -65,7 +65,7 @@ QCoro::Task<void> billingReconcile(di::ProviderContainer* c, std::shared_ptr<Dom
 }  // namespace
 
 QString domainPaymentPriceText(const DomainQuote& q) {
-    const QString price = bidi::ltr(q.priceText());
+    const QString price = moneyRun(q.priceText());
     return tr2(QStringLiteral("هذا المجال خارج حصّتك المجانية. الاشتراك ") + price + QStringLiteral(" جنيهًا شهريًّا، يُخصم من محفظتك."),
                QStringLiteral("This domain is outside your free allowance. The subscription is ") + price +
                    QStringLiteral(" EGP a month, charged from your wallet."));
