@@ -410,4 +410,27 @@ void MockWalletRepository::recordSent(const QString& toPhone, MinorUnits amount)
     t.counterpartyPhone = toPhone;
     sent_.insert(sent_.begin(), t);
     sentTotal_ = MinorUnits(sentTotal_ + amount);
+    WalletTransactionDto m;
+    m.id = t.id;
+    m.side = QStringLiteral("DEBIT");
+    m.amountEgp = formatMinorUnits(amount);
+    m.createdAt = QDateTime::currentDateTimeUtc();
+    m.counterpartyPhone = toPhone;
+    sentMovements_.insert(sentMovements_.begin(), m);
+}
+
+QCoro::Task<std::vector<WalletTransactionDto>> MockWalletRepository::fetchMovements() {
+    std::vector<WalletTransactionDto> rows = sentMovements_;
+    if (world_)
+        for (const SampleActivity& a : world_->activity()) {
+            if (a.move != SampleMove::send) continue;
+            WalletTransactionDto m;
+            m.id = a.reference;
+            m.side = a.inbound ? QStringLiteral("CREDIT") : QStringLiteral("DEBIT");
+            m.amountEgp = formatMinorUnits(MinorUnits(a.amountMinor));
+            m.createdAt = a.at;
+            m.counterpartyPhone = a.titleEn;  // a transfer is titled by its number
+            rows.push_back(m);
+        }
+    co_return rows;
 }

@@ -72,6 +72,8 @@ class MockWalletRepository : public WalletRepository {
 public:
     explicit MockWalletRepository(std::shared_ptr<SampleWorld> world = nullptr) : world_(std::move(world)) {}
     QCoro::Task<WalletSnapshot> fetchSnapshot() override;
+    // The run's transfers, so a lost answer's transfer is found where the server would show it.
+    QCoro::Task<std::vector<WalletTransactionDto>> fetchMovements() override;
     const std::shared_ptr<SampleWorld>& world() const { return world_; }
     static WalletSnapshot sample();
     // A sample row's day and time as the list reads it: "Today, 10:42", "Yesterday, 23:50" or
@@ -83,5 +85,6 @@ public:
 private:
     std::shared_ptr<SampleWorld> world_;
     std::vector<TxItem> sent_;
+    std::vector<WalletTransactionDto> sentMovements_;
     MinorUnits sentTotal_ = 0;
 };
