@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
@@ -242,7 +243,7 @@ std::optional<qint64> payShortfall(std::exception_ptr error, const QString& requ
     } catch (const CreatorException& e) {
         if (e.code() != QStringLiteral("INSUFFICIENT_WALLET_BALANCE")) return std::nullopt;
         const auto whole = [](const json::Value& v) -> std::optional<qint64> {
-            const auto s = creator_read::s(v);
+            const auto s = ContractRead::anyTextOrNullOf(v);
             if (!s) return std::nullopt;
             bool ok = false;
             const qint64 n = s->toLongLong(&ok);

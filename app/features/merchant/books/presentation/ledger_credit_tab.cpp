@@ -176,7 +176,7 @@ QWidget* creditPlanCard(di::ProviderContainer& c, const InstalmentPlan& p) {
     card->body()->addLayout(halves);
     if (p.nextDueDate) {
         card->body()->addWidget(domain_look::text(tr2(QStringLiteral("القسط القادم: "), QStringLiteral("Next instalment: ")) +
-                                                      bidi::ltr(books_read::dateCut(*p.nextDueDate)),
+                                                      bidi::ltr(ContractRead::datePartOf(*p.nextDueDate)),
                                                   12, 400, 1, domain_look::textMuted()));
     }
     if (late) card->body()->addWidget(domain_look::text(books::overdueInstalments(p.overdueCount), 12, 800, 1, QColor(0xE5, 0x9B, 0x47)));

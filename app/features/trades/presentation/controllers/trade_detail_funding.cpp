@@ -4,6 +4,7 @@
 #include "app/core/money/display_formats.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
 
 namespace tdf = trade_detail_flow;
 using namespace trade_detail_texts;

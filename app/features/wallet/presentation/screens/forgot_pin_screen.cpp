@@ -15,7 +15,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/domain/wallet_pin_rules.h"
-#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_field.h"
 #include "app/core/widgets/shown_with_holder.h"
 
 namespace {

@@ -123,9 +123,35 @@ QString loyaltyInviteLink(const std::optional<QString>& code) {
     return AppRoutes::publicWebUrl(QStringLiteral("/r/"), code.value_or(QString()));
 }
 
+namespace {
+QCoro::Task<> loyaltyRedeemReconcile(std::shared_ptr<LoyaltyRepository> repository, std::shared_ptr<MoneyIntents> intents) {
+    LoyaltyHome home;
+    try {
+        auto read = repository->home();
+        home = co_await std::move(read);
+    } catch (...) {
+        co_return;  // nothing read, nothing settled: the key stays for the same redemption
+    }
+    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("loyalty_redeem"))) {
+        // The server's clock may run a little behind the one that timed the key.
+        const QDateTime since = keptAt.addSecs(-300);
+        for (const LoyaltyTx& t : home.history)
+            if (t.type == QStringLiteral("REDEMPTION") && QString::fromStdString(LoyaltyPoints(-t.points).str()) == intent.amount &&
+                t.createdAt && *t.createdAt >= since) {
+                intents->resolve(intent, true);
+                break;
+            }
+    }
+}
+}  // namespace
+
 LoyaltyScreen::LoyaltyScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("LoyaltyScreen"));
     redeemWrite_.useIntents(container.read(moneyIntentsProvider));
+    // A lost answer: the points are read again, and a redemption found in their history ends its key.
+    redeemWrite_.setReconcile([repository = container.read(loyaltyRepositoryProvider), intents = redeemWrite_.intents()] {
+        return loyaltyRedeemReconcile(repository, intents);
+    });
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* c = &container;

@@ -28,6 +28,7 @@
 #include "app/core/widgets/app_icons.h"
 #include "app/core/di/error_report.h"
 #include "app/core/phone/phone_normalizer.h"
+#include "app/features/wallet/data/wallet_providers.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/features/wallet/presentation/screens/wallet_dialogs.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
@@ -158,6 +159,7 @@ SendMoneyScreen::SendMoneyScreen(di::ProviderContainer& container, std::optional
     };
     deps.mintKey = [] { return uuidV4(); };
     deps.intents = container.read(moneyIntentsProvider);
+    deps.wallet = container.read(walletRepositoryProvider);
     deps.savedName = [c](const QString& phone) { return sendMoneySavedName(c, phone); };
     flow_ = std::make_shared<SendMoneyFlow>(std::move(deps), std::make_shared<SendMoneyScreenUi>(this, c));
     QPointer<SendMoneyScreen> self(this);
