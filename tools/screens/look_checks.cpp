@@ -360,55 +360,60 @@ bool strayLatin(const QString& text) {
 // ("1,500.00-"). Text inside isolates is left out before looking. And an Arabic word inside the
 // same left-to-right isolate as a number: the number joins the word's run and is drawn on its
 // far side ("جنيه 1,500.00" shows the word right of the digits).
-const QRegularExpression& moneyPattern() {
-    static const QRegularExpression money(QStringLiteral(
-        "[0-9][0-9,]*\\.[0-9]{2}(?![0-9])|[0-9][0-9,.]*\\s*(?:ج\\.م|جنيه)|(?:ج\\.م|جنيه|EGP)\\s*[-−+]?[0-9]"));
-    return money;
-}
+// A letter of the Arabic script (not its digits, percent sign or punctuation).
+bool arabicWordLetter(char32_t u) { return isArabicLetter(u) && QChar::isLetter(u); }
 
-// An Arabic money text in a widget forced to draw left to right: its currency word ends up
-// right of the digits, the side an Arabic reader meets first.
-bool moneyForcedLeftToRight(const QString& text) {
-    bool arabicLetter = false;
-    for (char32_t u : text.toUcs4()) arabicLetter = arabicLetter || isArabicLetter(u);
-    QString bare = text;
-    bare.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
-    return arabicLetter && bare.contains(QRegularExpression(QStringLiteral("[0-9]"))) &&
-           (bare.contains(QStringLiteral("جنيه")) || bare.contains(QStringLiteral("ج.م")));
-}
-
-bool unisolatedMoney(const QString& text) {
-    QString outside;
-    bool arabicLetter = false;
+// What a text shows outside its isolates (an isolate stands as one U+FFFC), and whether some
+// left-to-right isolate holds, at its own level, both an Arabic letter and a digit.
+struct Outside {
+    QString text;
+    bool mixedRun = false;
+};
+Outside outsideIsolates(const QString& text) {
+    Outside out;
     struct Level {
         bool ltr, arabic = false, digit = false;
     };
     std::vector<Level> levels;
-    bool mixedRun = false;
     for (char32_t u : text.toUcs4()) {
         if (u >= 0x2066 && u <= 0x2068) {
-            if (levels.empty()) outside.append(QChar(0xFFFC));
+            if (levels.empty()) out.text.append(QChar(0xFFFC));
             levels.push_back({u == 0x2066});
             continue;
         }
         if (u == 0x2069) {
             if (!levels.empty()) {
-                mixedRun = mixedRun || (levels.back().ltr && levels.back().arabic && levels.back().digit);
+                out.mixedRun = out.mixedRun || (levels.back().ltr && levels.back().arabic && levels.back().digit);
                 levels.pop_back();
             }
             continue;
         }
         if (!levels.empty()) {
-            levels.back().arabic = levels.back().arabic || isArabicLetter(u);
+            levels.back().arabic = levels.back().arabic || arabicWordLetter(u);
             levels.back().digit = levels.back().digit || (u >= '0' && u <= '9');
             continue;
         }
-        arabicLetter = arabicLetter || isArabicLetter(u);
-        outside.append(QString::fromUcs4(&u, 1));
+        out.text.append(QString::fromUcs4(&u, 1));
     }
-    if (mixedRun) return true;
-    if (!arabicLetter) return false;
-    return outside.contains(moneyPattern());
+    return out;
+}
+
+// Money drawn wrong in an Arabic page, each a fault a reader sees:
+// - a signed amount outside an isolate: its sign goes to the digits' far side ("1,500.00-");
+// - an Arabic word in the same left-to-right isolate as a number: the number joins the word's
+//   run and the word ends up on the digits' far side (a currency-first "جنيه 1,500.00");
+// - a label forced left to right that starts with the figure and then its Arabic currency word:
+//   the word stands right of the digits, where an Arabic reader meets it first.
+bool moneyDrawnWrong(const QString& text, bool forcedLeftToRight) {
+    const Outside out = outsideIsolates(text);
+    if (out.mixedRun) return true;
+    bool arabic = false;
+    for (char32_t u : out.text.toUcs4()) arabic = arabic || arabicWordLetter(u);
+    if (!arabic) return false;
+    static const QRegularExpression signedAmount(QStringLiteral("(?:^|[^0-9A-Za-z])[-−+][0-9][0-9,]*(?:\\.[0-9]+)?(?![0-9%٪])"));
+    if (out.text.contains(signedAmount)) return true;
+    static const QRegularExpression figureFirst(QStringLiteral("^[^\\p{L}]*[0-9][0-9,.]*\\s*(?:ج\\.م|جنيه)"));
+    return forcedLeftToRight && out.text.contains(figureFirst);
 }
 
 bool isEditor(const QWidget* w) {
@@ -589,8 +594,7 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             const auto* appText = qobject_cast<const AppText*>(w);
             const QString logical = appText ? appText->text() : widgetText(w);
             const bool forcedLtr = w->layoutDirection() == Qt::LeftToRight && page->layoutDirection() == Qt::RightToLeft;
-            if (unisolatedMoney(logical) || (forcedLtr && moneyForcedLeftToRight(logical)))
-                found.insert(finding(QStringLiteral("bidi"), w, logical));
+            if (moneyDrawnWrong(logical, forcedLtr)) found.insert(finding(QStringLiteral("bidi"), w, logical));
         }
         if (!content && !editor && !view && (qobject_cast<QLabel*>(w) || qobject_cast<AppText*>(w)) && isToken(named))
             found.insert(finding(QStringLiteral("token"), w, named));

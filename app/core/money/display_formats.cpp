@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -35,6 +37,12 @@ QString moneyRun(const QString& money) {
         from = m.capturedEnd();
     }
     return out + money.mid(from);
+}
+
+QString moneyLeftToRight(const QString& money) {
+    const bool words = std::any_of(money.begin(), money.end(),
+                                   [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+    return words ? bidi::rtl(moneyRun(money)) : bidi::ltr(money);
 }
 
 QString plainMoneyText(const MinorUnits& amount) {

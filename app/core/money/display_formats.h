@@ -27,6 +27,10 @@ QString moneyInText(const MinorUnits& amount, const QString& currency = QStringL
 // "1,500.00 جنيه" shows the word left of the digits). A text that already holds an isolate is
 // returned as it is.
 QString moneyRun(const QString& money);
+// A money text for a widget that draws left to right (a figure column): a text with Arabic words
+// is one right-to-left isolate of its moneyRun, so its currency word stays left of the digits as
+// in a sentence; any other text is one left-to-right isolate.
+QString moneyLeftToRight(const QString& money);
 
 // The plain money text: the pounds with exactly two decimals and no grouping ("1500.00",
 // "-0.05"). The pages whose texts name it use it (ledger, product sheets, net cards).

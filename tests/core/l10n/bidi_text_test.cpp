@@ -119,6 +119,12 @@ TEST(BidiTextTest, MoneyKeepsItsSignAndItsCurrencySideInArabic) {
         {"currency label before the amount in one isolate", bidi::ltr(u("جنيه 1,500.00")), rtl, {u("جنيه"), u("1,500.00")}, false},
         {"sign, currency label, amount", bidi::ltrPieces({QString(QChar(0x2212)), u("جنيه"), u("350.00")}), rtl,
          {QString(QChar(0x2212)), u("جنيه"), u("350.00")}, true},
+        // A figure column drawn left to right keeps the Arabic reading of its money text.
+        {"money in a left-to-right box", moneyLeftToRight(u("1,500.00 جنيه")), Qt::LeftToRight, {u("جنيه"), u("1,500.00")}, true},
+        {"money forced left to right, bare", u("1,500.00 جنيه"), Qt::LeftToRight, {u("جنيه"), u("1,500.00")}, false},
+        {"a negative amount in a left-to-right box", moneyLeftToRight(u("-0.05 جنيه مصري")), Qt::LeftToRight,
+         {u("مصري"), u("جنيه"), u("-"), u("0.05")}, true},
+        {"English money in a left-to-right box", moneyLeftToRight(u("1,500.00 EGP")), Qt::LeftToRight, {u("1,500.00"), u("EGP")}, true},
     };
     for (const BidiCase& c : cases)
         EXPECT_EQ(readsLeftToRight(c.text, c.direction, c.leftToRight), c.expected) << c.what;

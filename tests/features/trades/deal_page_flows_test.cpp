@@ -130,7 +130,7 @@ TEST_F(DealPageFlows, WalletFundingSendsOneKeyPerPaymentAndReusesItOnTheSettings
     runTask(p->chooseFundingSource());
 
     ASSERT_EQ(ui.dialogs.size(), 1u);
-    EXPECT_EQ(ui.dialogs[0].message, QStringLiteral("\u2066150.00 EGP\u2069 will be held in escrow from «Deal wallet (escrow balance)».\n"
+    EXPECT_EQ(ui.dialogs[0].message, QStringLiteral("\u2066150.00\u2069 EGP will be held in escrow from «Deal wallet (escrow balance)».\n"
                                                     "The seller receives nothing until you have received and accepted the product."));
     ASSERT_EQ(ui.dialogs[0].notes.size(), 1u);  // no balance read for the deal wallet; the seller is unverified
     EXPECT_EQ(ui.dialogs[0].notes[0].key, QStringLiteral("fundSellerUnverified"));

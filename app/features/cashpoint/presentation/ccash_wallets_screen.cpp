@@ -155,7 +155,7 @@ QWidget* CcashWalletsScreen::card(const CcashWallet& w, int index) {
     AppText* name = ccash_ui::text(walletName(w), 15, 700);
     name->setMinimumWidth(40);
     head->addWidget(name, 1);
-    auto* balance = new QLabel(moneyFromMinor(w.availableMinor));
+    auto* balance = new QLabel(moneyLeftToRight(moneyFromMinor(w.availableMinor)));
     balance->setLayoutDirection(Qt::LeftToRight);
     balance->setStyleSheet(QStringLiteral("color:%1;font-weight:700;background:transparent;border:none;").arg(domain_look::textMain().name()));
     head->addWidget(balance);
@@ -433,7 +433,7 @@ void CcashPreviewSheet::showPlan() {
         left->addWidget(ccash_ui::text(QString::number(s.priority) + QStringLiteral(". ") + s.label.value_or(s.walletType.value_or(QString())), 13, 600));
         left->addWidget(ccash_ui::text(s.reason, 11, 400, 2, domain_look::textMuted()));
         line->addLayout(left, 1);
-        auto* amount = new QLabel(moneyFromMinor(s.routedMinor));
+        auto* amount = new QLabel(moneyLeftToRight(moneyFromMinor(s.routedMinor)));
         amount->setLayoutDirection(Qt::LeftToRight);
         amount->setStyleSheet(QStringLiteral("color:%1;font-weight:700;").arg(domain_look::textMain().name()));
         line->addWidget(amount);

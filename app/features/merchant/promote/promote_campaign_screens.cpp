@@ -285,7 +285,7 @@ CampaignResultsView::CampaignResultsView(di::ProviderContainer& c, QString campa
         const auto row = [this](const QString& label, const QString& value, QColor color, const QString& key) {
             auto* line = new QHBoxLayout;
             line->addWidget(promoteLabel(label, 13, 400), 1);
-            QLabel* v = promoteLabel(value, 13, 700, color, key);
+            QLabel* v = promoteLabel(moneyLeftToRight(value), 13, 700, color, key);
             v->setLayoutDirection(Qt::LeftToRight);
             line->addWidget(v);
             column_->addLayout(line);

@@ -114,7 +114,8 @@ QString loyaltyReferralLine(const Referral& r) {
     if (r.event == QStringLiteral("KYC_COMPLETE")) line += tr2(QStringLiteral(" وثّق هويته"), QStringLiteral(" verified their identity"));
     else if (r.event == QStringLiteral("FIRST_TRADE")) line += tr2(QStringLiteral(" أكمل أوّل صفقة"), QStringLiteral(" completed a first deal"));
     else line += tr2(QStringLiteral(" دخل بكودك"), QStringLiteral(" joined with your code"));
-    if (r.pointsAwarded > 0) line += QStringLiteral(" · +") + loyaltyFmt(r.pointsAwarded);
+    // The sign stays by its digits in an Arabic line.
+    if (r.pointsAwarded > 0) line += QStringLiteral(" · ") + bidi::ltr(QStringLiteral("+") + loyaltyFmt(r.pointsAwarded));
     return line;
 }
 
