@@ -441,6 +441,9 @@ bool isCovered(const QWidget* w) {
     if (auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect()); fade && fade->isEnabled() && fade->opacity() < 0.05)
         return true;
     const QWidget* parent = w->parentWidget();
+    // Placed wholly outside its parent (a paged feed's neighbour page, a panel slid away): not
+    // drawn, so not there.
+    if (!parent->size().isEmpty() && !w->size().isEmpty() && !parent->rect().intersects(w->geometry())) return true;
     const QObjectList& siblings = parent->children();
     for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
         auto* s = qobject_cast<const QWidget*>(siblings[i]);
@@ -510,14 +513,20 @@ bool accessibleSameLine(const QRect& a, const QRect& b) {
     return (b.center().y() >= a.top() && b.center().y() <= a.bottom()) || (a.center().y() >= b.top() && a.center().y() <= b.bottom());
 }
 
-// Where a stop stands for reading order: its place, or only its top edge when it holds other
-// stops (a list and the buttons over its rows, a sheet and its fields), so a tall holder does
-// not draw everything beside it onto one line.
+// Whether `w` holds other stops (a list and the buttons over its rows, a sheet and its fields).
+bool accessibleHoldsStops(const QWidget* w, const QList<QWidget*>& stops) {
+    for (const QWidget* s : stops)
+        if (s != w && w->isAncestorOf(s)) return true;
+    return false;
+}
+
+// Where a stop stands for reading order: its place, or for a holder only the corner where its
+// reading starts, so a tall holder does not draw everything beside it onto one line and is
+// read before what it holds.
 QRect accessibleLineRect(const QWidget* w, const QWidget* scope, const QList<QWidget*>& stops) {
     const QRect r(w->mapTo(scope, QPoint(0, 0)), w->size());
-    for (const QWidget* s : stops)
-        if (s != w && w->isAncestorOf(s)) return QRect(r.left(), r.top(), r.width(), 1);
-    return r;
+    if (!accessibleHoldsStops(w, stops)) return r;
+    return QRect(scope->layoutDirection() == Qt::RightToLeft ? r.right() : r.left(), r.top(), 1, 1);
 }
 
 // A stop Tab can land on now.
@@ -534,19 +543,27 @@ void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rt
     struct Placed {
         QWidget* w;
         QRect r;
+        bool holder;
     };
     std::vector<Placed> placed;
-    for (QWidget* w : stops) placed.push_back({w, accessibleLineRect(w, scope, stops)});
+    for (QWidget* w : stops) placed.push_back({w, accessibleLineRect(w, scope, stops), accessibleHoldsStops(w, stops)});
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.r.top() < b.r.top(); });
     std::vector<std::vector<Placed>> lines;
     QRect line;
+    bool lineOfHolders = false;
     for (const Placed& p : placed) {
-        // On the line when its middle is within the line's first control.
+        // On the line when its middle is within the line's first control; a holder's corner
+        // gives the line no height, so the first control it holds does.
         if (!lines.empty() && accessibleSameLine(line, p.r)) {
             lines.back().push_back(p);
+            if (lineOfHolders && !p.holder) {
+                line = p.r;
+                lineOfHolders = false;
+            }
         } else {
             lines.push_back({p});
             line = p.r;
+            lineOfHolders = p.holder;
         }
     }
     stops.clear();
@@ -803,12 +820,20 @@ std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && accessibleChoiceInGroup(w) && !b->isChecked()) continue;
         trip << w;
     }
-    qsizetype first = 0;
-    for (qsizetype i = 1; i < trip.size(); ++i) {
-        const QRect a = accessibleLineRect(trip[first], root, trip), b = accessibleLineRect(trip[i], root, trip);
-        const bool earlier = accessibleSameLine(a, b) ? (rtl ? b.center().x() > a.center().x() : b.center().x() < a.center().x())
-                                                      : b.top() < a.top();
-        if (earlier) first = i;
+    // The trip starts where the reading does: side-by-side panes are read one after the other,
+    // so at the first pane's first stop, wherever a scrolled pane beside it puts its own.
+    qsizetype first = -1;
+    for (QWidget* s : accessibleReadingStops(root))
+        if ((first = trip.indexOf(s)) >= 0) break;
+    if (first < 0) {
+        // A page that keeps its own order: its top stop at the reading start.
+        first = 0;
+        for (qsizetype i = 1; i < trip.size(); ++i) {
+            const QRect a = accessibleLineRect(trip[first], root, trip), b = accessibleLineRect(trip[i], root, trip);
+            const bool earlier = accessibleSameLine(a, b) ? (rtl ? b.center().x() > a.center().x() : b.center().x() < a.center().x())
+                                                          : b.top() < a.top();
+            if (earlier) first = i;
+        }
     }
     for (qsizetype k = 1; k < trip.size(); ++k) {
         QWidget* previous = trip[(first + k - 1) % trip.size()];

@@ -521,6 +521,52 @@ TEST(TabOrder, TabWalksAPageBuiltBottomFirstInReadingOrderBothWays) {
     }
 }
 
+// Two cards side by side in a list that takes Tab itself, each with a note at its foot: the list
+// is read first, then each card and its note before the next card; a page moved wholly out of
+// its holder (a feed's neighbour) is neither read nor reached.
+TEST(TabOrder, CardsAndTheirNotesInAHolderReadInTurnAndAPageOutOfSightIsPassed) {
+    installAppStyle();
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        const bool rtl = direction == Qt::RightToLeft;
+        QWidget page;
+        page.setLayoutDirection(direction);
+        page.resize(400, 500);
+        auto* holder = new QListView(&page);
+        holder->setFrameShape(QFrame::NoFrame);
+        holder->setAccessibleName(QStringLiteral("Deals"));
+        holder->setGeometry(10, 10, 380, 300);
+        QWidget* cells = holder->viewport();
+        const auto at = [rtl](int x, int w) { return rtl ? 380 - x - w : x; };
+        auto* first = new QPushButton(QStringLiteral("Card one"), cells);
+        first->setGeometry(at(0, 180), 0, 180, 290);
+        auto* second = new QPushButton(QStringLiteral("Card two"), cells);
+        second->setGeometry(at(190, 180), 0, 180, 290);
+        auto* firstNote = new QPushButton(QStringLiteral("27 views"), cells);
+        firstNote->setGeometry(at(8, 164), 260, 164, 22);
+        auto* secondNote = new QPushButton(QStringLiteral("11 views"), cells);
+        secondNote->setGeometry(at(198, 164), 260, 164, 22);
+        auto* gone = new QWidget(&page);
+        gone->setGeometry(0, -600, 400, 500);
+        auto* goneButton = new QPushButton(QStringLiteral("Like"), gone);
+        goneButton->setGeometry(10, 10, 80, 30);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        holder->setFocus(Qt::TabFocusReason);
+        a11ySettle();
+        for (QWidget* expected : {static_cast<QWidget*>(first), static_cast<QWidget*>(firstNote), static_cast<QWidget*>(second),
+                                  static_cast<QWidget*>(secondNote), static_cast<QWidget*>(holder)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << (rtl ? "rtl " : "ltr ") << a11y::accessibleNameOf(expected).toStdString() << " but on "
+                << a11y::accessibleNameOf(QApplication::focusWidget()).toStdString();
+        }
+        QList<QObject*> reached;
+        a11yReached(a11yOf(&page), reached);
+        EXPECT_FALSE(reached.contains(goneButton));
+        EXPECT_TRUE(accessibilityFindings(&page).empty()) << describeAccessibilityFindings(accessibilityFindings(&page)).toStdString();
+    }
+}
+
 TEST(FocusRing, ShownOnTheFocusedControlWhileTheKeyboardIsInUse) {
     installAppStyle();
     QWidget page;
