@@ -137,10 +137,23 @@ def node_problems(node, win):
 
 
 def focused():
+    # A list keeps its current row "focused" after the keyboard leaves it: any other focused
+    # node is the one that has the keyboard.
+    found = []
     for _, node in walk(app()):
-        if node.getState().contains(pyatspi.STATE_FOCUSED):
-            return node
-    return None
+        try:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                found.append(node)
+        except Exception:
+            pass
+    others = []
+    for n in found:
+        try:
+            if n.getRole() != pyatspi.ROLE_LIST_ITEM:
+                others.append(n)
+        except Exception:
+            pass
+    return others[-1] if others else (found[-1] if found else None)
 
 
 def focus():
@@ -148,9 +161,10 @@ def focus():
     print("focus:", describe(node) if node else "none (lost to the window)")
 
 
-def keys(pressed):
-    """Presses the keys and prints what a running reader is told meanwhile."""
+def press(pressed):
+    """Presses the keys; what a running reader is told meanwhile, and the last control focused."""
     heard = []
+    last = [None]
 
     def listen(event):
         src = event.source
@@ -158,43 +172,59 @@ def keys(pressed):
             who = "%s \"%s\"" % (src.getRoleName(), src.name)
         except Exception:
             who = "?"
-        if event.type.startswith("object:state-changed:focused") and not event.detail1:
-            return
+        if event.type.startswith("object:state-changed:focused"):
+            if not event.detail1:
+                return
+            last[0] = src
         heard.append("%s: %s %s" % (event.type, who, event.any_data if "name" in event.type else ""))
 
     kinds = ["object:state-changed:focused", "object:property-change:accessible-name",
              "object:state-changed:checked", "object:state-changed:pressed", "object:text-changed:insert"]
     pyatspi.Registry.registerEventListener(listen, *kinds)
 
-    def press():
+    def go():
         for k in pressed:
             subprocess.run(["/work/shared/tools/try-window", "key", k], check=False)
             time.sleep(0.4)
-        GLib.timeout_add(1200, lambda: pyatspi.Registry.stop())
+        GLib.timeout_add(1000, lambda: pyatspi.Registry.stop())
         return False
 
-    GLib.timeout_add(200, press)
+    GLib.timeout_add(200, go)
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(listen, *kinds)
+    return heard, last[0]
+
+
+def keys(pressed):
+    heard, last = press(pressed)
     print("\n".join(heard) if heard else "heard nothing")
-    focus()
+    print("focus:", describe(last) if last else "moved nowhere")
 
 
 def tabs(n):
+    """Tab n times and list where the keyboard lands each time."""
     win = window_rect(app())
-    seen = []
+    first = None
     for _ in range(n):
         subprocess.run(["/work/shared/tools/try-window", "key", "Tab"], check=False)
         time.sleep(0.35)
         node = focused()
-        line = describe(node) if node else "none (lost to the window)"
-        if node and not inside(extents(node), win):
+        if node is None:
+            print("none (lost to the window)")
+            continue
+        try:
+            key = (node.getRoleName(), node.name, extents(node))
+            line = describe(node)
+        except Exception:
+            print("gone while read")
+            continue
+        if not inside(extents(node), win):
             line += "  <- outside the window"
         print(line)
-        if node is not None and seen and seen[0] == (node.getRoleName(), node.name, extents(node)):
+        if first is None:
+            first = key
+        elif key == first:
             break
-        if node is not None:
-            seen.append((node.getRoleName(), node.name, extents(node)))
 
 
 def main():

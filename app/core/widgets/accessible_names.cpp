@@ -18,6 +18,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -538,15 +539,42 @@ bool accessibleLandable(const QWidget* w, const QWidget* scope) {
     return true;
 }
 
+// The outermost scroll area between `within` and `w` whose scrolled content holds `w`; null
+// when none.
+const QAbstractScrollArea* accessibleScrolledIn(const QWidget* w, const QWidget* within) {
+    const QAbstractScrollArea* out = nullptr;
+    for (const QWidget* p = w->parentWidget(); p && p != within; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(w)) out = area;
+    return out;
+}
+
 // `stops` in reading order: line by line from the top, each line along the reading direction.
-void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rtl) {
+// What a scroll area holds is read as one block where the area stands (its own lines in turn),
+// so content scrolled under a fixed bar is read before the bar, not after it.
+void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rtl, const QWidget* within = nullptr) {
     struct Placed {
         QWidget* w;
         QRect r;
         bool holder;
+        const QAbstractScrollArea* area;
+        QList<QWidget*> held;
     };
     std::vector<Placed> placed;
-    for (QWidget* w : stops) placed.push_back({w, accessibleLineRect(w, scope, stops), accessibleHoldsStops(w, stops)});
+    for (QWidget* w : stops) {
+        if (const QAbstractScrollArea* area = accessibleScrolledIn(w, within ? within : scope)) {
+            auto block = std::find_if(placed.begin(), placed.end(), [area](const Placed& p) { return p.area == area; });
+            if (block != placed.end()) {
+                block->held << w;
+            } else {
+                const QWidget* view = area->viewport();
+                placed.push_back({nullptr, QRect(view->mapTo(scope, QPoint(0, 0)), view->size()), false, area, {w}});
+            }
+            continue;
+        }
+        placed.push_back({w, accessibleLineRect(w, scope, stops), accessibleHoldsStops(w, stops), nullptr, {}});
+    }
+    for (Placed& p : placed)
+        if (p.area) accessibleSortByLines(p.held, scope, rtl, p.area);
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.r.top() < b.r.top(); });
     std::vector<std::vector<Placed>> lines;
     QRect line;
@@ -571,8 +599,23 @@ void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rt
         std::stable_sort(l.begin(), l.end(), [rtl](const Placed& a, const Placed& b) {
             return rtl ? a.r.center().x() > b.r.center().x() : a.r.center().x() < b.r.center().x();
         });
-        for (const Placed& p : l) stops << p.w;
+        for (const Placed& p : l) {
+            if (p.area) stops << p.held;
+            else stops << p.w;
+        }
     }
+}
+
+// Where `a` stands when read beside `b`: inside scrolled content that does not hold `b`, where
+// the scroll area's view stands.
+QRect accessiblePlaceBeside(const QWidget* a, const QWidget* b, const QWidget* root, const QList<QWidget*>& stops) {
+    const QAbstractScrollArea* outer = nullptr;
+    for (const QWidget* p = a->parentWidget(); p && p != root; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(a) && !area->viewport()->isAncestorOf(b))
+            outer = area;
+    if (!outer) return accessibleLineRect(a, root, stops);
+    const QWidget* view = outer->viewport();
+    return QRect(view->mapTo(root, QPoint(0, 0)), view->size());
 }
 }  // namespace
 
@@ -665,6 +708,10 @@ protected:
         QWidget* next = order[(at + (back ? n - 1 : 1)) % n];
         if (next == order[at] && order[at] == w) return true;
         next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        // Scrolled into sight, as Qt's own Tab does in a scroll area: never a control out of view.
+        for (QWidget* p = next->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(next))
+                area->ensureWidgetVisible(next);
         return true;
     }
 
@@ -838,7 +885,7 @@ std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
     for (qsizetype k = 1; k < trip.size(); ++k) {
         QWidget* previous = trip[(first + k - 1) % trip.size()];
         QWidget* w = trip[(first + k) % trip.size()];
-        if (accessibleGoesBack(accessibleLineRect(previous, root, trip), accessibleLineRect(w, root, trip), rtl))
+        if (accessibleGoesBack(accessiblePlaceBeside(previous, w, root, trip), accessiblePlaceBeside(w, previous, root, trip), rtl))
             add(w, AccessibilityFinding::Problem::readingOrder);
     }
     return out;

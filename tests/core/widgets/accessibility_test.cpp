@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -326,6 +327,48 @@ TEST(ModalOverlayFocus, ASheetTakesTheKeyboardKeepsItAndGivesItBack) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     a11ySettle();
     EXPECT_TRUE(opener->hasFocus()) << "closed, the keyboard is back where it was";
+}
+
+// Beside a list pane, a sheet whose opener has gone meanwhile (a main button whose step is
+// done) gives the keyboard to its own pane's first control, never on the way to the list's.
+TEST(ModalOverlayFocus, WhatHadTheKeyboardGoneItGoesToTheSheetsPaneNotTheOneBeside) {
+    installAppStyle();
+    std::vector<QWidget*> focused;  // outlives the window, whose end still moves the keyboard
+    QWidget window;
+    window.setLayoutDirection(Qt::LeftToRight);
+    window.resize(800, 500);
+    auto* row = new QHBoxLayout(&window);
+    auto* list = new QWidget;
+    auto* page = new QWidget;
+    for (QWidget* pane : {list, page}) {
+        pane->setProperty(kContentPaneProperty, true);
+        row->addWidget(pane);
+    }
+    auto* listButton = new QPushButton(QStringLiteral("Vault"), list);
+    auto* pageCol = new QVBoxLayout(page);
+    auto* back = new QPushButton(QStringLiteral("Back"));
+    auto* pay = new QPushButton(QStringLiteral("Pay"));
+    pageCol->addWidget(back);
+    pageCol->addWidget(pay);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    pay->setFocus();
+    a11ySettle();
+    // Qt's own chain goes from the page's last control to the list.
+    QWidget::setTabOrder(pay, listButton);
+
+    auto* overlay = new ModalOverlay(pay, ModalOverlay::Placement::bottom, QColor(0, 0, 0, 120));
+    auto* panel = new QWidget;
+    (new QVBoxLayout(panel))->addWidget(new QPushButton(QStringLiteral("Authorize")));
+    overlay->setPanel(panel);
+    overlay->open();
+    a11ySettle();
+    pay->hide();  // paid: the page has no main button now
+    QObject::connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) { focused.push_back(now); });
+    overlay->close(QVariant(true));
+    a11ySettle();
+    EXPECT_EQ(QApplication::focusWidget(), back);
+    EXPECT_TRUE(std::find(focused.begin(), focused.end(), listButton) == focused.end()) << "the list's button was announced on the way";
 }
 
 TEST(AccessibleNames, EnterPressesAFocusedButtonOnAThemedPage) {
