@@ -133,6 +133,18 @@ bool accessibleGoesBack(const QRect& a, const QRect& b, bool rtl) {
 }
 
 QString accessibleFindingPath(const QWidget* w, const QWidget* root);
+
+// Where `a` stands when read beside `b`: inside scrolled content that does not hold `b`, where
+// the scroll area's view stands.
+QRect accessiblePlaceBeside(const QWidget* a, const QWidget* b, const QWidget* root, const QList<QWidget*>& stops) {
+    const QAbstractScrollArea* outer = nullptr;
+    for (const QWidget* p = a->parentWidget(); p && p != root; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(a) && !area->viewport()->isAncestorOf(b))
+            outer = area;
+    if (!outer) return accessibleLineRect(a, root, stops);
+    const QWidget* view = outer->viewport();
+    return QRect(view->mapTo(root, QPoint(0, 0)), view->size());
+}
 }  // namespace
 
 std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
@@ -184,17 +196,25 @@ std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && accessibleChoiceInGroup(w) && !b->isChecked()) continue;
         trip << w;
     }
-    qsizetype first = 0;
-    for (qsizetype i = 1; i < trip.size(); ++i) {
-        const QRect a = accessibleLineRect(trip[first], root, trip), b = accessibleLineRect(trip[i], root, trip);
-        const bool earlier = accessibleSameLine(a, b) ? (rtl ? b.center().x() > a.center().x() : b.center().x() < a.center().x())
-                                                      : b.top() < a.top();
-        if (earlier) first = i;
+    // The trip starts where the reading does: side-by-side panes are read one after the other,
+    // so at the first pane's first stop, wherever a scrolled pane beside it puts its own.
+    qsizetype first = -1;
+    for (QWidget* s : accessibleReadingStops(root))
+        if ((first = trip.indexOf(s)) >= 0) break;
+    if (first < 0) {
+        // A page that keeps its own order: its top stop at the reading start.
+        first = 0;
+        for (qsizetype i = 1; i < trip.size(); ++i) {
+            const QRect a = accessibleLineRect(trip[first], root, trip), b = accessibleLineRect(trip[i], root, trip);
+            const bool earlier = accessibleSameLine(a, b) ? (rtl ? b.center().x() > a.center().x() : b.center().x() < a.center().x())
+                                                          : b.top() < a.top();
+            if (earlier) first = i;
+        }
     }
     for (qsizetype k = 1; k < trip.size(); ++k) {
         QWidget* previous = trip[(first + k - 1) % trip.size()];
         QWidget* w = trip[(first + k) % trip.size()];
-        if (accessibleGoesBack(accessibleLineRect(previous, root, trip), accessibleLineRect(w, root, trip), rtl))
+        if (accessibleGoesBack(accessiblePlaceBeside(previous, w, root, trip), accessiblePlaceBeside(w, previous, root, trip), rtl))
             add(w, AccessibilityFinding::Problem::readingOrder);
     }
     return out;

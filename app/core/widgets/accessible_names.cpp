@@ -18,6 +18,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -419,6 +420,9 @@ bool isCovered(const QWidget* w) {
     if (auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect()); fade && fade->isEnabled() && fade->opacity() < 0.05)
         return true;
     const QWidget* parent = w->parentWidget();
+    // Placed wholly outside its parent (a paged feed's neighbour page, a panel slid away): not
+    // drawn, so not there.
+    if (!parent->size().isEmpty() && !w->size().isEmpty() && !parent->rect().intersects(w->geometry())) return true;
     const QObjectList& siblings = parent->children();
     for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
         auto* s = qobject_cast<const QWidget*>(siblings[i]);
@@ -493,24 +497,59 @@ bool accessibleLandable(const QWidget* w, const QWidget* scope) {
     return true;
 }
 
+// The outermost scroll area between `within` and `w` whose scrolled content holds `w`; null
+// when none.
+const QAbstractScrollArea* accessibleScrolledIn(const QWidget* w, const QWidget* within) {
+    const QAbstractScrollArea* out = nullptr;
+    for (const QWidget* p = w->parentWidget(); p && p != within; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(w)) out = area;
+    return out;
+}
+
 // `stops` in reading order: line by line from the top, each line along the reading direction.
-void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rtl) {
+// What a scroll area holds is read as one block where the area stands (its own lines in turn),
+// so content scrolled under a fixed bar is read before the bar, not after it.
+void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rtl, const QWidget* within = nullptr) {
     struct Placed {
         QWidget* w;
         QRect r;
+        bool holder;
+        const QAbstractScrollArea* area;
+        QList<QWidget*> held;
     };
     std::vector<Placed> placed;
-    for (QWidget* w : stops) placed.push_back({w, accessibleLineRect(w, scope, stops)});
+    for (QWidget* w : stops) {
+        if (const QAbstractScrollArea* area = accessibleScrolledIn(w, within ? within : scope)) {
+            auto block = std::find_if(placed.begin(), placed.end(), [area](const Placed& p) { return p.area == area; });
+            if (block != placed.end()) {
+                block->held << w;
+            } else {
+                const QWidget* view = area->viewport();
+                placed.push_back({nullptr, QRect(view->mapTo(scope, QPoint(0, 0)), view->size()), false, area, {w}});
+            }
+            continue;
+        }
+        placed.push_back({w, accessibleLineRect(w, scope, stops), accessibleHoldsStops(w, stops), nullptr, {}});
+    }
+    for (Placed& p : placed)
+        if (p.area) accessibleSortByLines(p.held, scope, rtl, p.area);
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.r.top() < b.r.top(); });
     std::vector<std::vector<Placed>> lines;
     QRect line;
+    bool lineOfHolders = false;
     for (const Placed& p : placed) {
-        // On the line when its middle is within the line's first control.
+        // On the line when its middle is within the line's first control; a holder's corner
+        // gives the line no height, so the first control it holds does.
         if (!lines.empty() && accessibleSameLine(line, p.r)) {
             lines.back().push_back(p);
+            if (lineOfHolders && !p.holder) {
+                line = p.r;
+                lineOfHolders = false;
+            }
         } else {
             lines.push_back({p});
             line = p.r;
+            lineOfHolders = p.holder;
         }
     }
     stops.clear();
@@ -518,14 +557,15 @@ void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rt
         std::stable_sort(l.begin(), l.end(), [rtl](const Placed& a, const Placed& b) {
             return rtl ? a.r.center().x() > b.r.center().x() : a.r.center().x() < b.r.center().x();
         });
-        for (const Placed& p : l) stops << p.w;
+        for (const Placed& p : l) {
+            if (p.area) stops << p.held;
+            else stops << p.w;
+        }
     }
 }
+
 }  // namespace
 
-namespace {
-QList<QWidget*> accessibleReadingStops(QWidget* scope);
-}  // namespace
 
 void a11y::arrangeTabOrder(QWidget* scope) {
     const QList<QWidget*> order = accessibleReadingStops(scope);
@@ -533,7 +573,6 @@ void a11y::arrangeTabOrder(QWidget* scope) {
         if (order[i - 1]->nextInFocusChain() != order[i]) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-namespace {
 // The stops under `scope` in reading order; none when it keeps its own order.
 QList<QWidget*> accessibleReadingStops(QWidget* scope) {
     if (!scope || scope->property("keepsTabOrder").toBool()) return {};
@@ -575,7 +614,6 @@ QList<QWidget*> accessibleReadingStops(QWidget* scope) {
     order << below;
     return order;
 }
-}  // namespace
 
 namespace {
 // Before Qt moves the keyboard by Tab, the stops of the surface it moves in are put in
@@ -612,6 +650,10 @@ protected:
         QWidget* next = order[(at + (back ? n - 1 : 1)) % n];
         if (next == order[at] && order[at] == w) return true;
         next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        // Scrolled into sight, as Qt's own Tab does in a scroll area: never a control out of view.
+        for (QWidget* p = next->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(next))
+                area->ensureWidgetVisible(next);
         return true;
     }
 

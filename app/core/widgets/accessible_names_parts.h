@@ -59,14 +59,24 @@ inline bool accessibleSameLine(const QRect& a, const QRect& b) {
     return (b.center().y() >= a.top() && b.center().y() <= a.bottom()) || (a.center().y() >= b.top() && a.center().y() <= b.bottom());
 }
 
-// Where a stop stands for reading order: its place, or only its top edge when it holds other
-// stops (a list and the buttons over its rows, a sheet and its fields), so a tall holder does
-// not draw everything beside it onto one line.
+// Whether `w` holds other stops (a list and the buttons over its rows, a sheet and its fields).
+inline bool accessibleHoldsStops(const QWidget* w, const QList<QWidget*>& stops) {
+    for (const QWidget* s : stops)
+        if (s != w && w->isAncestorOf(s)) return true;
+    return false;
+}
+
+// Where a stop stands for reading order: its place, or for a holder only the corner where its
+// reading starts, so a tall holder does not draw everything beside it onto one line and is
+// read before what it holds.
 inline QRect accessibleLineRect(const QWidget* w, const QWidget* scope, const QList<QWidget*>& stops) {
     const QRect r(w->mapTo(scope, QPoint(0, 0)), w->size());
-    for (const QWidget* s : stops)
-        if (s != w && w->isAncestorOf(s)) return QRect(r.left(), r.top(), r.width(), 1);
-    return r;
+    if (!accessibleHoldsStops(w, stops)) return r;
+    return QRect(scope->layoutDirection() == Qt::RightToLeft ? r.right() : r.left(), r.top(), 1, 1);
 }
 
 }  // namespace
+
+// The stops under `scope` in reading order; none when it keeps its own order.
+QList<QWidget*> accessibleReadingStops(QWidget* scope);
+

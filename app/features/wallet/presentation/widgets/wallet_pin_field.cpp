@@ -5,6 +5,8 @@
 
 WalletPinField::WalletPinField(const QString& hint, QWidget* parent) : QLineEdit(parent) {
     setPlaceholderText(hint);
+    // The hint is the field's label; the nearest text above is the sheet's subtitle.
+    setAccessibleName(hint);
     setEchoMode(QLineEdit::Password);
     setAlignment(Qt::AlignCenter);
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
