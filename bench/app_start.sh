@@ -41,5 +41,5 @@ echo "$all" | tr ' ' '\n' | grep . | awk -F/ '
         printf "median cpu:  bare %.1f ms, sign-in page %.1f ms, restored home %.1f ms\n", mc[0], mc[1], mc[2]
         printf "ratio to the bare window (wall): sign-in page %.2f, restored home %.2f\n", mw[1] / mw[0], mw[2] / mw[0]
         printf "ratio to the bare window (cpu):  sign-in page %.2f, restored home %.2f\n", mc[1] / mc[0], mc[2] / mc[0]
-        printf "median of the runs' cpu ratios:  sign-in page %.2f, restored home %.2f\n", median(r, 1, n[1]), median(r, 2, n[2])
+        printf "median of per-run cpu ratios:   sign-in page %.2f, restored home %.2f\n", median(r, 1, n[1]), median(r, 2, n[2])
     }'
