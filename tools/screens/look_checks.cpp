@@ -26,6 +26,7 @@
 #include <cmath>
 #include <optional>
 #include <map>
+#include <vector>
 
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
@@ -354,6 +355,62 @@ bool strayLatin(const QString& text) {
     return false;
 }
 
+// An amount of money in Arabic wording that is not one left-to-right isolate (LRI ... PDI):
+// the bidi algorithm then sends its sign or its currency word to the other side of the digits
+// ("1,500.00-"). Text inside isolates is left out before looking. And an Arabic word inside the
+// same left-to-right isolate as a number: the number joins the word's run and is drawn on its
+// far side ("جنيه 1,500.00" shows the word right of the digits).
+const QRegularExpression& moneyPattern() {
+    static const QRegularExpression money(QStringLiteral(
+        "[0-9][0-9,]*\\.[0-9]{2}(?![0-9])|[0-9][0-9,.]*\\s*(?:ج\\.م|جنيه)|(?:ج\\.م|جنيه|EGP)\\s*[-−+]?[0-9]"));
+    return money;
+}
+
+// An Arabic money text in a widget forced to draw left to right: its currency word ends up
+// right of the digits, the side an Arabic reader meets first.
+bool moneyForcedLeftToRight(const QString& text) {
+    bool arabicLetter = false;
+    for (char32_t u : text.toUcs4()) arabicLetter = arabicLetter || isArabicLetter(u);
+    QString bare = text;
+    bare.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+    return arabicLetter && bare.contains(QRegularExpression(QStringLiteral("[0-9]"))) &&
+           (bare.contains(QStringLiteral("جنيه")) || bare.contains(QStringLiteral("ج.م")));
+}
+
+bool unisolatedMoney(const QString& text) {
+    QString outside;
+    bool arabicLetter = false;
+    struct Level {
+        bool ltr, arabic = false, digit = false;
+    };
+    std::vector<Level> levels;
+    bool mixedRun = false;
+    for (char32_t u : text.toUcs4()) {
+        if (u >= 0x2066 && u <= 0x2068) {
+            if (levels.empty()) outside.append(QChar(0xFFFC));
+            levels.push_back({u == 0x2066});
+            continue;
+        }
+        if (u == 0x2069) {
+            if (!levels.empty()) {
+                mixedRun = mixedRun || (levels.back().ltr && levels.back().arabic && levels.back().digit);
+                levels.pop_back();
+            }
+            continue;
+        }
+        if (!levels.empty()) {
+            levels.back().arabic = levels.back().arabic || isArabicLetter(u);
+            levels.back().digit = levels.back().digit || (u >= '0' && u <= '9');
+            continue;
+        }
+        arabicLetter = arabicLetter || isArabicLetter(u);
+        outside.append(QString::fromUcs4(&u, 1));
+    }
+    if (mixedRun) return true;
+    if (!arabicLetter) return false;
+    return outside.contains(moneyPattern());
+}
+
 bool isEditor(const QWidget* w) {
     if (qobject_cast<const QLineEdit*>(w)) return true;
     const QAbstractScrollArea* area = scrollAreaOfViewport(w);
@@ -528,6 +585,13 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             named = all.join(QLatin1Char(' '));
         }
         auto nameOf = [&](const Run& run) { return named.isEmpty() ? run.text : named; };
+        if (arabic && !content && !editor) {
+            const auto* appText = qobject_cast<const AppText*>(w);
+            const QString logical = appText ? appText->text() : widgetText(w);
+            const bool forcedLtr = w->layoutDirection() == Qt::LeftToRight && page->layoutDirection() == Qt::RightToLeft;
+            if (unisolatedMoney(logical) || (forcedLtr && moneyForcedLeftToRight(logical)))
+                found.insert(finding(QStringLiteral("bidi"), w, logical));
+        }
         if (!content && !editor && !view && (qobject_cast<QLabel*>(w) || qobject_cast<AppText*>(w)) && isToken(named))
             found.insert(finding(QStringLiteral("token"), w, named));
         // A text drawn again just beside itself after is a drop shadow under that text: it

@@ -293,6 +293,43 @@ TEST_F(DealPageFlows, ALostAnswerSaysSoReloadsTheDealAndTheNextPressRepeatsTheKe
     EXPECT_EQ(ui.snacks.last(), QStringLiteral("Product accepted and the funds transferred to the seller"));
 }
 
+// A lost answer whose payment the deal shows made: the reload ends its key, and the page opened
+// later has nothing kept for it.
+TEST_F(DealPageFlows, ALostFundingTheReloadedDealShowsHeldEndsItsKey) {
+    authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("act-1"); };
+    deps.intents = std::make_shared<MoneyIntents>();
+    bool booked = false;
+    backend->on("POST", "/api/v1/trades/t 1/lock", [&](const FakeRequest&) {
+        booked = true;
+        return FakeReply::drop();
+    });
+    backend->on("GET", "/api/v1/trades/t 1", [&](const FakeRequest&) {
+        return FakeReply::json(200, QByteArray(R"({"data":{"id":"t 1","status":")") + (booked ? "Active" : "AwaitingFunding") +
+                                        R"(","my_role":"buyer","amount_minor":"15000","currency":"EGP"}})");
+    });
+    auto p = page();
+    ui.fundChoice = deal_page::FundChoice::escrow;
+    ui.confirmAnswers = {true};
+    ui.pin = QStringLiteral("123456");
+    runTask(p->chooseFundingSource());
+    EXPECT_EQ(ui.snacks.last(), moneyOutcomeUnknownText());
+    ASSERT_TRUE(booked);
+    EXPECT_EQ(p->trade()->status, TradeStatus::active);
+    EXPECT_FALSE(deps.intents->hasUnknown()) << "the deal shows the money held: the payment was made";
+
+    // A lost answer the deal does not show yet stays kept, until a later load shows it made.
+    booked = false;
+    backend->on("POST", "/api/v1/trades/t 1/confirm", [&](const FakeRequest&) { return FakeReply::drop(); });
+    ui.confirmAnswers = {true};
+    runTask(p->confirmProduct());
+    EXPECT_TRUE(deps.intents->hasUnknown());
+    backend->on("GET", "/api/v1/trades/t 1",
+                FakeReply::json(200, R"({"data":{"id":"t 1","status":"Completed","my_role":"buyer","amount_minor":"15000"}})"));
+    p.reset();
+    p = page();
+    EXPECT_FALSE(deps.intents->hasUnknown()) << "the page opened later finds the deal completed";
+}
+
 TEST_F(DealPageFlows, APageOpenedAgainAfterALostAnswerSendsTheSameKey) {
     authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("act-1"); };
     backend->on("GET", "/api/v1/trades/t 1",

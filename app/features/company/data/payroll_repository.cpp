@@ -5,7 +5,6 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/company/data/company_repository.h"
-#include "app/features/company/data/payroll_providers.h"
 
 namespace {
 
@@ -204,9 +203,4 @@ QCoro::Task<std::vector<PayrollInvitation>> ApiPayrollRepository::myInvitations(
     auto task = data(payrollRequest("GET", QStringLiteral("invitations")));
     const json::Object d = co_await std::move(task);
     co_return payrollList<PayrollInvitation>(d[u"invitations"]);
-}
-
-QCoro::Task<std::optional<PayrollSummary>> payrollSummaryOf(std::shared_ptr<PayrollRepository> repository, QString corporateId) {
-    auto task = repository->summary(std::move(corporateId));
-    co_return co_await std::move(task);
 }

@@ -43,7 +43,7 @@ QCoro::Task<std::vector<DualApprovalRequest>> ApiCompanyTreasuryRepository::fetc
     auto task = treasurySend(client_, [&] { return treasuryRequest("GET", companyId, QStringLiteral("/dual-approval")); });
     const json::Value payload = co_await std::move(task);
     std::vector<DualApprovalRequest> out;
-    for (const json::Object& o : company_read::rows(payload, "requests")) out.push_back(DualApprovalRequest::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(payload, {"requests", "items", "rows"}))) out.push_back(DualApprovalRequest::fromJson(o));
     co_return out;
 }
 
@@ -91,7 +91,7 @@ QCoro::Task<std::vector<CompanyAuditEntry>> ApiCompanyTreasuryRepository::fetchA
     });
     const json::Value payload = co_await std::move(task);
     std::vector<CompanyAuditEntry> out;
-    for (const json::Object& o : company_read::rows(payload, "entries")) out.push_back(CompanyAuditEntry::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(payload, {"entries", "items", "rows"}))) out.push_back(CompanyAuditEntry::fromJson(o));
     co_return out;
 }
 

@@ -36,6 +36,7 @@
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
 #include "app/features/trades/presentation/trades_presentation_providers.h"
 #include "app/features/trades/presentation/widgets/card_checkout_sheet.h"
