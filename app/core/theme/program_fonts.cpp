@@ -31,6 +31,14 @@ QByteArray shippedFacesOnly() {
     return xml;
 }
 
+// The file of a face the start read, for the icon font's file when that one is missing.
+QString aShippedFace() {
+    FcFontSet* faces = FcConfigGetFonts(nullptr, FcSetSystem);
+    FcChar8* file = nullptr;
+    if (!faces || faces->nfont == 0 || FcPatternGetString(faces->fonts[0], FC_FILE, 0, &file) != FcResultMatch) return {};
+    return QString::fromLocal8Bit(reinterpret_cast<const char*>(file));
+}
+
 }  // namespace
 
 void startWithShippedFaces() {
@@ -51,6 +59,7 @@ void startWithShippedFaces() {
 void addSystemFonts() {
     if (!limited) return;
     limited = false;
+    const QString shipped = aShippedFace();
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return;
     const bool current = FcConfigSetCurrent(config);
@@ -59,7 +68,8 @@ void addSystemFonts() {
     ++generation;
     // Qt reads fontconfig's list only when its database is new or dropped; removing an
     // application font is the public way to drop it (and the font engines made so far).
-    const int id = QFontDatabase::addApplicationFont(symbols::fontFile());
+    int id = QFontDatabase::addApplicationFont(symbols::fontFile());
+    if (id < 0 && !shipped.isEmpty()) id = QFontDatabase::addApplicationFont(shipped);
     if (id >= 0) QFontDatabase::removeApplicationFont(id);
 }
 
