@@ -295,6 +295,8 @@ LinkProductRow::LinkProductRow(std::shared_ptr<ImageCache> images, std::function
     texts->setSpacing(2);
     title_ = live_ui::label(QString(), 14, true, this);
     title_->setWordWrap(false);
+    // The title is elided to the room it is given: its own length must not widen the row.
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title_);
     line_ = live_ui::label(QString(), 12, false, this);
     texts->addWidget(line_);
@@ -353,8 +355,11 @@ void LinkProductRow::setProduct(const std::optional<MerchantProduct>& product, b
 
 void LinkProductRow::elideTitle() {
     if (!product_) return;
-    // The room the layout leaves the title, once laid out; a first guess before that.
-    const int room = title_->width() > 40 ? title_->width() : std::max(120, width() - 140);
+    // The room the row leaves the title beside the picture and the remove button (the title's
+    // own width is laid out after the row's, so it would be the last width's).
+    const QMargins m = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    const int room = std::max(40, width() - m.left() - m.right() - thumb_->width() - clearButton_->sizeHint().width() - 2 * spacing);
     title_->setText(title_->fontMetrics().elidedText(product_->title, Qt::ElideRight, room));
 }
 

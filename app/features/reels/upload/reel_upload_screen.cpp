@@ -28,6 +28,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/features/reels/upload/link_product_sheet.h"
 #include "app/features/reels/upload/reel_sound_widgets.h"
+#include "app/features/reels/upload/trim_range.h"
 #include "app/platform/camera_capture.h"
 #include "app/platform/dialog_await.h"
 #include "app/platform/file_picker.h"
@@ -77,6 +78,11 @@ QPushButton* upButton(const QString& id, const QString& text, bool filled, QWidg
 QSlider* upSlider(const QString& id, QWidget* parent) {
     auto* s = new QSlider(Qt::Horizontal, parent);
     s->setObjectName(id);
+    // The trim range's look: a grey groove, gold up to a round gold handle.
+    s->setStyleSheet(QStringLiteral("QSlider::groove:horizontal{background:#4A4550;height:4px;border-radius:2px;}"
+                                    "QSlider::sub-page:horizontal{background:#D9B45A;border-radius:2px;}"
+                                    "QSlider::handle:horizontal{background:#D9B45A;border:2px solid #1B1206;width:16px;margin:-8px 0;border-radius:10px;}"
+                                    "QSlider::handle:horizontal:focus{border:2px solid #FFFFFF;}"));
     return s;
 }
 
@@ -249,16 +255,14 @@ void ReelUploadScreen::build() {
     e->addWidget(upLabel(upTr("تحرير المقطع", "Edit the clip"), 15, true, "#FFFFFF", editor_));
     trimText_ = upLabel({}, 13, false, "#FFFFFF", editor_);
     e->addWidget(trimText_);
-    auto* trim = new QWidget(editor_);
+    auto* trim = new TrimRange(editor_);
     trim->setObjectName(QStringLiteral("reel_editor_trim"));
-    auto* trimRow = new QHBoxLayout(trim);
-    trimRow->setContentsMargins(0, 0, 0, 0);
-    trimStart_ = upSlider(QStringLiteral("reel_editor_trim_start"), trim);
-    trimEnd_ = upSlider(QStringLiteral("reel_editor_trim_end"), trim);
+    trimStart_ = trim->start();
+    trimEnd_ = trim->end();
+    trimStart_->setObjectName(QStringLiteral("reel_editor_trim_start"));
+    trimEnd_->setObjectName(QStringLiteral("reel_editor_trim_end"));
     trimStart_->setAccessibleName(upTr("بداية المقطع", "Clip start"));
     trimEnd_->setAccessibleName(upTr("نهاية المقطع", "Clip end"));
-    trimRow->addWidget(trimStart_);
-    trimRow->addWidget(trimEnd_);
     const auto onTrim = [this] {
         flow_->setTrim(trimStart_->value(), trimEnd_->value());
         rebuild();  // a refused move snaps back
@@ -630,13 +634,9 @@ void ReelUploadScreen::rebuild() {
     if (flow_->showsClipEditor()) {
         const qint64 end = s.trimEnd > 0 ? s.trimEnd : s.videoSeconds;
         trimText_->setText(upTr("قصّ: من %1 إلى %2", "Trim: %1 to %2").arg(reelMmss(s.trimStart), reelMmss(end)));
-        for (QSlider* sl : {trimStart_, trimEnd_}) {
-            const bool b = sl->blockSignals(true);
-            sl->setRange(0, int(s.videoSeconds));
-            sl->blockSignals(b);
-        }
-        upSetSilently(trimStart_, int(s.trimStart));
-        upSetSilently(trimEnd_, int(end));
+        auto* range = qobject_cast<TrimRange*>(trimStart_->parentWidget());
+        range->setRange(0, int(s.videoSeconds));
+        range->setValues(int(s.trimStart), int(end));
         const bool b = cover_->blockSignals(true);
         cover_->setRange(0, int(s.videoSeconds * 1000));
         cover_->setValue(int(std::clamp<qint64>(s.coverMs.value_or(0), 0, s.videoSeconds * 1000)));

@@ -26,6 +26,7 @@ QCoro::Task<std::vector<DomainWorkspace>> HttpWorkspaceRepository::fetchMine() {
 }
 
 std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
+    // Every sample workspace wears the brand's gold: the program looks like one product whichever is open.
     DomainWorkspace store;
     store.domainType = QStringLiteral("MERCHANT");
     store.titleAr = QStringLiteral("متجري");
@@ -75,7 +76,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     cash.titleEn = QStringLiteral("Cash point");
     cash.subtitleAr = QStringLiteral("إيداع وسحب لعملائك، ورديّاتك ودفترك.");
     cash.subtitleEn = QStringLiteral("Deposits and withdrawals for your customers, shifts and book.");
-    cash.accentColor = QStringLiteral("#4DD2B5");
+    cash.accentColor = QStringLiteral("#C9A227");
     cash.icon = QStringLiteral("cash");
     cash.nav = {
         workspaceSampleItem("ccash.home", QStringLiteral("النقطة"), QStringLiteral("Point"), "cash"),
@@ -101,7 +102,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     company.titleEn = QStringLiteral("My company");
     company.subtitleAr = QStringLiteral("الخزينة والفريق وصفقات المورّدين.");
     company.subtitleEn = QStringLiteral("Treasury, team and supplier deals.");
-    company.accentColor = QStringLiteral("#7A9CC6");
+    company.accentColor = QStringLiteral("#C9A227");
     company.icon = QStringLiteral("business");
     company.nav = {
         workspaceSampleItem("company.home", QStringLiteral("النظرة العامة"), QStringLiteral("Overview"), "business"),
@@ -122,7 +123,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     freelancer.titleEn = QStringLiteral("My freelance work");
     freelancer.subtitleAr = QStringLiteral("عروض الأسعار وخدماتك وملفّك.");
     freelancer.subtitleEn = QStringLiteral("Quotes, your services and your profile.");
-    freelancer.accentColor = QStringLiteral("#9C7BD6");
+    freelancer.accentColor = QStringLiteral("#C9A227");
     freelancer.icon = QStringLiteral("briefcase");
     freelancer.nav = {
         workspaceSampleItem("freelancer.quotes", QStringLiteral("عروضي"), QStringLiteral("My quotes"), "description"),
@@ -140,7 +141,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     expert.titleEn = QStringLiteral("Expert");
     expert.subtitleAr = QStringLiteral("طلبات الفحص وتقاريرك وأسعارك.");
     expert.subtitleEn = QStringLiteral("Inspection requests, your reports and prices.");
-    expert.accentColor = QStringLiteral("#D4B074");
+    expert.accentColor = QStringLiteral("#C9A227");
     expert.icon = QStringLiteral("verified");
     expert.nav = {
         workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "fact_check"),
@@ -157,7 +158,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     arbitrator.titleEn = QStringLiteral("Arbitration");
     arbitrator.subtitleAr = QStringLiteral("قضايا معروضة عليك، وملفاتها وتوصياتك.");
     arbitrator.subtitleEn = QStringLiteral("Cases offered to you, their files and your recommendations.");
-    arbitrator.accentColor = QStringLiteral("#B58CD9");
+    arbitrator.accentColor = QStringLiteral("#C9A227");
     arbitrator.icon = QStringLiteral("gavel");
     arbitrator.nav = {
         workspaceSampleItem("arbitrator.offers", QStringLiteral("معروضة عليّ"), QStringLiteral("Offered"), "inbox"),
@@ -170,7 +171,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     marketer.titleEn = QStringLiteral("Marketing");
     marketer.subtitleAr = QStringLiteral("روابطك وقنواتك وأرباحك.");
     marketer.subtitleEn = QStringLiteral("Your links, channels and earnings.");
-    marketer.accentColor = QStringLiteral("#D98C4A");
+    marketer.accentColor = QStringLiteral("#C9A227");
     marketer.icon = QStringLiteral("campaign");
     marketer.nav = {
         workspaceSampleItem("marketer.board", QStringLiteral("الفرص"), QStringLiteral("Opportunities"), "search"),
@@ -185,7 +186,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     carrier.titleEn = QStringLiteral("Shipping");
     carrier.subtitleAr = QStringLiteral("طلبات الشحن وشحناتك وعروضك.");
     carrier.subtitleEn = QStringLiteral("Shipment requests, your shipments and your quotes.");
-    carrier.accentColor = QStringLiteral("#5AA9E6");
+    carrier.accentColor = QStringLiteral("#C9A227");
     carrier.icon = QStringLiteral("truck");
     carrier.nav = {
         workspaceSampleItem("shipping.board", QStringLiteral("الشحنات المتاحة"), QStringLiteral("Available shipments"), "truck"),
