@@ -38,6 +38,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/still_motion.h"
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
 #include "app/features/reels/members/data/reel_comments_repository.h"
 #include "app/platform/network_video_player.h"
@@ -52,6 +53,19 @@ namespace {
 // Lets a page finish what it started (sample answers, posted rebuilds, deferred deletes)
 // before it is photographed, so a picture does not depend on how fast the machine is.
 void settle(QWidget* page) {
+    // The window is the active one before it is taken: a focused control shows its ring in
+    // every run, not only when the platform's activation came in time.
+    QWidget* window = page->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isActiveWindow() && waited.elapsed() < 500) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
     for (int round = 0; round < 3; ++round) {
         QEventLoop loop;
         QTimer::singleShot(15, &loop, &QEventLoop::quit);
@@ -197,6 +211,8 @@ int main(int argc, char** argv) {
     // A row reads "Yesterday", a clock time or a countdown by the moment it is drawn: every
     // picture is taken at noon of one fixed day.
     useFixedClock();
+    // A spinner stands at its first turn: its angle would be the machine's speed.
+    still_motion::set(true);
     // A profile of its own for each run: what a scene sends or stores (a chat message, a chosen
     // section) would otherwise show in the next run's pictures.
     QTemporaryDir profile;

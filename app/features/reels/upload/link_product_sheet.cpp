@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -355,17 +357,22 @@ void LinkProductRow::setProduct(const std::optional<MerchantProduct>& product, b
 
 void LinkProductRow::elideTitle() {
     if (!product_) return;
-    // The room the row leaves the title beside the picture and the remove button (the title's
-    // own width is laid out after the row's, so it would be the last width's).
+    // The room the layout gave the title; before the first layout, what the row leaves beside
+    // the picture and the remove button.
     const QMargins m = layout()->contentsMargins();
-    const int spacing = layout()->spacing();
-    const int room = std::max(40, width() - m.left() - m.right() - thumb_->width() - clearButton_->sizeHint().width() - 2 * spacing);
+    const int guess = width() - m.left() - m.right() - thumb_->width() - clearButton_->sizeHint().width() - 2 * layout()->spacing();
+    const int room = std::max(40, title_->width() > 40 ? title_->contentsRect().width() : guess);
     title_->setText(title_->fontMetrics().elidedText(product_->title, Qt::ElideRight, room));
 }
 
 void LinkProductRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     elideTitle();
+    // The title is laid out after this: cut it again to the width it then has.
+    QPointer<LinkProductRow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->elideTitle();
+    });
 }
 
 void LinkProductRow::mouseReleaseEvent(QMouseEvent* event) {
