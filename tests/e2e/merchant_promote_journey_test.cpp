@@ -130,7 +130,7 @@ TEST_F(MerchantProductPromoteJourney, AProductIsAdvertisedAskedForAndClippedFrom
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/merchant/notifications")));
     leaveByArrow(QStringLiteral("/home"));
 
-    ASSERT_TRUE(tap(QStringLiteral("معرضي كما يراه المشتري")));
+    ASSERT_TRUE(tap(QStringLiteral("عين المشتري")));
     ASSERT_TRUE(me.sees(QStringLiteral("موقعك"), 8000));
     ASSERT_TRUE(find<QWidget>("sellerLocationSet"));
     leaveByAltArrow(QStringLiteral("/home"));

@@ -18,14 +18,15 @@ namespace {
 const char kScenePage[] = "desktopScenePage";
 }
 
-DesktopFrames::DesktopFrames(di::ProviderContainer& container)
+DesktopFrames::DesktopFrames(di::ProviderContainer& container, std::shared_ptr<di::ProviderContainer> listContainer)
     : container_(container),
+      listContainer_(std::move(listContainer)),
       // A location of no route: the shell shows the page, not its "pick a conversation" placeholder.
       router_(std::make_unique<AppRouter>(std::make_shared<RouteTable>(appRouteList(RouteGroups{})), AppRouter::Redirect{},
                                           QStringLiteral("/scene"))) {
     // The list beside every page shows the conversations, whatever section a scene or an earlier
     // run left chosen in the stored settings.
-    auto chosen = container_.read(chatSectionProvider.notifier)->choose(ChatSection::chats);
+    auto chosen = listContainer_->read(chatSectionProvider.notifier)->choose(ChatSection::chats);
     Q_UNUSED(chosen);
 }
 
@@ -49,7 +50,14 @@ QWidget* DesktopFrames::frame(QWidget* page, bool signedIn) {
     OvaloDesktopShell::Parts parts = OvaloDesktopShell::partsFrom(screens);
     const auto build = parts.listPage;
     parts.listPage = [this, build] {
-        if (!list_) list_ = build();
+        if (!list_) {
+            list_ = new QWidget;
+            list_->setObjectName(QStringLiteral("desktopListPane"));
+            di::ProviderScope::attach(list_, listContainer_.get());
+            auto* layout = new QVBoxLayout(list_);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(build());
+        }
         return list_.data();
     };
     auto* shell = new OvaloDesktopShell(router_.get(), child, parts, window);

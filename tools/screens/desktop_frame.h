@@ -14,13 +14,15 @@ class ProviderContainer;
 // The window as a user sees it at its default size: the two-pane shell with the conversation
 // list on the reading start beside the page, or, before sign-in, the page centred. A scene that
 // is a lone sheet rises from the bottom of the page's pane over an empty page, as a sheet
-// opened there does. One per language's container: the conversation list is built once and
-// lent to each window.
+// opened there does. One per language's container: the conversation list is built once, from a
+// container of its own that no scene writes to (a message a scene sends, a conversation it
+// starts, would show beside every later scene, at the moment the run reached it), and lent to
+// each window.
 class DesktopFrames {
 public:
     static constexpr QSize windowSize{1180, 780};
 
-    explicit DesktopFrames(di::ProviderContainer& container);
+    DesktopFrames(di::ProviderContainer& container, std::shared_ptr<di::ProviderContainer> listContainer);
     ~DesktopFrames();
 
     // A window holding `page`, which it owns from now on; shown by the caller.
@@ -32,6 +34,7 @@ public:
 
 private:
     di::ProviderContainer& container_;
+    std::shared_ptr<di::ProviderContainer> listContainer_;
     std::unique_ptr<AppRouter> router_;
     QPointer<QWidget> list_;
 };

@@ -8,8 +8,6 @@
 // each of which must give its own finding and nothing else; --steady makes a picture that
 // differs from the one the last run left in the folder a finding (changed_since_last.txt
 // lists them in every run).
-#include <ctime>
-
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDateTime>
@@ -40,11 +38,13 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/still_motion.h"
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
 #include "app/features/reels/members/data/reel_comments_repository.h"
 #include "app/platform/network_video_player.h"
 #include "tools/screens/component_gallery.h"
 #include "tools/screens/desktop_frame.h"
+#include "tools/screens/fixed_clock.h"
 #include "tools/screens/look_checks.h"
 #include "tools/screens/planted_scenes.h"
 #include "tools/screens/scene_checks.h"
@@ -53,6 +53,19 @@ namespace {
 // Lets a page finish what it started (sample answers, posted rebuilds, deferred deletes)
 // before it is photographed, so a picture does not depend on how fast the machine is.
 void settle(QWidget* page) {
+    // The window is the active one before it is taken: a focused control shows its ring in
+    // every run, not only when the platform's activation came in time.
+    QWidget* window = page->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isActiveWindow() && waited.elapsed() < 500) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
     for (int round = 0; round < 3; ++round) {
         QEventLoop loop;
         QTimer::singleShot(15, &loop, &QEventLoop::quit);
@@ -191,26 +204,15 @@ std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> cont
     return shots;
 }
 
-// The samples are dated from the start of the run, so a row reads "Yesterday" or a clock time
-// by the moment the tool happens to run at. The pictures are taken on a local clock that reads
-// 12:00:00 when the run starts, so two runs of one day draw the same times.
-void clockAtNoon() {
-    const qint64 now = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay() / 1000;
-    qint64 offset = 12 * 3600 - now;  // local = UTC + offset, within a day either way
-    // POSIX zones count time west of UTC as positive.
-    const char sign = offset >= 0 ? '-' : '+';
-    offset = qAbs(offset);
-    const QByteArray zone = QByteArray("SCN") + sign + QByteArray::number(offset / 3600) + ':' +
-                            QByteArray::number(offset / 60 % 60).rightJustified(2, '0') + ':' +
-                            QByteArray::number(offset % 60).rightJustified(2, '0');
-    qputenv("TZ", zone);
-    tzset();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    clockAtNoon();
+    // A row reads "Yesterday", a clock time or a countdown by the moment it is drawn: every
+    // picture is taken at noon of one fixed day.
+    useFixedClock();
+    // A spinner stands at its first turn: its angle would be the machine's speed.
+    still_motion::set(true);
     // A profile of its own for each run: what a scene sends or stores (a chat message, a chosen
     // section) would otherwise show in the next run's pictures.
     QTemporaryDir profile;
@@ -253,8 +255,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     allowLatinWords(allowedLatinWords());
-    // The samples are dated from their world's start: at noon of today, a picture reads the same
-    // ("today", "yesterday") whatever the hour the tool runs.
+    // The samples are dated from their world's start: noon of the tool's fixed day.
     const auto noonWorld = [] {
         return sampleWorldProvider.overrideWithValue(
             std::make_shared<SampleWorld>(QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC()));
@@ -320,11 +321,14 @@ int main(int argc, char** argv) {
         // Each language's container shows that language from its first read: a stored
         // choice, or a controller still loading (which reads as Arabic), never switches it.
         const AppConfig config = AppConfig::developmentDefault();
-        std::vector<di::Override> overrides = composeModules(config, appModules()).overrides;
-        for (di::Override& o : fixedLocaleOverrides(lang)) overrides.push_back(std::move(o));
-        for (di::Override& o : ScenePage::sharedOverrides()) overrides.push_back(std::move(o));
-        auto container = std::make_shared<di::ProviderContainer>(std::move(overrides));
-        auto frames = std::make_shared<DesktopFrames>(*container);
+        const auto makeContainer = [&config, &lang] {
+            std::vector<di::Override> overrides = composeModules(config, appModules()).overrides;
+            for (di::Override& o : fixedLocaleOverrides(lang)) overrides.push_back(std::move(o));
+            for (di::Override& o : ScenePage::sharedOverrides()) overrides.push_back(std::move(o));
+            return std::make_shared<di::ProviderContainer>(std::move(overrides));
+        };
+        auto container = makeContainer();
+        auto frames = std::make_shared<DesktopFrames>(*container, makeContainer());
         std::vector<GalleryShot> shots;
         if (planted) {
             shots = plantedScenes(container, frames);

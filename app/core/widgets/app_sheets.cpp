@@ -1,9 +1,15 @@
 #include "app/core/widgets/app_sheets.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_icon_view.h"
@@ -11,12 +17,67 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
 
+namespace {
+// As tall as its content wants, not the few lines a scroll area offers by default.
+class SheetScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return widget() ? widget()->heightForWidth(width) : -1; }
+};
+
+// A sheet taller than the window has room for is cut at the window's bottom, its last fields
+// and buttons out of reach: its content then scrolls inside the sheet.
+class SheetFit : public QObject {
+public:
+    SheetFit(QWidget* panel, QWidget* content) : QObject(panel), panel_(panel), content_(content) { panel->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == panel_ && event->type() == QEvent::Resize && !wrapped_)
+            QMetaObject::invokeMethod(this, [this] { fit(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void fit() {
+        auto* layout = qobject_cast<QBoxLayout*>(panel_->layout());
+        if (wrapped_ || !content_ || !layout || content_->parentWidget() != panel_ || panel_->height() <= 0) return;
+        int need = content_->minimumSizeHint().height();
+        if (content_->hasHeightForWidth()) need = std::max(need, content_->heightForWidth(panel_->width()));
+        if (need <= panel_->height() + 1) return;
+        wrapped_ = true;
+        auto* scroll = new SheetScroll(panel_);
+        scroll->setObjectName(QStringLiteral("appBottomSheetScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        const bool fills = content_->autoFillBackground();
+        const bool hadFocus = content_->isAncestorOf(QApplication::focusWidget());
+        QWidget* focused = QApplication::focusWidget();
+        layout->removeWidget(content_);
+        scroll->setWidget(content_);
+        content_->setAutoFillBackground(fills);  // the scroll area paints its widget; the sheet's own colour shows
+        layout->addWidget(scroll);
+        scroll->show();
+        if (hadFocus && focused) focused->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget* panel_;
+    QPointer<QWidget> content_;
+    bool wrapped_ = false;
+};
+}  // namespace
+
 AppSheetPanel::AppSheetPanel(QWidget* content, const QColor& background, qreal topRadius, QWidget* parent)
     : QWidget(parent), background_(background), radius_(topRadius) {
     setObjectName(QStringLiteral("appBottomSheet"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    if (content) l->addWidget(content);
+    if (content) {
+        l->addWidget(content);
+        new SheetFit(this, content);
+    }
 }
 
 bool AppSheetPanel::hasHeightForWidth() const { return layout()->hasHeightForWidth(); }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "app/core/widgets/still_motion.h"
+
 AppSpinner::AppSpinner(const Look& look, QWidget* parent) : QWidget(parent), look_(look), timer_(new QTimer(this)) {
     setFixedSize(look.size, look.size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -16,7 +18,9 @@ AppSpinner::AppSpinner(const Look& look, QWidget* parent) : QWidget(parent), loo
 
 bool AppSpinner::turning() const { return timer_->isActive(); }
 
-void AppSpinner::showEvent(QShowEvent*) { timer_->start(); }
+void AppSpinner::showEvent(QShowEvent*) {
+    if (!still_motion::on()) timer_->start();
+}
 void AppSpinner::hideEvent(QHideEvent*) { timer_->stop(); }
 
 void AppSpinner::paintEvent(QPaintEvent*) {

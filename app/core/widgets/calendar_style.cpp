@@ -1,11 +1,45 @@
 #include "app/core/widgets/calendar_style.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
+#include <QPointer>
 #include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
 
 #include "app/core/l10n/qt_translations.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_palette.h"
+#include "app/core/widgets/app_symbols.h"
+
+namespace {
+// The month arrows in the program's own icons, in the ink the gold bar carries; each points
+// the way its month lies in the calendar's direction.
+void setMonthArrows(QCalendarWidget* calendar) {
+    const bool rtl = calendar->layoutDirection() == Qt::RightToLeft;
+    const QColor ink = QColor::fromRgba(BrandColors::onGold);
+    if (auto* prev = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+        prev->setIcon(symbols::icon(rtl ? u"chevron_right" : u"chevron_left", ink));
+    if (auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setIcon(symbols::icon(rtl ? u"chevron_left" : u"chevron_right", ink));
+}
+
+// Qt sets its own arrows again when the direction changes: ours follow right after.
+class MonthArrowKeeper : public QObject {
+public:
+    explicit MonthArrowKeeper(QCalendarWidget* calendar) : QObject(calendar) { calendar->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::StyleChange) {
+            QPointer<QCalendarWidget> calendar(static_cast<QCalendarWidget*>(watched));
+            QTimer::singleShot(0, this, [calendar] {
+                if (calendar) setMonthArrows(calendar);
+            });
+        }
+        return false;
+    }
+};
+}  // namespace
 
 void styleCalendar(QCalendarWidget* calendar) {
     if (!calendar) return;
@@ -21,6 +55,14 @@ void styleCalendar(QCalendarWidget* calendar) {
         calendar->setWeekdayTextFormat(d, workday);
     calendar->setWeekdayTextFormat(Qt::Friday, weekend);
     calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    // Today stands out from the other days: bold, in gold, underlined.
+    QTextCharFormat today;
+    today.setFontWeight(QFont::Bold);
+    today.setFontUnderline(true);
+    today.setForeground(QColor::fromRgba(BrandColors::gold));
+    calendar->setDateTextFormat(QDate::currentDate(), today);
+    setMonthArrows(calendar);
+    new MonthArrowKeeper(calendar);
 }
 
 QTimeEdit* createClockTimeEdit(QTime initial, QWidget* parent) {

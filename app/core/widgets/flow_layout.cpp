@@ -17,7 +17,8 @@ QSize FlowLayout::minimumSize() const {
     QSize size;
     for (QLayoutItem* item : items_)
         if (!item->isEmpty()) size = size.expandedTo(item->minimumSize());
-    return size;
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void FlowLayout::setGeometry(const QRect& rect) {
@@ -25,7 +26,10 @@ void FlowLayout::setGeometry(const QRect& rect) {
     arrange(rect, true);
 }
 
-int FlowLayout::arrange(const QRect& rect, bool apply) const {
+int FlowLayout::arrange(const QRect& outer, bool apply) const {
+    // The margins keep the rows off the holder's edges, as a box layout's do.
+    const QMargins m = contentsMargins();
+    const QRect rect = outer.marginsRemoved(m);
     const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
     int x = 0;
     int y = rect.y();
@@ -46,5 +50,5 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         x += hint.width() + gap_;
         lineHeight = std::max(lineHeight, hint.height());
     }
-    return y + lineHeight - rect.y();
+    return y + lineHeight - rect.y() + m.top() + m.bottom();
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/core/widgets/still_motion.h"
+
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/app_theme.h"
@@ -69,7 +71,7 @@ void GoldCtaButton::refresh() {
     setCursor(action_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(action_ ? Qt::StrongFocus : Qt::NoFocus);
     setProperty("inactive", !action_);  // shown dimmed: Tab passes it until it can act
-    if (loading_ && isVisible()) spin_->start();
+    if (loading_ && isVisible() && !still_motion::on()) spin_->start();
     else spin_->stop();
     update();
 }

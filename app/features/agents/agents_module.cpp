@@ -83,7 +83,7 @@ void addAgentsScenes(std::vector<ScreenScene>& out) {
                    }});
     // Opened by a link: no place header, and a place without reviews.
     out.push_back({QStringLiteral("agents_detail_by_link"), 420, 360, [](di::ProviderContainer& c) -> QWidget* {
-                       return new AgentDetailScreen(c, QStringLiteral("mock-place-2"), std::nullopt);
+                       return new AgentDetailScreen(c, QStringLiteral("mock-place-1"), std::nullopt);
                    }});
 }
 

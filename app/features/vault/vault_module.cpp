@@ -1,6 +1,7 @@
 #include "app/features/vault/vault_module.h"
 
 #include "app/core/bootstrap/container_scoped_page.h"
+#include "app/core/bootstrap/scene_page.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -122,6 +123,29 @@ std::shared_ptr<VaultRepository> vaultDevSample(std::shared_ptr<ProtectedStore> 
 
 // Vault pages sit inside the chat look, as in the window (so they are taken in both looks).
 QWidget* vaultScenePage(QWidget* content) { return ChatLookFrame::wrap(content); }
+
+// A link a friend shared, as its page shows: the sample repository's own page lists no papers.
+class SceneSharedVault : public MockVaultRepository {
+public:
+    QCoro::Task<VaultSharedPage> openShared(QString, std::optional<QString>) override {
+        VaultSharedPage p;
+        p.ownerName = tr2(QStringLiteral("سارة"), QStringLiteral("Sara"));
+        p.title = tr2(QStringLiteral(u"أوراق السيّارة"), QStringLiteral("Car papers"));
+        const auto paper = [](const QString& title, const char* type, qint64 size, const char* id) {
+            VaultSharedItem i;
+            i.title = title;
+            i.contentType = QString::fromLatin1(type);
+            i.byteSize = size;
+            i.viewUrl = QStringLiteral("mock-vault://shared/") + QString::fromLatin1(id);
+            i.downloadUrl = i.viewUrl;
+            return i;
+        };
+        p.items = {paper(tr2(QStringLiteral(u"رخصة السيّارة"), QStringLiteral("Car licence")), "application/pdf", 248000, "s-1"),
+                   paper(tr2(QStringLiteral(u"وثيقة التأمين"), QStringLiteral("Insurance policy")), "application/pdf", 412000, "s-2"),
+                   paper(tr2(QStringLiteral(u"صورة العدّاد"), QStringLiteral("Odometer photo")), "image/jpeg", 1830000, "s-3")};
+        co_return p;
+    }
+};
 
 // --- papers in and out: scenes ---
 QByteArray vaultIoSamplePicture() {
@@ -316,7 +340,12 @@ public:
                            return vaultScenePage(new VaultLinksScreen(c));
                        }});
         out.push_back({QStringLiteral("vault_shared"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
-                           return vaultScenePage(new VaultSharedScreen(c, QStringLiteral("mock1qzvtrpwkmnbxsl")));
+                           std::vector<di::Override> shared;
+                           shared.push_back(vaultRepositoryProvider.overrideWithValue(
+                               std::shared_ptr<VaultRepository>(std::make_shared<SceneSharedVault>())));
+                           return new ScenePage(std::move(shared), [](di::ProviderContainer& inner) -> QWidget* {
+                               return vaultScenePage(new VaultSharedScreen(inner, QStringLiteral("mock1qzvtrpwkmnbxsl")));
+                           });
                        }});
         // --- papers in and out ---
         out.push_back({QStringLiteral("vault_add_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {

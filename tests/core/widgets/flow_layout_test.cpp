@@ -59,3 +59,31 @@ TEST(FlowLayoutTest, AnItemWiderThanTheRowIsGivenTheRow) {
     EXPECT_LE(wide->geometry().right(), 119);
     EXPECT_EQ(hint->geometry().topLeft(), QPoint(0, wide->geometry().height() + 4)) << "the next item goes on the next row";
 }
+
+// The margins keep the rows off the holder's edges on both sides, and count in the height.
+TEST(FlowLayoutTest, RowsStayInsideTheMargins) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget host;
+        host.setLayoutDirection(direction);
+        auto* flow = new FlowLayout(&host, 8);
+        flow->setContentsMargins(16, 4, 16, 6);
+        std::vector<QWidget*> items;
+        for (int i = 0; i < 3; ++i) {
+            auto* w = new QWidget(&host);
+            w->setFixedSize(100, 20);
+            flow->addWidget(w);
+            items.push_back(w);
+        }
+        // 250 wide leaves 218 inside: two items a row.
+        flow->setGeometry(QRect(0, 0, 250, 100));
+        const bool rtl = direction == Qt::RightToLeft;
+        EXPECT_EQ(items[0]->geometry().topLeft(), rtl ? QPoint(134, 4) : QPoint(16, 4));
+        EXPECT_EQ(items[2]->geometry().topLeft(), rtl ? QPoint(134, 32) : QPoint(16, 32));
+        for (QWidget* w : items) {
+            EXPECT_GE(w->geometry().left(), 16);
+            EXPECT_LE(w->geometry().right(), 233);
+        }
+        EXPECT_EQ(flow->heightForWidth(250), 4 + 48 + 6);
+        EXPECT_EQ(flow->minimumSize(), QSize(132, 30));
+    }
+}

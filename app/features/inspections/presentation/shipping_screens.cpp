@@ -59,6 +59,7 @@ QCoro::Task<std::optional<QuoteTexts>> shippingQuoteDialog(QWidget* context, boo
                 e->setAccessibleName(label);
                 e->setValidator(new QRegularExpressionValidator(allowed, e));
                 e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+                e->setMinimumHeight(44);  // a field one can aim at, as tall as the sheet's buttons
                 col->addWidget(e);
                 return e;
             };
@@ -183,6 +184,7 @@ AttachSheet::AttachSheet(di::ProviderContainer& c, std::function<void()> close, 
     number_->setObjectName(QStringLiteral("attachTradeNumber"));
     number_->setAccessibleName(tr2(QStringLiteral("رقم الصفقة"), QStringLiteral("Deal number")));
     number_->setInputMethodHints(Qt::ImhUppercaseOnly);
+    number_->setMinimumHeight(44);
     col->addWidget(number_);
     isReturn_ = new QCheckBox(tr2(QStringLiteral("هذه شحنة إرجاع"), QStringLiteral("This is a return")), this);
     isReturn_->setObjectName(QStringLiteral("attachIsReturn"));

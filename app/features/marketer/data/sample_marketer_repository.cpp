@@ -118,8 +118,10 @@ SampleMarketerRepository::SampleMarketerRepository(QDateTime start) : start_(std
                       {QStringLiteral("pr-3"), QString::fromLatin1(kSampleBrassLampId)}};
     links_.push_back(sampleLink("ln-1", "mk7Qa2", "ACTIVE", 128, kSampleHandbagId));
     links_.push_back(sampleLink("ln-2", "mk9Zt4", "STOPPED", 37, "nile-1"));
-    linkProducts_ = {{QStringLiteral("ln-1"), QString::fromLatin1(kSampleHandbagId)}, {QStringLiteral("ln-2"), QStringLiteral("nile-1")}};
-    links_.push_back(sampleLink("ln-3", "mkW3x8", "ACTIVE", 5, nullptr));
+    links_.push_back(sampleLink("ln-3", "mkW3x8", "ACTIVE", 5, kSampleBrassLampId));
+    linkProducts_ = {{QStringLiteral("ln-1"), QString::fromLatin1(kSampleHandbagId)},
+                     {QStringLiteral("ln-2"), QStringLiteral("nile-1")},
+                     {QStringLiteral("ln-3"), QString::fromLatin1(kSampleBrassLampId)}};
     LinkChannel youtube;
     youtube.id = QStringLiteral("ch-1");
     youtube.channel = QStringLiteral("YOUTUBE");

@@ -154,8 +154,9 @@ protected:
             p.setFont(s);
             p.setPen(QColor(0x9A, 0x97, 0xA3));
             const QFontMetrics sm(s);
-            p.drawText(QRectF(0, circle.bottom() + 8 + fm.height(), width(), sm.height()), Qt::AlignCenter,
-                       sm.elidedText(deals, Qt::ElideRight, width()));
+            // The count and its words in two lines where one is too narrow: cut, the words said nothing.
+            p.drawText(QRectF(2, circle.bottom() + 8 + fm.height(), width() - 4, 2 * sm.height()),
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, deals);
         }
     }
 

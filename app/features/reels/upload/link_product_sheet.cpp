@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -295,6 +297,8 @@ LinkProductRow::LinkProductRow(std::shared_ptr<ImageCache> images, std::function
     texts->setSpacing(2);
     title_ = live_ui::label(QString(), 14, true, this);
     title_->setWordWrap(false);
+    // The title is elided to the room it is given: its own length must not widen the row.
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title_);
     line_ = live_ui::label(QString(), 12, false, this);
     texts->addWidget(line_);
@@ -353,14 +357,22 @@ void LinkProductRow::setProduct(const std::optional<MerchantProduct>& product, b
 
 void LinkProductRow::elideTitle() {
     if (!product_) return;
-    // The room the layout leaves the title, once laid out; a first guess before that.
-    const int room = title_->width() > 40 ? title_->width() : std::max(120, width() - 140);
+    // The room the layout gave the title; before the first layout, what the row leaves beside
+    // the picture and the remove button.
+    const QMargins m = layout()->contentsMargins();
+    const int guess = width() - m.left() - m.right() - thumb_->width() - clearButton_->sizeHint().width() - 2 * layout()->spacing();
+    const int room = std::max(40, title_->width() > 40 ? title_->contentsRect().width() : guess);
     title_->setText(title_->fontMetrics().elidedText(product_->title, Qt::ElideRight, room));
 }
 
 void LinkProductRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     elideTitle();
+    // The title is laid out after this: cut it again to the width it then has.
+    QPointer<LinkProductRow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->elideTitle();
+    });
 }
 
 void LinkProductRow::mouseReleaseEvent(QMouseEvent* event) {

@@ -81,6 +81,11 @@ inline QPushButton* upButton(const QString& id, const QString& text, bool filled
 inline QSlider* upSlider(const QString& id, QWidget* parent) {
     auto* s = new QSlider(Qt::Horizontal, parent);
     s->setObjectName(id);
+    // The trim range's look: a grey groove, gold up to a round gold handle.
+    s->setStyleSheet(QStringLiteral("QSlider::groove:horizontal{background:#4A4550;height:4px;border-radius:2px;}"
+                                    "QSlider::sub-page:horizontal{background:#D9B45A;border-radius:2px;}"
+                                    "QSlider::handle:horizontal{background:#D9B45A;border:2px solid #1B1206;width:16px;margin:-8px 0;border-radius:10px;}"
+                                    "QSlider::handle:horizontal:focus{border:2px solid #FFFFFF;}"));
     return s;
 }
 

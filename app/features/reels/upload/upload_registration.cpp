@@ -1,7 +1,10 @@
 #include "app/features/reels/upload/upload_registration.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QCoroSignal>
 #include <QPointer>
 #include <QScrollArea>
@@ -21,6 +24,30 @@
 #include "app/features/reels/upload/reel_sound_widgets.h"
 #include "app/features/reels/upload/reel_upload_screen.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
+
+namespace {
+// A still of the sample clip: a warm plate under a kitchen light.
+QByteArray sceneCoverFrame() {
+    QImage frame(108, 192, QImage::Format_RGB32);
+    QPainter p(&frame);
+    QLinearGradient g(0, 0, 0, frame.height());
+    g.setColorAt(0, QColor(0x6B, 0x4A, 0x2A));
+    g.setColorAt(1, QColor(0x1E, 0x14, 0x0C));
+    p.fillRect(frame.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xE8, 0xD9, 0xB8));
+    p.drawEllipse(QRectF(14, 104, 80, 40));
+    p.setBrush(QColor(0xC2, 0x5B, 0x2E));
+    p.drawEllipse(QRectF(26, 108, 56, 24));
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    frame.save(&buffer, "PNG");
+    return png;
+}
+}  // namespace
 
 namespace {
 
@@ -189,6 +216,9 @@ void addReelUploadScenes(const std::vector<di::Override>& dev, std::vector<Scree
         f.chooseNasheed(DevReelSoundsRepository::samples().front());
         f.edit().title = QStringLiteral("Koshary");
         f.edit().overlayText = QStringLiteral("20%");
+        // The frame the cover slider picked, as the video tools would give it from the clip.
+        f.edit().coverMs = 12000;
+        f.edit().coverBytes = sceneCoverFrame();
         f.refresh();
         return s;
     };

@@ -40,6 +40,7 @@ QCoro::Task<std::vector<DomainWorkspace>> HttpWorkspaceRepository::fetchMine() {
 }
 
 std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
+    // Every sample workspace wears the brand's gold: the program looks like one product whichever is open.
     const DomainWorkspaceItem wallet = workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet");
     DomainWorkspace store = workspaceSample("MERCHANT", QStringLiteral("متجري"), QStringLiteral("My store"),
                                         QStringLiteral("إدارة متجرك: مبيعاتك ودفترك وصفقاتك."),
@@ -81,7 +82,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
 
     DomainWorkspace cash = workspaceSample("CORVEL_CASH", QStringLiteral("نقطة الكاش"), QStringLiteral("Cash point"),
                                         QStringLiteral("إيداع وسحب لعملائك، ورديّاتك ودفترك."),
-                                        QStringLiteral("Deposits and withdrawals for your customers, shifts and book."), "#4DD2B5", "cash");
+                                        QStringLiteral("Deposits and withdrawals for your customers, shifts and book."), "#C9A227", "cash");
     cash.nav = {
         workspaceSampleItem("ccash.home", QStringLiteral("النقطة"), QStringLiteral("Point"), "cash"),
         workspaceSampleItem("ccash.book", QStringLiteral("الدفتر"), QStringLiteral("Book"), "receipt"),
@@ -102,7 +103,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
 
     DomainWorkspace company = workspaceSample("COMPANY", QStringLiteral("شركتي"), QStringLiteral("My company"),
                                         QStringLiteral("الخزينة والفريق وصفقات المورّدين."),
-                                        QStringLiteral("Treasury, team and supplier deals."), "#7A9CC6", "business");
+                                        QStringLiteral("Treasury, team and supplier deals."), "#C9A227", "business");
     company.nav = {
         workspaceSampleItem("company.home", QStringLiteral("النظرة العامة"), QStringLiteral("Overview"), "business"),
         workspaceSampleItem("company.members", QStringLiteral("الفريق"), QStringLiteral("Team"), "people"),
@@ -118,7 +119,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     DomainWorkspace freelancer = workspaceSample("FREELANCER", QStringLiteral("عملي الحرّ"), QStringLiteral("My freelance work"),
                                         QStringLiteral("عروض الأسعار وخدماتك وملفّك."),
-                                        QStringLiteral("Quotes, your services and your profile."), "#9C7BD6", "briefcase");
+                                        QStringLiteral("Quotes, your services and your profile."), "#C9A227", "briefcase");
     freelancer.nav = {
         workspaceSampleItem("freelancer.quotes", QStringLiteral("عروضي"), QStringLiteral("My quotes"), "description"),
         workspaceSampleItem("freelancer.services", QStringLiteral("خدماتي"), QStringLiteral("My services"), "briefcase"),
@@ -131,7 +132,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     // The inspections expert: requests first, then the open board and the own profile.
     DomainWorkspace expert = workspaceSample("EXPERT", QStringLiteral("الخبير"), QStringLiteral("Expert"),
                                         QStringLiteral("طلبات الفحص وتقاريرك وأسعارك."),
-                                        QStringLiteral("Inspection requests, your reports and prices."), "#D4B074", "verified");
+                                        QStringLiteral("Inspection requests, your reports and prices."), "#C9A227", "verified");
     expert.nav = {
         workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "fact_check"),
         workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
@@ -143,7 +144,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     DomainWorkspace arbitrator = workspaceSample("ARBITRATOR", QStringLiteral("التحكيم"), QStringLiteral("Arbitration"),
                                         QStringLiteral("قضايا معروضة عليك، وملفاتها وتوصياتك."),
-                                        QStringLiteral("Cases offered to you, their files and your recommendations."), "#B58CD9", "gavel");
+                                        QStringLiteral("Cases offered to you, their files and your recommendations."), "#C9A227", "gavel");
     arbitrator.nav = {
         workspaceSampleItem("arbitrator.offers", QStringLiteral("معروضة عليّ"), QStringLiteral("Offered"), "inbox"),
         workspaceSampleItem("arbitrator.cases", QStringLiteral("قضاياي"), QStringLiteral("My cases"), "gavel"),
@@ -151,7 +152,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     DomainWorkspace marketer = workspaceSample("MARKETER", QStringLiteral("التسويق"), QStringLiteral("Marketing"),
                                         QStringLiteral("روابطك وقنواتك وأرباحك."),
-                                        QStringLiteral("Your links, channels and earnings."), "#D98C4A", "campaign");
+                                        QStringLiteral("Your links, channels and earnings."), "#C9A227", "campaign");
     marketer.nav = {
         workspaceSampleItem("marketer.board", QStringLiteral("الفرص"), QStringLiteral("Opportunities"), "search"),
         workspaceSampleItem("marketer.links", QStringLiteral("روابطي"), QStringLiteral("My links"), "link"),
@@ -161,7 +162,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     // The carrier: the open shipment requests first, then what it carries and what it quoted.
     DomainWorkspace carrier = workspaceSample("DELIVERY_REP", QStringLiteral("الشحن"), QStringLiteral("Shipping"),
                                         QStringLiteral("طلبات الشحن وشحناتك وعروضك."),
-                                        QStringLiteral("Shipment requests, your shipments and your quotes."), "#5AA9E6", "truck");
+                                        QStringLiteral("Shipment requests, your shipments and your quotes."), "#C9A227", "truck");
     carrier.nav = {
         workspaceSampleItem("shipping.board", QStringLiteral("الشحنات المتاحة"), QStringLiteral("Available shipments"), "truck"),
         workspaceSampleItem("shipping.myshipments", QStringLiteral("شحناتي"), QStringLiteral("My shipments"), "package"),

@@ -1,6 +1,7 @@
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/core/widgets/painted_list_access.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -222,7 +223,21 @@ std::shared_ptr<const ChatTileLayout> chatTileLayout(const ChatTileView& v, int 
         end -= L->dealW + 6;
     }
     const QFont tf = chatTileFont(base, 15, true);
-    L->title = ShapedLine(v.title, tf, dir, std::max(0, end - textLeft));
+    const int titleRoom = std::max(0, end - textLeft);
+    QString title = v.title;
+    // A deal chat's title ends in the deal's number: where the row is short, the words before it
+    // give way and the number stays whole.
+    const QFontMetrics tm(tf);
+    const qsizetype cut = title.lastIndexOf(QLatin1Char(' '));
+    if (v.dealBadge && cut > 0 && tm.horizontalAdvance(title) > titleRoom) {
+        const QString number = title.mid(cut + 1);
+        const int numberW = tm.horizontalAdvance(number);
+        if (numberW <= titleRoom) {
+            const QString words = tm.elidedText(title.left(cut), Qt::ElideRight, titleRoom - numberW - tm.horizontalAdvance(QLatin1Char(' ')));
+            title = words.isEmpty() ? number : words + QLatin1Char(' ') + number;
+        }
+    }
+    L->title = ShapedLine(title, tf, dir, titleRoom);
 
     end = textRight;
     if (!v.unreadBadge.isEmpty()) {

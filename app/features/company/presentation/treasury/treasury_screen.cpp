@@ -77,8 +77,10 @@ TreasuryReportsPanel::TreasuryReportsPanel(di::ProviderContainer& c, QWidget* pa
     scroller->setWidget(strip);
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
+    // A strip: it scrolls across by the wheel and by the keyboard's focus, with no bar under it.
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setFixedHeight(strip->sizeHint().height() + 12);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setFixedHeight(strip->sizeHint().height() + 4);
     panel->body()->addWidget(scroller);
     errorText_ = treasury_look::note(QString(), treasury_look::red());
     errorText_->setObjectName(QStringLiteral("reportError"));

@@ -153,7 +153,7 @@ void ContractDetailScreen::changed() {
 QWidget* ContractDetailScreen::sectionCard(const QString& title, QWidget* content, const QString& key) {
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(16, 14, 16, 14);
+    l->setContentsMargins(0, 2, 0, 2);  // the card keeps its own padding: a second one left a phone's line too narrow
     l->setSpacing(8);
     if (!title.isEmpty()) l->addWidget(contract_ui::text(title, 15, 700));
     if (content) l->addWidget(content);

@@ -100,7 +100,9 @@ public:
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setWidgetResizable(true);
         scroller->setFixedHeight(42);
+        // A strip: it scrolls across by the wheel and by the keyboard's focus, with no bar under the chips.
         scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         chipRow->setAttribute(Qt::WA_TranslucentBackground);
         scroller->setWidget(chipRow);

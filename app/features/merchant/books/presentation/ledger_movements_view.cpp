@@ -584,8 +584,9 @@ void LedgerMovementsView::rebuildHeader() {
     bar->setObjectName(QStringLiteral("ledgerFilterBar"));
     bar->setFrameShape(QFrame::NoFrame);
     bar->setFixedHeight(44);
+    // A strip: it scrolls across by the wheel and by the keyboard's focus, with no bar over the chips.
     bar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bar->setWidgetResizable(true);
     bar->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* chips = new QWidget;

@@ -180,6 +180,9 @@ DealCardGrid::DealCardGrid(ProductPictures* pictures, qreal aspect, int gap, boo
                            QWidget* parent)
     : QListView(parent), model_(new DealCardModel(pictures, this)), aspect_(aspect), gap_(gap), grows_(grows) {
     setObjectName(QStringLiteral("merchantDealGrid"));
+    // Two columns at any width: in the desktop window's wide pane the cards keep a phone's
+    // size (their square pictures would push the titles and prices off the window).
+    setMaximumWidth(560);
     setModel(model_);
     setItemDelegate(new DealCardDelegate(this));
     setViewMode(QListView::IconMode);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
@@ -36,7 +38,11 @@ QVariant OfferingsModel::data(const QModelIndex& index, int role) const {
 OfferingDelegate::OfferingDelegate(OfferingsModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
 QSize OfferingDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return QSize(option.rect.width(), kRowHeight);
+    // The view lays its rows out as if it had no scroll bar; a row as wide as that would slide
+    // under the bar once it shows.
+    int width = option.rect.width();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) width = std::min(width, view->viewport()->width());
+    return QSize(width, kRowHeight);
 }
 
 void OfferingDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -119,6 +125,7 @@ OfferingsView::OfferingsView(PictureSource* pictures, QWidget* parent) : QListVi
     setUniformItemSizes(true);
     setMouseTracking(true);
     setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -204,6 +204,14 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
                                tr2(QStringLiteral("سلاسلي"), QStringLiteral("My series")), tr2(QStringLiteral("ترويجاتي"), QStringLiteral("My promotions"))};
     for (const QString& n : names) tabs_->addTab(n);
     tabs_->setObjectName(QStringLiteral("studioTabs"));
+    tabs_->setDrawBase(false);
+    // The program's own tabs: muted names, the chosen one in gold over a gold line.
+    tabs_->setStyleSheet(QStringLiteral("QTabBar{background:transparent;border:none;}"
+                                        "QTabBar::tab{background:transparent;border:none;border-bottom:2px solid transparent;"
+                                        "color:#A8A3AD;padding:10px 16px;margin:0 2px;font-weight:600;}"
+                                        "QTabBar::tab:selected{color:#D9B45A;border-bottom:2px solid #D9B45A;}"
+                                        "QTabBar::tab:hover:!selected{color:#FFFFFF;}"
+                                        "QTabBar::tab:focus{color:#FFFFFF;}"));
     column->addWidget(tabs_);
 
     // The actions wrap to a second row where the window is too narrow for all of them.

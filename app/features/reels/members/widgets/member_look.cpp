@@ -6,6 +6,8 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
+#include "app/core/widgets/still_motion.h"
+
 #include "app/core/network/image_cache.h"
 
 namespace member_look {
@@ -119,7 +121,7 @@ MemberSpinner::MemberSpinner(int size, QWidget* parent) : QWidget(parent), size_
         angle_ = (angle_ + 30) % 360;
         update();
     });
-    timer_->start();
+    if (!still_motion::on()) timer_->start();
 }
 
 void MemberSpinner::paintEvent(QPaintEvent*) {

@@ -23,8 +23,10 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/platform/incoming_share.h"
 #include "app/features/vault/data/vault_providers.h"
@@ -431,7 +433,7 @@ public:
 };
 }  // namespace
 
-QWidget* vaultAddLine(QWidget* overlay, const QString& key, QStyle::StandardPixmap icon, const QString& title,
+QWidget* vaultAddLine(QWidget* overlay, const QString& key, QStringView icon, const QString& title,
                       const QString& subtitle, const QString& word) {
     auto* b = new VaultAddLineButton;
     b->setObjectName(key);
@@ -445,8 +447,9 @@ QWidget* vaultAddLine(QWidget* overlay, const QString& key, QStyle::StandardPixm
     auto* badge = new QLabel;
     badge->setFixedSize(48, 48);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:24px;").arg(ChatAppColors::accentSoft().name(QColor::HexArgb)));
-    badge->setPixmap(b->style()->standardIcon(icon).pixmap(24, 24));
+    // The icon in gold on a light wash of it: gold on the accent's own soft tone would not read.
+    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:24px;").arg(withOpacity(BrandColors::gold, 0.16).name(QColor::HexArgb)));
+    badge->setPixmap(symbols::icon(icon, QColor::fromRgba(BrandColors::gold)).pixmap(24, 24));
     row->addWidget(badge);
     auto* texts = new QVBoxLayout;
     texts->addWidget(vault_ui::label(title, 17, 600, ChatAppColors::textPrimary()));
@@ -500,16 +503,16 @@ QWidget* buildVaultAddSheet(QWidget* overlay) {
     auto* col = new QVBoxLayout(root);
     col->setContentsMargins(12, 0, 12, 16);
     col->addWidget(vault_ui::handle());
-    col->addWidget(vaultAddLine(overlay, QStringLiteral("vaultAddScan"), QStyle::SP_DriveCDIcon,
+    col->addWidget(vaultAddLine(overlay, QStringLiteral("vaultAddScan"), u"document_scanner",
                                 tr2(QStringLiteral(u"صوّر ورقة"), QStringLiteral("Scan a paper")),
                                 tr2(QStringLiteral(u"تظهر الورقة مستقيمة وواضحة، وأكثر من صفحة تصير ملفًّا واحدًا"),
                                     QStringLiteral("The paper comes out straight and clear; several pages become one file")),
                                 QStringLiteral("scan")));
-    col->addWidget(vaultAddLine(overlay, QStringLiteral("vaultAddGallery"), QStyle::SP_FileDialogContentsView,
+    col->addWidget(vaultAddLine(overlay, QStringLiteral("vaultAddGallery"), u"photo_library",
                                 tr2(QStringLiteral(u"من الصور"), QStringLiteral("From photos")), {}, QStringLiteral("gallery")));
-    col->addWidget(vaultAddLine(overlay, QStringLiteral("vaultAddFiles"), QStyle::SP_DirOpenIcon,
+    col->addWidget(vaultAddLine(overlay, QStringLiteral("vaultAddFiles"), u"folder_open",
                                 tr2(QStringLiteral(u"من الملفّات"), QStringLiteral("From files")), {}, QStringLiteral("files")));
-    col->addWidget(vaultAddLine(overlay, QStringLiteral("vaultAddNote"), QStyle::SP_FileDialogInfoView,
+    col->addWidget(vaultAddLine(overlay, QStringLiteral("vaultAddNote"), u"sticky_note_2",
                                 tr2(QStringLiteral(u"ملاحظة"), QStringLiteral("Note")),
                                 tr2(QStringLiteral(u"كلام نسخته، منشور، رابط، رقم تريد ألّا تنساه"),
                                     QStringLiteral("Copied words, a post, a link, a number to remember")),

@@ -10,6 +10,8 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/theme/app_palette.h"
 #include "app/features/vault/data/vault_repository.h"
 #include "app/platform/platform_providers.h"
 
@@ -78,18 +80,18 @@ VaultTypeIconKind vaultItemIconKind(const VaultItem& item) {
 
 namespace {
 QIcon vaultFilesIconOf(VaultTypeIconKind kind) {
-    QStyle* s = QApplication::style();
+    const QColor gold = QColor::fromRgba(BrandColors::gold);
     switch (kind) {
-    case VaultTypeIconKind::picture: return s->standardIcon(QStyle::SP_FileDialogContentsView);
-    case VaultTypeIconKind::pdf: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case VaultTypeIconKind::film: return s->standardIcon(QStyle::SP_MediaPlay);
-    case VaultTypeIconKind::sound: return s->standardIcon(QStyle::SP_MediaVolume);
-    case VaultTypeIconKind::table: return s->standardIcon(QStyle::SP_FileDialogListView);
-    case VaultTypeIconKind::slideshow: return s->standardIcon(QStyle::SP_DesktopIcon);
-    case VaultTypeIconKind::note: return s->standardIcon(QStyle::SP_FileDialogInfoView);
+    case VaultTypeIconKind::picture: return symbols::icon(u"image", gold);
+    case VaultTypeIconKind::pdf: return symbols::icon(u"picture_as_pdf", gold);
+    case VaultTypeIconKind::film: return symbols::icon(u"movie", gold);
+    case VaultTypeIconKind::sound: return symbols::icon(u"graphic_eq", gold);
+    case VaultTypeIconKind::table: return symbols::icon(u"table_chart", gold);
+    case VaultTypeIconKind::slideshow: return symbols::icon(u"slideshow", gold);
+    case VaultTypeIconKind::note: return symbols::icon(u"sticky_note_2", gold);
     case VaultTypeIconKind::document: break;
     }
-    return s->standardIcon(QStyle::SP_FileIcon);
+    return symbols::icon(u"description", gold);
 }
 }  // namespace
 

@@ -112,7 +112,7 @@ void VaultSharedDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     f.setBold(true);
     f.setPixelSize(14);
     p->setFont(f);
-    p->setPen(QColor(0xAF, 0x8B, 0x3A));
+    p->setPen(ChatAppColors::accentSoft());  // the look's own gold: the brand's reads too faint on the light surface
     p->drawText(dl, Qt::AlignCenter, tr2(QStringLiteral("نزّل"), QStringLiteral("Download")));
     p->restore();
 }
@@ -132,8 +132,10 @@ VaultSharedScreen::VaultSharedScreen(di::ProviderContainer& container, QString t
     contentCol->setContentsMargins(0, 8, 0, 0);
     owner_ = vaultLabel(QString(), 15, 600, ChatAppColors::textPrimary());
     owner_->setObjectName(QStringLiteral("vaultSharedOwner"));
-    owner_->setContentsMargins(16, 4, 16, 8);
-    contentCol->addWidget(owner_);
+    auto* ownerRow = new QHBoxLayout;
+    ownerRow->setContentsMargins(16, 4, 16, 8);
+    ownerRow->addWidget(owner_);
+    contentCol->addLayout(ownerRow);
 
     passwordForm_ = new QWidget(content_);
     auto* form = new QVBoxLayout(passwordForm_);

@@ -37,6 +37,7 @@
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/trades/presentation/trades_presentation_providers.h"
 #include "app/features/trades/presentation/widgets/card_checkout_sheet.h"
 #include "app/features/trades/presentation/widgets/deal_cards.h"
@@ -144,6 +145,17 @@ TradeDetailScreen::TradeDetailScreen(di::ProviderContainer& container, QString t
     refresh->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
     refresh->setFlat(true);
     connect(refresh, &QPushButton::clicked, this, [this] { state_->load(); });
+    // The way back stands in the title's row, at its reading start, when a page lies below.
+    back_ = new QPushButton;
+    symbols::setGlyph(back_, symbols::backName(layoutDirection()), 22);
+    back_->setObjectName(QStringLiteral("tradeDetailBack"));
+    back_->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    back_->setAccessibleName(back_->toolTip());
+    back_->setFlat(true);
+    back_->setFixedSize(36, 36);
+    back_->setVisible(false);
+    connect(back_, &QPushButton::clicked, this, [this] { deal_nav::back(router(), QStringLiteral("trades")); });
+    bar->addWidget(back_);
     bar->addWidget(title, 1);
     bar->addWidget(refresh);
     root->addLayout(bar);
@@ -199,6 +211,7 @@ AppRouter* TradeDetailScreen::router() const {
 }
 
 void TradeDetailScreen::rebuild() {
+    if (AppRouter* r = router()) back_->setVisible(r->canPop());
     const std::optional<Trade>& trade = state_->trade();
     if (state_->loading() && !trade) body_->setCurrentWidget(loadingPage_);
     else if (state_->loadError() && !trade) body_->setCurrentWidget(errorPage_);

@@ -74,6 +74,7 @@ private:
     QWidget* contentPage_;
     QVBoxLayout* contentLayout_ = nullptr;
     QPushButton* primary_;
+    QPushButton* back_ = nullptr;
     bool dev_ = false;
     QHash<QString, QPointer<QWidget>> kept_;
     QSet<QString> seen_;
