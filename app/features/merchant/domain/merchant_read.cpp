@@ -1,4 +1,5 @@
 #include "app/features/merchant/domain/merchant_read.h"
+#include "app/core/contracts/contract_read.h"
 
 #include "app/features/merchant/domain/merchant_records.h"
 
