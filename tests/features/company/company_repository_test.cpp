@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "app/core/contracts/contract_read.h"
 
 #include "app/core/network/dio_client.h"
 #include "app/features/company/data/company_providers.h"

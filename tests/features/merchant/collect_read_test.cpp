@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "app/core/contracts/contract_read.h"
 
 #include "app/core/json/json_value.h"
 #include "app/features/merchant/books/domain/collect_records.h"

@@ -1,4 +1,5 @@
 #include "app/features/company/data/company_setup_repository.h"
+#include "app/core/contracts/contract_read.h"
 
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"

@@ -1,4 +1,5 @@
 #include "app/features/company/domain/approvals_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,5 @@
 #include "app/features/company/domain/payroll_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include "app/core/money/money_amount.h"
 

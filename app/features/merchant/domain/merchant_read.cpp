@@ -1,4 +1,5 @@
 #include "app/features/merchant/domain/merchant_read.h"
+#include "app/core/contracts/contract_read.h"
 
 MerchantReadError::MerchantReadError(const QString& key)
     : std::runtime_error(("merchant reply: unexpected kind for \"" + key + "\"").toStdString()) {}

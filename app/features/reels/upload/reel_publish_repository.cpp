@@ -1,4 +1,5 @@
 #include "app/features/reels/upload/reel_publish_repository.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <QFileInfo>
 #include <QUrl>

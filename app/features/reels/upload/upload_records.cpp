@@ -1,4 +1,5 @@
 #include "app/features/reels/upload/upload_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include "app/core/contracts/contract_read.h"
 
 #include "app/core/network/chunked_body_device.h"
 #include "app/core/network/http_client.h"

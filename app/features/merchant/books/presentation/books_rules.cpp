@@ -1,4 +1,5 @@
 #include "app/features/merchant/domain/merchant_records.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/merchant/books/presentation/books_rules.h"
 
 #include "app/core/l10n/level_words.h"

@@ -1,4 +1,5 @@
 #include "app/features/merchant/books/presentation/client_sheet.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,4 +1,5 @@
 #include <QButtonGroup>
+#include "app/core/contracts/contract_read.h"
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
+#include "app/core/contracts/contract_read.h"
 
 #include "app/core/network/path_segment.h"
 #include "app/features/profile/reputation/data/reputation_http.h"

@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/data/trust_score_repository.h"
+#include "app/core/contracts/contract_read.h"
 
 #include "app/core/samples/sample_showrooms.h"
 #include "app/core/samples/sample_world.h"

@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/domain/seller_rating.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/domain/trust_score.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <algorithm>
 
