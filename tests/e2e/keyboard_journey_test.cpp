@@ -92,12 +92,14 @@ protected:
         spinUntil([] { return QApplication::focusWidget() != nullptr; }, 2000);
         ASSERT_TRUE(hands.type(text));
     }
-    // The keyboard is on a control of the page shown now, not on nothing or on a page gone.
+    // The keyboard is on a control of the page shown now, not on nothing, on a page gone or
+    // on the conversation list beside the page.
     void expectKeyboardOnPage(const char* where) {
         keepActive();
         const bool on = spinUntil([&] {
             QWidget* at = QApplication::focusWidget();
-            return at && at->isVisible() && a11y::isInteractive(at) && at->window() == app.get();
+            return at && at->isVisible() && a11y::isInteractive(at) && at->window() == app.get() &&
+                   !keyboardIsOn(QStringLiteral("shellListPane"));
         }, 3000);
         EXPECT_TRUE(on) << where << ": the keyboard is on "
                         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");

@@ -146,10 +146,11 @@ def focused():
                 found.append(node)
         except Exception:
             pass
+    # A field's inner view reports the focus it passes on: only a focusable node counts.
     others = []
     for n in found:
         try:
-            if n.getRole() != pyatspi.ROLE_LIST_ITEM:
+            if n.getRole() != pyatspi.ROLE_LIST_ITEM and n.getState().contains(pyatspi.STATE_FOCUSABLE):
                 others.append(n)
         except Exception:
             pass

@@ -79,6 +79,11 @@ void RouterView::sync() {
             next.push_back({e.id, w, page});
         }
     }
+    // The keyboard on the page that goes is let go first: hidden with it, Qt would pass it
+    // along its chain (to the list beside the page), which a screen reader announces on the way.
+    if (QWidget* at = QApplication::focusWidget(); at && topBefore && topBefore->isAncestorOf(at) && !next.empty() &&
+                                                   next.back().widget && next.back().widget != topBefore)
+        at->clearFocus();
     for (Page& old : pages_)
         if (old.widget) {
             removeWidget(old.widget);

@@ -146,7 +146,9 @@ QString chatMessageSpoken(const ChatMessage& m) {
     case ChatMessageType::phoneNumber: kind = tr2(QStringLiteral("رقم هاتف"), QStringLiteral("Phone number")); break;
     default: kind = tr2(QStringLiteral("ملف"), QStringLiteral("File")); break;
     }
-    return file.isEmpty() || (a && a->kind == ChatMessageType::image) ? kind : kind + tr2(QStringLiteral("، "), QStringLiteral(", ")) + file;
+    // A file's name as its bubble shows it; a photo and a voice note show none.
+    const bool named = a && a->kind != ChatMessageType::image && a->kind != ChatMessageType::audio;
+    return file.isEmpty() || !named ? kind : kind + tr2(QStringLiteral("، "), QStringLiteral(", ")) + file;
 }
 
 QVariant ChatMessageListModel::data(const QModelIndex& index, int role) const {
