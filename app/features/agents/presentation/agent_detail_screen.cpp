@@ -257,7 +257,8 @@ void AgentDetailScreen::countReview(int rating) {
     if (place_ && placeHeader_) {
         place_ = place_->withReview(rating);
         QWidget* fresh = agentsPlaceHeader(*place_);
-        page_->lead()->replaceWidget(placeHeader_, fresh);
+        // The layout hands back the old header's item, which is no longer its own.
+        delete page_->lead()->replaceWidget(placeHeader_, fresh);
         placeHeader_->deleteLater();
         placeHeader_ = fresh;
     }
