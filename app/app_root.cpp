@@ -26,6 +26,7 @@
 #include "app/core/sharing/shared_link_store.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/theme/program_fonts.h"
 #include "app/core/window/window_brand_mark.h"
 #include "app/core/window/window_title.h"
 #include "app/core/widgets/same_payment_question.h"
@@ -280,6 +281,8 @@ void CorvelPayApp::keepLongLivedServices() {
     if (servicesKept_) return;
     servicesKept_ = true;
     servicesAfterFrame_ = false;
+    // First, so that a page opened after the restore's shapes its texts in the whole set.
+    program_fonts::addSystemFonts();
     // The one same-payment question of the session's money intents: no page can press a payment
     // before the first one is drawn, and the intents' kept keys need not be read for that frame.
     installSamePaymentQuestion(container_->read(moneyIntentsProvider), this);
@@ -404,6 +407,8 @@ QCoro::Task<> startPushServicesAndReadChatLook(std::shared_ptr<ProtectedStore> s
 }  // namespace
 
 bool startApplication(QWidget* view, const QStringList& arguments) {
+    // Before the start frame measures its first text.
+    program_fonts::startWithShippedFaces();
     std::optional<AppConfig> config;
     try {
         config = AppConfig::resolve();

@@ -27,7 +27,9 @@ for i in $(seq 1 "$runs"); do
     all="$all $b $s $r"
 done
 echo "$all" | tr ' ' '\n' | grep . | awk -F/ '
-    { k = (NR - 1) % 3; n[k]++; w[k, n[k]] = $1; c[k, n[k]] = $2 }
+    { k = (NR - 1) % 3; n[k]++; w[k, n[k]] = $1; c[k, n[k]] = $2
+      # Each run against the bare window of the same round, which shared its moment of load.
+      if (k == 0) bare = $2; else r[k, n[k]] = (bare > 0 ? $2 / bare : 0) }
     function median(a, k, m,   i, j, t, v) {
         for (i = 1; i <= m; i++) v[i] = a[k, i]
         for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
@@ -39,4 +41,5 @@ echo "$all" | tr ' ' '\n' | grep . | awk -F/ '
         printf "median cpu:  bare %.1f ms, sign-in page %.1f ms, restored home %.1f ms\n", mc[0], mc[1], mc[2]
         printf "ratio to the bare window (wall): sign-in page %.2f, restored home %.2f\n", mw[1] / mw[0], mw[2] / mw[0]
         printf "ratio to the bare window (cpu):  sign-in page %.2f, restored home %.2f\n", mc[1] / mc[0], mc[2] / mc[0]
+        printf "median of per-run cpu ratios:   sign-in page %.2f, restored home %.2f\n", median(r, 1, n[1]), median(r, 2, n[2])
     }'

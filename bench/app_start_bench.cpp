@@ -5,7 +5,8 @@
 //                             loopback app_start_backend, which bench/app_start.sh starts)
 // Prints "first-frame-epoch-ms=<ms>" like the host does; bench/app_start.sh compares it with
 // the bare Qt window. APP_START_LANG=en starts in English (Arabic otherwise);
-// APP_START_GRAB=<file.png> saves the first frame, after it is timed, to compare looks.
+// APP_START_GRAB=<file.png> saves the first frame, after it is timed, to compare looks;
+// APP_START_FONTS=all starts with every installed font instead of the shipped faces.
 #include <QApplication>
 #include <QDateTime>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "app/core/storage/secure_locale_preferences_store.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/theme/program_fonts.h"
 #include "app/features/app_update/data/app_update_repository.h"
 #include "host/process_settings.h"
 
@@ -66,6 +68,9 @@ const Timeline* benchTimeline = nullptr;
 
 int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
+    // As the application's entry does; APP_START_FONTS=all reads every installed font from the
+    // start instead, to compare.
+    if (qgetenv("APP_START_FONTS") != "all") program_fonts::startWithShippedFaces();
     const Timeline timeline;
     timeline.mark("main entered");
     // Steps inside the application's own start (the root's build) join the timeline.

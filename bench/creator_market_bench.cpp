@@ -21,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
 #include "app/core/network/image_cache.h"
 #include "app/features/creator_market/domain/creator_records.h"
@@ -66,7 +67,7 @@ BENCHMARK(BM_MarketSaxPass)->Unit(benchmark::kMillisecond);
 std::vector<ClipCard> readMarket(const QByteArray& bytes) {
     json::ParseResult r = json::parse(bytes);
     if (!r.ok()) throw std::runtime_error("parse");
-    return creator_read::items<ClipCard>(r.value["data"]["items"]);
+    return ContractRead::listOf(r.value["data"]["items"], [](const json::Object& o) { return ClipCard::fromJson(o); });
 }
 
 // The core parse alone, to tell the parse from the reading.

@@ -25,13 +25,21 @@ constexpr int kSwipes = 60;
 using bench_memory::residentKb;
 using bench_memory::settle;
 
-using ReelsWindowMemory = journey::ReelsJourney;
+class ReelsWindowMemory : public journey::ReelsJourney {
+protected:
+    // The window opens with the keyboard elsewhere: Tab brings it to the reels, as a person does.
+    bool keyboardOnReels(ReelViewer* viewer) {
+        for (int i = 0; i < 200 && !viewer->hasFocus(); ++i) hands.press(Qt::Key_Tab);
+        return viewer->hasFocus();
+    }
+};
 
 TEST_F(ReelsWindowMemory, SixtySwipes) {
     ReelViewer* viewer = openReelsWindow();
     ASSERT_TRUE(viewer);
     const int last = int(viewer->reels().size()) - 1;
     ASSERT_GT(last, 0);
+    ASSERT_TRUE(keyboardOnReels(viewer));
     settle();
     const long home = residentKb();
     long warm = 0;

@@ -31,6 +31,10 @@ public:
     void initialize() override {
         // GStreamer finds HLS from the playlist itself; the hint needs no setting here.
         Q_UNUSED(hint_);
+        // Qt 6.4's setSource starts the pipeline and at once seeks it with a flush while its own
+        // streaming thread may be connecting an output as the decoder's pads appear; rarely (once
+        // in some thousands of set-ups under load) the two wait on each other inside Qt. The
+        // outputs are removed and connected again inside the call, so no order of ours avoids it.
         player_.setSource(url_);
     }
     bool isInitialized() const override { return initialized_; }

@@ -12,12 +12,6 @@ namespace {
 void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(DualApprovalRequest::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyAuditEntry::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(company_read::cutNumberOf(object, "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(company_read::textForm(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(company_read::firstOf(object, {"id"})); });
-    fuzzing::attempt([&] { fuzzing::drop(company_read::textFormOf(object, {"id"})); });
-    fuzzing::attempt([&] { fuzzing::drop(company_read::strictOf(object, {"id"})); });
-    fuzzing::attempt([&] { fuzzing::drop(company_read::rows(value)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyMembership::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyBalances::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(CompanyBalances::_s(object, {"id"})); });

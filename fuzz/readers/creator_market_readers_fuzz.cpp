@@ -7,14 +7,6 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { fuzzing::drop(creator_read::s(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(creator_read::i(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(creator_read::d(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(creator_read::m(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(creator_read::l(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(creator_read::flag(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(creator_read::id(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(creator_read::text(value, {})); });
     fuzzing::attempt([&] { fuzzing::drop(ClipProduct::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ClipCreator::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ClipCard::fromJson(object)); });

@@ -4,7 +4,6 @@
 
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/books/domain/collect_records.h"
-#include "app/features/merchant/domain/merchant_read.h"
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/features/merchant/ops/data/merchant_qr_repository.h"
 #include "app/features/merchant/ops/data/ops_http.h"
@@ -13,15 +12,6 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { fuzzing::drop(books_read::text(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(books_read::textOr(object, {}, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(books_read::count(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(books_read::minor(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(books_read::trueOnly(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(books_read::textOfValue(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(books_read::realOrNone(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(books_read::listOrAbsent(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(books_read::dataObject(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ledgerCategoryFromWire(value)); });
     fuzzing::attempt([&] { fuzzing::drop(MerchantLedgerEntry::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(LedgerTotals::fromJson(value)); });
@@ -43,14 +33,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(booksIntegerOfValue(value)); });
     fuzzing::attempt([&] { fuzzing::drop(TrustLevel::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(CampaignResults::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(collect_read::textForm(object, {}, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(collect_read::optTextForm(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(collect_read::textAsSent(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(collect_read::wholeNumber(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(collect_read::day(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(collect_read::listRows(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(collect_read::strictList(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(collect_read::looseList(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(MerchantInvoice::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(MessageCredits::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(InstalmentRow::fromJson(object)); });
@@ -63,20 +45,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ClientCardEntry::fromJson(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(ClientNote::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ClientCard::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::text(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::optText(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::integer(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::optInteger(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::optReal(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::isTrue(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::isNotFalse(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::optBool(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::nonEmptyTexts(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::localDateTime(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::objectOrEmpty(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::minor(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::minor(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(merchant_read::objects(value)); });
     fuzzing::attempt([&] { fuzzing::drop(MerchantProduct::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(parseOpeningHours(value)); });
     fuzzing::attempt([&] { fuzzing::drop(StoreProfile::fromJson(object)); });
@@ -99,9 +67,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(feePayerSideFromWire(value)); });
     fuzzing::attempt([&] { fuzzing::drop(MerchantStaticCode::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(MerchantDynamicCode::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(ops_read::storeOpsRows(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(ops_read::payCodeRows(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(ops_read::textForm(value, {})); });
 }
 
 }  // namespace

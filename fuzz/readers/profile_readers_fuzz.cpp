@@ -6,7 +6,6 @@
 #include "app/features/profile/reputation/data/public_trust_record.h"
 #include "app/features/profile/reputation/data/showroom_directory.h"
 #include "app/features/profile/reputation/domain/public_account.h"
-#include "app/features/profile/reputation/domain/reputation_read.h"
 #include "app/features/profile/reputation/domain/seller_rating.h"
 #include "app/features/profile/reputation/domain/trust_score.h"
 
@@ -19,13 +18,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ShowroomHit::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ShowroomDirectoryRepository::hits(value, {})); });
     fuzzing::attempt([&] { fuzzing::drop(PublicAccount::fromLookupJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(rep_read::unwrap(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(rep_read::integer(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(rep_read::real(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(rep_read::text(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(rep_read::list(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(rep_read::isTrue(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(rep_read::clean(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(CurrentSellerRating::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(TradeRatingEligibility::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(SellerRatingAppeal::fromJson(object)); });

@@ -83,9 +83,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(zenvarList<ReelBlockedKnight>(object, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(zenvarList<ReelPerson>(object, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(zenvarList<TestimonialDeal>(object, "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(promo_read::textOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(promo_read::textForm(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(promo_read::wholeNumber(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(promotionWholeOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(PromoteQuote::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(KnightCampaign::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(encodeReelLiveData(object)); });

@@ -9,16 +9,6 @@ namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(vaultData(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::text(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::textOrNone(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::integer(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::integer(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::integerOrNone(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::flag(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::timeOrNone(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::dayOrNone(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::objects(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(vault_read::object(object, {})); });
     fuzzing::attempt([&] { fuzzing::drop(VaultItem::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(VaultFolder::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(VaultSmartCounts::fromJson(object)); });

@@ -345,6 +345,16 @@ bool Hands::clickWidget(QWidget* w) {
     }
     QWidget* top = surface();
     QString why = whyUnreachable(w, top);
+    // Covered for a moment (a bar fading out lets clicks through to the video under it until it
+    // is gone): a person waits for it to settle; what stays covered is refused.
+    if (why.startsWith(QStringLiteral("covered")))
+        test_support::spinUntil([&] { return !aimed || !whyUnreachable(aimed, surface()).startsWith(QStringLiteral("covered")); }, 2000);
+    if (!aimed) {
+        ADD_FAILURE() << "cannot click: the control went while it was covered";
+        return false;
+    }
+    top = surface();
+    why = whyUnreachable(w, top);
     if (why.startsWith(QStringLiteral("cut off")) && bringIntoView(w)) why = whyUnreachable(w, top);
     if (!why.isEmpty()) {
         ADD_FAILURE() << "cannot click " << (w ? handsDescribe(w).toStdString() : std::string("nothing")) << ": "

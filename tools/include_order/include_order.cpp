@@ -1,7 +1,9 @@
 // Checks which parts of app/ include which. The layers run one way, from the features down
 // to the engine: engine/ includes nothing of app/; core includes neither platform nor a
 // feature; platform (above core) includes no feature; and a feature includes only the
-// features its row of the direction table puts below it (directly or through other rows). The table itself must have no circle. Two more rules of every
+// features its row of the direction table puts below it (directly or through other rows). The
+// table itself must have no circle, and inside a feature no files include each other in a circle
+// (a .h and its .cpp count as one). Two more rules of every
 // source: a header declares its providers and leaves their definitions to its .cpp (a
 // definition in a header is compiled again in every file that includes it), and no coroutine
 // hands out a kept value with `co_return member_;` (QCoro moves it away). And text that picks
@@ -88,6 +90,31 @@ std::vector<std::string> circlesOf(const Table& table) {
     };
     for (const auto& [f, lower] : table)
         if (state[f] == 0) visit(f);
+    return found;
+}
+
+// The circles of includes inside each feature: a .h and its .cpp are one unit (a screen's
+// header and its source), and unit A includes unit B when either file of A includes a file
+// of B. A widget that needs its screen gets a small interface or a signal instead.
+std::vector<std::string> featureCircles(const fs::path& root, const std::vector<fs::path>& files) {
+    const std::regex include(R"re(^\s*#\s*include\s*"(app/features/([A-Za-z0-9_]+)/[^"]+)\.(h|cpp)")re");
+    Table units;
+    for (const fs::path& file : files) {
+        const fs::path rel = fs::relative(file, root);
+        auto part = rel.begin();
+        if (part == rel.end() || ++part == rel.end() || part->string() != "features" || ++part == rel.end()) continue;
+        const std::string feature = part->string();
+        std::string unit = rel.generic_string();
+        unit.erase(unit.size() - file.extension().string().size());
+        std::set<std::string>& to = units[unit];
+        std::ifstream in(file);
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line))
+            if (std::regex_search(line, m, include) && m[2] == feature && m[1] != unit) to.insert(m[1]);
+    }
+    std::vector<std::string> found;
+    for (const std::string& c : circlesOf(units)) found.push_back("circle of includes inside a feature: " + c);
     return found;
 }
 
@@ -213,6 +240,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+
+    for (std::string& c : featureCircles(root, files)) faults.push_back(std::move(c));
 
     for (const std::string& f : faults) std::cout << f << '\n';
     return faults.empty() ? 0 : 1;

@@ -66,11 +66,20 @@ QWidget* DesktopFrames::frame(QWidget* page, bool signedIn) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(shell);
     layout->activate();
+    // A dialog the scene opened over its own page opens over the window, as one opened from a
+    // page shown in the window does: the list beside it is under its barrier too.
+    for (ModalOverlay* overlay : page->findChildren<ModalOverlay*>()) {
+        if (overlay->isFinished() || overlay->isHidden() || overlay->parentWidget() == window) continue;
+        overlay->setParent(window);
+        overlay->open();
+    }
     if (sheet) {
         // Opened from the page's pane, as a page opens its sheets.
         auto* overlay = new ModalOverlay(child, ModalOverlay::Placement::bottom, QColor::fromRgba(kDefaultBarrierColor));
         overlay->setPanel(sheet, overlay->maxHeightFraction());
-        overlay->open();
+        // Opened once the window shows, as in a shown window: the keyboard goes to the first
+        // control of the panel as laid out, not of one not laid out yet.
+        QMetaObject::invokeMethod(overlay, &ModalOverlay::open, Qt::QueuedConnection);
     }
     return window;
 }
@@ -81,6 +90,8 @@ QWidget* DesktopFrames::pageOf(QWidget* window) {
 
 void DesktopFrames::release(QWidget* window) {
     if (list_) {
+        // The next window is a new start: the keyboard is not left in the list it shares.
+        if (QWidget* focus = QApplication::focusWidget(); focus && list_->isAncestorOf(focus)) focus->clearFocus();
         if (auto* pane = qobject_cast<QStackedWidget*>(list_->parentWidget())) pane->removeWidget(list_);
         list_->hide();
         list_->setParent(nullptr);

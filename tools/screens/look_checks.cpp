@@ -26,6 +26,7 @@
 #include <cmath>
 #include <optional>
 #include <map>
+#include <vector>
 
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_symbols.h"
@@ -354,6 +355,67 @@ bool strayLatin(const QString& text) {
     return false;
 }
 
+// An amount of money in Arabic wording that is not one left-to-right isolate (LRI ... PDI):
+// the bidi algorithm then sends its sign or its currency word to the other side of the digits
+// ("1,500.00-"). Text inside isolates is left out before looking. And an Arabic word inside the
+// same left-to-right isolate as a number: the number joins the word's run and is drawn on its
+// far side ("جنيه 1,500.00" shows the word right of the digits).
+// A letter of the Arabic script (not its digits, percent sign or punctuation).
+bool arabicWordLetter(char32_t u) { return isArabicLetter(u) && QChar::isLetter(u); }
+
+// What a text shows outside its isolates (an isolate stands as one U+FFFC), and whether some
+// left-to-right isolate holds, at its own level, both an Arabic letter and a digit.
+struct Outside {
+    QString text;
+    bool mixedRun = false;
+};
+Outside outsideIsolates(const QString& text) {
+    Outside out;
+    struct Level {
+        bool ltr, arabic = false, digit = false;
+    };
+    std::vector<Level> levels;
+    for (char32_t u : text.toUcs4()) {
+        if (u >= 0x2066 && u <= 0x2068) {
+            if (levels.empty()) out.text.append(QChar(0xFFFC));
+            levels.push_back({u == 0x2066});
+            continue;
+        }
+        if (u == 0x2069) {
+            if (!levels.empty()) {
+                out.mixedRun = out.mixedRun || (levels.back().ltr && levels.back().arabic && levels.back().digit);
+                levels.pop_back();
+            }
+            continue;
+        }
+        if (!levels.empty()) {
+            levels.back().arabic = levels.back().arabic || arabicWordLetter(u);
+            levels.back().digit = levels.back().digit || (u >= '0' && u <= '9');
+            continue;
+        }
+        out.text.append(QString::fromUcs4(&u, 1));
+    }
+    return out;
+}
+
+// Money drawn wrong in an Arabic page, each a fault a reader sees:
+// - a signed amount outside an isolate: its sign goes to the digits' far side ("1,500.00-");
+// - an Arabic word in the same left-to-right isolate as a number: the number joins the word's
+//   run and the word ends up on the digits' far side (a currency-first "جنيه 1,500.00");
+// - a label forced left to right that starts with the figure and then its Arabic currency word:
+//   the word stands right of the digits, where an Arabic reader meets it first.
+bool moneyDrawnWrong(const QString& text, bool forcedLeftToRight) {
+    const Outside out = outsideIsolates(text);
+    if (out.mixedRun) return true;
+    bool arabic = false;
+    for (char32_t u : out.text.toUcs4()) arabic = arabic || arabicWordLetter(u);
+    if (!arabic) return false;
+    static const QRegularExpression signedAmount(QStringLiteral("(?:^|[^0-9A-Za-z])[-−+][0-9][0-9,]*(?:\\.[0-9]+)?(?![0-9%٪])"));
+    if (out.text.contains(signedAmount)) return true;
+    static const QRegularExpression figureFirst(QStringLiteral("^[^\\p{L}]*[0-9][0-9,.]*\\s*(?:ج\\.م|جنيه)"));
+    return forcedLeftToRight && out.text.contains(figureFirst);
+}
+
 bool isEditor(const QWidget* w) {
     if (qobject_cast<const QLineEdit*>(w)) return true;
     const QAbstractScrollArea* area = scrollAreaOfViewport(w);
@@ -528,6 +590,12 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
             named = all.join(QLatin1Char(' '));
         }
         auto nameOf = [&](const Run& run) { return named.isEmpty() ? run.text : named; };
+        if (arabic && !content && !editor) {
+            const auto* appText = qobject_cast<const AppText*>(w);
+            const QString logical = appText ? appText->text() : widgetText(w);
+            const bool forcedLtr = w->layoutDirection() == Qt::LeftToRight && page->layoutDirection() == Qt::RightToLeft;
+            if (moneyDrawnWrong(logical, forcedLtr)) found.insert(finding(QStringLiteral("bidi"), w, logical));
+        }
         if (!content && !editor && !view && (qobject_cast<QLabel*>(w) || qobject_cast<AppText*>(w)) && isToken(named))
             found.insert(finding(QStringLiteral("token"), w, named));
         // A text drawn again just beside itself after is a drop shadow under that text: it

@@ -15,6 +15,9 @@ class QWidget;
 //   code      an ALL_CAPS_CODE, a snake_case word, an ISO timestamp, HTML markup or a file path
 //   language  Arabic letters in an English page, Latin words in an Arabic page
 //   digits    Arabic-Indic digits in an English page (Arabic wording may write its own numbers so)
+//   bidi      money drawn wrong in an Arabic page: a signed figure outside an isolate, an Arabic word
+//             in one left-to-right isolate with a number, a label forced left to right that puts
+//             its figure before its Arabic currency word
 //   contrast  text under 4.5:1 against the colour behind it, an icon of the icon font under 3:1
 //   sideways  a scroll area showing its sideways bar: its content is wider than the window or sheet
 //   heading   a title whose column holds nothing shown after it

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/locale_controller.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
@@ -116,6 +117,7 @@ struct Planted {
     const char* alsoInArabic = "";  // Latin words in an Arabic page are a finding of their own
     bool desktop = false;  // drawn inside the desktop window rather than alone
     bool englishOnly = false;  // the Arabic picture of the same scene is sound and finds nothing
+    bool arabicOnly = false;  // the English picture of the same scene is sound and finds nothing
 };
 
 const std::vector<Planted>& planted() {
@@ -219,6 +221,22 @@ const std::vector<Planted>& planted() {
          }},
         // Arabic-Indic digits are the Arabic wording's own; in an English page they are a fault.
         {"planted_digits", "digits", [] { return column({label(t("الحجم ١٢ م.ب", "Size ١٢ MB"))}); }, "", false, true},
+        // An amount inside Arabic wording reads as one left-to-right run only when isolated:
+        // bare, its minus sign goes to the far side of the digits.
+        {"planted_bidi", "bidi", [] { return column({label(t("الرصيد -1,500.00 جنيه", "Balance -1,500.00 EGP"))}); }, "", false, false, true},
+        {"planted_bidi_one_run", "bidi",
+         [] { return column({label(t("الرسوم ", "Fee ") + bidi::ltr(t("جنيه 5.00", "EGP 5.00")))}); }, "", false, false, true},
+        {"planted_bidi_forced", "bidi",
+         [] {
+             QLabel* l = label(t("1,250.00 جنيه", "1,250.00 EGP"));
+             l->setLayoutDirection(Qt::LeftToRight);
+             return column({l});
+         }, "", false, false, true},
+        {"planted_bidi_isolated", "",
+         [] {
+             return column({label(t("الرصيد ", "Balance ") + bidi::ltr(QStringLiteral("-1,500.00")) + t(" جنيه", " EGP")),
+                            label(t("الرسوم ", "Fee ") + bidi::ltrPieces({t("جنيه", "EGP"), QStringLiteral("5.00")}))});
+         }},
         {"planted_contrast", "contrast",
          [] {
              QLabel* l = label(t("ملاحظة خافتة", "A faint note"));
@@ -411,7 +429,8 @@ QStringList plantedMismatches(const QStringList& findings) {
         for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
             const QString key = QString::fromLatin1(p.name) + QLatin1Char('\t') + lang;
             const QSet<QString> got = checksOf.value(key);
-            const QString want = p.englishOnly && lang == QStringLiteral("ar") ? QString() : QString::fromLatin1(p.check);
+            const bool sound = (p.englishOnly && lang == QStringLiteral("ar")) || (p.arabicOnly && lang == QStringLiteral("en"));
+            const QString want = sound ? QString() : QString::fromLatin1(p.check);
             if (!want.isEmpty() && !got.contains(want)) wrong << key + QStringLiteral(": no ") + want + QStringLiteral(" finding");
             for (const QString& c : got)
                 if (c != want && !(lang == QStringLiteral("ar") && c == QLatin1String(p.alsoInArabic))) wrong << key + QStringLiteral(": unexpected ") + c + QStringLiteral(" finding");

@@ -308,6 +308,104 @@ std::vector<json::Object> ContractRead::objectsOf(const json::Value& v) {
     return out;
 }
 
+std::optional<QString> ContractRead::textOnlyOf(const json::Value& v) {
+    if (!v.isString()) return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QString> ContractRead::filledTextOf(const json::Value& v) {
+    if (!v.isString() || v.toString().isEmpty()) return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QString> ContractRead::trimmedTextOf(const json::Value& v) {
+    if (v.isNull()) return std::nullopt;
+    const QString t = anyTextOf(v).trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+std::optional<QDateTime> ContractRead::localDateTimeOf(const json::Value& v) {
+    if (!v.isString()) return std::nullopt;
+    const QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    if (!t.isValid()) return std::nullopt;
+    return t.toLocalTime();
+}
+
+std::optional<QDate> ContractRead::calendarDayOf(const json::Value& v) {
+    if (!v.isString() || v.toString().size() != 10) return std::nullopt;
+    const QStringList parts = v.toString().split(QLatin1Char('-'));
+    if (parts.size() != 3) return std::nullopt;
+    bool okY = false, okM = false, okD = false;
+    const int y = parts[0].toInt(&okY, 10);
+    const int m = parts[1].toInt(&okM, 10);
+    const int d = parts[2].toInt(&okD, 10);
+    if (!okY || !okM || !okD) return std::nullopt;
+    const QDate date = QDate(y, 1, 1).addMonths(m - 1).addDays(d - 1);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+std::optional<qint64> ContractRead::integerDigitsOf(const json::Value& v) {
+    const QString text = strOf(v);
+    if (text.isEmpty() || text.trimmed() != text) return std::nullopt;
+    return parseIntegerText(text);
+}
+
+std::optional<qint64> ContractRead::clampedWholeOf(const json::Value& v) {
+    if (!v.isNumber()) return std::nullopt;
+    if (auto exact = v.toInt64()) return exact;
+    const double d = v.toDouble().value_or(0);
+    if (!std::isfinite(d)) return std::nullopt;
+    const double t = std::trunc(d);
+    if (t >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (t <= -9.2e18) return std::numeric_limits<qint64>::min();
+    return qint64(t);
+}
+
+qint64 ContractRead::wholeOrTextOf(const json::Value& v) {
+    if (v.isNumber()) return wholeOf(v).value_or(0);
+    bool ok = false;
+    const qint64 n = anyTextOf(v).toLongLong(&ok, 10);
+    return ok ? n : 0;
+}
+
+double ContractRead::realOrTextOf(const json::Value& v) {
+    if (v.isNumber()) return v.toDouble().value_or(0.0);
+    bool ok = false;
+    const double n = anyTextOf(v).toDouble(&ok);
+    return ok && std::isfinite(n) ? n : 0.0;
+}
+
+QString ContractRead::datePartOf(const QString& text) {
+    const qsizetype t = text.indexOf(u'T');
+    return t < 0 ? text : text.left(t);
+}
+
+std::vector<json::Object> ContractRead::rowsOf(const json::Value& v, std::initializer_list<const char*> keys) {
+    if (v.isArray()) return objectsOf(v);
+    if (!v.isObject()) return {};
+    for (const char* k : keys)
+        if (const json::Value* list = v.toObject().find(k); list && list->isArray()) return objectsOf(*list);
+    return {};
+}
+
+const json::Value& ContractRead::innermostOf(const json::Value& v, std::initializer_list<const char*> keys) {
+    const json::Value* at = &v;
+    for (const char* k : keys) {
+        if (!at->isObject()) continue;
+        const json::Value* inner = at->toObject().find(k);
+        if (inner && !inner->isNull()) at = inner;
+    }
+    return *at;
+}
+
+const json::Object& ContractRead::dataObjectOf(const json::Value& body) {
+    const json::Value& data = body.isObject() ? body.toObject().value(u"data") : body;
+    const json::Value& taken = (body.isObject() && !data.isNull()) ? data : body;
+    return objectOrEmptyOf(taken);
+}
+
 const json::Object& ContractRead::objectOrEmptyOf(const json::Value& v) {
     static const json::Object empty;
     return v.isObject() ? v.toObject() : empty;

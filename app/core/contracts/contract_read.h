@@ -104,8 +104,51 @@ public:
         if (v.isNull()) return std::nullopt;
         return anyTextOf(v);
     }
+    // A JSON text as it is; nothing for any other kind.
+    static std::optional<QString> textOnlyOf(const json::Value& v);
+    // A JSON text that is not empty, as it is.
+    static std::optional<QString> filledTextOf(const json::Value& v);
+    // The text form (anyTextOf) trimmed; nothing for null and for a blank one.
+    static std::optional<QString> trimmedTextOf(const json::Value& v);
+    // A JSON text in Qt's ISO form (no blanks around), as local time.
+    static std::optional<QDateTime> localDateTimeOf(const json::Value& v);
+    // A text of exactly "yyyy-mm-dd"; a month or day beyond its range rolls over, as a
+    // calendar date built from parts does ("2024-02-30" is 1 March).
+    static std::optional<QDate> calendarDayOf(const json::Value& v);
+    // An optional sign and decimal digits with no blanks, within 64 bits; a number by its
+    // JSON text, so 5.0 and 1e3 give nothing.
+    static std::optional<qint64> integerDigitsOf(const json::Value& v);
+    // A number cut toward zero: an integer that fits as it is, a real held at ±9.2e18; nothing
+    // for another kind and for a number that is not finite.
+    static std::optional<qint64> clampedWholeOf(const json::Value& v);
+    // A number's whole part (wholeOf), else the text form read as a decimal integer (blanks
+    // around allowed); 0 for anything else and beyond 64 bits.
+    static qint64 wholeOrTextOf(const json::Value& v);
+    // A number as a real, else the text form read as a finite real; 0 for anything else.
+    static double realOrTextOf(const json::Value& v);
+    // The text up to its first "T": a date-time's date.
+    static QString datePartOf(const QString& text);
     // The object elements of a list, in order; nothing for any other value.
     static std::vector<json::Object> objectsOf(const json::Value& v);
+    // fromJson of each object element of a list, in order, read in place.
+    template <class F>
+    static auto listOf(const json::Value& v, F fromJson) -> std::vector<std::invoke_result_t<F, const json::Object&>> {
+        std::vector<std::invoke_result_t<F, const json::Object&>> out;
+        if (!v.isArray()) return out;
+        out.reserve(v.toArray().size());
+        for (const json::Value& e : v.toArray())
+            if (e.isObject()) out.push_back(fromJson(e.toObject()));
+        return out;
+    }
+    // Lists that come bare or wrapped: the object elements of the value when it is a list,
+    // else of the first of `keys` under which it holds a list; nothing otherwise.
+    static std::vector<json::Object> rowsOf(const json::Value& v, std::initializer_list<const char*> keys);
+    // Into each of `keys` in turn, where the value reached is an object holding that key not
+    // null; the value reached.
+    static const json::Value& innermostOf(const json::Value& v, std::initializer_list<const char*> keys);
+    // A reply body's `data` when the body is an object whose `data` is not null, else the
+    // body; an object, or an empty one.
+    static const json::Object& dataObjectOf(const json::Value& body);
     // The object itself, else an empty one.
     static const json::Object& objectOrEmptyOf(const json::Value& v);
 
@@ -167,6 +210,25 @@ struct StrictRead {
         if (!v.isNumber()) Refuse(key);
         return ContractRead::wholeOf(v);
     }
+    // A text, or a number by its JSON text; another kind is refused.
+    static std::optional<QString> textOrNumber(const json::Object& o, QStringView key) {
+        const json::Value& v = o.value(key);
+        if (v.isNull()) return std::nullopt;
+        if (v.isString()) return v.toString();
+        if (!v.isNumber()) Refuse(key);
+        return QString::fromLatin1(v.numberText());
+    }
+    // The first of `keys` present and not null, which must be a text; refused by the key it
+    // was found under.
+    static std::optional<QString> firstText(const json::Object& o, std::initializer_list<const char*> keys) {
+        for (const char* k : keys) {
+            const json::Value* v = o.find(k);
+            if (!v || v->isNull()) continue;
+            if (!v->isString()) Refuse(QString::fromLatin1(k));
+            return v->toString();
+        }
+        return std::nullopt;
+    }
     // The same over a value already looked up (under an alias key, say); `key` names it.
     static std::optional<QString> textOf(const json::Value& v, QStringView key) {
         if (v.isNull()) return std::nullopt;
@@ -198,6 +260,25 @@ struct StrictRead {
         if (v.isNull()) return empty;
         if (!v.isArray()) Refuse(key);
         return v.isArray() ? v.toArray() : empty;
+    }
+    // The object elements of the list; none when absent or null.
+    static std::vector<json::Object> objects(const json::Object& o, QStringView key) {
+        std::vector<json::Object> out;
+        for (const json::Value& e : list(o, key))
+            if (e.isObject()) out.push_back(e.toObject());
+        return out;
+    }
+    // The non-empty text elements of the list; none when absent or null.
+    static QStringList filledTexts(const json::Object& o, QStringView key) {
+        QStringList out;
+        for (const json::Value& e : list(o, key))
+            if (e.isString() && !e.toString().isEmpty()) out.append(e.toString());
+        return out;
+    }
+    // The object itself; anything else, null included, is refused.
+    static const json::Object& requiredObjectOf(const json::Value& v, QStringView key) {
+        if (!v.isObject()) Refuse(key);
+        return v.toObject();
     }
     // The object itself; an empty one when absent or null.
     static const json::Object& object(const json::Object& o, QStringView key) {

@@ -16,6 +16,12 @@ QString bidiWrapped(char16_t open, const QString& text) {
 namespace bidi {
 
 QString ltr(const QString& text) { return bidiWrapped(kLri, text); }
+QString ltrPieces(const QStringList& pieces) {
+    QStringList isolated;
+    for (const QString& piece : pieces)
+        if (!piece.isEmpty()) isolated << bidiWrapped(kFsi, piece);
+    return isolated.isEmpty() ? QString() : QChar(kLri) + isolated.join(QLatin1Char(' ')) + QChar(kPdi);
+}
 QString rtl(const QString& text) { return bidiWrapped(kRli, text); }
 QString isolate(const QString& text) { return bidiWrapped(kFsi, text); }
 

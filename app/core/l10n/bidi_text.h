@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Unicode isolates for pieces of one direction placed inside text of the other: ids, phone
 // numbers, amounts and times read left to right inside Arabic, and a user-given name keeps
@@ -10,6 +11,10 @@ namespace bidi {
 
 // Always left to right (LRI ... PDI): ids, phone numbers, amounts, times, codes.
 QString ltr(const QString& text);
+// Pieces drawn left to right in the given order, whatever their scripts, joined by a space:
+// ("+", "جنيه", "1,500.00"). One isolate around an Arabic word and a number would not do:
+// inside it the number still joins the word's run and is drawn on its far side.
+QString ltrPieces(const QStringList& pieces);
 // Always right to left (RLI ... PDI).
 QString rtl(const QString& text);
 // Its own direction, from its first strong letter (FSI ... PDI): names and other text a

@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace loader {
@@ -38,12 +40,42 @@ std::array<Loaded, 7>& loadedLibraries() {
     return libraries;
 }
 
-// The folder this library was loaded from: the libraries sit beside it, wherever the host, a
-// test or a tool loaded it from.
-QString ownFolder() {
+// The file of the loaded object that holds `address`. dladdr also finds the symbol nearest the
+// address, a walk over this library's symbol table that cost the first request a millisecond;
+// the loader's own list of objects and their segments is enough to name the file.
+QByteArray objectFileOf(const void* address) {
+    struct Search {
+        std::uintptr_t address;
+        QByteArray file;
+    } search{reinterpret_cast<std::uintptr_t>(address), {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) -> int {
+            auto* s = static_cast<Search*>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                if (segment.p_type != PT_LOAD || s->address < start || s->address >= start + segment.p_memsz) continue;
+                s->file = info->dlpi_name ? QByteArray(info->dlpi_name) : QByteArray();
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    if (!search.file.isEmpty()) return search.file;
+    // The program itself, which the list names with an empty string.
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&onDemandLibraryPath), &info) == 0 || !info.dli_fname) return QString();
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    if (dladdr(address, &info) == 0 || !info.dli_fname) return {};
+    return QByteArray(info.dli_fname);
+}
+
+// The folder this library was loaded from: the libraries sit beside it, wherever the host, a
+// test or a tool loaded it from. It does not move while the program runs.
+const QString& ownFolder() {
+    static const QString folder = [] {
+        const QByteArray file = objectFileOf(reinterpret_cast<const void*>(&onDemandLibraryPath));
+        return file.isEmpty() ? QString() : QFileInfo(QString::fromLocal8Bit(file)).absolutePath();
+    }();
+    return folder;
 }
 
 }  // namespace

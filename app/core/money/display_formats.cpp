@@ -1,5 +1,9 @@
 #include "app/core/money/display_formats.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -18,7 +22,28 @@ QString displayMoney(const MinorUnits& amount, const QString& currency) {
     return formatMinorUnits(amount) + QLatin1Char(' ') + displayCurrency(currency);
 }
 
-QString moneyInText(const MinorUnits& amount, const QString& currency) { return bidi::ltr(displayMoney(amount, currency)); }
+QString moneyInText(const MinorUnits& amount, const QString& currency) { return moneyRun(displayMoney(amount, currency)); }
+
+QString moneyRun(const QString& money) {
+    for (QChar c : money)
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) return money;
+    // A sign, then digits with grouping and a fraction.
+    static const QRegularExpression amount(QStringLiteral("[-\\x{2212}+]?[0-9][0-9,]*(?:\\.[0-9]+)?"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = amount.globalMatch(money); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += money.mid(from, m.capturedStart() - from) + bidi::ltr(m.captured());
+        from = m.capturedEnd();
+    }
+    return out + money.mid(from);
+}
+
+QString moneyLeftToRight(const QString& money) {
+    const bool words = std::any_of(money.begin(), money.end(),
+                                   [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+    return words ? bidi::rtl(moneyRun(money)) : bidi::ltr(money);
+}
 
 QString plainMoneyText(const MinorUnits& amount) {
     const MinorUnits magnitude = amount < 0 ? MinorUnits(-amount) : amount;

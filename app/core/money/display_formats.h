@@ -19,10 +19,18 @@ QString currencyFullName(const QString& code);
 // Money as the product writes it, in both languages: formatMinorUnits, a space, and
 // displayCurrency ("1,500.00 EGP", "1,500.00 جنيه").
 QString displayMoney(const MinorUnits& amount, const QString& currency = QStringLiteral("EGP"));
-// displayMoney for an amount inside a sentence: one left-to-right isolated run, so in
-// Arabic text the amount and its currency keep the order a money figure has everywhere
-// else and neither the sign nor the digits join the words around them.
+// displayMoney for an amount inside a sentence or a label (moneyRun of it).
 QString moneyInText(const MinorUnits& amount, const QString& currency = QStringLiteral("EGP"));
+// A money text of any form ("1,500.00 جنيه", "EGP 1500.00", "صُرف 50 من 100 ج.م") with each amount
+// made one left-to-right isolate and the words left outside: the sign and the digits do not join
+// the words around them, and the currency word keeps its side in the reading order (in Arabic,
+// "1,500.00 جنيه" shows the word left of the digits). A text that already holds an isolate is
+// returned as it is.
+QString moneyRun(const QString& money);
+// A money text for a widget that draws left to right (a figure column): a text with Arabic words
+// is one right-to-left isolate of its moneyRun, so its currency word stays left of the digits as
+// in a sentence; any other text is one left-to-right isolate.
+QString moneyLeftToRight(const QString& money);
 
 // The plain money text: the pounds with exactly two decimals and no grouping ("1500.00",
 // "-0.05"). The pages whose texts name it use it (ledger, product sheets, net cards).

@@ -253,6 +253,15 @@ bool MoneyIntents::hasUnknown() {
     return false;
 }
 
+std::vector<std::pair<MoneyIntent, QDateTime>> MoneyIntents::lostAnswers(const QString& action) {
+    moneyIntentsSync(s_);
+    std::vector<std::pair<MoneyIntent, QDateTime>> lost;
+    for (const auto& [id, r] : s_->records)
+        if (r->intent.action == action && r->unknown && !r->key.isEmpty() && !moneyIntentsLapsed(*s_, r->keptAt))
+            lost.emplace_back(r->intent, r->keptAt);
+    return lost;
+}
+
 void MoneyIntents::setSamePaymentAsk(SamePaymentAsk ask) { s_->ask = std::move(ask); }
 
 const SamePaymentAsk& MoneyIntents::samePaymentAsk() const { return s_->ask; }

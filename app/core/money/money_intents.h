@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/core/di/provider.h"
 #include "app/core/money/money_write.h"
@@ -101,6 +103,9 @@ public:
     void resolve(const MoneyIntent& intent, bool made);
     // Some payment of the signed-in user has no known outcome yet.
     bool hasUnknown();
+    // The intents of `action` whose answer was lost, each with the time its key was made: what
+    // a page's reload looks for among what it read.
+    std::vector<std::pair<MoneyIntent, QDateTime>> lostAnswers(const QString& action);
     // Sign-out: forgets every intent; the stored keys of lost answers stay for the user's next
     // sign-in (they lapse with the key window).
     QCoro::Task<> clear();

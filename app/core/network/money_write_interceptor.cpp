@@ -69,7 +69,7 @@ bool MoneyWriteInterceptor::carriesMoneyKey(const HttpRequest& request) {
     const std::optional<QByteArray> header = request.headers.value("Idempotency-Key");
     if (header && !header->trimmed().isEmpty()) return true;
     if (!request.body || !request.body->isObject()) return false;
-    for (const char* field : {"idempotency_key", "idempotencyKey", "request_key"})
+    for (const char* field : {"idempotency_key", "idempotencyKey", "request_key", "requestKey"})
         if (!(*request.body)[field].toString().trimmed().isEmpty()) return true;
     return false;
 }

@@ -18,6 +18,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -35,22 +36,11 @@
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/accessible_names_parts.h"
 
 namespace {
 
 constexpr char kAccessibleNameFromTip[] = "_accessibleNameFromTip";
-
-// Parts of Qt's compound controls: read and focused through their owner.
-bool accessibleNamesInsideCompound(const QWidget* w) {
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p) ||
-            qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QMenu*>(p) ||
-            qobject_cast<const QLineEdit*>(p))
-            return true;
-        if (p->isWindow()) break;
-    }
-    return false;
-}
 
 QString accessibleNamesPlain(const QString& text) {
     const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
@@ -289,17 +279,6 @@ AccessibleNameFollower* accessibleNameFollower() {
     return follower;
 }
 
-QString accessibleFindingPath(const QWidget* w, const QWidget* root) {
-    QStringList parts;
-    for (const QWidget* p = w; p; p = p->parentWidget()) {
-        QString part = QString::fromLatin1(p->metaObject()->className());
-        if (!p->objectName().isEmpty()) part += QLatin1Char('#') + p->objectName();
-        parts.prepend(part);
-        if (p == root) break;
-    }
-    return parts.join(QLatin1Char('/'));
-}
-
 }  // namespace
 
 namespace a11y {
@@ -441,6 +420,9 @@ bool isCovered(const QWidget* w) {
     if (auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect()); fade && fade->isEnabled() && fade->opacity() < 0.05)
         return true;
     const QWidget* parent = w->parentWidget();
+    // Placed wholly outside its parent (a paged feed's neighbour page, a panel slid away): not
+    // drawn, so not there.
+    if (!parent->size().isEmpty() && !w->size().isEmpty() && !parent->rect().intersects(w->geometry())) return true;
     const QObjectList& siblings = parent->children();
     for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
         auto* s = qobject_cast<const QWidget*>(siblings[i]);
@@ -505,20 +487,6 @@ QAccessibleInterface* coverAwareAccessibleFactory(const QString& className, QObj
 }  // namespace
 
 namespace {
-// Two controls stand on one line when the middle of either is within the other's height.
-bool accessibleSameLine(const QRect& a, const QRect& b) {
-    return (b.center().y() >= a.top() && b.center().y() <= a.bottom()) || (a.center().y() >= b.top() && a.center().y() <= b.bottom());
-}
-
-// Where a stop stands for reading order: its place, or only its top edge when it holds other
-// stops (a list and the buttons over its rows, a sheet and its fields), so a tall holder does
-// not draw everything beside it onto one line.
-QRect accessibleLineRect(const QWidget* w, const QWidget* scope, const QList<QWidget*>& stops) {
-    const QRect r(w->mapTo(scope, QPoint(0, 0)), w->size());
-    for (const QWidget* s : stops)
-        if (s != w && w->isAncestorOf(s)) return QRect(r.left(), r.top(), r.width(), 1);
-    return r;
-}
 
 // A stop Tab can land on now.
 bool accessibleLandable(const QWidget* w, const QWidget* scope) {
@@ -529,24 +497,59 @@ bool accessibleLandable(const QWidget* w, const QWidget* scope) {
     return true;
 }
 
+// The outermost scroll area between `within` and `w` whose scrolled content holds `w`; null
+// when none.
+const QAbstractScrollArea* accessibleScrolledIn(const QWidget* w, const QWidget* within) {
+    const QAbstractScrollArea* out = nullptr;
+    for (const QWidget* p = w->parentWidget(); p && p != within; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(w)) out = area;
+    return out;
+}
+
 // `stops` in reading order: line by line from the top, each line along the reading direction.
-void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rtl) {
+// What a scroll area holds is read as one block where the area stands (its own lines in turn),
+// so content scrolled under a fixed bar is read before the bar, not after it.
+void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rtl, const QWidget* within = nullptr) {
     struct Placed {
         QWidget* w;
         QRect r;
+        bool holder;
+        const QAbstractScrollArea* area;
+        QList<QWidget*> held;
     };
     std::vector<Placed> placed;
-    for (QWidget* w : stops) placed.push_back({w, accessibleLineRect(w, scope, stops)});
+    for (QWidget* w : stops) {
+        if (const QAbstractScrollArea* area = accessibleScrolledIn(w, within ? within : scope)) {
+            auto block = std::find_if(placed.begin(), placed.end(), [area](const Placed& p) { return p.area == area; });
+            if (block != placed.end()) {
+                block->held << w;
+            } else {
+                const QWidget* view = area->viewport();
+                placed.push_back({nullptr, QRect(view->mapTo(scope, QPoint(0, 0)), view->size()), false, area, {w}});
+            }
+            continue;
+        }
+        placed.push_back({w, accessibleLineRect(w, scope, stops), accessibleHoldsStops(w, stops), nullptr, {}});
+    }
+    for (Placed& p : placed)
+        if (p.area) accessibleSortByLines(p.held, scope, rtl, p.area);
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.r.top() < b.r.top(); });
     std::vector<std::vector<Placed>> lines;
     QRect line;
+    bool lineOfHolders = false;
     for (const Placed& p : placed) {
-        // On the line when its middle is within the line's first control.
+        // On the line when its middle is within the line's first control; a holder's corner
+        // gives the line no height, so the first control it holds does.
         if (!lines.empty() && accessibleSameLine(line, p.r)) {
             lines.back().push_back(p);
+            if (lineOfHolders && !p.holder) {
+                line = p.r;
+                lineOfHolders = false;
+            }
         } else {
             lines.push_back({p});
             line = p.r;
+            lineOfHolders = p.holder;
         }
     }
     stops.clear();
@@ -554,14 +557,15 @@ void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rt
         std::stable_sort(l.begin(), l.end(), [rtl](const Placed& a, const Placed& b) {
             return rtl ? a.r.center().x() > b.r.center().x() : a.r.center().x() < b.r.center().x();
         });
-        for (const Placed& p : l) stops << p.w;
+        for (const Placed& p : l) {
+            if (p.area) stops << p.held;
+            else stops << p.w;
+        }
     }
 }
+
 }  // namespace
 
-namespace {
-QList<QWidget*> accessibleReadingStops(QWidget* scope);
-}  // namespace
 
 void a11y::arrangeTabOrder(QWidget* scope) {
     const QList<QWidget*> order = accessibleReadingStops(scope);
@@ -569,7 +573,6 @@ void a11y::arrangeTabOrder(QWidget* scope) {
         if (order[i - 1]->nextInFocusChain() != order[i]) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-namespace {
 // The stops under `scope` in reading order; none when it keeps its own order.
 QList<QWidget*> accessibleReadingStops(QWidget* scope) {
     if (!scope || scope->property("keepsTabOrder").toBool()) return {};
@@ -611,7 +614,6 @@ QList<QWidget*> accessibleReadingStops(QWidget* scope) {
     order << below;
     return order;
 }
-}  // namespace
 
 namespace {
 // Before Qt moves the keyboard by Tab, the stops of the surface it moves in are put in
@@ -648,6 +650,10 @@ protected:
         QWidget* next = order[(at + (back ? n - 1 : 1)) % n];
         if (next == order[at] && order[at] == w) return true;
         next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        // Scrolled into sight, as Qt's own Tab does in a scroll area: never a control out of view.
+        for (QWidget* p = next->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(next))
+                area->ensureWidgetVisible(next);
         return true;
     }
 
@@ -671,169 +677,3 @@ void a11y::installAccessibleTree() {
     (void)installed;
 }
 
-namespace {
-// One of a set of choices where one is picked: Qt lets Tab reach the picked one and the
-// arrows move among the rest.
-bool accessibleChoiceInGroup(const QWidget* w) {
-    auto* b = qobject_cast<const QAbstractButton*>(w);
-    return b && b->isCheckable() && ((b->group() && b->group()->exclusive()) || b->autoExclusive());
-}
-}  // namespace
-
-namespace {
-// A Tab stop a reader must be able to name: a control, or anything else Tab reaches.
-bool accessibleTabStop(const QWidget* w) {
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !accessibleNamesInsideCompound(w);
-}
-
-// A name made of no words: an icon's character, or a field's pattern ("0.00", "1XXXXXXXXX", "••••").
-bool accessibleWordless(const QWidget* w, const QString& name) {
-    for (QChar c : name)
-        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) return true;
-    const bool field = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-                       qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
-    if (!field) return false;
-    for (QChar c : name)
-        if (c.isLetter() && c != u'X' && c != u'x') return false;
-    return true;
-}
-
-// Every widget the accessible tree reaches from `root`, through its children as a reader walks them.
-void accessibleReached(QAccessibleInterface* node, QSet<const QObject*>& out, int depth = 0) {
-    if (!node || depth > 200) return;
-    if (QObject* o = node->object()) {
-        if (out.contains(o)) return;
-        out.insert(o);
-    }
-    for (int i = 0, n = node->childCount(); i < n; ++i) {
-        QAccessibleInterface* c = node->child(i);
-        if (c && !c->state().invisible) accessibleReached(c, out, depth + 1);
-    }
-}
-
-// Whether a later sibling shown over `w` hides it: an opaque widget, or an open surface, that
-// takes in all of `w`.
-bool accessibleDrawnOver(const QWidget* w) {
-    const QWidget* parent = w->parentWidget();
-    if (!parent) return false;
-    const QObjectList& siblings = parent->children();
-    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
-        auto* s = qobject_cast<const QWidget*>(siblings[i]);
-        if (!s || s->isWindow() || !s->isVisible()) continue;
-        const bool opaque = s->autoFillBackground() || s->testAttribute(Qt::WA_OpaquePaintEvent) ||
-                            s->testAttribute(Qt::WA_StyledBackground) || qobject_cast<const ModalOverlay*>(s) ||
-                            s->property("coversBelow").toBool();
-        if (opaque && s->geometry().contains(w->geometry())) return true;
-    }
-    return false;
-}
-
-// Whether a reader would hear anything of `w`: words, or a control.
-bool accessibleSaysSomething(const QWidget* w) {
-    if (a11y::isInteractive(w) || !a11y::shownWords(w).isEmpty()) return true;
-    if (auto* text = qobject_cast<const AppText*>(w)) return !text->text().trimmed().isEmpty();
-    if (auto* label = qobject_cast<const QLabel*>(w)) return !label->text().trimmed().isEmpty();
-    for (const QWidget* c : w->findChildren<QWidget*>())
-        if (a11y::isInteractive(c) && c->isVisibleTo(w)) return true;
-    return false;
-}
-
-// Whether Tab going from `a` to `b` goes back against the reading order: to a line above
-// in the same column, or back along the same line.
-bool accessibleGoesBack(const QRect& a, const QRect& b, bool rtl) {
-    if (accessibleSameLine(a, b)) {
-        const int along = rtl ? a.center().x() - b.center().x() : b.center().x() - a.center().x();
-        return along < -4;
-    }
-    if (b.bottom() > a.top() + 2) return false;  // below, or beside and lower
-    // Above: fine when it starts the next column along the line.
-    const bool nextColumn = rtl ? b.right() <= a.left() + 2 : b.left() >= a.right() - 2;
-    return !nextColumn;
-}
-
-QString accessibleFindingPath(const QWidget* w, const QWidget* root);
-}  // namespace
-
-std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
-    std::vector<AccessibilityFinding> out;
-    if (!root) return out;
-    QSet<const QObject*> reached;
-    accessibleReached(QAccessible::queryAccessibleInterface(root), reached);
-    QList<QWidget*> all = root->findChildren<QWidget*>();
-    all.prepend(root);
-    const auto add = [&](QWidget* w, AccessibilityFinding::Problem p) { out.push_back({w, p, accessibleFindingPath(w, root)}); };
-    for (QWidget* w : all) {
-        if (w != root && !w->isVisibleTo(root)) continue;
-        if (w == root && w->isHidden()) continue;
-        // Covered: only the outermost page under the surface is told.
-        // (Only what a reader would hear: words or controls; a bare line or fill says nothing.)
-        if (w != root && reached.contains(w) && (accessibleDrawnOver(w) || a11y::isCovered(w)) && accessibleSaysSomething(w)) {
-            bool inner = false;
-            for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
-                if (accessibleDrawnOver(p) || a11y::isCovered(p)) inner = true;
-            if (!inner) add(w, AccessibilityFinding::Problem::covered);
-        }
-        if (w != root && !reached.contains(w)) continue;  // out of the tree: nothing to hear
-        if (auto* text = qobject_cast<AppText*>(w)) {
-            if (!text->text().trimmed().isEmpty() && !a11y::isIconGlyphs(text->text()) && a11y::accessibleNameOf(w).isEmpty())
-                add(w, AccessibilityFinding::Problem::silentText);
-            continue;
-        }
-        const bool control = a11y::isInteractive(w);
-        const bool stop = w->isEnabled() && accessibleTabStop(w);
-        if (!control && !stop) continue;
-        const QString name = a11y::accessibleNameOf(w);
-        if (name.isEmpty()) add(w, AccessibilityFinding::Problem::noName);
-        else if (accessibleWordless(w, name)) add(w, AccessibilityFinding::Problem::glyphName);
-        // A control shown dimmed ("inactive") acts on nothing now, as a disabled one.
-        if (control && w->isEnabled() && !w->property("inactive").toBool() && !accessibleChoiceInGroup(w) && !(w->focusPolicy() & Qt::TabFocus))
-            add(w, AccessibilityFinding::Problem::noFocus);
-    }
-    // Tab through the page as a person would: the stops are arranged as a Tab press arranges
-    // them, then each must come after the one before it in reading order. Tab goes round, so
-    // the trip starts at the page's first stop and the last one's way back to it is no fault.
-    a11y::arrangeTabOrder(root);
-    const bool rtl = root->layoutDirection() == Qt::RightToLeft;
-    QList<QWidget*> trip;
-    QSet<QWidget*> seen;
-    for (QWidget* w = root->nextInFocusChain(); w && w != root && !seen.contains(w); w = w->nextInFocusChain()) {
-        seen.insert(w);
-        if (!root->isAncestorOf(w) || !w->isVisibleTo(root) || !w->isEnabled() || !accessibleTabStop(w)) continue;
-        if (!reached.contains(w) || w->size().isEmpty()) continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && accessibleChoiceInGroup(w) && !b->isChecked()) continue;
-        trip << w;
-    }
-    qsizetype first = 0;
-    for (qsizetype i = 1; i < trip.size(); ++i) {
-        const QRect a = accessibleLineRect(trip[first], root, trip), b = accessibleLineRect(trip[i], root, trip);
-        const bool earlier = accessibleSameLine(a, b) ? (rtl ? b.center().x() > a.center().x() : b.center().x() < a.center().x())
-                                                      : b.top() < a.top();
-        if (earlier) first = i;
-    }
-    for (qsizetype k = 1; k < trip.size(); ++k) {
-        QWidget* previous = trip[(first + k - 1) % trip.size()];
-        QWidget* w = trip[(first + k) % trip.size()];
-        if (accessibleGoesBack(accessibleLineRect(previous, root, trip), accessibleLineRect(w, root, trip), rtl))
-            add(w, AccessibilityFinding::Problem::readingOrder);
-    }
-    return out;
-}
-
-QString a11y::problemWords(AccessibilityFinding::Problem p) {
-    switch (p) {
-        case AccessibilityFinding::Problem::noName: return QStringLiteral("no name");
-        case AccessibilityFinding::Problem::noFocus: return QStringLiteral("no focus");
-        case AccessibilityFinding::Problem::glyphName: return QStringLiteral("named without words");
-        case AccessibilityFinding::Problem::silentText: return QStringLiteral("silent text");
-        case AccessibilityFinding::Problem::covered: return QStringLiteral("covered but in the tree");
-        case AccessibilityFinding::Problem::readingOrder: return QStringLiteral("out of reading order");
-    }
-    return {};
-}
-
-QString describeAccessibilityFindings(const std::vector<AccessibilityFinding>& findings) {
-    QStringList lines;
-    for (const AccessibilityFinding& f : findings)
-        lines << a11y::problemWords(f.problem) + QStringLiteral(": ") + f.path;
-    return lines.join(QLatin1Char('\n'));
-}

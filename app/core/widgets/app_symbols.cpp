@@ -213,6 +213,7 @@ private:
 namespace symbols {
 
 QString family() { return QString::fromLatin1(kSymbolFamily); }
+QString fontFile() { return QString::fromLatin1(kSymbolFontFile); }
 
 bool available() {
     QMutexLocker lock(&symbolMutex());

@@ -19,6 +19,8 @@ namespace symbols {
 // The icon font's family, "Material Icons"; loaded from the package's file when fontconfig
 // does not list it.
 QString family();
+// The icon font's TrueType file.
+QString fontFile();
 bool available();
 // The icon font at `px` logical pixels (an icon is one character of it).
 QFont font(qreal px);

@@ -1,6 +1,8 @@
 #include "app/core/widgets/domain_panels.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,8 +49,13 @@ AppCard* domainCard(QWidget* inner, std::function<void()> onTap = {}, int paddin
 }
 
 QLabel* domainLtrValue(const QString& value, const QColor& color) {
-    auto* v = new QLabel(value);
-    v->setLayoutDirection(Qt::LeftToRight);
+    // Figures, ids and codes are drawn left to right. A value with words in it ("1,250.00 جنيه",
+    // "استلم 2 من 2") reads in its words' direction with each amount one isolated run: forced
+    // left to right, the currency word of an Arabic money text would stand right of the digits.
+    const bool words = std::any_of(value.begin(), value.end(),
+                                   [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+    auto* v = new QLabel(words ? moneyRun(value) : value);
+    if (!words) v->setLayoutDirection(Qt::LeftToRight);
     v->setTextFormat(Qt::PlainText);
     QFont f = v->font();
     f.setBold(true);
@@ -176,5 +183,5 @@ QString moneyFromMinor(const std::optional<QString>& minor, const QString& curre
 }
 
 QString moneyInTextFromMinor(const std::optional<QString>& minor, const QString& currency) {
-    return bidi::ltr(moneyFromMinor(minor, currency));
+    return moneyRun(moneyFromMinor(minor, currency));
 }

@@ -96,5 +96,5 @@ public:
 // Minor units as display money: "1,234.56 EGP" (the currency in the runtime language); "—"
 // for none, a blank text or one that is not an integer. A "0x" prefix reads hexadecimal.
 QString moneyFromMinor(const std::optional<QString>& minor, const QString& currency = QStringLiteral("EGP"));
-// The same inside a sentence: one left-to-right run (as `moneyInText`).
+// The same inside a sentence or a label: moneyRun of it (as `moneyInText`).
 QString moneyInTextFromMinor(const std::optional<QString>& minor, const QString& currency = QStringLiteral("EGP"));

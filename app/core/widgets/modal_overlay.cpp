@@ -129,10 +129,22 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     if (finished_) return;
     finished_ = true;
     const bool hadKeyboard = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    // Given back before the surface hides (finished, it covers nothing now): hiding first would
+    // pass it to the next control in the window (a list beside the page), which a screen
+    // reader announces on the way.
+    if (hadKeyboard && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) {
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+    } else if (hadKeyboard) {
+        // What had it has gone meanwhile (a main button whose step is done): the first control
+        // of the pane the surface was opened from, not one in the pane beside.
+        for (auto* w = const_cast<QWidget*>(context_.data()); w && !w->isWindow(); w = w->parentWidget())
+            if (w->property(kContentPaneProperty).toBool()) {
+                a11y::focusFirstControl(w);
+                break;
+            }
+    }
     hide();
     deleteLater();
-    if (hadKeyboard && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
-        focusBefore_->setFocus(Qt::OtherFocusReason);
     // Left on the hidden surface (what had it before went busy meanwhile and nothing else takes
     // it), the keyboard would keep Escape from the page: the window takes the keys instead.
     if (QWidget* still = QApplication::focusWidget(); still && (still == this || isAncestorOf(still))) still->clearFocus();

@@ -86,7 +86,9 @@ QList<MoneyText::Piece> MoneyText::pieces() const {
     }
     if (!options_.currencyLabel.isEmpty()) {
         const Piece currency{Piece::Kind::currency, options_.currencyLabel, size * 0.42, 700, color, 0};
-        if (options_.currencyFirst) out.prepend(currency);
+        // A label after the amount stands at the reading end: in Arabic that is left of the
+        // digits, as "1,500.00 جنيه" reads in a sentence. A leading one is always on the left.
+        if (options_.currencyFirst || layoutDirection() == Qt::RightToLeft) out.prepend(currency);
         else out.append(currency);
     }
     return out;

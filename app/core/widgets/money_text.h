@@ -5,7 +5,9 @@
 #include "app/core/theme/app_text_style.h"
 
 // An amount that is already formatted as text, drawn with a smaller fraction and an optional
-// currency label, always left to right whatever the language.
+// currency label, the digits always left to right whatever the language. A leading label
+// (currencyFirst) stands left of the amount; a trailing one at the reading end, right of it in
+// English and left of it in Arabic.
 struct MoneyTextOptions {
     QString currencyLabel;
     bool visible = true;

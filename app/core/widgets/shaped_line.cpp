@@ -4,13 +4,23 @@
 #include <QPainter>
 #include <QTextLayout>
 
-ShapedLine::ShapedLine(const QString& text, const QFont& font, Qt::LayoutDirection direction, qreal maxWidth) {
-    const QString shown = maxWidth >= 0 ? QFontMetricsF(font).elidedText(text, Qt::ElideRight, maxWidth) : text;
+#include "app/core/theme/program_fonts.h"
+
+ShapedLine::ShapedLine(const QString& text, const QFont& font, Qt::LayoutDirection direction, qreal maxWidth)
+    : source_(text), font_(font), direction_(direction), maxWidth_(maxWidth) {
+    shape();
+}
+
+void ShapedLine::shape() const {
+    generation_ = program_fonts::fontSetGeneration();
+    layout_.reset();
+    width_ = height_ = 0;
+    const QString shown = maxWidth_ >= 0 ? QFontMetricsF(font_).elidedText(source_, Qt::ElideRight, maxWidth_) : source_;
     if (shown.isEmpty()) return;
-    layout_ = std::make_shared<QTextLayout>(shown, font);
+    layout_ = std::make_shared<QTextLayout>(shown, font_);
     QTextOption opt;
     opt.setWrapMode(QTextOption::NoWrap);
-    opt.setTextDirection(direction);
+    opt.setTextDirection(direction_);
     opt.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     layout_->setTextOption(opt);
     layout_->setCacheEnabled(true);
@@ -29,6 +39,10 @@ QString ShapedLine::text() const { return layout_ ? layout_->text() : QString();
 
 void ShapedLine::draw(QPainter* p, const QRectF& box, Qt::Alignment horizontal) const {
     if (!layout_) return;
+    if (generation_ != program_fonts::fontSetGeneration()) {
+        shape();
+        if (!layout_) return;
+    }
     qreal x = box.left();
     if (horizontal & Qt::AlignRight) x = box.right() - width_;
     else if (horizontal & Qt::AlignHCenter) x = box.left() + (box.width() - width_) / 2.0;

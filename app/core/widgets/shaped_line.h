@@ -2,7 +2,9 @@
 
 // One line of painted text shaped once: a delegate keeps it with its row and draws it on every
 // frame with the painter's pen, so scrolling shapes no text again (shaping and eliding were
-// most of a list's frame). It keeps no colour: a look change needs no new shaping.
+// most of a list's frame). It keeps no colour: a look change needs no new shaping. A line
+// shaped before the system's fonts joined the start's (program_fonts.h) shapes again at its
+// next draw.
 
 #include <QFont>
 #include <QString>
@@ -30,7 +32,15 @@ public:
     void draw(QPainter* p, const QRectF& box, Qt::Alignment horizontal) const;
 
 private:
-    std::shared_ptr<QTextLayout> layout_;
-    qreal width_ = 0;
-    qreal height_ = 0;
+    void shape() const;
+
+    // What it was made of, to shape it again for another font set.
+    QString source_;
+    QFont font_;
+    Qt::LayoutDirection direction_ = Qt::LeftToRight;
+    qreal maxWidth_ = -1;
+    mutable int generation_ = 0;
+    mutable std::shared_ptr<QTextLayout> layout_;
+    mutable qreal width_ = 0;
+    mutable qreal height_ = 0;
 };

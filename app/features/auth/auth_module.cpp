@@ -35,7 +35,7 @@ public:
         screens.setScreen(QStringLiteral("OtpScreen"), [](const PageRequest&) { return new OtpScreen; });
         screens.setScreen(QStringLiteral("LoginPinScreen"), [](const PageRequest&) { return new LoginPinScreen; });
     }
-    void addScenes(std::vector<ScreenScene>& out) const override { addAuthScenes(out); }
+    void addScenes(std::vector<ScreenScene>& out) const override { addAuthScenes(*this, out); }
 };
 }  // namespace
 

@@ -447,4 +447,153 @@ INSTANTIATE_TEST_SUITE_P(Table, FittingWholeTest,
                                            FittingCase{R"({"n": "7"})", std::nullopt, true}, FittingCase{R"({"n": true})", std::nullopt, true},
                                            FittingCase{R"({"n": [7]})", std::nullopt, true}));
 
+// The text and number forms over one value, side by side.
+struct LooseValueCase {
+    const char* json;
+    std::optional<QString> textOnly, filled, trimmedText;
+    std::optional<qint64> digits;
+    qint64 wholeOrText;
+    double realOrText;
+};
+
+class LooseValueFormsTest : public ::testing::TestWithParam<LooseValueCase> {};
+
+TEST_P(LooseValueFormsTest, ReadEachTheirOwnKinds) {
+    const LooseValueCase& c = GetParam();
+    const json::Value v = contractObj(c.json).value(u"v");
+    EXPECT_EQ(ContractRead::textOnlyOf(v), c.textOnly) << c.json;
+    EXPECT_EQ(ContractRead::filledTextOf(v), c.filled) << c.json;
+    EXPECT_EQ(ContractRead::trimmedTextOf(v), c.trimmedText) << c.json;
+    EXPECT_EQ(ContractRead::integerDigitsOf(v), c.digits) << c.json;
+    EXPECT_EQ(ContractRead::wholeOrTextOf(v), c.wholeOrText) << c.json;
+    EXPECT_DOUBLE_EQ(ContractRead::realOrTextOf(v), c.realOrText) << c.json;
+}
+
+const std::optional<QString> kNone;
+INSTANTIATE_TEST_SUITE_P(
+    Table, LooseValueFormsTest,
+    ::testing::Values(LooseValueCase{R"({})", kNone, kNone, kNone, std::nullopt, 0, 0},
+                      LooseValueCase{R"({"v": ""})", QString(""), kNone, kNone, std::nullopt, 0, 0},
+                      LooseValueCase{R"({"v": " 7 "})", QString(" 7 "), QString(" 7 "), QString("7"), std::nullopt, 7, 7},
+                      LooseValueCase{R"({"v": "+5"})", QString("+5"), QString("+5"), QString("+5"), 5, 5, 5},
+                      LooseValueCase{R"({"v": "-12"})", QString("-12"), QString("-12"), QString("-12"), -12, -12, -12},
+                      LooseValueCase{R"({"v": "4.5"})", QString("4.5"), QString("4.5"), QString("4.5"), std::nullopt, 0, 4.5},
+                      LooseValueCase{R"({"v": "abc"})", QString("abc"), QString("abc"), QString("abc"), std::nullopt, 0, 0},
+                      LooseValueCase{R"({"v": "99999999999999999999"})", QString("99999999999999999999"),
+                                     QString("99999999999999999999"), QString("99999999999999999999"), std::nullopt, 0, 1e20},
+                      LooseValueCase{R"({"v": 42})", kNone, kNone, QString("42"), 42, 42, 42},
+                      LooseValueCase{R"({"v": -7.9})", kNone, kNone, QString("-7.9"), std::nullopt, -7, -7.9},
+                      LooseValueCase{R"({"v": 5.0})", kNone, kNone, QString("5.0"), std::nullopt, 5, 5},
+                      LooseValueCase{R"({"v": 1e20})", kNone, kNone, QString("1e20"), std::nullopt, 0, 1e20},
+                      LooseValueCase{R"({"v": true})", kNone, kNone, QString("true"), std::nullopt, 0, 0},
+                      LooseValueCase{R"({"v": [1]})", kNone, kNone, QString("[1]"), std::nullopt, 0, 0}));
+
+TEST(ContractReadDays, LocalInstantsAndCalendarDays) {
+    struct Case {
+        const char* json;
+        std::optional<QDateTime> local;
+        std::optional<QDate> day;
+    };
+    const QDateTime utc(QDate(2024, 3, 5), QTime(10, 20, 30, 250), QTimeZone::utc());
+    const Case cases[] = {
+        {R"({"v": "2024-03-05T10:20:30.250Z"})", utc.toLocalTime(), std::nullopt},
+        {R"({"v": "2024-03-05"})", QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QDate(2024, 3, 5)},
+        {R"({"v": "2024-02-30"})", std::nullopt, QDate(2024, 3, 1)},  // the day rolls over
+        {R"({"v": "2024-13-01"})", std::nullopt, QDate(2025, 1, 1)},
+        {R"({"v": " 2024-03-05"})", std::nullopt, std::nullopt},       // no blanks around
+        {R"({"v": "2024-03-5"})", std::nullopt, std::nullopt},
+        {R"({"v": "2024-03-05T25:00:00Z"})", std::nullopt, std::nullopt},
+        {R"({"v": 20240305})", std::nullopt, std::nullopt},
+        {R"({})", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const json::Value v = contractObj(c.json).value(u"v");
+        EXPECT_EQ(ContractRead::localDateTimeOf(v), c.local) << c.json;
+        EXPECT_EQ(ContractRead::calendarDayOf(v), c.day) << c.json;
+    }
+    EXPECT_EQ(ContractRead::datePartOf(QStringLiteral("2024-03-05T10:00:00Z")), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(ContractRead::datePartOf(QStringLiteral("2024-03-05")), QStringLiteral("2024-03-05"));
+}
+
+TEST(ContractReadWrapped, RowsInnermostValuesAndTheDataObject) {
+    const auto value = [](const char* text) { return json::parse(QByteArrayView(text)).value; };
+    struct RowsCase {
+        const char* json;
+        size_t rows;
+    };
+    for (const RowsCase& c : {RowsCase{R"([{"a":1}, 2, {}])", 2}, RowsCase{R"({"items":[{},{}], "plans":[{}]})", 2},
+                              RowsCase{R"({"items":{}, "plans":[{}]})", 1}, RowsCase{R"({"items":null})", 0},
+                              RowsCase{R"({"other":[{}]})", 0}, RowsCase{R"("x")", 0}})
+        EXPECT_EQ(ContractRead::rowsOf(value(c.json), {"items", "plans"}).size(), c.rows) << c.json;
+
+    struct InnerCase {
+        const char* json;
+        const char* reached;
+    };
+    for (const InnerCase& c : {InnerCase{R"({"members":{"items":[1]}})", "[1]"},
+                               InnerCase{R"({"members":null,"items":{"rows":[2]}})", "[2]"},
+                               InnerCase{R"({"items":"x"})", R"("x")"}, InnerCase{R"([3])", "[3]"},
+                               InnerCase{R"({"rows":[4],"items":[5]})", "[5]"}})
+        EXPECT_EQ(json::serialize(ContractRead::innermostOf(value(c.json), {"members", "items", "rows"})), QByteArray(c.reached))
+            << c.json;
+
+    struct DataCase {
+        const char* json;
+        const char* object;
+    };
+    for (const DataCase& c : {DataCase{R"({"data":{"a":1}})", R"({"a":1})"}, DataCase{R"({"data":null,"a":2})", R"({"data":null,"a":2})"},
+                              DataCase{R"({"a":3})", R"({"a":3})"}, DataCase{R"({"data":[1]})", "{}"}, DataCase{R"([1])", "{}"}})
+        EXPECT_EQ(json::serialize(json::Value(ContractRead::dataObjectOf(value(c.json)))), QByteArray(c.object)) << c.json;
+
+    const std::vector<qint64> read = ContractRead::listOf(value(R"([{"n":1}, 2, {"n":3}])"),
+                                                          [](const json::Object& o) { return ContractRead::integerOf(o.value(u"n")); });
+    EXPECT_EQ(read, (std::vector<qint64>{1, 3}));
+}
+
+TEST(StrictReadForms, ReadOrRefuseTheirKinds) {
+    struct TextCase {
+        const char* json;
+        std::optional<QString> text;
+        bool refused;
+    };
+    for (const TextCase& c : {TextCase{R"({})", kNone, false}, TextCase{R"({"v":"a"})", QString("a"), false},
+                              TextCase{R"({"v":5.50})", QString("5.50"), false}, TextCase{R"({"v":true})", kNone, true},
+                              TextCase{R"({"v":[1]})", kNone, true}}) {
+        const json::Object o = contractObj(c.json);
+        expectReadOrRefused([&] { return TestStrict::textOrNumber(o, u"v"); }, c.text, c.refused, "v", c.json);
+    }
+
+    struct FirstCase {
+        const char* json;
+        std::optional<QString> text;
+        const char* refusedBy;
+    };
+    for (const FirstCase& c : {FirstCase{R"({})", kNone, nullptr}, FirstCase{R"({"a":null,"b":"x"})", QString("x"), nullptr},
+                               FirstCase{R"({"a":"y","b":3})", QString("y"), nullptr}, FirstCase{R"({"b":3})", kNone, "b"}}) {
+        const json::Object o = contractObj(c.json);
+        expectReadOrRefused([&] { return TestStrict::firstText(o, {"a", "b"}); }, c.text, c.refusedBy != nullptr,
+                            c.refusedBy ? c.refusedBy : "", c.json);
+    }
+
+    struct ListCase {
+        const char* json;
+        size_t objects;
+        QStringList texts;
+        bool refused;
+    };
+    for (const ListCase& c : {ListCase{R"({})", 0, {}, false}, ListCase{R"({"l":null})", 0, {}, false},
+                              ListCase{R"({"l":[{}, "a", "", 3, {}, "b"]})", 2, {"a", "b"}, false},
+                              ListCase{R"({"l":{}})", 0, {}, true}, ListCase{R"({"l":"a"})", 0, {}, true}}) {
+        const json::Object o = contractObj(c.json);
+        expectReadOrRefused([&] { return TestStrict::objects(o, u"l").size(); }, c.objects, c.refused, "l", c.json);
+        expectReadOrRefused([&] { return TestStrict::filledTexts(o, u"l"); }, c.texts, c.refused, "l", c.json);
+    }
+
+    const json::Object body = contractObj(R"({"data":{"a":1},"n":null,"l":[1]})");
+    EXPECT_EQ(TestStrict::requiredObjectOf(body.value(u"data"), u"data").size(), 1);
+    for (const char* key : {"n", "l", "missing"})
+        expectReadOrRefused([&] { return TestStrict::requiredObjectOf(body.value(QString::fromLatin1(key)), u"data").size(); },
+                            qsizetype(0), true, "data", key);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QTextLayout>
 
 #include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 
 namespace {
 
@@ -46,7 +48,9 @@ std::pair<int, int> inkedSpan(const QString& text, Qt::LayoutDirection direction
 bool readsLeftToRight(const QString& text, Qt::LayoutDirection direction, const QStringList& pieces) {
     int previousRight = -1, from = 0;
     for (const QString& piece : pieces) {
-        const int at = int(text.indexOf(piece, from));
+        // The next match after the last piece, else the first (a piece a right-to-left text holds earlier).
+        int at = int(text.indexOf(piece, from));
+        if (at < 0) at = int(text.indexOf(piece));
         if (at < 0) return false;
         const auto [left, right] = inkedSpan(text, direction, at, int(piece.size()));
         if (right < 0 || left <= previousRight) return false;
@@ -92,6 +96,41 @@ TEST(BidiTextTest, IsolatedPiecesKeepTheirOrderInsideTextOfTheOtherDirection) {
     };
     for (const BidiCase& c : cases)
         EXPECT_EQ(readsLeftToRight(c.text, c.direction, c.leftToRight), c.expected) << c.what;
+}
+
+// Money inside Arabic: the amount one left-to-right run, the sign by its digits, and the
+// currency word on the side its form puts it (after the amount: left of it in Arabic reading;
+// before it, written left to right: left of it too).
+TEST(BidiTextTest, MoneyKeepsItsSignAndItsCurrencySideInArabic) {
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    const Qt::LayoutDirection rtl = Qt::RightToLeft;
+    const std::vector<BidiCase> cases = {
+        {"amount after words", u("متاح للاستخدام ") + moneyInText(MinorUnits(-150050)), rtl,
+         {u("جنيه"), u("-"), u("1,500.50"), u("متاح")}, true},
+        {"the whole money text as one run puts the word on the wrong side", u("متاح ") + bidi::ltr(displayMoney(MinorUnits(5000))), rtl,
+         {u("جنيه"), u("50.00"), u("متاح")}, false},
+        {"a sentence with two amounts", moneyRun(u("صُرف 50.00 من 100.00 ج.م")), rtl,
+         {u("ج.م"), u("100.00"), u("من"), u("50.00"), u("صُرف")}, true},
+        {"a negative amount alone in an Arabic label", moneyRun(u("-0.05 جنيه")), rtl, {u("جنيه"), u("-"), u("0.05")}, true},
+        {"a negative amount, bare", u("-0.05 جنيه"), rtl, {u("جنيه"), u("-"), u("0.05")}, false},
+        {"the short mark", u("الإجمالي ") + egpMarkedAmount(u("1500.00")), rtl, {u("ج.م"), u("1500.00"), u("الإجمالي")}, true},
+        {"currency label before the amount, left to right", bidi::ltrPieces({u("جنيه"), u("1,500.00")}), rtl,
+         {u("جنيه"), u("1,500.00")}, true},
+        {"currency label before the amount in one isolate", bidi::ltr(u("جنيه 1,500.00")), rtl, {u("جنيه"), u("1,500.00")}, false},
+        {"sign, currency label, amount", bidi::ltrPieces({QString(QChar(0x2212)), u("جنيه"), u("350.00")}), rtl,
+         {QString(QChar(0x2212)), u("جنيه"), u("350.00")}, true},
+        // A figure column drawn left to right keeps the Arabic reading of its money text.
+        {"money in a left-to-right box", moneyLeftToRight(u("1,500.00 جنيه")), Qt::LeftToRight, {u("جنيه"), u("1,500.00")}, true},
+        {"money forced left to right, bare", u("1,500.00 جنيه"), Qt::LeftToRight, {u("جنيه"), u("1,500.00")}, false},
+        {"a negative amount in a left-to-right box", moneyLeftToRight(u("-0.05 جنيه مصري")), Qt::LeftToRight,
+         {u("مصري"), u("جنيه"), u("-"), u("0.05")}, true},
+        {"English money in a left-to-right box", moneyLeftToRight(u("1,500.00 EGP")), Qt::LeftToRight, {u("1,500.00"), u("EGP")}, true},
+    };
+    for (const BidiCase& c : cases)
+        EXPECT_EQ(readsLeftToRight(c.text, c.direction, c.leftToRight), c.expected) << c.what;
+    EXPECT_EQ(moneyRun(u("—")), u("—"));
+    EXPECT_EQ(moneyRun(bidi::ltr(u("5.00")) + u(" جنيه")), bidi::ltr(u("5.00")) + u(" جنيه"));  // already isolated
+    EXPECT_EQ(bidi::plain(moneyRun(u("EGP 1500.00 and EGP -2.50"))), u("EGP 1500.00 and EGP -2.50"));
 }
 
 TEST(BidiTextTest, WrapsOnceStripsAndFindsTheParagraphDirection) {

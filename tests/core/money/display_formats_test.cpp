@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/money/display_formats.h"
@@ -36,29 +38,34 @@ TEST(DisplayCurrency, EgpIsNamedInTheRuntimeLanguage) {
     }
 }
 
-TEST(MoneyInText, OneLeftToRightRunOfTheSharedMoneyText) {
+// In a sentence: the shared money text with the amount one left-to-right isolate and the
+// currency word outside it, so the word keeps its side in the reading order.
+TEST(MoneyInText, TheAmountIsOneIsolatedRunAndTheCurrencyStaysOutside) {
     struct Case {
         long long minor;
         const char* currency;
+        const char* amount;
         const char* ar;
         const char* en;
     };
     const Case cases[] = {
-        {5000, "EGP", "50.00 جنيه", "50.00 EGP"},
-        {-150, "EGP", "-1.50 جنيه", "-1.50 EGP"},
-        {10'000'000, "", "100,000.00 جنيه", "100,000.00 EGP"},
-        {1999, "USD", "19.99 USD", "19.99 USD"},
+        {5000, "EGP", "50.00", "50.00 جنيه", "50.00 EGP"},
+        {-150, "EGP", "-1.50", "-1.50 جنيه", "-1.50 EGP"},
+        {10'000'000, "", "100,000.00", "100,000.00 جنيه", "100,000.00 EGP"},
+        {1999, "USD", "19.99", "19.99 USD", "19.99 USD"},
     };
-    const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
     for (const Case& c : cases) {
         const QString code = QString::fromLatin1(c.currency);
-        {
-            InLanguage ar("ar");
-            EXPECT_EQ(moneyInText(MinorUnits(c.minor), code), lri + QString::fromUtf8(c.ar) + pdi) << c.minor;
-            EXPECT_EQ(moneyInText(MinorUnits(c.minor), code), lri + displayMoney(MinorUnits(c.minor), code) + pdi);
+        const QString run = bidi::ltr(QString::fromLatin1(c.amount));
+        for (const char* lang : {"ar", "en"}) {
+            InLanguage in(lang);
+            const QString shown = QString::fromUtf8(lang[0] == 'a' ? c.ar : c.en);
+            const QString text = moneyInText(MinorUnits(c.minor), code);
+            EXPECT_EQ(bidi::plain(text), shown) << c.minor << lang;
+            EXPECT_EQ(bidi::plain(text), displayMoney(MinorUnits(c.minor), code));
+            EXPECT_TRUE(text.startsWith(run)) << c.minor << lang;
+            EXPECT_EQ(text.mid(run.size()), shown.mid(qsizetype(strlen(c.amount)))) << "the currency is outside the run";
         }
-        InLanguage en("en");
-        EXPECT_EQ(moneyInText(MinorUnits(c.minor), code), lri + QString::fromUtf8(c.en) + pdi) << c.minor;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -328,6 +329,48 @@ TEST(ModalOverlayFocus, ASheetTakesTheKeyboardKeepsItAndGivesItBack) {
     EXPECT_TRUE(opener->hasFocus()) << "closed, the keyboard is back where it was";
 }
 
+// Beside a list pane, a sheet whose opener has gone meanwhile (a main button whose step is
+// done) gives the keyboard to its own pane's first control, never on the way to the list's.
+TEST(ModalOverlayFocus, WhatHadTheKeyboardGoneItGoesToTheSheetsPaneNotTheOneBeside) {
+    installAppStyle();
+    std::vector<QWidget*> focused;  // outlives the window, whose end still moves the keyboard
+    QWidget window;
+    window.setLayoutDirection(Qt::LeftToRight);
+    window.resize(800, 500);
+    auto* row = new QHBoxLayout(&window);
+    auto* list = new QWidget;
+    auto* page = new QWidget;
+    for (QWidget* pane : {list, page}) {
+        pane->setProperty(kContentPaneProperty, true);
+        row->addWidget(pane);
+    }
+    auto* listButton = new QPushButton(QStringLiteral("Vault"), list);
+    auto* pageCol = new QVBoxLayout(page);
+    auto* back = new QPushButton(QStringLiteral("Back"));
+    auto* pay = new QPushButton(QStringLiteral("Pay"));
+    pageCol->addWidget(back);
+    pageCol->addWidget(pay);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    pay->setFocus();
+    a11ySettle();
+    // Qt's own chain goes from the page's last control to the list.
+    QWidget::setTabOrder(pay, listButton);
+
+    auto* overlay = new ModalOverlay(pay, ModalOverlay::Placement::bottom, QColor(0, 0, 0, 120));
+    auto* panel = new QWidget;
+    (new QVBoxLayout(panel))->addWidget(new QPushButton(QStringLiteral("Authorize")));
+    overlay->setPanel(panel);
+    overlay->open();
+    a11ySettle();
+    pay->hide();  // paid: the page has no main button now
+    QObject::connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) { focused.push_back(now); });
+    overlay->close(QVariant(true));
+    a11ySettle();
+    EXPECT_EQ(QApplication::focusWidget(), back);
+    EXPECT_TRUE(std::find(focused.begin(), focused.end(), listButton) == focused.end()) << "the list's button was announced on the way";
+}
+
 TEST(AccessibleNames, EnterPressesAFocusedButtonOnAThemedPage) {
     applyApplicationPalette(AppThemeMode::dark);
     QWidget page;
@@ -518,6 +561,52 @@ TEST(TabOrder, TabWalksAPageBuiltBottomFirstInReadingOrderBothWays) {
         ASSERT_EQ(findings.size(), 1u) << describeAccessibilityFindings(findings).toStdString();
         EXPECT_EQ(findings.front().problem, AccessibilityFinding::Problem::readingOrder);
         EXPECT_EQ(findings.front().widget, note);
+    }
+}
+
+// Two cards side by side in a list that takes Tab itself, each with a note at its foot: the list
+// is read first, then each card and its note before the next card; a page moved wholly out of
+// its holder (a feed's neighbour) is neither read nor reached.
+TEST(TabOrder, CardsAndTheirNotesInAHolderReadInTurnAndAPageOutOfSightIsPassed) {
+    installAppStyle();
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        const bool rtl = direction == Qt::RightToLeft;
+        QWidget page;
+        page.setLayoutDirection(direction);
+        page.resize(400, 500);
+        auto* holder = new QListView(&page);
+        holder->setFrameShape(QFrame::NoFrame);
+        holder->setAccessibleName(QStringLiteral("Deals"));
+        holder->setGeometry(10, 10, 380, 300);
+        QWidget* cells = holder->viewport();
+        const auto at = [rtl](int x, int w) { return rtl ? 380 - x - w : x; };
+        auto* first = new QPushButton(QStringLiteral("Card one"), cells);
+        first->setGeometry(at(0, 180), 0, 180, 290);
+        auto* second = new QPushButton(QStringLiteral("Card two"), cells);
+        second->setGeometry(at(190, 180), 0, 180, 290);
+        auto* firstNote = new QPushButton(QStringLiteral("27 views"), cells);
+        firstNote->setGeometry(at(8, 164), 260, 164, 22);
+        auto* secondNote = new QPushButton(QStringLiteral("11 views"), cells);
+        secondNote->setGeometry(at(198, 164), 260, 164, 22);
+        auto* gone = new QWidget(&page);
+        gone->setGeometry(0, -600, 400, 500);
+        auto* goneButton = new QPushButton(QStringLiteral("Like"), gone);
+        goneButton->setGeometry(10, 10, 80, 30);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        holder->setFocus(Qt::TabFocusReason);
+        a11ySettle();
+        for (QWidget* expected : {static_cast<QWidget*>(first), static_cast<QWidget*>(firstNote), static_cast<QWidget*>(second),
+                                  static_cast<QWidget*>(secondNote), static_cast<QWidget*>(holder)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << (rtl ? "rtl " : "ltr ") << a11y::accessibleNameOf(expected).toStdString() << " but on "
+                << a11y::accessibleNameOf(QApplication::focusWidget()).toStdString();
+        }
+        QList<QObject*> reached;
+        a11yReached(a11yOf(&page), reached);
+        EXPECT_FALSE(reached.contains(goneButton));
+        EXPECT_TRUE(accessibilityFindings(&page).empty()) << describeAccessibilityFindings(accessibilityFindings(&page)).toStdString();
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 
@@ -93,6 +95,18 @@ TEST(DomainMessageAndTile, RetryOnlyWithAnActionAndEmptySubtitleIsOneLine) {
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(value->styleSheet().contains(QColor(0x4D, 0xD2, 0xB5).name()));
+
+    // An Arabic money value is not forced left to right: its currency word stays left of the
+    // digits, the amount one isolated run.
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    auto* row = new DomainStatRow(QStringLiteral("المبلغ"), QStringLiteral("-1,250.00 جنيه"), std::nullopt, &page);
+    QLabel* shown = nullptr;
+    for (QLabel* l : row->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("جنيه"))) shown = l;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(shown->text(), bidi::ltr(QStringLiteral("-1,250.00")) + QStringLiteral(" جنيه"));
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ TEST(MoneyTextTest, LeftToRightInBothLanguagesWithTheCurrencyOnEitherSide) {
         auto* after = new MoneyText(QStringLiteral("10.00"), AppTypography::stateValue(), o, page.get());
         o.currencyFirst = true;
         auto* before = new MoneyText(QStringLiteral("10.00"), AppTypography::stateValue(), o, page.get());
-        EXPECT_EQ(after->pieces().last().kind, PieceKind::currency);
+        // A trailing label stands at the reading end: left of the digits in Arabic.
+        const bool arabic = lang[0] == 'a';
+        EXPECT_EQ((arabic ? after->pieces().first() : after->pieces().last()).kind, PieceKind::currency) << lang;
         EXPECT_EQ(before->pieces().first().kind, PieceKind::currency);
         const QList<qreal> lefts = before->pieceLefts();
         const qreal currencyWidth = QFontMetricsF(AppTextStyle{}.withSize(16 * 0.42).withWeight(700).font()).horizontalAdvance("EGP");
@@ -99,6 +101,12 @@ TEST(MoneyTextTest, LeftToRightInBothLanguagesWithTheCurrencyOnEitherSide) {
         const QList<qreal> afterLefts = after->pieceLefts();
         EXPECT_LT(afterLefts[0], afterLefts[1]);  // the whole part left of the fraction in Arabic too
         EXPECT_LT(afterLefts[1], afterLefts[2]);
+        const QList<PieceKind> order = [&] {
+            QList<PieceKind> kinds;
+            for (const auto& p : after->pieces()) kinds << p.kind;
+            return kinds;
+        }();
+        EXPECT_EQ(order.indexOf(PieceKind::whole) + 1, order.indexOf(PieceKind::fraction)) << lang;
     }
 }
 

@@ -129,7 +129,7 @@ TEST(CcashJourneyTest, ANewOwnerOpensThePointAndAShiftCollectsSettlesPartOfADebt
     ASSERT_TRUE(spinUntil([&] { return cashpointFind(book, QStringLiteral("txNet")) != nullptr; }));
     journeyPress(book, QStringLiteral("submitTx"));
     ASSERT_TRUE(spinUntil([&] { return book->page()->list() && book->page()->list()->rows().size() == 1; }));
-    EXPECT_EQ(book->page()->list()->rows()[0].trailing, QStringLiteral("\u2066+250.00 EGP\u2069"));
+    EXPECT_EQ(book->page()->list()->rows()[0].trailing, QStringLiteral("\u2066+250.00\u2069 EGP"));
     delete book;
 
     // Mona pays 150 of the 400 she owes.

@@ -59,8 +59,8 @@ TEST(CcashPointRulesTest, AlertSentencesQuoteLabelsPerLanguageAndFallBackForUnkn
         const char* english;
         const char* arabic;
     } cases[] = {
-        {{"overdue_debts", 3, QStringLiteral("150000"), std::nullopt}, "3 debts are past due, \u20661,500.00 EGP\u2069 in all.", nullptr},
-        {{"overdue_debts", std::nullopt, std::nullopt, std::nullopt}, "0 debts are past due, \u2066—\u2069 in all.", nullptr},
+        {{"overdue_debts", 3, QStringLiteral("150000"), std::nullopt}, "3 debts are past due, \u20661,500.00\u2069 EGP in all.", nullptr},
+        {{"overdue_debts", std::nullopt, std::nullopt, std::nullopt}, "0 debts are past due, — in all.", nullptr},
         {{"wallet_near_cap", std::nullopt, std::nullopt, QStringLiteral(" Kiosk ")}, "Wallet \" Kiosk \" is near its daily ceiling.",
          "محفظة « Kiosk » قاربت سقفها اليومي."},
         {{"wallet_near_cap", std::nullopt, std::nullopt, QStringLiteral("   ")}, "One of your wallets is near its daily ceiling.",
@@ -94,7 +94,7 @@ TEST(CcashPointRulesTest, TheTransferConfirmationNamesEachAmountOnce) {
     }
     CashpointLanguage en{"en"};
     q.netMinor = QStringLiteral("98500");
-    EXPECT_EQ(transferConfirmText(q), QStringLiteral("\u2066985.00 EGP\u2069 will reach your account, after a fee of \u206615.00 EGP\u2069. "
+    EXPECT_EQ(transferConfirmText(q), QStringLiteral("\u2066985.00\u2069 EGP will reach your account, after a fee of \u206615.00\u2069 EGP. "
                                                      "There is no undo after you confirm."));
 }
 

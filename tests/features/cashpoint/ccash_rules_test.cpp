@@ -205,11 +205,11 @@ TEST(CcashRulesTest, MovingAWalletUpSendsEveryIdInTheNewOrder) {
     capped.isDefaultFirst = true;
     capped.fillCapMinor = QStringLiteral("250000");
     capped.fillCapacityMinor = QStringLiteral("30000");
-    EXPECT_EQ(walletInfoLine(capped), QStringLiteral("First in order · Cap \u20662,500.00 EGP\u2069 · Room for \u2066300.00 EGP\u2069"));
+    EXPECT_EQ(walletInfoLine(capped), QStringLiteral("First in order · Cap \u20662,500.00\u2069 EGP · Room for \u2066300.00\u2069 EGP"));
     EXPECT_EQ(walletInfoLine(CcashWallet()), QStringLiteral("No cap"));
     RoutingPlan plan;
     plan.unroutedMinor = QStringLiteral("1500");
-    EXPECT_EQ(planSummary(plan), QStringLiteral("\u206615.00 EGP\u2069 of it has nowhere to land — it would be refused"));
+    EXPECT_EQ(planSummary(plan), QStringLiteral("\u206615.00\u2069 EGP of it has nowhere to land — it would be refused"));
 }
 
 TEST(CcashRulesTest, TheSamplePointRoutesIntoTheRoomItsWalletsHave) {

@@ -65,6 +65,14 @@ TEST(CompanyRecords, ReadersFollowTheirKeyOrderAndRules) {
     EXPECT_FALSE(companyRoleFromWire(u"OWNER"));
 }
 
+namespace {
+// The repositories' unwrapping: under the list's own key when there is one, then "items", then "rows".
+std::vector<json::Object> companyRowsOf(const json::Value& payload, const char* key) {
+    return ContractRead::objectsOf(key ? ContractRead::innermostOf(payload, {key, "items", "rows"})
+                                       : ContractRead::innermostOf(payload, {"items", "rows"}));
+}
+}  // namespace
+
 TEST(CompanyRecords, ListUnwrapping) {
     struct Case {
         const char* payload;
@@ -82,7 +90,7 @@ TEST(CompanyRecords, ListUnwrapping) {
     };
     for (const Case& c : cases) {
         std::vector<QString> ids;
-        for (const json::Object& o : company_read::rows(json::parse(QByteArray(c.payload)).value, c.key))
+        for (const json::Object& o : companyRowsOf(json::parse(QByteArray(c.payload)).value, c.key))
             ids.push_back(o[u"id"].toString());
         EXPECT_EQ(ids, c.ids) << c.payload;
     }

@@ -504,7 +504,7 @@ TEST(TreasuryReports, GenerateOverThirtyLocalDays) {
     rig.click("generateReport");
     ASSERT_TRUE(spinUntil([&] { return rig.visible("reportResult") != nullptr; }));
     EXPECT_EQ(rig.repo->periods, std::vector<QString>{"2026-03-01T00:00:00Z 2026-03-31T23:59:59Z"});
-    EXPECT_TRUE(rig.visible<AppText>("reportResult")->text().startsWith("Report generated: 42 rows, totalling \u206631,850.00 EGP\u2069"));
+    EXPECT_TRUE(rig.visible<AppText>("reportResult")->text().startsWith("Report generated: 42 rows, totalling \u206631,850.00\u2069 EGP"));
     rig.click("reportType_FEES");
     EXPECT_FALSE(rig.visible("reportResult"));  // a new choice clears the result
     rig.repo->refuse = "FORBIDDEN";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/creator_market/domain/creator_format.h"
@@ -12,24 +13,24 @@ using creator_test::CreatorLanguage;
 TEST(CreatorRecordsTest, ReadersGiveTheirDefaultsAndNeverFail) {
     const json::Value v = json::parse(R"({"n":45.9,"neg":-3.7,"t":"45","tf":"45.5","b":true,"tb":"true","o":{"a":1},
         "l":[1,"x",{"a":1},null,{"b":2}],"big":12345678901234567890})").value;
-    EXPECT_EQ(creator_read::i(v["n"]), 45);
-    EXPECT_EQ(creator_read::i(v["neg"]), -3);
-    EXPECT_EQ(creator_read::i(v["t"]), 45);
-    EXPECT_EQ(creator_read::i(v["tf"]), 0);
-    EXPECT_EQ(creator_read::i(v["missing"]), 0);
-    EXPECT_EQ(creator_read::i(v["b"]), 0);
-    EXPECT_DOUBLE_EQ(creator_read::d(v["tf"]), 45.5);
-    EXPECT_DOUBLE_EQ(creator_read::d(v["o"]), 0);
-    EXPECT_EQ(creator_read::s(v["n"]), QStringLiteral("45.9"));
-    EXPECT_EQ(creator_read::s(v["b"]), QStringLiteral("true"));
-    EXPECT_EQ(creator_read::s(v["big"]), QStringLiteral("12345678901234567890"));
-    EXPECT_FALSE(creator_read::s(v["missing"]));
-    EXPECT_TRUE(creator_read::flag(v["b"]));
-    EXPECT_FALSE(creator_read::flag(v["tb"]));
-    EXPECT_EQ(creator_read::m(v["l"]).size(), 0);
-    EXPECT_EQ(creator_read::l(v["l"]).size(), 2u);
-    EXPECT_EQ(creator_read::l(v["o"]).size(), 0u);
-    EXPECT_EQ(creator_read::id(v["missing"]), QStringLiteral("null"));
+    EXPECT_EQ(ContractRead::wholeOrTextOf(v["n"]), 45);
+    EXPECT_EQ(ContractRead::wholeOrTextOf(v["neg"]), -3);
+    EXPECT_EQ(ContractRead::wholeOrTextOf(v["t"]), 45);
+    EXPECT_EQ(ContractRead::wholeOrTextOf(v["tf"]), 0);
+    EXPECT_EQ(ContractRead::wholeOrTextOf(v["missing"]), 0);
+    EXPECT_EQ(ContractRead::wholeOrTextOf(v["b"]), 0);
+    EXPECT_DOUBLE_EQ(ContractRead::realOrTextOf(v["tf"]), 45.5);
+    EXPECT_DOUBLE_EQ(ContractRead::realOrTextOf(v["o"]), 0);
+    EXPECT_EQ(ContractRead::anyTextOrNullOf(v["n"]), QStringLiteral("45.9"));
+    EXPECT_EQ(ContractRead::anyTextOrNullOf(v["b"]), QStringLiteral("true"));
+    EXPECT_EQ(ContractRead::anyTextOrNullOf(v["big"]), QStringLiteral("12345678901234567890"));
+    EXPECT_FALSE(ContractRead::anyTextOrNullOf(v["missing"]));
+    EXPECT_TRUE(ContractRead::isTrueOf(v["b"]));
+    EXPECT_FALSE(ContractRead::isTrueOf(v["tb"]));
+    EXPECT_EQ(ContractRead::objectOrEmptyOf(v["l"]).size(), 0);
+    EXPECT_EQ(ContractRead::objectsOf(v["l"]).size(), 2u);
+    EXPECT_EQ(ContractRead::objectsOf(v["o"]).size(), 0u);
+    EXPECT_EQ(ContractRead::anyTextOf(v["missing"], QStringLiteral("null")), QStringLiteral("null"));
 }
 
 TEST(CreatorRecordsTest, AnEmptyCardTakesEveryDefault) {

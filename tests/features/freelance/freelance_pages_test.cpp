@@ -152,7 +152,7 @@ TEST_F(FreelancePages, QuotesForMeShowsEachCardsSteps) {
     auto* amount = window->findChild<AppText*>(QStringLiteral("quoteAmount_q-201"));
     ASSERT_TRUE(amount);
     EXPECT_EQ(amount->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(amount->text(), "3,500.00 EGP");
+    EXPECT_EQ(amount->text(), bidi::ltr(QStringLiteral("3,500.00 EGP")));
 }
 
 // The samples as a run started a month ago finds them: the brand quote's validity is behind us.

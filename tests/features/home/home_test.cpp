@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
+
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/home/data/home_preferences_store.h"
@@ -57,7 +59,8 @@ TEST_F(HomeEnglish, OverviewTextsFollowTheWalletSummary) {
     s.lockedText = QStringLiteral("0.00");
     HomeOverviewTexts t = homeOverviewTexts(HomeWalletPhase::loaded, &s, true);
     EXPECT_EQ(t.headline, QStringLiteral("1,250.00"));
-    EXPECT_EQ(t.caption, QStringList{QStringLiteral("Available to use 1,000.00")});
+    const auto run = [](const char* amount) { return bidi::ltr(QString::fromLatin1(amount)); };
+    EXPECT_EQ(t.caption, QStringList{QStringLiteral("Available to use ") + run("1,000.00")});
 
     s.lockedText = QStringLiteral("0.05");  // a non-zero digit anywhere adds the escrow line
     s.dealWalletText = QStringLiteral("250.00");
@@ -68,8 +71,8 @@ TEST_F(HomeEnglish, OverviewTextsFollowTheWalletSummary) {
     // What is on its way in has its line too, so the lines add up to the total.
     s.pendingText = QStringLiteral("540.00");
     t = homeOverviewTexts(HomeWalletPhase::loaded, &s, true);
-    EXPECT_EQ(t.caption, (QStringList{QStringLiteral("Available to use 1,000.00"), QStringLiteral("In the deal wallet 250.00"),
-                                      QStringLiteral("In escrow 0.05"), QStringLiteral("Pending 540.00")}));
+    EXPECT_EQ(t.caption, (QStringList{QStringLiteral("Available to use ") + run("1,000.00"), QStringLiteral("In the deal wallet ") + run("250.00"),
+                                      QStringLiteral("In escrow ") + run("0.05"), QStringLiteral("Pending ") + run("540.00")}));
 
     EXPECT_EQ(homeOverviewTexts(HomeWalletPhase::loading, nullptr, true).headline, QStringLiteral("Loading your balance…"));
     EXPECT_EQ(homeOverviewTexts(HomeWalletPhase::failed, nullptr, true).headline, QStringLiteral("Your wallet is being prepared"));

@@ -275,8 +275,8 @@ TEST(LedgerFormat, AmountsCurrenciesAndBalances) {
 
     EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("0"), QStringLiteral("EGP"), true), QStringLiteral("Nothing between you"));
     EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("-1500"), QStringLiteral("EGP"), true),
-              QStringLiteral("You owe them \u206615.00 EGP\u2069"));
-    EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("1500"), QStringLiteral("EGP"), true), QStringLiteral("They owe you \u206615.00 EGP\u2069"));
+              QStringLiteral("You owe them \u206615.00\u2069 EGP"));
+    EXPECT_EQ(ledgerBalanceSentence(QStringLiteral("1500"), QStringLiteral("EGP"), true), QStringLiteral("They owe you \u206615.00\u2069 EGP"));
 }
 
 TEST(LedgerFormat, DaysTimesAndDueLabels) {

@@ -463,7 +463,7 @@ TEST(LedgerAddLineSheet, CalculatorKeysNetAfterAndValidation) {
     auto* error = sheet->findChild<QLabel*>(QStringLiteral("ledgerLineAmountError"));
     auto* save = sheet->findChild<LedgerButton*>(QStringLiteral("ledgerSaveLine"));
     ASSERT_TRUE(amount && net && result && error && save);
-    EXPECT_EQ(net->text(), QStringLiteral("Net after this line: You owe them \u206650.00 EGP\u2069"));
+    EXPECT_EQ(net->text(), QStringLiteral("Net after this line: You owe them \u206650.00\u2069 EGP"));
     amount->setText(QStringLiteral("50"));
     EXPECT_EQ(net->text(), QStringLiteral("Net after this line: Nothing between you"));
 

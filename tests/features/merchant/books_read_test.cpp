@@ -93,7 +93,7 @@ TEST(BooksReadTest, LedgerPageShapes) {
     EXPECT_THROW(MerchantLedgerPage::fromData(booksObj(R"({"days":{"date":"x"}})")), MerchantReadError);
     EXPECT_THROW(MerchantLedgerPage::fromData(booksObj(R"({"summary":{"today":{"count":"3"}}})")), MerchantReadError);
     for (const char* body : {R"({"data":[]})", R"({"data":null})", R"({})", R"("x")"}) {
-        EXPECT_THROW(books_read::dataObject(booksVal(body)), MerchantDataException) << body;
+        EXPECT_THROW(MerchantReply::requiredObjectOf(booksVal(body)[u"data"], u"data"), MerchantDataException) << body;
     }
 }
 

@@ -80,7 +80,7 @@ TEST(CollectReadTest, ListShapesTakeObjectRowsOnly) {
         {"null", 0},
         {"7", 0},
     };
-    for (const Case& k : cases) EXPECT_EQ(collect_read::listRows(collectVal(k.data), u"invoices").size(), k.rows) << k.data;
+    for (const Case& k : cases) EXPECT_EQ(ContractRead::rowsOf(collectVal(k.data), {"invoices"}).size(), k.rows) << k.data;
 }
 
 TEST(CollectReadTest, PlanAndInstalmentRows) {

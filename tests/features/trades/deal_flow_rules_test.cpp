@@ -178,11 +178,11 @@ TEST(CreateDealForm, InstalmentSumAndFeeHint) {
     p.netAfterPspMinor = QStringLiteral("97500");
     auto fee = create_deal::feeHint(p, QStringLiteral("EGP"), true);
     ASSERT_TRUE(fee);
-    EXPECT_EQ(fee->main, QStringLiteral("Corvel Pay commission: \u206625.00 EGP\u2069 · You receive net: \u2066975.00 EGP\u2069"));
+    EXPECT_EQ(fee->main, QStringLiteral("Corvel Pay commission: \u206625.00\u2069 EGP · You receive net: \u2066975.00\u2069 EGP"));
     EXPECT_FALSE(fee->card);  // a card fee of 0 shows no card line
     p.pspFeeMinor = QStringLiteral("1500");
     p.netAfterPspMinor = QStringLiteral("96000");
-    EXPECT_TRUE(create_deal::feeHint(p, QStringLiteral("EGP"), false)->card->contains(QStringLiteral("15.00 EGP")));
+    EXPECT_TRUE(create_deal::feeHint(p, QStringLiteral("EGP"), false)->card->contains(QStringLiteral("\u206615.00\u2069 EGP")));
     // A reply without the net after the card fee shows no card line, never "they receive 0.00".
     p.netAfterPspMinor.reset();
     EXPECT_FALSE(create_deal::feeHint(p, QStringLiteral("EGP"), false)->card);

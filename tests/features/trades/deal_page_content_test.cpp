@@ -329,7 +329,7 @@ TEST(DealPageContent, AmendmentSheetRulesAndBanner) {
     pending.amendmentProposedChanges = json::Object{{QStringLiteral("cancellation_fee_minor"), json::Value(QStringLiteral("0"))},
                                                     {QStringLiteral("delivery_type"), json::Value(QStringLiteral("???"))}};
     const AmendmentBannerView banner = amendmentBanner(pending, false);
-    EXPECT_EQ(banner.lines, (QStringList{QStringLiteral("• New amount: \u20661,100.00 USD\u2069"), QStringLiteral("• Delivery type: Physical delivery"),
+    EXPECT_EQ(banner.lines, (QStringList{QStringLiteral("• New amount: \u20661,100.00\u2069 USD"), QStringLiteral("• Delivery type: Physical delivery"),
                                          QStringLiteral("• Remove the penalty clause")}));
     EXPECT_TRUE(banner.answerable);
     EXPECT_FALSE(amendmentBanner(pending, true).answerable);

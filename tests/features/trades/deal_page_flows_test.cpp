@@ -130,7 +130,7 @@ TEST_F(DealPageFlows, WalletFundingSendsOneKeyPerPaymentAndReusesItOnTheSettings
     runTask(p->chooseFundingSource());
 
     ASSERT_EQ(ui.dialogs.size(), 1u);
-    EXPECT_EQ(ui.dialogs[0].message, QStringLiteral("\u2066150.00 EGP\u2069 will be held in escrow from «Deal wallet (escrow balance)».\n"
+    EXPECT_EQ(ui.dialogs[0].message, QStringLiteral("\u2066150.00\u2069 EGP will be held in escrow from «Deal wallet (escrow balance)».\n"
                                                     "The seller receives nothing until you have received and accepted the product."));
     ASSERT_EQ(ui.dialogs[0].notes.size(), 1u);  // no balance read for the deal wallet; the seller is unverified
     EXPECT_EQ(ui.dialogs[0].notes[0].key, QStringLiteral("fundSellerUnverified"));
@@ -291,6 +291,43 @@ TEST_F(DealPageFlows, ALostAnswerSaysSoReloadsTheDealAndTheNextPressRepeatsTheKe
     EXPECT_TRUE(key.startsWith(QStringLiteral("mobile-confirm-t 1-")));
     EXPECT_EQ(bodyOf(confirms[1])[u"idempotency_key"].toString(), key);
     EXPECT_EQ(ui.snacks.last(), QStringLiteral("Product accepted and the funds transferred to the seller"));
+}
+
+// A lost answer whose payment the deal shows made: the reload ends its key, and the page opened
+// later has nothing kept for it.
+TEST_F(DealPageFlows, ALostFundingTheReloadedDealShowsHeldEndsItsKey) {
+    authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("act-1"); };
+    deps.intents = std::make_shared<MoneyIntents>();
+    bool booked = false;
+    backend->on("POST", "/api/v1/trades/t 1/lock", [&](const FakeRequest&) {
+        booked = true;
+        return FakeReply::drop();
+    });
+    backend->on("GET", "/api/v1/trades/t 1", [&](const FakeRequest&) {
+        return FakeReply::json(200, QByteArray(R"({"data":{"id":"t 1","status":")") + (booked ? "Active" : "AwaitingFunding") +
+                                        R"(","my_role":"buyer","amount_minor":"15000","currency":"EGP"}})");
+    });
+    auto p = page();
+    ui.fundChoice = deal_page::FundChoice::escrow;
+    ui.confirmAnswers = {true};
+    ui.pin = QStringLiteral("123456");
+    runTask(p->chooseFundingSource());
+    EXPECT_EQ(ui.snacks.last(), moneyOutcomeUnknownText());
+    ASSERT_TRUE(booked);
+    EXPECT_EQ(p->trade()->status, TradeStatus::active);
+    EXPECT_FALSE(deps.intents->hasUnknown()) << "the deal shows the money held: the payment was made";
+
+    // A lost answer the deal does not show yet stays kept, until a later load shows it made.
+    booked = false;
+    backend->on("POST", "/api/v1/trades/t 1/confirm", [&](const FakeRequest&) { return FakeReply::drop(); });
+    ui.confirmAnswers = {true};
+    runTask(p->confirmProduct());
+    EXPECT_TRUE(deps.intents->hasUnknown());
+    backend->on("GET", "/api/v1/trades/t 1",
+                FakeReply::json(200, R"({"data":{"id":"t 1","status":"Completed","my_role":"buyer","amount_minor":"15000"}})"));
+    p.reset();
+    p = page();
+    EXPECT_FALSE(deps.intents->hasUnknown()) << "the page opened later finds the deal completed";
 }
 
 TEST_F(DealPageFlows, APageOpenedAgainAfterALostAnswerSendsTheSameKey) {

@@ -86,6 +86,42 @@ TEST(VaultMark, RenderedMarkCoversTheWholePicture) {
     EXPECT_FALSE(vaultWatermark("not a picture", QStringLiteral("x")));
 }
 
+// The end-date line, as the item page shows it: the count by the language's plural forms, in
+// Arabic-Indic digits in Arabic.
+TEST(VaultMark, ExpiryLineTextsAndColours) {
+    const QDate today(2027, 3, 5);
+    struct Case {
+        int days;
+        bool compact;
+        const char16_t* en;
+        const char16_t* ar;
+    };
+    const Case cases[] = {
+        {0, false, u"Ends today", u"تنتهي اليوم"},
+        {-3, true, u"Ended 2 March 2027", u"انتهت ٢ مارس ٢٠٢٧"},
+        {1, true, u"1 day left", u"باقي يوم واحد"},
+        {2, true, u"2 days left", u"باقي يومان"},
+        {3, true, u"3 days left", u"باقي ٣ أيّام"},
+        {10, true, u"10 days left", u"باقي ١٠ أيّام"},
+        {11, true, u"11 days left", u"باقي ١١ يومًا"},
+        {100, true, u"100 days left", u"باقي ١٠٠ يومًا"},
+        {103, true, u"103 days left", u"باقي ١٠٣ أيّام"},
+        {3, false, u"Ends 8 March 2027 · 3 days left", u"تنتهي ٨ مارس ٢٠٢٧ · باقي ٣ أيّام"},
+    };
+    for (const Case& c : cases) {
+        VaultItem item;
+        item.expiresOn = today.addDays(c.days);
+        EXPECT_EQ(vaultExpiryText(item, c.compact, today, false), QString::fromUtf16(c.en)) << c.days;
+        EXPECT_EQ(vaultExpiryText(item, c.compact, today, true), QString::fromUtf16(c.ar)) << c.days;
+    }
+    EXPECT_TRUE(vaultExpiryText(VaultItem{}, false, today, false).isEmpty());
+
+    EXPECT_EQ(vaultExpiryColor(0, true).rgba(), 0xFFE5484D);
+    EXPECT_EQ(vaultExpiryColor(1, true).rgba(), 0xFFE0A526);
+    EXPECT_EQ(vaultExpiryColor(30, false).rgba(), 0xFFE0A526);
+    EXPECT_NEAR(vaultExpiryColor(31, true).alphaF(), 0.7, 0.01);
+}
+
 TEST(VaultMark, WordsDaysAndOutgoingBytes) {
     const QDate day(2027, 3, 5);
     EXPECT_EQ(vaultLongDay(day, false), "5 March 2027");

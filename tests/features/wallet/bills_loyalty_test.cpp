@@ -190,7 +190,7 @@ TEST(LoyaltyRules, ValueRedeemableAndFormatting) {
     EXPECT_EQ(loyaltyErrorText(QStringLiteral("unavailable")), QStringLiteral("Could not complete it. Try again."));
     EXPECT_EQ(loyaltyHistoryLabel(QStringLiteral("SOMETHING")), QStringLiteral("Adjusted by Corvel"));
     EXPECT_EQ(loyaltyReferralLine(Referral{QStringLiteral("KYC_COMPLETE"), 0, std::nullopt}), QStringLiteral("A friend verified their identity"));
-    EXPECT_EQ(loyaltyReferralLine(Referral{QStringLiteral("X"), 1500, QStringLiteral("Mona")}), QStringLiteral("Mona joined with your code · +1,500"));
+    EXPECT_EQ(loyaltyReferralLine(Referral{QStringLiteral("X"), 1500, QStringLiteral("Mona")}), QStringLiteral("Mona joined with your code · ") + QChar(0x2066) + QStringLiteral("+1,500") + QChar(0x2069));
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(loyaltyInviteLink(QStringLiteral("AB12CD")), QStringLiteral("https://corvelpay.com/r/AB12CD"));
     EXPECT_EQ(loyaltyInviteLink(QStringLiteral("a/../b")), QStringLiteral("https://corvelpay.com/r/a%2F..%2Fb"));

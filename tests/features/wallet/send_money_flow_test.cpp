@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
 #include "tests/support/run_task.h"
 #include "wallet_fakes.h"
@@ -183,6 +184,61 @@ TEST_F(SendMoneyFlowTest, TheDevMockLosesTheFirstAnswerToItsSampleNumberAndRepea
     EXPECT_EQ(first.serialCode, QStringLiteral("MOCK-0001"));
     EXPECT_EQ(second, first);
     EXPECT_EQ(mock->transfers(), 1);
+}
+
+// In "dev" the lost answer's transfer shows in the wallet's movements, as on the server: the
+// reload finds it, the page says it went, and the next transfer to that number is a new one.
+TEST_F(SendMoneyFlowTest, TheDevWalletsMovementsTellALostTransferMade) {
+    auto wallet = std::make_shared<MockWalletRepository>();
+    auto mock = std::make_shared<MockWalletSendRepository>(wallet);
+    SendMoneyDeps deps;
+    deps.auth = auth;
+    deps.send = mock;
+    deps.wallet = wallet;
+    deps.sleep = [](int) { return noWait(); };
+    deps.mintKey = [this] { return QStringLiteral("key-%1").arg(++minted); };
+    auto f = std::make_shared<SendMoneyFlow>(std::move(deps), ui);
+    const QByteArray lost = MockWalletSendRepository::kLostAnswerPhone.toUtf8();
+    runTask(f->submit(input("30", lost.constData())));
+    EXPECT_EQ(ui->messages.last(), QStringLiteral("Transfer completed"));
+    EXPECT_TRUE(f->pendingKey().isEmpty());
+    ui->confirms = {true};
+    ui->pins = {QStringLiteral("482913")};
+    runTask(f->submit(input("30", "01000000405")));
+    ui->confirms = {true};
+    ui->pins = {QStringLiteral("482913")};
+    runTask(f->submit(input("30", lost.constData())));
+    EXPECT_EQ(minted, 3) << "next week's transfer to the same number is a new one";
+    EXPECT_EQ(mock->transfers(), 3);
+}
+
+// What tells a transfer in the movements: money out, to that number, of that amount, since the key.
+TEST(SendMoneyMovements, OnlyTheTransferMadeSinceTheKeyIsFound) {
+    const QDateTime keptAt = QDateTime::fromString(QStringLiteral("2026-12-20T14:05:00Z"), Qt::ISODate);
+    const MoneyIntent intent{QStringLiteral("send"), QStringLiteral("01009998887"), moneyIntentAmount(u"200"), {}};
+    const auto row = [&](const char* side, const char* amount, const char* phone, qint64 minutesAfter) {
+        WalletTransactionDto d;
+        d.id = QStringLiteral("m");
+        d.side = QString::fromLatin1(side);
+        d.amountEgp = QString::fromUtf8(amount);
+        d.counterpartyPhone = QString::fromUtf8(phone);
+        d.createdAt = keptAt.addSecs(minutesAfter * 60);
+        return d;
+    };
+    const struct {
+        const char* name;
+        WalletTransactionDto row;
+        bool found;
+    } cases[] = {
+        {"the transfer", row("DEBIT", "200.00", "01009998887", 1), true},
+        {"written with its country code and a minus", row("DEBIT", "-200", "+201009998887", 0), true},
+        {"a server clock a minute behind", row("DEBIT", "200.00", "01009998887", -1), true},
+        {"money in", row("CREDIT", "200.00", "01009998887", 1), false},
+        {"another amount", row("DEBIT", "200.50", "01009998887", 1), false},
+        {"another number", row("DEBIT", "200.00", "01009998888", 1), false},
+        {"last week's same transfer", row("DEBIT", "200.00", "01009998887", -7 * 24 * 60), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(walletMovementsShowSend({c.row}, intent, keptAt), c.found) << c.name;
 }
 
 TEST_F(SendMoneyFlowTest, StopsAfterThreeAttemptsOrAtOnceOnOtherFailures) {

@@ -7,6 +7,7 @@
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/home/data/home_services.h"
 #include "app/core/widgets/app_link_button.h"
@@ -71,9 +72,13 @@ TEST(TransactionTile, LineRules) {
     TxItem in = homeTx({});
     in.amountText = QStringLiteral("1,500.00");
     in.direction = TxDirection::inbound;
-    EXPECT_EQ(transactionSignedAmount(in), homeLtr("+ EGP 1,500.00"));
+    EXPECT_EQ(bidi::plain(transactionSignedAmount(in)), QStringLiteral("+ EGP 1,500.00"));
     in.direction = TxDirection::outbound;
-    EXPECT_EQ(transactionSignedAmount(in), QString(kLtrStart) + QChar(0x2212) + QStringLiteral(" EGP 1,500.00") + kLtrEnd);
+    EXPECT_EQ(bidi::plain(transactionSignedAmount(in)), QChar(0x2212) + QStringLiteral(" EGP 1,500.00"));
+    // Written left to right in Arabic too: the sign, the label, the amount, each its own piece.
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_EQ(transactionSignedAmount(in), bidi::ltrPieces({QString(QChar(0x2212)), QStringLiteral("جنيه"), QStringLiteral("1,500.00")}));
+    RuntimeLocalizations::use(QStringLiteral("en"));
 
     // Detail rows: a deal has no phone row; the phone shows in its local form.
     TxItem person = homeTx({{"contact", "Mona"}, {"phone", "+201001234567"}});

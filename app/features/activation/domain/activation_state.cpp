@@ -137,10 +137,7 @@ ActivationStateApiDto ActivationStateApiDto::fromJson(const json::Object& json) 
     d.lineCount = activationIntOrZero(json.value(u"line_count"));
     d.canBuyAdditionalLine = activationFlag(json.value(u"can_buy_additional_line"));
     d.firstLineFreeUsed = activationFlag(json.value(u"first_line_free_used"));
-    const json::Value& journey = json.value(u"journey");
-    if (journey.isArray())
-        for (const auto& item : journey.toArray())
-            if (item.isObject()) d.journey.push_back(ActivationStepApiDto::fromJson(item.toObject()));
+    d.journey = ContractRead::listOf(json.value(u"journey"), &ActivationStepApiDto::fromJson);
     return d;
 }
 

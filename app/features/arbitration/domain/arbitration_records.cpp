@@ -1,5 +1,7 @@
 #include "app/features/arbitration/domain/arbitration_records.h"
 
+#include "app/core/contracts/contract_read.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -163,12 +165,6 @@ json::Object ratingBody(int rating, const QString& comment) {
     return o;
 }
 
-std::vector<json::Object> arbObjectsOf(const json::Value& data) {
-    std::vector<json::Object> out;
-    if (!data.isArray()) return out;
-    for (const json::Value& e : data.toArray())
-        if (e.isObject()) out.push_back(e.toObject());
-    return out;
-}
+std::vector<json::Object> arbObjectsOf(const json::Value& data) { return ContractRead::objectsOf(data); }
 
 }  // namespace arbitration

@@ -16,5 +16,5 @@ public:
 };
 
 // The sign-in pages as the screenshot tool shows them: entry, login, registration, code,
-// PIN, and the splash page with its retry.
-void addAuthScenes(std::vector<ScreenScene>& out);
+// PIN, and the splash page with its retry, over the overrides of `module` (the sign-in module).
+void addAuthScenes(const FeatureModule& module, std::vector<ScreenScene>& out);

@@ -95,8 +95,7 @@ QWidget* buildPinSuggestionSheet(ModalOverlay* sheet) {
                                         19, 900, col));
     layout->addWidget(sessionPromptText(
         tr2(QStringLiteral("ضع رمزًا سرّيًّا لمحفظتك من ٦ أرقام. إن عرف أحد رقم هاتفك فلن يدخل حسابك من هاتف آخر دون هذا الرمز."),
-            QStringLiteral("Set a 6-digit wallet PIN. Then someone who knows your phone number still cannot sign in to "
-                           "your account from another phone without it.")),
+            QStringLiteral("Set a 6-digit wallet PIN. Then someone who knows your phone number still cannot sign in to your account from another phone without it.")),
         13, 400, col));
     QPointer<ModalOverlay> overlay(sheet);
     auto* now = new GoldCtaButton(tr2(QStringLiteral("ضع الرمز الآن"), QStringLiteral("Set the PIN now")), [overlay] {

@@ -1,4 +1,5 @@
 #include "app/features/cashpoint/presentation/ccash_debts.h"
+#include "app/core/money/display_formats.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ std::optional<qint64> debtsWhole(const QString& minor) {
 }
 
 QLabel* debtsLtrValue(const QString& value, const QColor& color) {
-    auto* l = new QLabel(value);
+    auto* l = new QLabel(moneyLeftToRight(value));
     l->setLayoutDirection(Qt::LeftToRight);
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color:%1;font-weight:700;font-size:14px;background:transparent;border:none;").arg(color.name()));

@@ -28,6 +28,41 @@ constexpr CashTxType kRecordTypes[] = {CashTxType::collection,    CashTxType::pa
 constexpr PayChannel kRecordChannels[] = {PayChannel::cash, PayChannel::meezaQr, PayChannel::instapay, PayChannel::bankTransfer,
                                           PayChannel::otherWallet};
 
+// The book shows the entry a lost answer was for: its type, amount and note, since its key was made.
+bool bookShowsRecord(const std::vector<CcashBookEntry>& book, const MoneyIntent& intent, const QDateTime& keptAt) {
+    const QStringList target = intent.target.split(u'/');
+    if (target.size() != 2) return false;
+    const QString type = wireOf(CashTxType(target[0].toInt()));
+    const QString note = intent.detail.section(u'\n', 1);
+    // The server's clock may run a little behind the one that timed the key.
+    const QDateTime since = keptAt.addSecs(-300);
+    for (const CcashBookEntry& e : book) {
+        if (e.type.value_or(QString()).compare(type, Qt::CaseInsensitive) != 0) continue;
+        bool read = false;
+        if (e.amountMinor.value_or(QString()).trimmed().toLongLong(&read) != intent.amount.toLongLong() || !read) continue;
+        if (!note.isEmpty() && e.notes && e.notes->trimmed() != note) continue;
+        const QDateTime at = QDateTime::fromString(e.at.value_or(QString()), Qt::ISODateWithMs);
+        if (keptAt.isValid() && (!at.isValid() || at < since)) continue;
+        return true;
+    }
+    return false;
+}
+
+QCoro::Task<> bookReconcile(di::ProviderContainer* c, std::shared_ptr<MoneyIntents> intents) {
+    c->invalidate(ccashBookProvider);
+    c->invalidate(ccashBookSummaryProvider);
+    std::shared_ptr<CcashRepository> repo = c->read(ccashRepositoryProvider);
+    std::vector<CcashBookEntry> book;
+    try {
+        auto read = repo->fetchBook();
+        book = co_await std::move(read);
+    } catch (...) {
+        co_return;  // nothing read, nothing settled: the key stays for the same entry
+    }
+    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("ccash-record")))
+        if (bookShowsRecord(book, intent, keptAt)) intents->resolve(intent, true);
+}
+
 }  // namespace
 
 
@@ -70,11 +105,7 @@ CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overl
     col->addWidget(submit_);
     record_.setOnBusyChanged([this] { refreshButton(); });
     // A lost answer: the book is read again before the button works again.
-    record_.setReconcile([c = container_]() -> QCoro::Task<void> {
-        c->invalidate(ccashBookProvider);
-        c->invalidate(ccashBookSummaryProvider);
-        co_return;
-    });
+    record_.setReconcile([c = container_, intents = record_.intents()] { return bookReconcile(c, intents); });
     refreshButton();
 }
 

@@ -1,4 +1,5 @@
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/core/money/display_formats.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ QWidget* gap(int height) {
 }
 
 QLabel* ltrLabel(const QString& value, int px, int weight, const QColor& color) {
-    auto* l = new QLabel(value);
+    auto* l = new QLabel(moneyLeftToRight(value));
     l->setLayoutDirection(Qt::LeftToRight);
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:%3;background:transparent;border:none;").arg(color.name()).arg(px).arg(weight));

@@ -20,7 +20,7 @@
 #include "app/features/chat/presentation/home/chat_settings_screen.h"
 #include "app/features/chat/presentation/home/chat_status_controller.h"
 #include "app/features/chat/presentation/thread/chat_thread_screen.h"
-#include "app/features/chat/chat_module.h"
+#include "app/features/chat/chat_module_overrides.h"
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/platform/incoming_share.h"
 
@@ -72,7 +72,7 @@ QWidget* chatHomeScene(di::ProviderContainer& c, AppThemeMode look) {
 // peer of the sample direct chat, so its tile wears the ring.
 QWidget* chatHomeShareScene(AppThemeMode look) {
     std::vector<di::Override> o;
-    chatModule().addOverrides(AppConfig::developmentDefault(), o);
+    addChatModuleOverrides(o);
     return new ScenePage(o, [look](di::ProviderContainer& c) -> QWidget* {
         applyChatLook(look);
         c.read(incomingShareProvider.notifier)
@@ -95,7 +95,7 @@ public:
 
 QWidget* chatStatusesScene(bool groups) {
     std::vector<di::Override> o;
-    chatModule().addOverrides(AppConfig::developmentDefault(), o);
+    addChatModuleOverrides(o);
     if (!groups)
         o.push_back(chatStatusRepositoryProvider.overrideWithValue(
             std::shared_ptr<ChatStatusRepository>(std::make_shared<ChatStatusesEmptySceneRepository>())));
@@ -128,7 +128,7 @@ public:
 
 QWidget* chatDealCardsScene() {
     std::vector<di::Override> o;
-    chatModule().addOverrides(AppConfig::developmentDefault(), o);
+    addChatModuleOverrides(o);
     o.push_back(chatRepositoryProvider.overrideWithValue(
         std::shared_ptr<ChatRepository>(std::make_shared<ChatDealCardsSceneRepository>())));
     return new ScenePage(o, [](di::ProviderContainer& c) -> QWidget* {

@@ -1,5 +1,15 @@
 #include "app/features/company/data/company_providers.h"
 
+QCoro::Task<std::optional<CompanyBalances>> companyBalancesOf(std::shared_ptr<CompanyRepository> repository, QString companyId) {
+    auto task = repository->fetchBalances(std::move(companyId));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<std::optional<CompanyDeals>> companyDealsOf(std::shared_ptr<CompanySetupRepository> repository, QString companyId) {
+    auto task = repository->fetchDeals(std::move(companyId));
+    co_return co_await std::move(task);
+}
+
 const di::Provider<std::shared_ptr<CompanyRepository>> companyRepositoryProvider{
     "companyRepositoryProvider",
     [](di::Ref& ref) -> std::shared_ptr<CompanyRepository> { return std::make_shared<ApiCompanyRepository>(ref.watch(dioProvider)); }};

@@ -1,5 +1,4 @@
 #include "app/features/company/data/company_repository.h"
-#include "app/features/company/data/company_providers.h"
 
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
@@ -82,7 +81,7 @@ QCoro::Task<std::vector<CompanyMembership>> ApiCompanyRepository::fetchMine() {
     auto task = send(corporate("GET", QStringLiteral("mine")));
     const json::Value payload = co_await std::move(task);
     std::vector<CompanyMembership> out;
-    for (const json::Object& o : company_read::rows(payload)) out.push_back(CompanyMembership::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(payload, {"items", "rows"}))) out.push_back(CompanyMembership::fromJson(o));
     co_return out;
 }
 
@@ -111,7 +110,7 @@ QCoro::Task<std::vector<CompanyMember>> ApiCompanyRepository::fetchMembers(QStri
     auto task = send(std::move(companyRequest));
     const json::Value payload = co_await std::move(task);
     std::vector<CompanyMember> out;
-    for (const json::Object& o : company_read::rows(payload, "members")) out.push_back(CompanyMember::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(payload, {"members", "items", "rows"}))) out.push_back(CompanyMember::fromJson(o));
     co_return out;
 }
 
@@ -141,14 +140,4 @@ QCoro::Task<CompanyInvite> ApiCompanyRepository::invite(QString companyId, QStri
     auto task = send(std::move(companyRequest));
     const json::Value payload = co_await std::move(task);
     co_return CompanyInvite::fromJson(payload.isObject() ? payload.toObject() : json::Object());
-}
-
-QCoro::Task<std::optional<CompanyBalances>> companyBalancesOf(std::shared_ptr<CompanyRepository> repository, QString companyId) {
-    auto task = repository->fetchBalances(std::move(companyId));
-    co_return co_await std::move(task);
-}
-
-QCoro::Task<std::optional<CompanyDeals>> companyDealsOf(std::shared_ptr<CompanySetupRepository> repository, QString companyId) {
-    auto task = repository->fetchDeals(std::move(companyId));
-    co_return co_await std::move(task);
 }

@@ -21,7 +21,7 @@ HttpRequest setupRequestWithIds(F build) {
     }
 }
 
-QString setupText(const json::Object& o, const char* key) { return company_read::textFormOf(o, {key}).value_or(QString()); }
+QString setupText(const json::Object& o, const char* key) { return ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {key})).value_or(QString()); }
 
 }  // namespace
 

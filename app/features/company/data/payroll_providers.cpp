@@ -1,5 +1,10 @@
 #include "app/features/company/data/payroll_providers.h"
 
+QCoro::Task<std::optional<PayrollSummary>> payrollSummaryOf(std::shared_ptr<PayrollRepository> repository, QString corporateId) {
+    auto task = repository->summary(std::move(corporateId));
+    co_return co_await std::move(task);
+}
+
 const di::Provider<std::shared_ptr<PayrollRepository>> payrollRepositoryProvider{
     "payrollRepositoryProvider",
     [](di::Ref& ref) -> std::shared_ptr<PayrollRepository> { return std::make_shared<ApiPayrollRepository>(ref.watch(dioProvider)); }};

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/company/data/company_repository.h"
-#include "app/features/company/data/payroll_providers.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ QString payrollLinkActionWire(PayrollLinkAction a) {
 
 template <class T>
 std::vector<T> payrollList(const json::Value& list) {
-    std::vector<T> out;
-    if (!list.isArray()) return out;
-    for (const json::Value& e : list.toArray())
-        if (e.isObject()) out.push_back(T::fromJson(e.toObject()));
-    return out;
+    return ContractRead::listOf(list, [](const json::Object& o) { return T::fromJson(o); });
 }
 
 }  // namespace
@@ -204,9 +200,4 @@ QCoro::Task<std::vector<PayrollInvitation>> ApiPayrollRepository::myInvitations(
     auto task = data(payrollRequest("GET", QStringLiteral("invitations")));
     const json::Object d = co_await std::move(task);
     co_return payrollList<PayrollInvitation>(d[u"invitations"]);
-}
-
-QCoro::Task<std::optional<PayrollSummary>> payrollSummaryOf(std::shared_ptr<PayrollRepository> repository, QString corporateId) {
-    auto task = repository->summary(std::move(corporateId));
-    co_return co_await std::move(task);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/money/money_write.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
@@ -43,7 +44,7 @@ QCoro::Task<std::vector<DualApprovalRequest>> ApiCompanyTreasuryRepository::fetc
     auto task = treasurySend(client_, [&] { return treasuryRequest("GET", companyId, QStringLiteral("/dual-approval")); });
     const json::Value payload = co_await std::move(task);
     std::vector<DualApprovalRequest> out;
-    for (const json::Object& o : company_read::rows(payload, "requests")) out.push_back(DualApprovalRequest::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(payload, {"requests", "items", "rows"}))) out.push_back(DualApprovalRequest::fromJson(o));
     co_return out;
 }
 
@@ -91,7 +92,7 @@ QCoro::Task<std::vector<CompanyAuditEntry>> ApiCompanyTreasuryRepository::fetchA
     });
     const json::Value payload = co_await std::move(task);
     std::vector<CompanyAuditEntry> out;
-    for (const json::Object& o : company_read::rows(payload, "entries")) out.push_back(CompanyAuditEntry::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(payload, {"entries", "items", "rows"}))) out.push_back(CompanyAuditEntry::fromJson(o));
     co_return out;
 }
 
@@ -104,12 +105,8 @@ QCoro::Task<DetailedBalances> ApiCompanyTreasuryRepository::fetchDetailedBalance
 QCoro::Task<std::vector<ApiKeyInfo>> ApiCompanyTreasuryRepository::listApiKeys(QString companyId) {
     auto task = treasurySend(client_, [&] { return treasuryRequest("GET", companyId, QStringLiteral("/api-keys")); });
     const json::Value payload = co_await std::move(task);
-    std::vector<ApiKeyInfo> out;
     // The payload is the list itself; no unwrapping here.
-    if (payload.isArray())
-        for (const json::Value& e : payload.toArray())
-            if (e.isObject()) out.push_back(ApiKeyInfo::fromJson(e.toObject()));
-    co_return out;
+    co_return ContractRead::listOf(payload, &ApiKeyInfo::fromJson);
 }
 
 QCoro::Task<ApiKeyCreated> ApiCompanyTreasuryRepository::createApiKey(QString companyId, QString name, QStringList scopes) {

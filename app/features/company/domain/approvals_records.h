@@ -41,8 +41,3 @@ struct CompanyAuditEntry {
     std::optional<QString> summary;
     static CompanyAuditEntry fromJson(const json::Object& o);
 };
-
-namespace company_read {
-// A member that must be a number or absent, cut towards zero; anything else throws CompanyReadError.
-std::optional<qint64> cutNumberOf(const json::Object& o, const char* key);
-}  // namespace company_read

@@ -7,6 +7,8 @@
 CompanyException::CompanyException(QString code, std::optional<MoneyOutcome> outcome)
     : std::runtime_error(("CompanyException(" + code + ")").toStdString()), code_(std::move(code)), outcome_(outcome) {}
 
+void refuseCompanyValue(QStringView key) { throw CompanyReadError(key.toString()); }
+
 namespace {
 constexpr std::array<std::pair<CompanyRole, const char*>, 4> kRoles{{
     {CompanyRole::owner, "COMPANY_OWNER"},
@@ -28,57 +30,12 @@ std::optional<CompanyRole> companyRoleFromWire(QStringView wire) {
     return std::nullopt;
 }
 
-namespace company_read {
-
-std::optional<QString> textForm(const json::Value& v) {
-    if (v.isNull()) return std::nullopt;
-    return ContractRead::anyTextOf(v);
-}
-
-const json::Value* firstOf(const json::Object& o, std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
-        if (const json::Value* v = o.find(k); v && !v->isNull()) return v;
-    return nullptr;
-}
-
-std::optional<QString> textFormOf(const json::Object& o, std::initializer_list<const char*> keys) {
-    const json::Value* v = firstOf(o, keys);
-    return v ? textForm(*v) : std::nullopt;
-}
-
-std::optional<QString> strictOf(const json::Object& o, std::initializer_list<const char*> keys) {
-    for (const char* k : keys) {
-        const json::Value* v = o.find(k);
-        if (!v || v->isNull()) continue;
-        if (!v->isString()) throw CompanyReadError(QString::fromLatin1(k));
-        return v->toString();
-    }
-    return std::nullopt;
-}
-
-std::vector<json::Object> rows(const json::Value& payload, const char* listKey) {
-    const json::Value* at = &payload;
-    const auto descend = [&](const char* key) {
-        if (!at->isObject()) return;
-        const json::Value* inner = at->toObject().find(key);
-        if (inner && !inner->isNull()) at = inner;
-    };
-    if (listKey) descend(listKey);
-    descend("items");
-    descend("rows");
-    return ContractRead::objectsOf(*at);
-}
-
-}  // namespace company_read
-
-using namespace company_read;
-
 CompanyMembership CompanyMembership::fromJson(const json::Object& o) {
     CompanyMembership m;
-    m.id = textFormOf(o, {"id"}).value_or(QString());
-    m.companyName = strictOf(o, {"company_name", "companyName"});
-    m.accountState = strictOf(o, {"account_state", "accountState"});
-    m.myRole = strictOf(o, {"my_role", "myRole"});
+    m.id = ContractRead::anyTextOrNullOf(o.value(u"id")).value_or(QString());
+    m.companyName = CompanyStrict::firstText(o, {"company_name", "companyName"});
+    m.accountState = CompanyStrict::firstText(o, {"account_state", "accountState"});
+    m.myRole = CompanyStrict::firstText(o, {"my_role", "myRole"});
     return m;
 }
 
@@ -90,16 +47,16 @@ CompanyBalances CompanyBalances::fromJson(const json::Object& o) {
     b.settlementHolding = _s(o, {"settlementHolding", "settlement_holding"});
     b.dailyLimitMinor = _s(o, {"dailyLimitMinor", "daily_limit_minor"});
     b.todaySpentMinor = _s(o, {"todaySpentMinor", "today_spent_minor"});
-    b.currency = strictOf(o, {"currency"}).value_or(QStringLiteral("EGP"));
+    b.currency = CompanyStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
     return b;
 }
 
 CompanyMember CompanyMember::fromJson(const json::Object& o) {
     CompanyMember m;
-    m.id = textFormOf(o, {"id", "memberId", "member_id"}).value_or(QString());
-    m.name = strictOf(o, {"name", "displayName", "display_name", "public_account_id"});
-    m.phone = strictOf(o, {"phone", "msisdn", "member_phone"});
-    m.role = strictOf(o, {"role", "roleName", "role_name"});
+    m.id = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"id", "memberId", "member_id"})).value_or(QString());
+    m.name = CompanyStrict::firstText(o, {"name", "displayName", "display_name", "public_account_id"});
+    m.phone = CompanyStrict::firstText(o, {"phone", "msisdn", "member_phone"});
+    m.role = CompanyStrict::firstText(o, {"role", "roleName", "role_name"});
     const auto isFalse = [&](const char* key) {
         const json::Value* v = o.find(key);
         return v && v->isBool() && !v->toBool();
@@ -109,15 +66,11 @@ CompanyMember CompanyMember::fromJson(const json::Object& o) {
 }
 
 CompanyInvite CompanyInvite::fromJson(const json::Object& o) {
-    return CompanyInvite{strictOf(o, {"token", "inviteToken", "invite_token"}), strictOf(o, {"expiresAt", "expires_at"})};
+    return CompanyInvite{CompanyStrict::firstText(o, {"token", "inviteToken", "invite_token"}), CompanyStrict::firstText(o, {"expiresAt", "expires_at"})};
 }
 
 std::optional<QString> CompanyProfile::_s(const json::Value& v) {
-    std::optional<QString> t = textForm(v);
-    if (!t) return std::nullopt;
-    QString trimmed = t->trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
+    return ContractRead::trimmedTextOf(v);
 }
 
 CompanyProfile CompanyProfile::fromJson(const json::Object& o) {
@@ -156,42 +109,38 @@ json::Object CompanyProfile::toJson() const {
 }
 
 CompanyPaper CompanyPaper::fromJson(const json::Object& o) {
-    return CompanyPaper{textForm(o[u"id"]).value_or(QStringLiteral("null")),
-                        textForm(o[u"doc_type"]).value_or(QStringLiteral("null"))};
+    return CompanyPaper{ContractRead::anyTextOrNullOf(o[u"id"]).value_or(QStringLiteral("null")),
+                        ContractRead::anyTextOrNullOf(o[u"doc_type"]).value_or(QStringLiteral("null"))};
 }
 
 CompanySetup CompanySetup::fromJson(const json::Object& o) {
     CompanySetup s;
     if (o[u"profile"].isObject()) s.profile = CompanyProfile::fromJson(o[u"profile"].toObject());
-    if (o[u"documents"].isArray())
-        for (const json::Value& e : o[u"documents"].toArray())
-            if (e.isObject()) s.papers.push_back(CompanyPaper::fromJson(e.toObject()));
+    s.papers = ContractRead::listOf(o[u"documents"], &CompanyPaper::fromJson);
     if (o[u"requiredDocs"].isArray())
         for (const json::Value& e : o[u"requiredDocs"].toArray())
-            if (auto t = textForm(e)) s.requiredDocs << *t;
+            if (auto t = ContractRead::anyTextOrNullOf(e)) s.requiredDocs << *t;
     return s;
 }
 
 CompanyDeal CompanyDeal::fromJson(const json::Object& o) {
     CompanyDeal d;
-    d.id = textFormOf(o, {"id"}).value_or(QString());
-    d.title = textFormOf(o, {"title", "description"}).value_or(QString());
-    d.amountMinor = textFormOf(o, {"amount_minor"}).value_or(QStringLiteral("0"));
-    d.status = textFormOf(o, {"status"}).value_or(QString());
-    d.shareToken = strictOf(o, {"share_token"});
+    d.id = ContractRead::anyTextOrNullOf(o.value(u"id")).value_or(QString());
+    d.title = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"title", "description"})).value_or(QString());
+    d.amountMinor = ContractRead::anyTextOrNullOf(o.value(u"amount_minor")).value_or(QStringLiteral("0"));
+    d.status = ContractRead::anyTextOrNullOf(o.value(u"status")).value_or(QString());
+    d.shareToken = CompanyStrict::text(o, u"share_token");
     d.hasSeller = o[u"has_seller"].isBool() && o[u"has_seller"].toBool();
-    d.sellerName = strictOf(o, {"seller_name"});
-    d.sellerAccount = strictOf(o, {"seller_account"});
-    d.openedByName = strictOf(o, {"opened_by_name"});
-    d.approvalStatus = strictOf(o, {"approval_status"});
+    d.sellerName = CompanyStrict::text(o, u"seller_name");
+    d.sellerAccount = CompanyStrict::text(o, u"seller_account");
+    d.openedByName = CompanyStrict::text(o, u"opened_by_name");
+    d.approvalStatus = CompanyStrict::text(o, u"approval_status");
     return d;
 }
 
 CompanyDeals CompanyDeals::fromJson(const json::Object& o) {
     CompanyDeals d;
-    if (o[u"deals"].isArray())
-        for (const json::Value& e : o[u"deals"].toArray())
-            if (e.isObject()) d.deals.push_back(CompanyDeal::fromJson(e.toObject()));
-    d.heldInDealsMinor = textFormOf(o, {"heldInDealsMinor"}).value_or(QStringLiteral("0"));
+    d.deals = ContractRead::listOf(o[u"deals"], &CompanyDeal::fromJson);
+    d.heldInDealsMinor = ContractRead::anyTextOrNullOf(o.value(u"heldInDealsMinor")).value_or(QStringLiteral("0"));
     return d;
 }

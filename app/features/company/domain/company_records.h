@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
 #include "app/core/money/money_write.h"
 #include "app/core/network/server_refusals.h"
@@ -40,19 +41,10 @@ enum class CompanyRole { owner, finance, operations, viewer };
 QString companyRoleWire(CompanyRole r);
 std::optional<CompanyRole> companyRoleFromWire(QStringView wire);
 
-namespace company_read {
-// The value as text: a number's exact text, "true"/"false", a string as it is; none when
-// absent or null.
-std::optional<QString> textForm(const json::Value& v);
-// The first of the keys present and not null.
-const json::Value* firstOf(const json::Object& o, std::initializer_list<const char*> keys);
-std::optional<QString> textFormOf(const json::Object& o, std::initializer_list<const char*> keys);
-// Strict: a string, or absent/null; anything else throws CompanyReadError.
-std::optional<QString> strictOf(const json::Object& o, std::initializer_list<const char*> keys);
-// The list unwrapping: under `listKey` (when given), then "items", then "rows"; the object
-// elements of the list reached, in order.
-std::vector<json::Object> rows(const json::Value& payload, const char* listKey = nullptr);
-}  // namespace company_read
+[[noreturn]] void refuseCompanyValue(QStringView key);
+// Company records take a text (or a number) of one kind per field; another kind throws
+// CompanyReadError, by the key it was found under.
+using CompanyStrict = StrictRead<&refuseCompanyValue>;
 
 struct CompanyMembership {
     QString id;
@@ -73,7 +65,7 @@ struct CompanyBalances {
     static CompanyBalances fromJson(const json::Object& o);
     // Absent stays absent; any other value becomes its text form.
     static std::optional<QString> _s(const json::Object& o, std::initializer_list<const char*> keys) {
-        return company_read::textFormOf(o, keys);
+        return ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, keys));
     }
 };
 

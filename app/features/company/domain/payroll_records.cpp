@@ -11,11 +11,11 @@
 namespace {
 
 QString payrollText(const json::Object& o, const char* key, const QString& absent = {}) {
-    return company_read::textFormOf(o, {key}).value_or(absent);
+    return ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {key})).value_or(absent);
 }
 
 std::optional<QString> payrollOptional(const json::Object& o, std::initializer_list<const char*> keys) {
-    return company_read::strictOf(o, keys);
+    return CompanyStrict::firstText(o, keys);
 }
 
 const json::Object& payrollObjectOr(const json::Value& v) {
@@ -28,7 +28,7 @@ const json::Object& payrollObjectOr(const json::Value& v) {
 qint64 PayrollBatch::_i(const json::Value& v) {
     if (v.isInteger())
         if (const auto n = v.toInt64()) return *n;
-    const auto text = company_read::textForm(v);
+    const auto text = ContractRead::anyTextOrNullOf(v);
     if (!text) return 0;
     bool ok = false;
     const qint64 n = text->trimmed().toLongLong(&ok);
@@ -43,7 +43,7 @@ PayrollBatch PayrollBatch::fromJson(const json::Object& o) {
     b.status = payrollText(o, "status");
     b.employeeCount = _i(o[u"employee_count"]);
     b.claimedCount = _i(o[u"claimed_count"]);
-    b.uploadedBy = company_read::textFormOf(o, {"uploaded_by"});
+    b.uploadedBy = ContractRead::anyTextOrNullOf(o.value(u"uploaded_by"));
     return b;
 }
 
@@ -93,7 +93,7 @@ PayrollReceipt PayrollReceipt::fromJson(const json::Object& o) {
     r.holdId = payrollText(o, "holdId");
     r.amountMinor = payrollText(o, "amountMinor", QStringLiteral("0"));
     r.method = payrollOptional(o, {"method"});
-    if (const auto at = company_read::textFormOf(o, {"claimedAt"})) {
+    if (const auto at = ContractRead::anyTextOrNullOf(o.value(u"claimedAt"))) {
         QDateTime t = QDateTime::fromString(*at, Qt::ISODateWithMs);
         if (!t.isValid()) t = QDateTime::fromString(*at, Qt::ISODate);
         if (t.isValid()) r.claimedAt = t;

@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/company_deals_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
@@ -150,7 +151,7 @@ void CompanyDealsScreen::rebuild() {
 }
 
 QWidget* CompanyDealsScreen::dealCard(const CompanyDeal& deal) {
-    auto* amount = domain_look::text(dealMoney(deal.amountMinor), 14, 700, 1, domain_look::textMain());
+    auto* amount = domain_look::text(moneyLeftToRight(dealMoney(deal.amountMinor)), 14, 700, 1, domain_look::textMain());
     amount->setLayoutDirection(Qt::LeftToRight);  // figures read left to right in either language
     auto* card = new DomainPanel(deal.title, amount);
     card->setObjectName(QStringLiteral("companyDeal_") + deal.id);

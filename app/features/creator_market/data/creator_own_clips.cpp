@@ -1,5 +1,6 @@
 #include "app/features/creator_market/data/creator_own_clips.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 
 QCoro::Task<std::vector<CreatorOwnClip>> HttpCreatorOwnClips::listMine() {
@@ -10,7 +11,7 @@ QCoro::Task<std::vector<CreatorOwnClip>> HttpCreatorOwnClips::listMine() {
     auto task = client->send(std::move(r));
     const HttpResponse reply = co_await std::move(task);
     std::vector<CreatorOwnClip> out;
-    const json::Object data = creator_read::m(reply.body[QStringLiteral("data")]);
-    for (const auto& item : creator_read::l(data[QStringLiteral("reels")])) out.push_back(CreatorOwnClip::fromJson(item));
+    const json::Object data = ContractRead::objectOrEmptyOf(reply.body[QStringLiteral("data")]);
+    for (const auto& item : ContractRead::objectsOf(data[QStringLiteral("reels")])) out.push_back(CreatorOwnClip::fromJson(item));
     co_return out;
 }

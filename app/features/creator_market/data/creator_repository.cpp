@@ -1,5 +1,6 @@
 #include "app/features/creator_market/data/creator_repository.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 
@@ -36,11 +37,11 @@ void creatorPutTrimmed(json::Object& o, const char* key, const std::optional<QSt
 
 template <class T>
 std::vector<T> creatorItems(const json::Object& data) {
-    return creator_read::items<T>(data[QStringLiteral("items")]);
+    return ContractRead::listOf(data[QStringLiteral("items")], [](const json::Object& o) { return T::fromJson(o); });
 }
 
 QString creatorDataText(const json::Object& data, const char* key) {
-    return creator_read::s(data[QString::fromLatin1(key)]).value_or(QString());
+    return ContractRead::anyTextOrNullOf(data[QString::fromLatin1(key)]).value_or(QString());
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ QCoro::Task<json::Object> HttpCreatorRepository::call(HttpRequest request) {
     }
     if (reply.body.isNull()) co_return json::Object();
     if (!reply.body.isObject()) throw CreatorReplyShapeError();
-    co_return creator_read::m(reply.body[QStringLiteral("data")]);
+    co_return ContractRead::objectOrEmptyOf(reply.body[QStringLiteral("data")]);
 }
 
 // Path ids go through pathSegment inside each operation's body, so a refused id fails as the
@@ -130,7 +131,7 @@ QCoro::Task<ClipBuyResult> HttpCreatorRepository::offer(QString listingId, QStri
     json::Object body{{QStringLiteral("kind"), kind}, {QStringLiteral("amountMinor"), QString::number(amountMinor)}};
     creatorPutTrimmed(body, "message", message);
     CREATOR_CALL(creatorKeyed(creatorPost(QStringLiteral("/listings/") + pathSegment(listingId) + QStringLiteral("/offers"), body), key));
-    co_return ClipBuyResult{creator_read::flag(data[QStringLiteral("purchased")])};
+    co_return ClipBuyResult{ContractRead::isTrueOf(data[QStringLiteral("purchased")])};
 }
 
 QCoro::Task<std::vector<ClipPurchase>> HttpCreatorRepository::purchases() {
@@ -266,7 +267,7 @@ QCoro::Task<CreatorCreatedRequest> HttpCreatorRepository::createRequest(CreatorR
     CREATOR_CALL(creatorPost(QStringLiteral("/requests"), body));
     CreatorCreatedRequest out;
     out.id = creatorDataText(data, "id");
-    for (const auto& item : creator_read::l(data[QStringLiteral("readyVideos")])) out.ready.push_back(ClipCard::fromJson(item));
+    for (const auto& item : ContractRead::objectsOf(data[QStringLiteral("readyVideos")])) out.ready.push_back(ClipCard::fromJson(item));
     co_return out;
 }
 

@@ -10,40 +10,6 @@
 #include "app/core/network/path_segment.h"
 #include "app/core/router/web_hosts.h"
 
-namespace creator_read {
-
-std::optional<QString> s(const json::Value& v) {
-    if (v.isNull()) return std::nullopt;
-    return ContractRead::anyTextOf(v);
-}
-
-qint64 i(const json::Value& v) {
-    if (v.isNumber()) {
-        return ContractRead::wholeOf(v).value_or(0);
-    }
-    bool ok = false;
-    const qint64 n = s(v).value_or(QString()).toLongLong(&ok, 10);
-    return ok ? n : 0;
-}
-
-double d(const json::Value& v) {
-    if (v.isNumber()) return v.toDouble().value_or(0.0);
-    bool ok = false;
-    const double n = s(v).value_or(QString()).toDouble(&ok);
-    return ok && std::isfinite(n) ? n : 0.0;
-}
-
-json::Object m(const json::Value& v) { return ContractRead::objectOrEmptyOf(v); }
-
-std::vector<json::Object> l(const json::Value& v) { return ContractRead::objectsOf(v); }
-
-bool flag(const json::Value& v) { return ContractRead::isTrueOf(v); }
-
-QString id(const json::Value& v) { return s(v).value_or(QStringLiteral("null")); }
-
-QString text(const json::Value& v, const QString& fallback) { return s(v).value_or(fallback); }
-
-}  // namespace creator_read
 
 namespace {
 
@@ -62,12 +28,12 @@ const json::Value& creatorAt(const json::Object& o, const char (&key)[N]) {
 }
 template <class Members, std::size_t N>
 std::optional<QString> creatorOpt(const Members& o, const char (&key)[N]) {
-    return creator_read::s(creatorAt(o, key));
+    return ContractRead::anyTextOrNullOf(creatorAt(o, key));
 }
 
 template <class T>
 std::vector<T> creatorListOf(const json::Value& v) {
-    return creator_read::items<T>(v);
+    return ContractRead::listOf(v, [](const json::Object& o) { return T::fromJson(o); });
 }
 
 }  // namespace
@@ -76,11 +42,11 @@ ClipProduct ClipProduct::fromJson(const json::Object& object) {
     static const json::KeySet keys{"id", "nameAr", "nameEn", "model", "videoCount"};
     const json::KeyedMembers o(object, keys);
     ClipProduct p;
-    p.id = creator_read::id(creatorAt(o, "id"));
+    p.id = ContractRead::anyTextOf(creatorAt(o, "id"), QStringLiteral("null"));
     p.nameAr = creatorOpt(o, "nameAr");
     p.nameEn = creatorOpt(o, "nameEn");
     p.model = creatorOpt(o, "model");
-    p.videoCount = creator_read::i(creatorAt(o, "videoCount"));
+    p.videoCount = ContractRead::wholeOrTextOf(creatorAt(o, "videoCount"));
     return p;
 }
 
@@ -97,7 +63,7 @@ ClipCreator ClipCreator::fromJson(const json::Object& object) {
     const json::KeyedMembers o(object, keys);
     ClipCreator c;
     c.publicId = creatorOpt(o, "publicId");
-    c.name = creator_read::text(creatorAt(o, "name"), QString());
+    c.name = ContractRead::anyTextOf(creatorAt(o, "name"), QString());
     c.avatarUrl = creatorOpt(o, "avatarUrl");
     return c;
 }
@@ -109,24 +75,24 @@ ClipCard ClipCard::fromJson(const json::Object& object) {
                                    "priceFinal", "copiesSold", "expertBadge", "rejectionReason", "demandCount", "product"};
     const json::KeyedMembers o(object, keys);
     ClipCard c;
-    c.id = creator_read::id(creatorAt(o, "id"));
-    c.section = creator_read::text(creatorAt(o, "section"), c.section);
-    c.status = creator_read::text(creatorAt(o, "status"), c.status);
+    c.id = ContractRead::anyTextOf(creatorAt(o, "id"), QStringLiteral("null"));
+    c.section = ContractRead::anyTextOf(creatorAt(o, "section"), c.section);
+    c.status = ContractRead::anyTextOf(creatorAt(o, "status"), c.status);
     c.creator = ClipCreator::fromJson(creatorAt(o, "creator").toObject());  // empty when not an object
     c.topic = creatorOpt(o, "topic");
     c.title = creatorOpt(o, "title");
     c.previewUrl = creatorOpt(o, "previewUrl");
     c.thumbnailUrl = creatorOpt(o, "thumbnailUrl");
     c.orientation = creatorOpt(o, "orientation");
-    if (const json::Value& duration = creatorAt(o, "durationSeconds"); !duration.isNull()) c.durationSeconds = creator_read::i(duration);
+    if (const json::Value& duration = creatorAt(o, "durationSeconds"); !duration.isNull()) c.durationSeconds = ContractRead::wholeOrTextOf(duration);
     c.copyPriceMinor = creatorOpt(o, "copyPriceMinor");
     c.exclusivePriceMinor = creatorOpt(o, "exclusivePriceMinor");
-    c.currency = creator_read::text(creatorAt(o, "currency"), c.currency);
-    c.priceFinal = creator_read::flag(creatorAt(o, "priceFinal"));
-    c.copiesSold = creator_read::i(creatorAt(o, "copiesSold"));
-    c.expertBadge = creator_read::flag(creatorAt(o, "expertBadge"));
+    c.currency = ContractRead::anyTextOf(creatorAt(o, "currency"), c.currency);
+    c.priceFinal = ContractRead::isTrueOf(creatorAt(o, "priceFinal"));
+    c.copiesSold = ContractRead::wholeOrTextOf(creatorAt(o, "copiesSold"));
+    c.expertBadge = ContractRead::isTrueOf(creatorAt(o, "expertBadge"));
     c.rejectionReason = creatorOpt(o, "rejectionReason");
-    c.demandCount = creator_read::i(creatorAt(o, "demandCount"));
+    c.demandCount = ContractRead::wholeOrTextOf(creatorAt(o, "demandCount"));
     if (const json::Value& product = creatorAt(o, "product"); product.isObject()) c.product = ClipProduct::fromJson(product.toObject());
     return c;
 }
@@ -140,22 +106,22 @@ ClipDetail ClipDetail::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
     ClipDetail d;
     d.card = ClipCard::fromJson(object);
-    d.isOwner = creator_read::flag(creatorAt(o, "isOwner"));
-    d.isCreator = creator_read::flag(creatorAt(o, "isCreator"));
-    const json::Object rating = creator_read::m(creatorAt(o, "creatorRating"));
-    d.ratingAverage = creator_read::d(rating[QStringLiteral("average")]);
-    d.ratingCount = creator_read::i(rating[QStringLiteral("count")]);
-    for (const auto& h : creator_read::l(creatorAt(o, "history")))
-        d.history.push_back({creator_read::text(creatorAt(h, "event"), QString()), creatorOpt(h, "priceMinor"), creatorOpt(h, "at")});
+    d.isOwner = ContractRead::isTrueOf(creatorAt(o, "isOwner"));
+    d.isCreator = ContractRead::isTrueOf(creatorAt(o, "isCreator"));
+    const json::Object rating = ContractRead::objectOrEmptyOf(creatorAt(o, "creatorRating"));
+    d.ratingAverage = ContractRead::realOrTextOf(rating[QStringLiteral("average")]);
+    d.ratingCount = ContractRead::wholeOrTextOf(rating[QStringLiteral("count")]);
+    for (const auto& h : ContractRead::objectsOf(creatorAt(o, "history")))
+        d.history.push_back({ContractRead::anyTextOf(creatorAt(h, "event"), QString()), creatorOpt(h, "priceMinor"), creatorOpt(h, "at")});
     if (const json::Value& purchase = creatorAt(o, "myPurchase"); purchase.isObject()) {
         const json::Object& p = purchase.toObject();
-        d.myPurchase = ClipMyPurchase{creator_read::id(creatorAt(p, "id")), creator_read::text(creatorAt(p, "kind"), QString()),
-                                      creator_read::text(creatorAt(p, "status"), QString()), creatorOpt(p, "holdUntil")};
+        d.myPurchase = ClipMyPurchase{ContractRead::anyTextOf(creatorAt(p, "id"), QStringLiteral("null")), ContractRead::anyTextOf(creatorAt(p, "kind"), QString()),
+                                      ContractRead::anyTextOf(creatorAt(p, "status"), QString()), creatorOpt(p, "holdUntil")};
     }
     if (const json::Value& offer = creatorAt(o, "myOffer"); offer.isObject()) {
         const json::Object& p = offer.toObject();
-        d.myOffer = ClipMyOffer{creator_read::id(creatorAt(p, "id")), creator_read::text(creatorAt(p, "amountMinor"), QStringLiteral("0")),
-                                creator_read::text(creatorAt(p, "status"), QString()), creatorOpt(p, "counterAmountMinor"),
+        d.myOffer = ClipMyOffer{ContractRead::anyTextOf(creatorAt(p, "id"), QStringLiteral("null")), ContractRead::anyTextOf(creatorAt(p, "amountMinor"), QStringLiteral("0")),
+                                ContractRead::anyTextOf(creatorAt(p, "status"), QString()), creatorOpt(p, "counterAmountMinor"),
                                 creatorOpt(p, "counterMessage")};
     }
     return d;
@@ -164,24 +130,24 @@ ClipDetail ClipDetail::fromJson(const json::Object& object) {
 ClipPurchase ClipPurchase::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
     ClipPurchase p;
-    p.kind = creator_read::text(creatorAt(o, "kind"), p.kind);
-    p.status = creator_read::text(creatorAt(o, "status"), p.status);
-    p.priceMinor = creator_read::text(creatorAt(o, "priceMinor"), p.priceMinor);
-    p.clip = ClipCard::fromJson(creator_read::m(creatorAt(o, "clip")));
+    p.kind = ContractRead::anyTextOf(creatorAt(o, "kind"), p.kind);
+    p.status = ContractRead::anyTextOf(creatorAt(o, "status"), p.status);
+    p.priceMinor = ContractRead::anyTextOf(creatorAt(o, "priceMinor"), p.priceMinor);
+    p.clip = ClipCard::fromJson(ContractRead::objectOrEmptyOf(creatorAt(o, "clip")));
     return p;
 }
 
 ClipOffer ClipOffer::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
     ClipOffer f;
-    f.id = creator_read::id(creatorAt(o, "id"));
-    f.listingId = creator_read::id(creatorAt(o, "listingId"));
-    f.kind = creator_read::text(creatorAt(o, "kind"), f.kind);
-    f.amountMinor = creator_read::text(creatorAt(o, "amountMinor"), f.amountMinor);
-    f.status = creator_read::text(creatorAt(o, "status"), f.status);
+    f.id = ContractRead::anyTextOf(creatorAt(o, "id"), QStringLiteral("null"));
+    f.listingId = ContractRead::anyTextOf(creatorAt(o, "listingId"), QStringLiteral("null"));
+    f.kind = ContractRead::anyTextOf(creatorAt(o, "kind"), f.kind);
+    f.amountMinor = ContractRead::anyTextOf(creatorAt(o, "amountMinor"), f.amountMinor);
+    f.status = ContractRead::anyTextOf(creatorAt(o, "status"), f.status);
     f.message = creatorOpt(o, "message");
     f.counterAmountMinor = creatorOpt(o, "counterAmountMinor");
-    f.fromCorvel = creator_read::flag(creatorAt(o, "fromCorvel"));
+    f.fromCorvel = ContractRead::isTrueOf(creatorAt(o, "fromCorvel"));
     f.buyerName = creatorOpt(o, "buyerName");
     f.listPriceMinor = creatorOpt(o, "listPriceMinor");
     f.title = creatorOpt(o, "title");
@@ -191,37 +157,37 @@ ClipOffer ClipOffer::fromJson(const json::Object& object) {
 ClipApplication ClipApplication::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
     ClipApplication a;
-    a.id = creator_read::id(creatorAt(o, "id"));
-    a.priceMinor = creator_read::text(creatorAt(o, "priceMinor"), a.priceMinor);
-    a.status = creator_read::text(creatorAt(o, "status"), a.status);
-    const json::Object creator = creator_read::m(creatorAt(o, "creator"));
+    a.id = ContractRead::anyTextOf(creatorAt(o, "id"), QStringLiteral("null"));
+    a.priceMinor = ContractRead::anyTextOf(creatorAt(o, "priceMinor"), a.priceMinor);
+    a.status = ContractRead::anyTextOf(creatorAt(o, "status"), a.status);
+    const json::Object creator = ContractRead::objectOrEmptyOf(creatorAt(o, "creator"));
     a.creator = ClipCreator::fromJson(creator);
     a.message = creatorOpt(o, "message");
-    a.rating = creator_read::d(creator[QStringLiteral("rating")]);
-    a.ratingCount = creator_read::i(creator[QStringLiteral("ratingCount")]);
-    a.soldCount = creator_read::i(creator[QStringLiteral("soldCount")]);
+    a.rating = ContractRead::realOrTextOf(creator[QStringLiteral("rating")]);
+    a.ratingCount = ContractRead::wholeOrTextOf(creator[QStringLiteral("ratingCount")]);
+    a.soldCount = ContractRead::wholeOrTextOf(creator[QStringLiteral("soldCount")]);
     const json::Value& samples = creator[QStringLiteral("samples")];
     if (samples.isArray())
-        for (const auto& item : samples.toArray()) a.samples << creator_read::s(item).value_or(QStringLiteral("null"));
+        for (const auto& item : samples.toArray()) a.samples << ContractRead::anyTextOrNullOf(item).value_or(QStringLiteral("null"));
     return a;
 }
 
 ClipRequest ClipRequest::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
     ClipRequest r;
-    r.id = creator_read::id(creatorAt(o, "id"));
-    r.productName = creator_read::text(creatorAt(o, "productName"), QString());
-    r.description = creator_read::text(creatorAt(o, "description"), QString());
-    r.productAccess = creator_read::text(creatorAt(o, "productAccess"), r.productAccess);
-    r.status = creator_read::text(creatorAt(o, "status"), r.status);
+    r.id = ContractRead::anyTextOf(creatorAt(o, "id"), QStringLiteral("null"));
+    r.productName = ContractRead::anyTextOf(creatorAt(o, "productName"), QString());
+    r.description = ContractRead::anyTextOf(creatorAt(o, "description"), QString());
+    r.productAccess = ContractRead::anyTextOf(creatorAt(o, "productAccess"), r.productAccess);
+    r.status = ContractRead::anyTextOf(creatorAt(o, "status"), r.status);
     r.deadline = creatorOpt(o, "deadline");
     r.budgetMinor = creatorOpt(o, "budgetMinor");
-    r.allowMarketSale = creator_read::flag(creatorAt(o, "allowMarketSale"));
-    r.direct = creator_read::flag(creatorAt(o, "direct"));
-    r.applicants = creator_read::i(creatorAt(o, "applicants"));
-    r.applied = creator_read::flag(creatorAt(o, "applied"));
+    r.allowMarketSale = ContractRead::isTrueOf(creatorAt(o, "allowMarketSale"));
+    r.direct = ContractRead::isTrueOf(creatorAt(o, "direct"));
+    r.applicants = ContractRead::wholeOrTextOf(creatorAt(o, "applicants"));
+    r.applied = ContractRead::isTrueOf(creatorAt(o, "applied"));
     r.tradeId = creatorOpt(o, "tradeId");
-    r.isMerchant = creator_read::flag(creatorAt(o, "isMerchant"));
+    r.isMerchant = ContractRead::isTrueOf(creatorAt(o, "isMerchant"));
     r.applications = creatorListOf<ClipApplication>(creatorAt(o, "applications"));
     r.readyVideos = creatorListOf<ClipCard>(creatorAt(o, "readyVideos"));
     return r;
@@ -229,30 +195,30 @@ ClipRequest ClipRequest::fromJson(const json::Object& object) {
 
 ClipChallenge ClipChallenge::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
-    return ClipChallenge{creator_read::flag(creatorAt(o, "active")), creator_read::flag(creatorAt(o, "entered")), creator_read::i(creatorAt(o, "maxWinners"))};
+    return ClipChallenge{ContractRead::isTrueOf(creatorAt(o, "active")), ContractRead::isTrueOf(creatorAt(o, "entered")), ContractRead::wholeOrTextOf(creatorAt(o, "maxWinners"))};
 }
 
 CreatorEarnings CreatorEarnings::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
     CreatorEarnings e;
-    e.pendingMinor = creator_read::text(creatorAt(o, "pendingMinor"), e.pendingMinor);
-    e.releasedMinor = creator_read::text(creatorAt(o, "releasedMinor"), e.releasedMinor);
-    e.thisMonthMinor = creator_read::text(creatorAt(o, "thisMonthMinor"), e.thisMonthMinor);
-    e.owedMinor = creator_read::text(creatorAt(o, "owedMinor"), e.owedMinor);
-    e.salesCount = creator_read::i(creatorAt(o, "salesCount"));
+    e.pendingMinor = ContractRead::anyTextOf(creatorAt(o, "pendingMinor"), e.pendingMinor);
+    e.releasedMinor = ContractRead::anyTextOf(creatorAt(o, "releasedMinor"), e.releasedMinor);
+    e.thisMonthMinor = ContractRead::anyTextOf(creatorAt(o, "thisMonthMinor"), e.thisMonthMinor);
+    e.owedMinor = ContractRead::anyTextOf(creatorAt(o, "owedMinor"), e.owedMinor);
+    e.salesCount = ContractRead::wholeOrTextOf(creatorAt(o, "salesCount"));
     return e;
 }
 
 CreatorSale CreatorSale::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
     CreatorSale s;
-    s.listingId = creator_read::id(creatorAt(o, "listingId"));
-    s.kind = creator_read::text(creatorAt(o, "kind"), s.kind);
-    s.priceMinor = creator_read::text(creatorAt(o, "priceMinor"), s.priceMinor);
-    s.commissionMinor = creator_read::text(creatorAt(o, "commissionMinor"), s.commissionMinor);
-    s.netMinor = creator_read::text(creatorAt(o, "netMinor"), s.netMinor);
-    s.status = creator_read::text(creatorAt(o, "status"), s.status);
-    s.boughtByCorvel = creator_read::flag(creatorAt(o, "boughtByCorvel"));
+    s.listingId = ContractRead::anyTextOf(creatorAt(o, "listingId"), QStringLiteral("null"));
+    s.kind = ContractRead::anyTextOf(creatorAt(o, "kind"), s.kind);
+    s.priceMinor = ContractRead::anyTextOf(creatorAt(o, "priceMinor"), s.priceMinor);
+    s.commissionMinor = ContractRead::anyTextOf(creatorAt(o, "commissionMinor"), s.commissionMinor);
+    s.netMinor = ContractRead::anyTextOf(creatorAt(o, "netMinor"), s.netMinor);
+    s.status = ContractRead::anyTextOf(creatorAt(o, "status"), s.status);
+    s.boughtByCorvel = ContractRead::isTrueOf(creatorAt(o, "boughtByCorvel"));
     s.title = creatorOpt(o, "title");
     s.at = creatorOpt(o, "at");
     return s;
@@ -261,15 +227,15 @@ CreatorSale CreatorSale::fromJson(const json::Object& object) {
 CreatorPage CreatorPage::fromJson(const json::Object& object, const QString& askedId) {
     const json::MemberReader o(object);
     CreatorPage p;
-    p.publicId = creator_read::text(creatorAt(o, "publicId"), askedId);
-    p.name = creator_read::text(creatorAt(o, "name"), QString());
+    p.publicId = ContractRead::anyTextOf(creatorAt(o, "publicId"), askedId);
+    p.name = ContractRead::anyTextOf(creatorAt(o, "name"), QString());
     p.avatarUrl = creatorOpt(o, "avatarUrl");
-    p.isExpert = creator_read::flag(creatorAt(o, "isExpert"));
-    p.soldCount = creator_read::i(creatorAt(o, "soldCount"));
-    const json::Object rating = creator_read::m(creatorAt(o, "rating"));
-    p.ratingAverage = creator_read::d(rating[QStringLiteral("average")]);
-    p.ratingCount = creator_read::i(rating[QStringLiteral("count")]);
-    p.shareUrl = creator_read::text(creatorAt(o, "shareUrl"), creatorMarketWebOrigin());
+    p.isExpert = ContractRead::isTrueOf(creatorAt(o, "isExpert"));
+    p.soldCount = ContractRead::wholeOrTextOf(creatorAt(o, "soldCount"));
+    const json::Object rating = ContractRead::objectOrEmptyOf(creatorAt(o, "rating"));
+    p.ratingAverage = ContractRead::realOrTextOf(rating[QStringLiteral("average")]);
+    p.ratingCount = ContractRead::wholeOrTextOf(rating[QStringLiteral("count")]);
+    p.shareUrl = ContractRead::anyTextOf(creatorAt(o, "shareUrl"), creatorMarketWebOrigin());
     p.items = creatorListOf<ClipCard>(creatorAt(o, "items"));
     return p;
 }
@@ -283,11 +249,11 @@ QString clipShareLink(const QString& listingId) {
 CreatorOwnClip CreatorOwnClip::fromJson(const json::Object& object) {
     const json::MemberReader o(object);
     CreatorOwnClip c;
-    c.id = creator_read::id(creatorAt(o, "id"));
-    c.title = creator_read::text(creatorAt(o, "title"), QString());
+    c.id = ContractRead::anyTextOf(creatorAt(o, "id"), QStringLiteral("null"));
+    c.title = ContractRead::anyTextOf(creatorAt(o, "title"), QString());
     c.thumbnailUrl = creatorOpt(o, "thumbnailUrl");
-    c.durationSeconds = creator_read::i(creatorAt(o, "durationSeconds"));
-    c.status = creator_read::text(creatorAt(o, "status"), c.status);
+    c.durationSeconds = ContractRead::wholeOrTextOf(creatorAt(o, "durationSeconds"));
+    c.status = ContractRead::anyTextOf(creatorAt(o, "status"), c.status);
     return c;
 }
 

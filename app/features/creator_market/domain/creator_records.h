@@ -15,35 +15,6 @@
 #include "app/core/money/money_write.h"
 #include "app/core/network/server_refusals.h"
 
-namespace creator_read {
-// Text form; none for an absent or null value.
-std::optional<QString> s(const json::Value& v);
-// A number's whole part (toward zero), else the text form as a decimal integer; 0 otherwise.
-qint64 i(const json::Value& v);
-// A number as a real, else the text form as a real; 0 otherwise.
-double d(const json::Value& v);
-// The object, else an empty one.
-json::Object m(const json::Value& v);
-// The list's object items in order, else an empty list.
-std::vector<json::Object> l(const json::Value& v);
-// Each object item of the list read as a T, in order; read in place, nothing copied first.
-template <class T>
-std::vector<T> items(const json::Value& v) {
-    std::vector<T> out;
-    if (!v.isArray()) return out;
-    out.reserve(v.toArray().size());
-    for (const json::Value& item : v.toArray())
-        if (item.isObject()) out.push_back(T::fromJson(item.toObject()));
-    return out;
-}
-// True only for the JSON literal true.
-bool flag(const json::Value& v);
-// An id by its text form: "null" for an absent one.
-QString id(const json::Value& v);
-// The text, else the default.
-QString text(const json::Value& v, const QString& fallback);
-}  // namespace creator_read
-
 struct ClipProduct {
     QString id;
     std::optional<QString> nameAr;

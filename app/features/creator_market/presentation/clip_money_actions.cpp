@@ -50,9 +50,28 @@ void clipMoneyWire(const ClipCore& core, MoneyWrite& write, QString listingId) {
     });
 }
 
+// A lost buy: the listing is read, and a purchase of that kind found on it was made.
+QCoro::Task<void> clipBuyReconcile(di::LiveContainer live, std::shared_ptr<CreatorRepository> repo, std::shared_ptr<MoneyIntents> intents,
+                                   QString listingId) {
+    live.invalidate(creatorDetailProvider(listingId), creatorPurchasesProvider);
+    ClipDetail detail;
+    try {
+        auto read = repo->detail(listingId);
+        detail = co_await std::move(read);
+    } catch (...) {
+        co_return;  // nothing read, nothing settled: the key stays for the same buy
+    }
+    if (!detail.myPurchase) co_return;
+    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("clip-buy")))
+        if (intent.target == listingId && intent.detail == detail.myPurchase->kind) intents->resolve(intent, true);
+}
+
 QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QString price) {
     auto repo = core->container->read(creatorRepositoryProvider);
     clipMoneyWire(core, core->buy, listingId);
+    core->buy.setReconcile([live = core->live, repo, intents = core->buy.intents(), listingId] {
+        return clipBuyReconcile(live, repo, intents, listingId);
+    });
     auto run = core->buy.run<ClipBuyResult>({QStringLiteral("clip-buy"), listingId, price, kind},
                                             [repo, listingId, kind](QString key) { return repo->buy(listingId, kind, key); });
     const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);

@@ -127,8 +127,7 @@ QCoro::Task<std::optional<OfferInput>> offer(QWidget* context, ClipCard card) {
                           QStringLiteral("clipOfferNote"));
         l->addWidget(noteField);
         l->addWidget(text(tr2(QStringLiteral(u"إن قَبِل المبدع يُخصم المبلغ من محفظتك فورًا دون أن نسألك مرّة أخرى. العرض ينتهي بعد ٤٨ ساعة."),
-                              QStringLiteral("If the creator accepts, the amount is taken from your wallet at once without asking again. "
-                                             "The offer ends after 48 hours.")),
+                              QStringLiteral("If the creator accepts, the amount is taken from your wallet at once without asking again. The offer ends after 48 hours.")),
                           12.5, 400, 4, kMuted));
         l->addWidget(goldButton(tr2(QStringLiteral(u"أرسل العرض"), QStringLiteral("Send the offer")), QStringLiteral("clipOfferSend"),
                                 [sheet, amount, error, noteField, kind, result] {

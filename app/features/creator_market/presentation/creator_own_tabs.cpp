@@ -192,8 +192,7 @@ CreatorEarningsTab::CreatorEarningsTab(di::ProviderContainer& c, QWidget* parent
         if (!creatorOwnState(body_, v, *hasContent, [cp] { cp->invalidate(creatorEarningsProvider); })) return;
         for (const auto& s : creator_own::earningsStats(*v.data())) body_->addWidget(creatorStatRow(s));
         body_->addWidget(note(tr2(QStringLiteral(u"كلّ بيع يبقى محفوظًا ٢٤ ساعة ثم يصل محفظتك وحده. عمولة Corvel ٢٠٪ من البيع الأوّل و١٠٪ من إعادة البيع."),
-                                  QStringLiteral("Each sale is held 24 hours, then reaches your wallet by itself. Corvel takes 20% of a first "
-                                                 "sale and 10% of a resale."))));
+                                  QStringLiteral("Each sale is held 24 hours, then reaches your wallet by itself. Corvel takes 20% of a first sale and 10% of a resale."))));
         body_->addStretch(1);
     });
 }

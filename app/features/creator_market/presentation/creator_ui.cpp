@@ -1,4 +1,5 @@
 #include "app/features/creator_market/presentation/creator_ui.h"
+#include "app/core/money/display_formats.h"
 
 #include <QGuiApplication>
 
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
@@ -241,7 +243,7 @@ std::optional<qint64> payShortfall(std::exception_ptr error, const QString& requ
     } catch (const CreatorException& e) {
         if (e.code() != QStringLiteral("INSUFFICIENT_WALLET_BALANCE")) return std::nullopt;
         const auto whole = [](const json::Value& v) -> std::optional<qint64> {
-            const auto s = creator_read::s(v);
+            const auto s = ContractRead::anyTextOrNullOf(v);
             if (!s) return std::nullopt;
             bool ok = false;
             const qint64 n = s->toLongLong(&ok);
@@ -286,7 +288,7 @@ QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContaine
     }
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral(u"رصيدك لا يكفي"), QStringLiteral("Your balance is short"));
-    const QString amount = bidi::ltr(clipMoney(QString::number(*shortfall), QStringLiteral("EGP")));
+    const QString amount = moneyRun(clipMoney(QString::number(*shortfall), QStringLiteral("EGP")));
     o.message = tr2(QStringLiteral(u"ينقصك ") + amount + QStringLiteral(u". اشحن المحفظة بالبطاقة ثم اشترِ."),
                     QStringLiteral("You are ") + amount + QStringLiteral(" short. Top up by card, then buy."));
     o.cancelLabel = tr2(QStringLiteral(u"إلغاء"), QStringLiteral("Cancel"));

@@ -9,10 +9,7 @@
 namespace freelance {
 
 std::vector<json::Object> rowsOf(const json::Value& data, const char* key) {
-    json::Value v = data;
-    if (v.isObject() && !v[key].isNull()) v = json::Value(v[key]);
-    if (v.isObject() && !v["items"].isNull()) v = json::Value(v["items"]);
-    return ContractRead::objectsOf(v);
+    return ContractRead::objectsOf(ContractRead::innermostOf(data, {key, "items"}));
 }
 
 std::optional<QString> createdIdOf(const json::Value& data) {

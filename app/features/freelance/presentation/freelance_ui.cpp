@@ -1,4 +1,5 @@
 #include "app/features/freelance/presentation/freelance_ui.h"
+#include "app/core/money/display_formats.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,7 +32,7 @@ std::optional<QColor> toneColor(FreelanceTone tone) {
 }
 
 AppText* amountText(const QString& value, qreal size, int weight, std::optional<QColor> color) {
-    AppText* t = text(value, size, weight, 1, color);
+    AppText* t = text(moneyLeftToRight(value), size, weight, 1, color);
     t->setLayoutDirection(Qt::LeftToRight);
     return t;
 }

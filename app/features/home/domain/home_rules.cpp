@@ -1,4 +1,5 @@
 #include "app/features/home/domain/home_rules.h"
+#include "app/core/l10n/bidi_text.h"
 
 #include <QRegularExpression>
 
@@ -57,9 +58,10 @@ HomeOverviewTexts homeOverviewTexts(HomeWalletPhase phase, const WalletSnapshot*
         return t;
     }
     const QString hidden = QStringLiteral("••••••");
-    const auto amount = [&](const QString& a) { return visible ? a : hidden; };
     t.amountHeadline = true;
-    t.headline = amount(s->totalText);
+    t.headline = visible ? s->totalText : hidden;
+    // In a line of words the amount is one left-to-right run.
+    const auto amount = [&](const QString& a) { return visible ? bidi::ltr(a) : hidden; };
     t.caption.push_back(tr2(QStringLiteral("متاح للاستخدام "), QStringLiteral("Available to use ")) + amount(s->spendableText));
     if (s->dealWalletText)
         t.caption.push_back(tr2(QStringLiteral("في محفظة الصفقات "), QStringLiteral("In the deal wallet ")) +

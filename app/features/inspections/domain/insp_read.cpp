@@ -1,5 +1,7 @@
 #include "app/features/inspections/domain/insp_read.h"
 
+#include "app/core/contracts/contract_read.h"
+
 #include <cmath>
 
 namespace insp {
@@ -103,12 +105,6 @@ std::optional<QDateTime> localDateTime(const std::optional<QString>& text) {
 
 const json::Value& dataOf(const json::Value& body) { return body.isObject() ? body["data"] : inspNull(); }
 
-std::vector<json::Object> objectsOf(const json::Value& data) {
-    std::vector<json::Object> out;
-    if (!data.isArray()) return out;
-    for (const json::Value& e : data.toArray())
-        if (e.isObject()) out.push_back(e.toObject());
-    return out;
-}
+std::vector<json::Object> objectsOf(const json::Value& data) { return ContractRead::objectsOf(data); }
 
 }  // namespace insp

@@ -1,5 +1,6 @@
 #include "app/features/marketer/data/marketer_repository.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/network/path_segment.h"
 
@@ -34,12 +35,7 @@ QString marketerPath(const QString& base, const QString& id, const QString& tail
 // `data` itself when a list, else `data.<key>`; object entries only, each read by the record.
 template <class Record>
 std::vector<Record> marketerList(const json::Value& data, const char* key) {
-    const json::Value& list = data.isArray() || !key ? data : data[key];
-    std::vector<Record> out;
-    if (!list.isArray()) return out;
-    for (const json::Value& e : list.toArray())
-        if (e.isObject()) out.push_back(Record::fromJson(e.toObject()));
-    return out;
+    return ContractRead::listOf(data.isArray() || !key ? data : data[key], [](const json::Object& o) { return Record::fromJson(o); });
 }
 
 }  // namespace

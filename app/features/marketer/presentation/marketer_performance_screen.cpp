@@ -1,4 +1,5 @@
 #include "app/features/marketer/presentation/marketer_performance_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +89,7 @@ QWidget* performanceCommissions(const MarketerPerformance& perf) {
                                        r.emphasised ? QColor::fromRgba(domain_look::kGold) : domain_look::textSecondary()),
                      1);
         // The amount keeps its order in Arabic.
-        h->addWidget(domain_look::text(bidi::ltr(r.amount), r.emphasised ? 18 : 14, r.emphasised ? 800 : 600, 1,
+        h->addWidget(domain_look::text(moneyRun(r.amount), r.emphasised ? 18 : 14, r.emphasised ? 800 : 600, 1,
                                        r.emphasised ? QColor::fromRgba(domain_look::kGold) : domain_look::textMain()));
         col->addWidget(line);
         if (i + 1 < rows.size()) {

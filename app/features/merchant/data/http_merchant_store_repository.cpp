@@ -13,7 +13,6 @@
 
 namespace {
 
-using merchant_read::objects;
 
 const QString kStoreTemplates = QStringLiteral("/api/v1/business/templates");
 const QString kStoreCampaigns = QStringLiteral("/api/v1/business/campaigns");
@@ -124,7 +123,7 @@ QCoro::Task<std::vector<MerchantProduct>> HttpMerchantStoreRepository::fetchProd
     auto call1 = call(storeRequest("GET", kStoreTemplates));
     const json::Value data = co_await std::move(call1);
     std::vector<MerchantProduct> out;
-    for (const json::Object& o : objects(data)) out.push_back(MerchantProduct::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data)) out.push_back(MerchantProduct::fromJson(o));
     co_return out;
 }
 
@@ -200,7 +199,7 @@ QCoro::Task<void> HttpMerchantStoreRepository::setOpeningHours(OpeningHours hour
 
 QCoro::Task<void> HttpMerchantStoreRepository::setAway(std::optional<QDateTime> until, std::optional<QString> note) {
     json::Object body{{QStringLiteral("until"), until ? json::Value(until->toUTC().toString(Qt::ISODateWithMs)) : json::Value(nullptr)}};
-    if (const auto n = merchant_read::trimmed(note)) body.insert(QStringLiteral("note"), *n);
+    if (const auto n = merchantTrimmedOrNone(note)) body.insert(QStringLiteral("note"), *n);
     auto call11 = call(storeRequest("PUT", kStoreProfile + QStringLiteral("/away"), json::Value(std::move(body))));
     co_await std::move(call11);
 }
@@ -387,7 +386,7 @@ QCoro::Task<std::vector<MerchantCampaign>> HttpMerchantStoreRepository::fetchCam
     auto call29 = call(storeRequest("GET", kStoreCampaigns));
     const json::Value data = co_await std::move(call29);
     std::vector<MerchantCampaign> out;
-    for (const json::Object& o : objects(data)) out.push_back(MerchantCampaign::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data)) out.push_back(MerchantCampaign::fromJson(o));
     co_return out;
 }
 
@@ -420,14 +419,14 @@ QCoro::Task<qint64> HttpMerchantStoreRepository::cancelCampaignKeyed(QString cam
     auto call32 = call(std::move(r));
     const json::Value data = co_await std::move(call32);
     if (!data.isObject()) co_return qint64(0);
-    co_return merchant_read::minor(data.toObject(), u"refundedMinor");
+    co_return ContractRead::integerOf(data.toObject().value(u"refundedMinor"));
 }
 
 QCoro::Task<std::vector<MerchantAdvert>> HttpMerchantStoreRepository::fetchAdverts() {
     auto call33 = call(storeRequest("GET", kStoreReels));
     const json::Value data = co_await std::move(call33);
     std::vector<MerchantAdvert> out;
-    for (const json::Object& o : objects(data)) out.push_back(MerchantAdvert::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data)) out.push_back(MerchantAdvert::fromJson(o));
     co_return out;
 }
 
@@ -453,7 +452,7 @@ QCoro::Task<void> HttpMerchantStoreRepository::uploadAdvertFile(QString uploadUr
 
 QCoro::Task<QString> HttpMerchantStoreRepository::commitAdvert(QString objectKey, std::optional<QString> title) {
     json::Object body{{QStringLiteral("objectKey"), objectKey}, {QStringLiteral("reelType"), QStringLiteral("PRODUCT")}};
-    if (const auto t = merchant_read::trimmed(title)) body.insert(QStringLiteral("title"), *t);
+    if (const auto t = merchantTrimmedOrNone(title)) body.insert(QStringLiteral("title"), *t);
     auto call35 = call(storeRequest("POST", kStoreReels, json::Value(std::move(body))));
     const json::Value data = co_await std::move(call35);
     const QString status = data.isObject() ? nonEmptyText(data.toObject(), u"moderationStatus") : QString();

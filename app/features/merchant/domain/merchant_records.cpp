@@ -5,32 +5,39 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/features/merchant/domain/merchant_read.h"
 
-using namespace merchant_read;
+
+namespace {
+// An ISO instant in local time; blanks around it are allowed.
+std::optional<QDateTime> merchantLocalDateTime(const json::Value& v) {
+    const std::optional<QString> t = ContractRead::trimmedOf(v);
+    return t ? ContractRead::localDateTimeOf(json::Value(*t)) : std::nullopt;
+}
+}  // namespace
 
 MerchantDataException::MerchantDataException(QString code) : code_(std::move(code)), what_(toString().toStdString()) {}
 
 MerchantProduct MerchantProduct::fromJson(const json::Object& o) {
     MerchantProduct p;
-    p.restockWaiting = integer(o, u"restockWaiting");
-    p.id = text(o, u"id");
-    p.title = text(o, u"title");
-    p.priceMinor = minor(o, u"priceMinor");
-    p.isActive = isNotFalse(o, u"isActive");
-    p.isPinned = isTrue(o, u"isPinned");
-    p.saleCount = integer(o, u"saleCount");
-    p.description = optText(o, u"description");
-    p.category = optText(o, u"category");
-    p.deliveryType = optText(o, u"deliveryType");
-    p.coverImageUrl = optText(o, u"coverImageUrl");
-    p.availableQty = optInteger(o, u"availableQty");
-    p.galleryUrls = nonEmptyTexts(o, u"galleryUrls");
-    p.inspectionDays = optInteger(o, u"inspectionDays");
-    p.autoReleaseDays = optInteger(o, u"autoReleaseDays");
-    p.requiresDeliveryProof = optBool(o, u"requiresDeliveryProof");
-    p.returnPolicy = optText(o, u"returnPolicy");
-    p.termsAr = optText(o, u"termsAr");
-    p.deliveryMethod = optText(o, u"deliveryMethod");
-    p.deliveryDays = optInteger(o, u"deliveryDays");
+    p.restockWaiting = MerchantStrict::whole(o, u"restockWaiting").value_or(0);
+    p.id = MerchantStrict::text(o, u"id").value_or(QString());
+    p.title = MerchantStrict::text(o, u"title").value_or(QString());
+    p.priceMinor = ContractRead::integerOf(o.value(u"priceMinor"));
+    p.isActive = ContractRead::isNotFalseOf(o.value(u"isActive"));
+    p.isPinned = ContractRead::isTrueOf(o.value(u"isPinned"));
+    p.saleCount = MerchantStrict::whole(o, u"saleCount").value_or(0);
+    p.description = MerchantStrict::text(o, u"description");
+    p.category = MerchantStrict::text(o, u"category");
+    p.deliveryType = MerchantStrict::text(o, u"deliveryType");
+    p.coverImageUrl = MerchantStrict::text(o, u"coverImageUrl");
+    p.availableQty = MerchantStrict::whole(o, u"availableQty");
+    p.galleryUrls = MerchantStrict::filledTexts(o, u"galleryUrls");
+    p.inspectionDays = MerchantStrict::whole(o, u"inspectionDays");
+    p.autoReleaseDays = MerchantStrict::whole(o, u"autoReleaseDays");
+    p.requiresDeliveryProof = MerchantStrict::flag(o, u"requiresDeliveryProof");
+    p.returnPolicy = MerchantStrict::text(o, u"returnPolicy");
+    p.termsAr = MerchantStrict::text(o, u"termsAr");
+    p.deliveryMethod = MerchantStrict::text(o, u"deliveryMethod");
+    p.deliveryDays = MerchantStrict::whole(o, u"deliveryDays");
     return p;
 }
 
@@ -45,14 +52,14 @@ QStringList MerchantProduct::allImages() const {
 json::Object MerchantProductDraft::toJson(bool forUpdate) const {
     json::Object o{{QStringLiteral("title"), title}, {QStringLiteral("priceMinor"), priceMinor}};
     auto optional = [&](const char* key, const std::optional<QString>& value) {
-        if (const auto t = trimmed(value))
+        if (const auto t = merchantTrimmedOrNone(value))
             o.insert(QString::fromLatin1(key), *t);
         else if (forUpdate)
             o.insert(QString::fromLatin1(key), QString());
     };
     optional("description", description);
     optional("category", category);
-    if (const auto cover = trimmed(coverImageUrl))
+    if (const auto cover = merchantTrimmedOrNone(coverImageUrl))
         o.insert(QStringLiteral("coverImageUrl"), *cover);
     else if (forUpdate)
         o.insert(QStringLiteral("coverImageUrl"), nullptr);
@@ -90,69 +97,69 @@ json::Array openingHoursJson(const OpeningHours& hours) {
 
 StoreProfile StoreProfile::fromJson(const json::Object& o) {
     StoreProfile p;
-    p.businessName = text(o, u"businessName");
+    p.businessName = MerchantStrict::text(o, u"businessName").value_or(QString());
     p.openingHours = parseOpeningHours(o.value(u"openingHours"));
-    p.businessSlug = optText(o, u"businessSlug");
-    p.category = optText(o, u"category");
-    p.subCategory = optText(o, u"subCategory");
-    p.description = optText(o, u"description");
-    p.logoUrl = optText(o, u"logoUrl");
-    p.coverUrl = optText(o, u"coverUrl");
-    p.governorate = optText(o, u"governorate");
-    p.city = optText(o, u"city");
-    p.address = optText(o, u"address");
-    p.hasPhysicalStore = isTrue(o, u"hasPhysicalStore");
-    p.googleMapsUrl = optText(o, u"googleMapsUrl");
-    p.acceptReturns = isTrue(o, u"acceptReturns");
-    p.returnWindowDays = optInteger(o, u"returnWindowDays");
-    p.isFindable = isNotFalse(o, u"isFindable");
-    p.isVerified = isTrue(o, u"isVerified");
-    p.merchantLevel = optText(o, u"merchantLevel");
-    p.awayUntil = localDateTime(o, u"awayUntil");
-    p.awayNote = optText(o, u"awayNote");
+    p.businessSlug = MerchantStrict::text(o, u"businessSlug");
+    p.category = MerchantStrict::text(o, u"category");
+    p.subCategory = MerchantStrict::text(o, u"subCategory");
+    p.description = MerchantStrict::text(o, u"description");
+    p.logoUrl = MerchantStrict::text(o, u"logoUrl");
+    p.coverUrl = MerchantStrict::text(o, u"coverUrl");
+    p.governorate = MerchantStrict::text(o, u"governorate");
+    p.city = MerchantStrict::text(o, u"city");
+    p.address = MerchantStrict::text(o, u"address");
+    p.hasPhysicalStore = ContractRead::isTrueOf(o.value(u"hasPhysicalStore"));
+    p.googleMapsUrl = MerchantStrict::text(o, u"googleMapsUrl");
+    p.acceptReturns = ContractRead::isTrueOf(o.value(u"acceptReturns"));
+    p.returnWindowDays = MerchantStrict::whole(o, u"returnWindowDays");
+    p.isFindable = ContractRead::isNotFalseOf(o.value(u"isFindable"));
+    p.isVerified = ContractRead::isTrueOf(o.value(u"isVerified"));
+    p.merchantLevel = MerchantStrict::text(o, u"merchantLevel");
+    p.awayUntil = merchantLocalDateTime(o.value(u"awayUntil"));
+    p.awayNote = MerchantStrict::text(o, u"awayNote");
     return p;
 }
 
 SellerLocation SellerLocation::fromJson(const json::Object& o) {
-    return SellerLocation{optReal(o, u"geoLat"), optReal(o, u"geoLng"), optText(o, u"city")};
+    return SellerLocation{MerchantStrict::real(o, u"geoLat"), MerchantStrict::real(o, u"geoLng"), MerchantStrict::text(o, u"city")};
 }
 
 PublicShowroom PublicShowroom::fromJson(const json::Object& root) {
     PublicShowroom s;
-    const json::Object& seller = objectOrEmpty(root, u"seller");
-    const json::Object& trust = objectOrEmpty(root, u"trustBar");
-    const json::Object& away = objectOrEmpty(root, u"away");
-    s.businessName = text(seller, u"businessName");
-    optText(away, u"until");  // strict about its kind, lenient about its form
-    s.awayUntil = localDateTime(away, u"until");
-    s.awayNote = optText(away, u"note");
+    const json::Object& seller = ContractRead::objectOrEmptyOf(root.value(u"seller"));
+    const json::Object& trust = ContractRead::objectOrEmptyOf(root.value(u"trustBar"));
+    const json::Object& away = ContractRead::objectOrEmptyOf(root.value(u"away"));
+    s.businessName = MerchantStrict::text(seller, u"businessName").value_or(QString());
+    MerchantStrict::text(away, u"until");  // strict about its kind, lenient about its form
+    s.awayUntil = merchantLocalDateTime(away.value(u"until"));
+    s.awayNote = MerchantStrict::text(away, u"note");
     if (const json::Value& open = root.value(u"openNow"); open.isBool()) s.openNow = open.toBool();
     if (const json::Value& next = root.value(u"nextOpen"); next.isObject()) {
         const json::Value& day = next.toObject().value(u"day");
         const json::Value& at = next.toObject().value(u"at");
-        if (day.isNumber() && at.isString()) s.nextOpen = ShowroomNextOpen{minor(day), at.toString()};
+        if (day.isNumber() && at.isString()) s.nextOpen = ShowroomNextOpen{ContractRead::integerOf(day), at.toString()};
     }
     if (const json::Value& response = root.value(u"response"); response.isObject()) {
         const json::Value& bucket = response.toObject().value(u"bucket");
         if (bucket.isString()) s.responseBucket = bucket.toString();
     }
-    for (const json::Object& p : objects(root.value(u"buyerPhotos"))) {
+    for (const json::Object& p : ContractRead::objectsOf(root.value(u"buyerPhotos"))) {
         const json::Value& url = p.value(u"url");
         if (!url.isString()) continue;
         const json::Value& score = p.value(u"score");
-        s.buyerPhotos.push_back(BuyerPhoto{score.isNumber() ? minor(score) : 0, url.toString()});
+        s.buyerPhotos.push_back(BuyerPhoto{score.isNumber() ? ContractRead::integerOf(score) : 0, url.toString()});
     }
-    s.sellerId = optText(seller, u"sellerId");
-    s.completedTrades = integer(seller, u"completedTrades");
-    s.totalTrades = integer(seller, u"totalTrades");
-    s.reviewCount = integer(seller, u"reviewCount");
-    s.isVerified = isTrue(seller, u"isVerified");
-    s.merchantLevel = text(seller, u"merchantLevel", QStringLiteral("NEW"));
+    s.sellerId = MerchantStrict::text(seller, u"sellerId");
+    s.completedTrades = MerchantStrict::whole(seller, u"completedTrades").value_or(0);
+    s.totalTrades = MerchantStrict::whole(seller, u"totalTrades").value_or(0);
+    s.reviewCount = MerchantStrict::whole(seller, u"reviewCount").value_or(0);
+    s.isVerified = ContractRead::isTrueOf(seller.value(u"isVerified"));
+    s.merchantLevel = MerchantStrict::text(seller, u"merchantLevel").value_or(QStringLiteral("NEW"));
     if (const json::Value& pinned = root.value(u"pinned"); pinned.isObject()) s.templates.push_back(MerchantProduct::fromJson(pinned.toObject()));
-    for (const json::Object& t : objects(root.value(u"templates"))) s.templates.push_back(MerchantProduct::fromJson(t));
-    s.businessSlug = optText(seller, u"businessSlug");
-    s.avgRating = optReal(seller, u"avgRating");
-    s.disputeRate = optReal(trust, u"disputeRate");
+    for (const json::Object& t : ContractRead::objectsOf(root.value(u"templates"))) s.templates.push_back(MerchantProduct::fromJson(t));
+    s.businessSlug = MerchantStrict::text(seller, u"businessSlug");
+    s.avgRating = MerchantStrict::real(seller, u"avgRating");
+    s.disputeRate = MerchantStrict::real(trust, u"disputeRate");
     return s;
 }
 
@@ -167,29 +174,29 @@ BizQuestionsDto BizQuestionsDto::fromJson(const json::Object& o) {
 
 MerchantCampaign MerchantCampaign::fromJson(const json::Object& o) {
     MerchantCampaign c;
-    c.id = text(o, u"id");
-    c.status = text(o, u"status", QStringLiteral("ACTIVE"));
-    c.budgetMinor = minor(o, u"budgetMinor");
-    c.spentMinor = minor(o, u"spentMinor");
-    c.refundableMinor = minor(o, u"refundableMinor");
-    c.impressions = integer(o, u"impressions");
-    c.clicks = integer(o, u"clicks");
-    c.templateTitle = optText(o, u"templateTitle");
-    c.createdAt = optText(o, u"createdAt");
+    c.id = MerchantStrict::text(o, u"id").value_or(QString());
+    c.status = MerchantStrict::text(o, u"status").value_or(QStringLiteral("ACTIVE"));
+    c.budgetMinor = ContractRead::integerOf(o.value(u"budgetMinor"));
+    c.spentMinor = ContractRead::integerOf(o.value(u"spentMinor"));
+    c.refundableMinor = ContractRead::integerOf(o.value(u"refundableMinor"));
+    c.impressions = MerchantStrict::whole(o, u"impressions").value_or(0);
+    c.clicks = MerchantStrict::whole(o, u"clicks").value_or(0);
+    c.templateTitle = MerchantStrict::text(o, u"templateTitle");
+    c.createdAt = MerchantStrict::text(o, u"createdAt");
     return c;
 }
 
 MerchantAdvert MerchantAdvert::fromJson(const json::Object& o) {
     MerchantAdvert a;
-    a.id = text(o, u"id");
-    a.moderationStatus = text(o, u"moderationStatus", QStringLiteral("PENDING"));
-    a.isActive = isNotFalse(o, u"isActive");
-    a.viewCount = integer(o, u"viewCount");
-    a.isPromoted = isTrue(o, u"isPromoted");
-    a.title = optText(o, u"title");
-    a.description = optText(o, u"description");
-    a.thumbnailUrl = optText(o, u"thumbnailUrl");
-    a.moderationNote = optText(o, u"moderationNote");
+    a.id = MerchantStrict::text(o, u"id").value_or(QString());
+    a.moderationStatus = MerchantStrict::text(o, u"moderationStatus").value_or(QStringLiteral("PENDING"));
+    a.isActive = ContractRead::isNotFalseOf(o.value(u"isActive"));
+    a.viewCount = MerchantStrict::whole(o, u"viewCount").value_or(0);
+    a.isPromoted = ContractRead::isTrueOf(o.value(u"isPromoted"));
+    a.title = MerchantStrict::text(o, u"title");
+    a.description = MerchantStrict::text(o, u"description");
+    a.thumbnailUrl = MerchantStrict::text(o, u"thumbnailUrl");
+    a.moderationNote = MerchantStrict::text(o, u"moderationNote");
     return a;
 }
 
@@ -232,9 +239,9 @@ std::optional<ClipStylePreview> ClipStylePreview::tryParse(const json::Value& v)
     if (!style.isString() || !image.isString()) return std::nullopt;
     ClipStylePreview p;
     p.style = style.toString();
-    p.variant = integer(o, u"variant");
-    p.nameAr = text(o, u"nameAr", p.style);
-    p.nameEn = text(o, u"nameEn", p.style);
+    p.variant = MerchantStrict::whole(o, u"variant").value_or(0);
+    p.nameAr = MerchantStrict::text(o, u"nameAr").value_or(p.style);
+    p.nameEn = MerchantStrict::text(o, u"nameEn").value_or(p.style);
     const auto decoded = QByteArray::fromBase64Encoding(image.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
     p.image = *decoded;
@@ -251,3 +258,6 @@ ClipStylePreviews ClipStylePreviews::fromJson(const json::Object& o) {
                           [&](const ClipStylePreview& p) { return p.style == out.recommended; });
     return out;
 }
+
+// Declared with the strict reading forms; the exception it throws is one of the records.
+void refuseMalformedMerchantReply(QStringView) { throw MerchantDataException(QStringLiteral("malformed")); }

@@ -93,13 +93,13 @@ QString majorAmountText(qint64 minor) { return plainMoneyText(MinorUnits(minor))
 QString plainMoney(qint64 minor) { return majorAmountText(minor); }
 
 QString campaignCancelQuestion(qint64 refundableMinor, bool english) {
-    const QString amount = bidi::ltr(plainMoney(refundableMinor));
+    const QString amount = moneyRun(plainMoney(refundableMinor));
     return english ? amount + QStringLiteral(" EGP goes back to your wallet - the part of the budget that was never spent.")
                    : QStringLiteral("سيُعاد إلى محفظتك ") + amount + QStringLiteral(" جنيه — ما لم يُنفَق من الميزانية.");
 }
 
 QString campaignCancelledText(qint64 refundedMinor, bool english) {
-    const QString amount = bidi::ltr(plainMoney(refundedMinor));
+    const QString amount = moneyRun(plainMoney(refundedMinor));
     return english ? QStringLiteral("Campaign cancelled; ") + amount + QStringLiteral(" EGP returned.")
                    : QStringLiteral("أُلغيت الحملة وأُعيد ") + amount + QStringLiteral(" جنيه.");
 }

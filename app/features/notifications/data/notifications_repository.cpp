@@ -39,9 +39,7 @@ QCoro::Task<NotificationsPage> HttpNotificationsRepository::fetch() {
     const json::Value& data = body["data"];
     if (!data.isObject()) throw NotificationsException(QStringLiteral("notifications_failed"));
     NotificationsPage page;
-    if (const json::Value& list = data["notifications"]; list.isArray())
-        for (const json::Value& item : list.toArray())
-            if (item.isObject()) page.items.push_back(AppNotification::fromJson(item.toObject()));
+    page.items = ContractRead::listOf(data["notifications"], &AppNotification::fromJson);
     if (const auto count = ContractRead::wholeOf(data["unread_count"]); count && *count >= 0 && *count <= std::numeric_limits<int>::max())
         page.unreadCount = int(*count);
     co_return page;

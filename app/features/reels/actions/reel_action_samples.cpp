@@ -1,7 +1,6 @@
 #include "app/features/reels/actions/reel_action_samples.h"
 
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/features/reels/actions/reel_deals.h"
 
 void addReelActionSampleFields(json::Object& r, int index) {
     const auto put = [&r](const char* key, json::Value v) { r.insert(QString::fromLatin1(key), std::move(v)); };

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/features/reels/actions/reel_overlay.h"
+#include "app/features/reels/actions/reel_deals.h"
+#include "app/features/reels/actions/reel_overlay_services.h"
+#include "app/features/reels/actions/reel_text.h"
 #include "app/features/reels/actions/reel_overlay_style.h"
 
 class QGraphicsOpacityEffect;

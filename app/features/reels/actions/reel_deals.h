@@ -13,6 +13,7 @@
 
 #include "app/core/contracts/reel_deal.h"
 #include "app/core/samples/sample_showrooms.h"
+#include "app/features/reels/actions/reel_action_samples.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/reels/data/feed_repository.h"
 
@@ -56,9 +57,5 @@ private:
     QHash<QString, ReelDeal> deals_;
     QSet<QString> waiting_;
 };
-
-// The dev sample products: in stock, sold out (the buyer waits for it) and the dev user's own.
-inline const QString kReelSampleDealId = QString::fromLatin1(kSampleHandbagId);
-inline const QString kReelSampleSoldOutDealId = QString::fromLatin1(kSampleBrassLampId);
 
 extern const di::Provider<std::shared_ptr<ReelDealRepository>> reelDealRepositoryProvider;

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/features/reels/actions/reel_deals.h"
+#include "app/features/reels/actions/reel_overlay_services.h"
 #include "app/features/reels/actions/reel_overlay_style.h"
 #include "app/features/reels/actions/reel_text.h"
 #include "app/features/reels/domain/feed_reel.h"
@@ -34,24 +35,6 @@ class Haptics;
 namespace di {
 class ProviderContainer;
 }
-
-struct ReelOverlayServices {
-    std::shared_ptr<ReelTranslateRepository> translator;
-    std::shared_ptr<ReelDealRepository> deals;
-    std::shared_ptr<ZenvarRepository> zenvar;
-    std::shared_ptr<UserReelRepository> userReels;
-    std::shared_ptr<ReelViewController> views;
-    std::shared_ptr<FxDisplayRates> fx;
-    std::shared_ptr<platform::Haptics> haptics;
-    QString country;
-    std::function<std::optional<QString>()> currentUserId;
-    // Opens an in-app location over the viewer.
-    std::function<void(const QString&)> open;
-    // The creator bar under a member's reel (optional).
-    std::function<QWidget*(const FeedReel&, QWidget* parent)> creatorBar;
-    bool complete() const { return translator && deals && zenvar && userReels && currentUserId && open; }
-    static ReelOverlayServices from(di::ProviderContainer& container);
-};
 
 // ---- the caption ---------------------------------------------------------------------------
 

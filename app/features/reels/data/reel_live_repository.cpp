@@ -1,5 +1,6 @@
 #include "app/features/reels/data/reel_live_repository.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
@@ -127,12 +128,7 @@ QCoro::Task<> ReelLiveRepository::end(QString liveId) {
 QCoro::Task<std::vector<ReelLive>> ReelLiveRepository::active() {
     auto task = liveSend(client_, "GET", QStringLiteral("/api/v1/reels/lives"), std::nullopt);
     const HttpResponse reply = co_await std::move(task);
-    std::vector<ReelLive> out;
-    const json::Value& lives = reply.body["data"]["lives"];
-    if (!lives.isArray()) co_return out;
-    for (const auto& l : lives.toArray())
-        if (l.isObject()) out.push_back(ReelLive::fromJson(l.toObject()));
-    co_return out;
+    co_return ContractRead::listOf(reply.body["data"]["lives"], [](const json::Object& o) { return ReelLive::fromJson(o); });
 }
 
 QCoro::Task<bool> ReelLiveRepository::available() {

@@ -121,16 +121,7 @@ QString enumText(ReelOverlayPos v) { return kOverlay.text(v); }
 
 namespace reel_json {
 
-std::optional<qint64> truncated(const json::Value& v) {
-    if (!v.isNumber()) return std::nullopt;
-    if (auto exact = v.toInt64()) return exact;
-    const double d = v.toDouble().value_or(0);
-    if (!std::isfinite(d)) return std::nullopt;
-    const double t = std::trunc(d);
-    if (t >= 9.2e18) return std::numeric_limits<qint64>::max();
-    if (t <= -9.2e18) return std::numeric_limits<qint64>::min();
-    return qint64(t);
-}
+std::optional<qint64> truncated(const json::Value& v) { return ContractRead::clampedWholeOf(v); }
 
 std::optional<QString> optionalText(const json::Object& map, const char* key, const char* what) {
     const json::Value* v = map.find(key);
@@ -379,9 +370,7 @@ KnightMomentsPage KnightMomentsPage::fromJson(const json::Object& m) {
     if (!knight.isObject()) throw ReelFormatError("KnightMomentsPage.knight must be an object");
     KnightMomentsPage p;
     p.knight = KnightIdentity::fromJson(knight.toObject());
-    if (const json::Value& reels = m.value(u"reels"); reels.isArray())
-        for (const auto& item : reels.toArray())
-            if (item.isObject()) p.reels.push_back(FeedReel::fromJson(item.toObject()));
+    p.reels = ContractRead::listOf(m.value(u"reels"), &FeedReel::fromJson);
     p.total = feedReelLooseCount(m.value(u"total"));
     p.totalViews = feedReelLooseCount(m.value(u"totalViews"));
     p.hasMore = reel_json::isTrue(m.value(u"hasMore"));

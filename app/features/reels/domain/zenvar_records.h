@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
 
 // The 14 interest categories, in order; also the default list when the server sends none.
@@ -76,10 +77,5 @@ struct TestimonialDeal {
 // gives none.
 template <class T>
 std::vector<T> zenvarList(const json::Object& data, const char* key) {
-    std::vector<T> out;
-    const json::Value& v = data.value(QString::fromLatin1(key));
-    if (!v.isArray()) return out;
-    for (const auto& item : v.toArray())
-        if (item.isObject()) out.push_back(T::fromJson(item.toObject()));
-    return out;
+    return ContractRead::listOf(data.value(QString::fromLatin1(key)), [](const json::Object& o) { return T::fromJson(o); });
 }

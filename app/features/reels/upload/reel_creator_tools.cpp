@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/dio_client.h"
 #include "app/features/reels/upload/reel_publish_repository.h"
 #include "app/features/trades/data/presigned_upload.h"
@@ -34,11 +35,7 @@ HttpRequest creatorRequest(const char* method, const QString& path, std::optiona
 }
 
 std::vector<KnightSeries> creatorSeriesList(const json::Object& d) {
-    std::vector<KnightSeries> out;
-    if (const json::Value& list = d[u"series"]; list.isArray())
-        for (const auto& item : list.toArray())
-            if (item.isObject()) out.push_back(KnightSeries::fromJson(item.toObject()));
-    return out;
+    return ContractRead::listOf(d[u"series"], &KnightSeries::fromJson);
 }
 
 }  // namespace

@@ -83,12 +83,8 @@ QCoro::Task<std::vector<MyUserReel>> HttpUserReelPublishRepository::listMine(int
     r.query = {{QStringLiteral("limit"), QString::number(limit)}, {QStringLiteral("offset"), QStringLiteral("0")}};
     auto awaited40 = publishSend(client, std::move(r));
     const HttpResponse reply = co_await std::move(awaited40);
-    std::vector<MyUserReel> out;
-    const json::Object data = publishData(reply);  // held: `reels` is a reference into it
-    if (const json::Value& reels = data[u"reels"]; reels.isArray())
-        for (const auto& item : reels.toArray())
-            if (item.isObject()) out.push_back(MyUserReel::fromJson(item.toObject()));
-    co_return out;
+    const json::Object data = publishData(reply);  // held: the list is a reference into it
+    co_return ContractRead::listOf(data[u"reels"], &MyUserReel::fromJson);
 }
 
 QCoro::Task<UserReelUploadIntent> MockUserReelPublishRepository::createUploadIntent(QString, std::optional<QString>, qint64) {

@@ -1,5 +1,6 @@
 #include "app/features/reels/upload/reel_sounds_repository.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/path_segment.h"
 
@@ -29,12 +30,7 @@ QCoro::Task<std::vector<ReelSound>> HttpReelSoundsRepository::list(QString query
     if (!query.trimmed().isEmpty()) r.query.emplace_back(QStringLiteral("q"), query.trimmed());
     auto awaited1 = client->send(std::move(r));
     const HttpResponse reply = co_await std::move(awaited1);
-    std::vector<ReelSound> out;
-    const json::Value& data = reply.body["data"];
-    if (!data.isObject() || !data["sounds"].isArray()) co_return out;
-    for (const auto& item : data["sounds"].toArray())
-        if (item.isObject()) out.push_back(ReelSound::fromJson(item.toObject()));
-    co_return out;
+    co_return ContractRead::listOf(reply.body["data"]["sounds"], &ReelSound::fromJson);
 }
 
 QCoro::Task<QString> HttpReelSoundsRepository::uploadVoice(QString path) {

@@ -96,9 +96,7 @@ SoundMomentsPage SoundMomentsPage::fromJson(const json::Object& data) {
     if (!sound.isObject()) throw ReelFormatError("SoundMomentsPage.sound must be an object");
     SoundMomentsPage p;
     p.sound = ReelSound::fromJson(sound.toObject());
-    if (const json::Value& reels = data.value(u"reels"); reels.isArray())
-        for (const auto& item : reels.toArray())
-            if (item.isObject()) p.reels.push_back(FeedReel::fromJson(item.toObject()));
+    p.reels = ContractRead::listOf(data.value(u"reels"), &FeedReel::fromJson);
     p.total = optionalNumber(data, "total", "SoundMomentsPage").value_or(0);
     return p;
 }

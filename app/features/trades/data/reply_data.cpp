@@ -1,30 +1,16 @@
 #include "app/features/trades/data/reply_data.h"
 
+#include "app/core/contracts/contract_read.h"
+
 #include <QUrl>
 
 namespace trade_reply {
 
-json::Object dataMap(const json::Value& body) {
-    const json::Value& data = body["data"];
-    const json::Value& chosen = (body.isObject() && !data.isNull()) ? data : body;
-    if (!chosen.isObject()) return {};
-    return chosen.toObject();
-}
+json::Object dataMap(const json::Value& body) { return ContractRead::dataObjectOf(body); }
 
-std::vector<json::Object> objects(const json::Value& value) {
-    std::vector<json::Object> out;
-    if (!value.isArray()) return out;
-    for (const json::Value& e : value.toArray())
-        if (e.isObject()) out.push_back(e.toObject());
-    return out;
-}
+std::vector<json::Object> objects(const json::Value& value) { return ContractRead::objectsOf(value); }
 
-QString textOf(const json::Value& value) {
-    if (value.isString()) return value.toString();
-    if (value.isNumber()) return QString::fromLatin1(value.numberText());
-    if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
+QString textOf(const json::Value& value) { return ContractRead::strOf(value); }
 
 const json::Value& failureBody(const HttpFailure& failure) {
     static const json::Value none;

@@ -1,4 +1,5 @@
 #include "app/features/trades/domain/create_deal_rules.h"
+#include "app/core/money/display_formats.h"
 
 #include <QRegularExpression>
 
@@ -210,7 +211,7 @@ std::optional<FeeHint> feeHint(const TradeFeesPreview& p, const QString& unit, b
     const auto fee = tryParseMinorUnits(json::Value(p.platformFeeMinor));
     const auto net = tryParseMinorUnits(json::Value(p.netToSellerMinor));
     if (!fee || !net) return std::nullopt;
-    const auto money = [&unit](const MinorUnits& m) { return bidi::ltr(formatMinorUnits(m) + QLatin1Char(' ') + unit); };
+    const auto money = [&unit](const MinorUnits& m) { return moneyRun(formatMinorUnits(m) + QLatin1Char(' ') + unit); };
     FeeHint h;
     h.main = seller ? tr2(QStringLiteral("عمولة CorvelPay: ") + money(*fee) + QStringLiteral(" · يصلك صافيًا: ") + money(*net),
                           QStringLiteral("Corvel Pay commission: ") + money(*fee) + QStringLiteral(" · You receive net: ") + money(*net))

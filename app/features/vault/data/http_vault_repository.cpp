@@ -101,12 +101,12 @@ QCoro::Task<VaultItemsPage> HttpVaultRepository::items(VaultItemsQuery q) {
     auto task = vaultCall(client, std::move(r));
     const json::Object d = co_await std::move(task);
     VaultItemsPage page;
-    for (const auto& o : vault_read::objects(d, u"items")) page.items.push_back(VaultItem::fromJson(o));
+    for (const auto& o : VaultStrict::objects(d, u"items")) page.items.push_back(VaultItem::fromJson(o));
     const json::Value& before = d[u"nextBefore"];
     if (before.isString()) page.nextBefore = before.toString();
     else if (!before.isNull()) throw VaultTypeError("nextBefore is not a text");
     const json::Value& offset = d[u"nextOffset"];
-    if (offset.isNumber()) page.nextOffset = int(vault_read::integer(offset));
+    if (offset.isNumber()) page.nextOffset = int(ContractRead::integerOf(offset));
     co_return page;
 }
 
@@ -201,7 +201,7 @@ QCoro::Task<std::optional<VaultItem>> HttpVaultRepository::addThumb(QString id, 
     const QString itemPath = kVaultBase + QStringLiteral("/items/") + vaultPathId(id);
     auto intentTask = vaultCall(client, vaultRequest("POST", itemPath + QStringLiteral("/thumb-intent")));
     const json::Object intent = co_await std::move(intentTask);
-    const auto uploadUrl = vault_read::textOrNone(intent, u"uploadUrl");
+    const auto uploadUrl = ContractRead::filledTextOf(intent[u"uploadUrl"]);
     if (!uploadUrl) co_return std::nullopt;
     vaultRequireTransfer(check_, *uploadUrl);
     auto putTask = put(bare, *uploadUrl, std::move(jpegBytes), QStringLiteral("image/jpeg"), {});
@@ -221,7 +221,7 @@ QCoro::Task<std::vector<VaultDuplicate>> HttpVaultRepository::duplicates(QString
                                            json::Value(json::Object{{"hashes", vaultIdArray(batches[n])}}));
         auto task = vaultCall(client, std::move(request));
         const json::Object d = co_await std::move(task);
-        for (const auto& o : vault_read::objects(d, u"duplicates")) out.push_back(VaultDuplicate::fromJson(o));
+        for (const auto& o : VaultStrict::objects(d, u"duplicates")) out.push_back(VaultDuplicate::fromJson(o));
     }
     co_return out;
 }
@@ -287,9 +287,9 @@ QCoro::Task<VaultTrashPage> HttpVaultRepository::trash() {
     auto task = vaultCall(client, vaultRequest("GET", kVaultBase + QStringLiteral("/trash")));
     const json::Object d = co_await std::move(task);
     VaultTrashPage page;
-    for (const auto& o : vault_read::objects(d, u"items")) page.items.push_back(VaultItem::fromJson(o));
+    for (const auto& o : VaultStrict::objects(d, u"items")) page.items.push_back(VaultItem::fromJson(o));
     const json::Value& used = d[u"usedBytes"];
-    if (used.isNumber()) page.usedBytes = vault_read::integer(used);
+    if (used.isNumber()) page.usedBytes = ContractRead::integerOf(used);
     else if (!used.isNull()) throw VaultTypeError("usedBytes is not a number");
     co_return page;
 }
@@ -361,7 +361,7 @@ QCoro::Task<std::vector<VaultShare>> HttpVaultRepository::shares() {
     auto task = vaultCall(client, vaultRequest("GET", kVaultBase + QStringLiteral("/shares")));
     const json::Object d = co_await std::move(task);
     std::vector<VaultShare> out;
-    for (const auto& o : vault_read::objects(d, u"shares")) out.push_back(VaultShare::fromJson(o));
+    for (const auto& o : VaultStrict::objects(d, u"shares")) out.push_back(VaultShare::fromJson(o));
     co_return out;
 }
 
@@ -406,7 +406,7 @@ QCoro::Task<std::vector<VaultExportEntry>> HttpVaultRepository::exportAll() {
     auto task = vaultCall(client, vaultRequest("GET", kVaultBase + QStringLiteral("/export")));
     const json::Object d = co_await std::move(task);
     std::vector<VaultExportEntry> out;
-    for (const auto& o : vault_read::objects(d, u"items")) out.push_back(VaultExportEntry::fromJson(o));
+    for (const auto& o : VaultStrict::objects(d, u"items")) out.push_back(VaultExportEntry::fromJson(o));
     co_return out;
 }
 

@@ -8,100 +8,33 @@
 
 #include <cmath>
 
-namespace vault_read {
-
-QString text(const json::Object& j, QStringView key) {
-    const json::Value& v = j[key];
-    return v.isString() ? v.toString() : QString();
-}
-
-std::optional<QString> textOrNone(const json::Object& j, QStringView key) {
-    const json::Value& v = j[key];
-    if (v.isString() && !v.toString().isEmpty()) return v.toString();
-    return std::nullopt;
-}
-
-qint64 integer(const json::Value& v) { return ContractRead::integerOf(v); }
-
-qint64 integer(const json::Object& j, QStringView key) { return integer(j[key]); }
-
-std::optional<qint64> integerOrNone(const json::Object& j, QStringView key) {
-    const json::Value* v = j.find(key);
-    if (!v || v->isNull()) return std::nullopt;
-    return integer(*v);
-}
-
-bool flag(const json::Object& j, QStringView key) {
-    const json::Value& v = j[key];
-    return v.isBool() && v.toBool();
-}
-
-std::optional<QDateTime> timeOrNone(const json::Object& j, QStringView key) {
-    const json::Value& v = j[key];
-    if (!v.isString()) return std::nullopt;
-    QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-    if (!t.isValid()) return std::nullopt;
-    return t.toLocalTime();
-}
-
-std::optional<QDate> dayOrNone(const json::Object& j, QStringView key) {
-    const json::Value& v = j[key];
-    if (!v.isString() || v.toString().size() != 10) return std::nullopt;
-    const QStringList parts = v.toString().split(QLatin1Char('-'));
-    if (parts.size() != 3) return std::nullopt;
-    bool okY = false, okM = false, okD = false;
-    const int y = parts[0].toInt(&okY, 10);
-    const int m = parts[1].toInt(&okM, 10);
-    const int d = parts[2].toInt(&okD, 10);
-    if (!okY || !okM || !okD) return std::nullopt;
-    // Out-of-range months and days roll over, as a calendar date built from parts does.
-    const QDate date = QDate(y, 1, 1).addMonths(m - 1).addDays(d - 1);
-    if (!date.isValid()) return std::nullopt;
-    return date;
+void refuseVaultValue(QStringView key) {
+    throw VaultTypeError("expected a list or an object under " + key.toString().toStdString());
 }
 
 namespace {
-[[noreturn]] void refuseList(QStringView key) { throw VaultTypeError("expected a list under " + key.toString().toStdString()); }
-[[noreturn]] void refuseObject(QStringView key) { throw VaultTypeError("expected an object under " + key.toString().toStdString()); }
-}  // namespace
-
-std::vector<json::Object> objects(const json::Object& j, QStringView key) {
-    return ContractRead::objectsOf(json::Value(StrictRead<&refuseList>::list(j, key)));
-}
-
-json::Object object(const json::Object& j, QStringView key) { return StrictRead<&refuseObject>::object(j, key); }
-
-}  // namespace vault_read
-
-namespace {
-std::optional<int> vaultRecordsIntOrNone(const json::Object& j, QStringView key) {
-    const auto n = vault_read::integerOrNone(j, key);
-    if (!n) return std::nullopt;
-    return static_cast<int>(*n);
-}
-int vaultRecordsInt(const json::Object& j, QStringView key) { return static_cast<int>(vault_read::integer(j, key)); }
-
 // Each member type has one reader, so a record reads as a list of members and their keys.
-void vaultReadInto(const json::Object& j, QStringView key, QString& out) { out = vault_read::text(j, key); }
-void vaultReadInto(const json::Object& j, QStringView key, std::optional<QString>& out) { out = vault_read::textOrNone(j, key); }
-void vaultReadInto(const json::Object& j, QStringView key, qint64& out) { out = vault_read::integer(j, key); }
-void vaultReadInto(const json::Object& j, QStringView key, int& out) { out = vaultRecordsInt(j, key); }
-void vaultReadInto(const json::Object& j, QStringView key, std::optional<int>& out) { out = vaultRecordsIntOrNone(j, key); }
-void vaultReadInto(const json::Object& j, QStringView key, bool& out) { out = vault_read::flag(j, key); }
-void vaultReadInto(const json::Object& j, QStringView key, std::optional<QDateTime>& out) { out = vault_read::timeOrNone(j, key); }
-void vaultReadInto(const json::Object& j, QStringView key, std::optional<QDate>& out) { out = vault_read::dayOrNone(j, key); }
+void vaultReadInto(const json::Value& v, QString& out) { out = ContractRead::textOnlyOf(v).value_or(QString()); }
+void vaultReadInto(const json::Value& v, std::optional<QString>& out) { out = ContractRead::filledTextOf(v); }
+void vaultReadInto(const json::Value& v, qint64& out) { out = ContractRead::integerOf(v); }
+void vaultReadInto(const json::Value& v, int& out) { out = static_cast<int>(ContractRead::integerOf(v)); }
+void vaultReadInto(const json::Value& v, std::optional<int>& out) {
+    // Present but unreadable is 0, as for a plain count.
+    out = v.isNull() ? std::nullopt : std::optional<int>(static_cast<int>(ContractRead::integerOf(v)));
+}
+void vaultReadInto(const json::Value& v, bool& out) { out = ContractRead::isTrueOf(v); }
+void vaultReadInto(const json::Value& v, std::optional<QDateTime>& out) { out = ContractRead::localDateTimeOf(v); }
+void vaultReadInto(const json::Value& v, std::optional<QDate>& out) { out = ContractRead::calendarDayOf(v); }
 
 template <class R>
 void vaultReadFields(const json::Object&, R&) {}
 
 template <class R, class T, class... Rest>
 void vaultReadFields(const json::Object& j, R& record, T R::*member, const char16_t* key, Rest... rest) {
-    vaultReadInto(j, QStringView(key), record.*member);
+    vaultReadInto(j[QStringView(key)], record.*member);
     vaultReadFields(j, record, rest...);
 }
 }  // namespace
-
-using namespace vault_read;
 
 VaultItem VaultItem::fromJson(const json::Object& j) {
     VaultItem i;
@@ -237,18 +170,18 @@ VaultSmartCounts VaultSmartCounts::fromJson(const json::Object& j) {
 
 VaultUsage VaultUsage::fromJson(const json::Object& j) {
     VaultUsage u;
-    u.usedBytes = integer(j, u"usedBytes");
-    u.quotaBytes = integer(j, u"quotaBytes");
+    u.usedBytes = ContractRead::integerOf(j[u"usedBytes"]);
+    u.quotaBytes = ContractRead::integerOf(j[u"quotaBytes"]);
     return u;
 }
 
 VaultHome VaultHome::fromJson(const json::Object& j) {
     VaultHome h;
-    for (const auto& o : objects(j, u"folders")) h.folders.push_back(VaultFolder::fromJson(o));
-    for (const auto& o : objects(j, u"recent")) h.recent.push_back(VaultItem::fromJson(o));
-    for (const auto& o : objects(j, u"pinned")) h.pinned.push_back(VaultItem::fromJson(o));
-    h.smart = VaultSmartCounts::fromJson(object(j, u"smart"));
-    h.usage = VaultUsage::fromJson(object(j, u"usage"));
+    for (const auto& o : VaultStrict::objects(j, u"folders")) h.folders.push_back(VaultFolder::fromJson(o));
+    for (const auto& o : VaultStrict::objects(j, u"recent")) h.recent.push_back(VaultItem::fromJson(o));
+    for (const auto& o : VaultStrict::objects(j, u"pinned")) h.pinned.push_back(VaultItem::fromJson(o));
+    h.smart = VaultSmartCounts::fromJson(VaultStrict::object(j, u"smart"));
+    h.usage = VaultUsage::fromJson(VaultStrict::object(j, u"usage"));
     return h;
 }
 
@@ -270,13 +203,13 @@ VaultSharedItem VaultSharedItem::fromJson(const json::Object& j) {
 
 VaultSharedPage VaultSharedPage::fromJson(const json::Object& j) {
     VaultSharedPage p;
-    p.locked = flag(j, u"locked");
-    p.unlocked = flag(j, u"unlocked");
-    const json::Object owner = object(j, u"owner");
+    p.locked = ContractRead::isTrueOf(j[u"locked"]);
+    p.unlocked = ContractRead::isTrueOf(j[u"unlocked"]);
+    const json::Object& owner = VaultStrict::object(j, u"owner");
     vaultReadFields(owner, p, &VaultSharedPage::ownerName, u"name", &VaultSharedPage::ownerAccountId, u"accountId",
                     &VaultSharedPage::ownerAvatarUrl, u"avatarUrl");
-    p.title = textOrNone(j, u"title");
-    for (const auto& o : objects(j, u"items")) p.items.push_back(VaultSharedItem::fromJson(o));
+    p.title = ContractRead::filledTextOf(j[u"title"]);
+    for (const auto& o : VaultStrict::objects(j, u"items")) p.items.push_back(VaultSharedItem::fromJson(o));
     return p;
 }
 
@@ -296,11 +229,11 @@ VaultDuplicate VaultDuplicate::fromJson(const json::Object& j) {
 
 VaultLock VaultLock::fromJson(const json::Object& j) {
     VaultLock l;
-    l.enabled = flag(j, u"enabled");
+    l.enabled = ContractRead::isTrueOf(j[u"enabled"]);
     const json::Value& m = j[u"method"];
     l.method = m.isString() && m.toString() == QLatin1String("OWN_PIN") ? QStringLiteral("OWN_PIN")
                                                                          : QStringLiteral("WALLET_PIN");
-    l.hasOwnPin = flag(j, u"hasOwnPin");
+    l.hasOwnPin = ContractRead::isTrueOf(j[u"hasOwnPin"]);
     return l;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
 
 // A reply whose payload has the wrong kind of value where a list or object is needed.
@@ -30,21 +31,9 @@ private:
     QString code_;
 };
 
-// The tolerant readers every vault record uses.
-namespace vault_read {
-QString text(const json::Object& j, QStringView key);
-std::optional<QString> textOrNone(const json::Object& j, QStringView key);
-qint64 integer(const json::Value& v);
-qint64 integer(const json::Object& j, QStringView key);
-std::optional<qint64> integerOrNone(const json::Object& j, QStringView key);
-bool flag(const json::Object& j, QStringView key);
-std::optional<QDateTime> timeOrNone(const json::Object& j, QStringView key);
-std::optional<QDate> dayOrNone(const json::Object& j, QStringView key);
-// Objects of an array in order; throws VaultTypeError for a value that is no array.
-std::vector<json::Object> objects(const json::Object& j, QStringView key);
-// Absent or null gives an empty object; throws VaultTypeError for any other non-object.
-json::Object object(const json::Object& j, QStringView key);
-}  // namespace vault_read
+// The vault's refusal of a reply value of the wrong kind (a list or object expected).
+[[noreturn]] void refuseVaultValue(QStringView key);
+using VaultStrict = StrictRead<&refuseVaultValue>;
 
 // Keeps a field or sets a new value that may itself be none.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 
@@ -30,10 +31,7 @@ BillType BillType::fromJson(const json::Object& o) {
 
 BillTypes BillTypes::fromJson(const json::Object& d) {
     BillTypes t;
-    const json::Value& list = d[u"types"];
-    if (list.isArray())
-        for (const json::Value& e : list.toArray())
-            if (e.isObject()) t.types.push_back(BillType::fromJson(e.toObject()));
+    t.types = ContractRead::listOf(d[u"types"], &BillType::fromJson);
     t.payingEnabled = d[u"payingEnabled"].isBool() && d[u"payingEnabled"].toBool();
     t.provider = billsOptText(d, u"provider");
     return t;
@@ -100,12 +98,7 @@ QCoro::Task<std::vector<SavedBill>> HttpBillsRepository::fetchSaved() {
     r.path = kBillsPath;
     auto t = call(client_, std::move(r));
     const HttpResponse reply = co_await std::move(t);
-    std::vector<SavedBill> out;
-    const json::Value& data = reply.body["data"];
-    if (!data.isArray()) co_return out;
-    for (const json::Value& e : data.toArray())
-        if (e.isObject()) out.push_back(SavedBill::fromJson(e.toObject()));
-    co_return out;
+    co_return ContractRead::listOf(reply.body["data"], &SavedBill::fromJson);
 }
 
 QCoro::Task<> HttpBillsRepository::save(SaveBillRequest request) {

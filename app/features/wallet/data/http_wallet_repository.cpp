@@ -142,6 +142,50 @@ QCoro::Task<WalletSnapshot> HttpWalletRepository::fetch(std::shared_ptr<HttpClie
     }
 }
 
+QCoro::Task<std::vector<WalletTransactionDto>> WalletRepository::fetchMovements() { co_return {}; }
+
+QCoro::Task<std::vector<WalletTransactionDto>> HttpWalletRepository::fetchMovements() {
+    std::shared_ptr<HttpClient> client = client_;
+    HttpRequest request;
+    request.method = "GET";
+    request.path = QStringLiteral("/api/v1/wallet/transactions");
+    request.query = {{QStringLiteral("limit"), QStringLiteral("20")}};
+    auto t = client->send(std::move(request));
+    const HttpResponse reply = co_await std::move(t);
+    const json::Value& list = reply.body["data"]["transactions"];
+    if (!list.isArray()) throw WalletException(QStringLiteral("malformed_response"));
+    std::vector<WalletTransactionDto> rows;
+    for (const json::Value& e : list.toArray())
+        if (e.isObject()) rows.push_back(WalletTransactionDto::fromJson(e.toObject()));
+    co_return rows;
+}
+
+namespace {
+QString walletLastTenDigits(const QString& phone) {
+    QString digits;
+    for (QChar c : phone)
+        if (c.isDigit()) digits += QChar(u'0' + c.digitValue());
+    return digits.right(10);
+}
+}  // namespace
+
+bool walletMovementsShowSend(const std::vector<WalletTransactionDto>& rows, const MoneyIntent& intent, const QDateTime& keptAt) {
+    const QString to = walletLastTenDigits(intent.target);
+    if (to.isEmpty()) return false;
+    // The server's clock may run a little behind the one that timed the key.
+    const QDateTime since = keptAt.isValid() ? keptAt.addSecs(-300) : QDateTime();
+    for (const WalletTransactionDto& r : rows) {
+        if (r.side.trimmed().toUpper() == QStringLiteral("CREDIT")) continue;
+        if (walletLastTenDigits(r.counterpartyPhone.value_or(QString())) != to) continue;
+        QString amount = r.amountEgp.trimmed();
+        if (amount.startsWith(u'-')) amount.remove(0, 1);
+        if (moneyIntentAmount(amount) != intent.amount) continue;
+        if (since.isValid() && (!r.createdAt || *r.createdAt < since)) continue;
+        return true;
+    }
+    return false;
+}
+
 QCoro::Task<std::vector<TxItem>> HttpWalletRepository::fetchTransactions(std::shared_ptr<HttpClient> client) {
     std::vector<TxItem> out;
     try {
@@ -366,4 +410,27 @@ void MockWalletRepository::recordSent(const QString& toPhone, MinorUnits amount)
     t.counterpartyPhone = toPhone;
     sent_.insert(sent_.begin(), t);
     sentTotal_ = MinorUnits(sentTotal_ + amount);
+    WalletTransactionDto m;
+    m.id = t.id;
+    m.side = QStringLiteral("DEBIT");
+    m.amountEgp = formatMinorUnits(amount);
+    m.createdAt = QDateTime::currentDateTimeUtc();
+    m.counterpartyPhone = toPhone;
+    sentMovements_.insert(sentMovements_.begin(), m);
+}
+
+QCoro::Task<std::vector<WalletTransactionDto>> MockWalletRepository::fetchMovements() {
+    std::vector<WalletTransactionDto> rows = sentMovements_;
+    if (world_)
+        for (const SampleActivity& a : world_->activity()) {
+            if (a.move != SampleMove::send) continue;
+            WalletTransactionDto m;
+            m.id = a.reference;
+            m.side = a.inbound ? QStringLiteral("CREDIT") : QStringLiteral("DEBIT");
+            m.amountEgp = formatMinorUnits(MinorUnits(a.amountMinor));
+            m.createdAt = a.at;
+            m.counterpartyPhone = a.titleEn;  // a transfer is titled by its number
+            rows.push_back(m);
+        }
+    co_return rows;
 }

@@ -1,4 +1,5 @@
 #include "app/core/money/money_write.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/wallet/data/loyalty_repository.h"
 
 #include "app/core/money/idempotency_key.h"
@@ -148,13 +149,8 @@ std::vector<LoyaltyTier> loyaltyTiersFrom(const json::Value& data) {
 }
 
 std::vector<LoyaltyTx> loyaltyHistoryFrom(const json::Value& data) {
-    std::vector<LoyaltyTx> out;
     const json::Object page = wallet_json::objectOf(data);
-    const json::Value& list = page[u"transactions"];
-    if (!list.isArray()) return out;
-    for (const json::Value& e : list.toArray())
-        if (e.isObject()) out.push_back(LoyaltyTx::fromJson(e.toObject()));
-    return out;
+    return ContractRead::listOf(page[u"transactions"], &LoyaltyTx::fromJson);
 }
 
 LoyaltyException mapLoyaltyFailure(const HttpFailure& failure) {

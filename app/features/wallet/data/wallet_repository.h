@@ -7,19 +7,13 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/core/json/json_value.h"
+#include "app/core/money/money_write.h"
 #include "app/features/wallet/domain/wallet_records.h"
 
 class HttpClient;
-
-// The read side of the wallet: balances and recent activity as one snapshot.
-class WalletRepository {
-public:
-    virtual ~WalletRepository() = default;
-    // Fails with WalletException.
-    virtual QCoro::Task<WalletSnapshot> fetchSnapshot() = 0;
-};
 
 // One row of GET /api/v1/wallet/transactions.
 struct WalletTransactionDto {
@@ -39,6 +33,21 @@ struct WalletTransactionDto {
     static WalletTransactionDto fromJson(const json::Object& json);
 };
 
+// The read side of the wallet: balances and recent activity as one snapshot.
+class WalletRepository {
+public:
+    virtual ~WalletRepository() = default;
+    // Fails with WalletException.
+    virtual QCoro::Task<WalletSnapshot> fetchSnapshot() = 0;
+    // The newest movements as the server sends them (what a lost answer is looked for in).
+    // Fails when they cannot be read; none by default.
+    virtual QCoro::Task<std::vector<WalletTransactionDto>> fetchMovements();
+};
+
+// The movements show the transfer a lost answer was for: money out to the intent's number, of its
+// amount, since its key was made.
+bool walletMovementsShowSend(const std::vector<WalletTransactionDto>& rows, const MoneyIntent& intent, const QDateTime& keptAt);
+
 // The display row of a transaction; nothing for a row without an id. Texts in the
 // runtime language.
 std::optional<TxItem> mapWalletTransaction(const WalletTransactionDto& row);
@@ -47,6 +56,7 @@ class HttpWalletRepository : public WalletRepository {
 public:
     explicit HttpWalletRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
     QCoro::Task<WalletSnapshot> fetchSnapshot() override;
+    QCoro::Task<std::vector<WalletTransactionDto>> fetchMovements() override;
 
 private:
     static QCoro::Task<WalletSnapshot> fetch(std::shared_ptr<HttpClient> client);
@@ -62,6 +72,8 @@ class MockWalletRepository : public WalletRepository {
 public:
     explicit MockWalletRepository(std::shared_ptr<SampleWorld> world = nullptr) : world_(std::move(world)) {}
     QCoro::Task<WalletSnapshot> fetchSnapshot() override;
+    // The run's transfers, so a lost answer's transfer is found where the server would show it.
+    QCoro::Task<std::vector<WalletTransactionDto>> fetchMovements() override;
     const std::shared_ptr<SampleWorld>& world() const { return world_; }
     static WalletSnapshot sample();
     // A sample row's day and time as the list reads it: "Today, 10:42", "Yesterday, 23:50" or
@@ -73,5 +85,6 @@ public:
 private:
     std::shared_ptr<SampleWorld> world_;
     std::vector<TxItem> sent_;
+    std::vector<WalletTransactionDto> sentMovements_;
     MinorUnits sentTotal_ = 0;
 };

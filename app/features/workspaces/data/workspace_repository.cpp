@@ -9,6 +9,20 @@ DomainWorkspaceItem workspaceSampleItem(const char* key, const QString& ar, cons
     return DomainWorkspaceItem{QString::fromLatin1(key), ar, en, QString::fromLatin1(icon)};
 }
 
+// A sample workspace's heading; its items are set by the caller.
+DomainWorkspace workspaceSample(const char* domainType, const QString& titleAr, const QString& titleEn, const QString& subtitleAr,
+                                const QString& subtitleEn, const char* accentColor, const char* icon) {
+    DomainWorkspace w;
+    w.domainType = QString::fromLatin1(domainType);
+    w.titleAr = titleAr;
+    w.titleEn = titleEn;
+    w.subtitleAr = subtitleAr;
+    w.subtitleEn = subtitleEn;
+    w.accentColor = QString::fromLatin1(accentColor);
+    w.icon = QString::fromLatin1(icon);
+    return w;
+}
+
 }  // namespace
 
 QCoro::Task<std::vector<DomainWorkspace>> HttpWorkspaceRepository::fetchMine() {
@@ -27,19 +41,15 @@ QCoro::Task<std::vector<DomainWorkspace>> HttpWorkspaceRepository::fetchMine() {
 
 std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     // Every sample workspace wears the brand's gold: the program looks like one product whichever is open.
-    DomainWorkspace store;
-    store.domainType = QStringLiteral("MERCHANT");
-    store.titleAr = QStringLiteral("متجري");
-    store.titleEn = QStringLiteral("My store");
-    store.subtitleAr = QStringLiteral("إدارة متجرك: مبيعاتك ودفترك وصفقاتك.");
-    store.subtitleEn = QStringLiteral("Run your store: sales, ledger and deals.");
-    store.accentColor = QStringLiteral("#C9A227");
-    store.icon = QStringLiteral("storefront");
+    const DomainWorkspaceItem wallet = workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet");
+    DomainWorkspace store = workspaceSample("MERCHANT", QStringLiteral("متجري"), QStringLiteral("My store"),
+                                        QStringLiteral("إدارة متجرك: مبيعاتك ودفترك وصفقاتك."),
+                                        QStringLiteral("Run your store: sales, ledger and deals."), "#C9A227", "storefront");
     store.nav = {
         workspaceSampleItem("merchant.home", QStringLiteral("المتجر"), QStringLiteral("Store"), "storefront"),
         workspaceSampleItem("merchant.showroom", QStringLiteral("المعرض"), QStringLiteral("Showroom"), "package"),
         workspaceSampleItem("merchant.ledger", QStringLiteral("الدفتر"), QStringLiteral("Ledger"), "receipt"),
-        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+        wallet,
         workspaceSampleItem("trades", QStringLiteral("الصفقات"), QStringLiteral("Deals"), "handshake"),
         workspaceSampleItem("moments", QStringLiteral("Zenvar"), QStringLiteral("Zenvar"), "play_circle"),
     };
@@ -53,8 +63,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     // Running the store and promoting it, reached from the frame's top strip.
     store.topBar = {
-        // Short labels: the strip's eight buttons share the window's width, each on one line.
-        workspaceSampleItem("merchant.showroom.public", QStringLiteral("عين المشتري"), QStringLiteral("Buyer's view"),
+        workspaceSampleItem("merchant.showroom.public", QStringLiteral("معرضي كما يراه المشتري"), QStringLiteral("My showroom as buyers see it"),
                             "public_view"),
         workspaceSampleItem("merchant.notifications", QStringLiteral("تنبيهاتي"), QStringLiteral("My alerts"), "notifications"),
         workspaceSampleItem("merchant.qr", QStringLiteral("رمز الدفع"), QStringLiteral("Payment code"), "cash"),
@@ -71,19 +80,14 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("merchant.campaigns", QStringLiteral("حملاتي"), QStringLiteral("Campaigns"), "campaign"),
     };
 
-    DomainWorkspace cash;
-    cash.domainType = QStringLiteral("CORVEL_CASH");
-    cash.titleAr = QStringLiteral("نقطة الكاش");
-    cash.titleEn = QStringLiteral("Cash point");
-    cash.subtitleAr = QStringLiteral("إيداع وسحب لعملائك، ورديّاتك ودفترك.");
-    cash.subtitleEn = QStringLiteral("Deposits and withdrawals for your customers, shifts and book.");
-    cash.accentColor = QStringLiteral("#C9A227");
-    cash.icon = QStringLiteral("cash");
+    DomainWorkspace cash = workspaceSample("CORVEL_CASH", QStringLiteral("نقطة الكاش"), QStringLiteral("Cash point"),
+                                        QStringLiteral("إيداع وسحب لعملائك، ورديّاتك ودفترك."),
+                                        QStringLiteral("Deposits and withdrawals for your customers, shifts and book."), "#C9A227", "cash");
     cash.nav = {
         workspaceSampleItem("ccash.home", QStringLiteral("النقطة"), QStringLiteral("Point"), "cash"),
         workspaceSampleItem("ccash.book", QStringLiteral("الدفتر"), QStringLiteral("Book"), "receipt"),
         workspaceSampleItem("ccash.customers", QStringLiteral("العملاء"), QStringLiteral("Customers"), "people"),
-        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+        wallet,
     };
     cash.quickActions = {
         workspaceSampleItem("ccash.links", QStringLiteral("رابط دفع"), QStringLiteral("Payment link"), "link"),
@@ -97,14 +101,9 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("chat", QStringLiteral("الرسائل"), QStringLiteral("Messages"), "chat"),
     };
 
-    DomainWorkspace company;
-    company.domainType = QStringLiteral("COMPANY");
-    company.titleAr = QStringLiteral("شركتي");
-    company.titleEn = QStringLiteral("My company");
-    company.subtitleAr = QStringLiteral("الخزينة والفريق وصفقات المورّدين.");
-    company.subtitleEn = QStringLiteral("Treasury, team and supplier deals.");
-    company.accentColor = QStringLiteral("#C9A227");
-    company.icon = QStringLiteral("business");
+    DomainWorkspace company = workspaceSample("COMPANY", QStringLiteral("شركتي"), QStringLiteral("My company"),
+                                        QStringLiteral("الخزينة والفريق وصفقات المورّدين."),
+                                        QStringLiteral("Treasury, team and supplier deals."), "#C9A227", "business");
     company.nav = {
         workspaceSampleItem("company.home", QStringLiteral("النظرة العامة"), QStringLiteral("Overview"), "business"),
         workspaceSampleItem("company.members", QStringLiteral("الفريق"), QStringLiteral("Team"), "people"),
@@ -112,68 +111,48 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("company.treasury", QStringLiteral("الخزينة"), QStringLiteral("Treasury"), "account_balance"),
         workspaceSampleItem("company.approvals", QStringLiteral("الموافقات"), QStringLiteral("Approvals"), "how_to_vote"),
         workspaceSampleItem("company.audit", QStringLiteral("السجلّ"), QStringLiteral("Audit"), "history"),
-        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+        wallet,
     };
     company.quickActions = {
         workspaceSampleItem("company.deals", QStringLiteral("صفقات المورّدين"), QStringLiteral("Supplier deals"), "handshake"),
         workspaceSampleItem("company.payroll", QStringLiteral("الرواتب"), QStringLiteral("Payroll"), "receipt"),
     };
-    DomainWorkspace freelancer;
-    freelancer.domainType = QStringLiteral("FREELANCER");
-    freelancer.titleAr = QStringLiteral("عملي الحرّ");
-    freelancer.titleEn = QStringLiteral("My freelance work");
-    freelancer.subtitleAr = QStringLiteral("عروض الأسعار وخدماتك وملفّك.");
-    freelancer.subtitleEn = QStringLiteral("Quotes, your services and your profile.");
-    freelancer.accentColor = QStringLiteral("#C9A227");
-    freelancer.icon = QStringLiteral("briefcase");
+    DomainWorkspace freelancer = workspaceSample("FREELANCER", QStringLiteral("عملي الحرّ"), QStringLiteral("My freelance work"),
+                                        QStringLiteral("عروض الأسعار وخدماتك وملفّك."),
+                                        QStringLiteral("Quotes, your services and your profile."), "#C9A227", "briefcase");
     freelancer.nav = {
         workspaceSampleItem("freelancer.quotes", QStringLiteral("عروضي"), QStringLiteral("My quotes"), "description"),
         workspaceSampleItem("freelancer.services", QStringLiteral("خدماتي"), QStringLiteral("My services"), "briefcase"),
         workspaceSampleItem("freelancer.portfolio", QStringLiteral("أعمالي"), QStringLiteral("My work"), "person"),
-        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+        wallet,
     };
     freelancer.quickActions = {
         workspaceSampleItem("quotes.received", QStringLiteral("عروض وصلتني"), QStringLiteral("Quotes for me"), "inbox"),
     };
     // The inspections expert: requests first, then the open board and the own profile.
-    DomainWorkspace expert;
-    expert.domainType = QStringLiteral("EXPERT");
-    expert.titleAr = QStringLiteral("الخبير");
-    expert.titleEn = QStringLiteral("Expert");
-    expert.subtitleAr = QStringLiteral("طلبات الفحص وتقاريرك وأسعارك.");
-    expert.subtitleEn = QStringLiteral("Inspection requests, your reports and prices.");
-    expert.accentColor = QStringLiteral("#C9A227");
-    expert.icon = QStringLiteral("verified");
+    DomainWorkspace expert = workspaceSample("EXPERT", QStringLiteral("الخبير"), QStringLiteral("Expert"),
+                                        QStringLiteral("طلبات الفحص وتقاريرك وأسعارك."),
+                                        QStringLiteral("Inspection requests, your reports and prices."), "#C9A227", "verified");
     expert.nav = {
         workspaceSampleItem("expert.requests", QStringLiteral("الطلبات"), QStringLiteral("Requests"), "fact_check"),
         workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
         workspaceSampleItem("expert.profile", QStringLiteral("ملفّي"), QStringLiteral("My profile"), "person"),
-        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+        wallet,
     };
     expert.quickActions = {
         workspaceSampleItem("expert.board", QStringLiteral("طلبات مفتوحة"), QStringLiteral("Open requests"), "inbox"),
     };
-    DomainWorkspace arbitrator;
-    arbitrator.domainType = QStringLiteral("ARBITRATOR");
-    arbitrator.titleAr = QStringLiteral("التحكيم");
-    arbitrator.titleEn = QStringLiteral("Arbitration");
-    arbitrator.subtitleAr = QStringLiteral("قضايا معروضة عليك، وملفاتها وتوصياتك.");
-    arbitrator.subtitleEn = QStringLiteral("Cases offered to you, their files and your recommendations.");
-    arbitrator.accentColor = QStringLiteral("#C9A227");
-    arbitrator.icon = QStringLiteral("gavel");
+    DomainWorkspace arbitrator = workspaceSample("ARBITRATOR", QStringLiteral("التحكيم"), QStringLiteral("Arbitration"),
+                                        QStringLiteral("قضايا معروضة عليك، وملفاتها وتوصياتك."),
+                                        QStringLiteral("Cases offered to you, their files and your recommendations."), "#C9A227", "gavel");
     arbitrator.nav = {
         workspaceSampleItem("arbitrator.offers", QStringLiteral("معروضة عليّ"), QStringLiteral("Offered"), "inbox"),
         workspaceSampleItem("arbitrator.cases", QStringLiteral("قضاياي"), QStringLiteral("My cases"), "gavel"),
-        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+        wallet,
     };
-    DomainWorkspace marketer;
-    marketer.domainType = QStringLiteral("MARKETER");
-    marketer.titleAr = QStringLiteral("التسويق");
-    marketer.titleEn = QStringLiteral("Marketing");
-    marketer.subtitleAr = QStringLiteral("روابطك وقنواتك وأرباحك.");
-    marketer.subtitleEn = QStringLiteral("Your links, channels and earnings.");
-    marketer.accentColor = QStringLiteral("#C9A227");
-    marketer.icon = QStringLiteral("campaign");
+    DomainWorkspace marketer = workspaceSample("MARKETER", QStringLiteral("التسويق"), QStringLiteral("Marketing"),
+                                        QStringLiteral("روابطك وقنواتك وأرباحك."),
+                                        QStringLiteral("Your links, channels and earnings."), "#C9A227", "campaign");
     marketer.nav = {
         workspaceSampleItem("marketer.board", QStringLiteral("الفرص"), QStringLiteral("Opportunities"), "search"),
         workspaceSampleItem("marketer.links", QStringLiteral("روابطي"), QStringLiteral("My links"), "link"),
@@ -181,19 +160,14 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
         workspaceSampleItem("marketer.performance", QStringLiteral("أدائي"), QStringLiteral("My performance"), "trending_up"),
     };
     // The carrier: the open shipment requests first, then what it carries and what it quoted.
-    DomainWorkspace carrier;
-    carrier.domainType = QStringLiteral("DELIVERY_REP");
-    carrier.titleAr = QStringLiteral("الشحن");
-    carrier.titleEn = QStringLiteral("Shipping");
-    carrier.subtitleAr = QStringLiteral("طلبات الشحن وشحناتك وعروضك.");
-    carrier.subtitleEn = QStringLiteral("Shipment requests, your shipments and your quotes.");
-    carrier.accentColor = QStringLiteral("#C9A227");
-    carrier.icon = QStringLiteral("truck");
+    DomainWorkspace carrier = workspaceSample("DELIVERY_REP", QStringLiteral("الشحن"), QStringLiteral("Shipping"),
+                                        QStringLiteral("طلبات الشحن وشحناتك وعروضك."),
+                                        QStringLiteral("Shipment requests, your shipments and your quotes."), "#C9A227", "truck");
     carrier.nav = {
         workspaceSampleItem("shipping.board", QStringLiteral("الشحنات المتاحة"), QStringLiteral("Available shipments"), "truck"),
         workspaceSampleItem("shipping.myshipments", QStringLiteral("شحناتي"), QStringLiteral("My shipments"), "package"),
         workspaceSampleItem("shipping.myoffers", QStringLiteral("عروضي"), QStringLiteral("My offers"), "description"),
-        workspaceSampleItem("wallet", QStringLiteral("المحفظة"), QStringLiteral("Wallet"), "wallet"),
+        wallet,
     };
     return {store, cash, company, expert, arbitrator, freelancer, marketer, carrier};
 }

@@ -75,7 +75,7 @@ TEST(PublicAccountTest, ReadsLookupReplyStrictly) {
 }
 
 TEST(TrustScoreRecordTest, DefaultsAndStrictTypes) {
-    const TrustScoreSummary empty = TrustScoreSummary::fromJson(rep_read::unwrap(json::parse(R"({"data":{}})").value));
+    const TrustScoreSummary empty = TrustScoreSummary::fromJson(ContractRead::dataObjectOf(json::parse(R"({"data":{}})").value));
     EXPECT_EQ(empty.score, 0);
     EXPECT_EQ(empty.scoreBand, QStringLiteral("LOW"));
     EXPECT_EQ(empty.recordStrength, QStringLiteral("NEW"));
@@ -83,7 +83,7 @@ TEST(TrustScoreRecordTest, DefaultsAndStrictTypes) {
     EXPECT_FALSE(empty.disputeRatePct);
     EXPECT_TRUE(empty.badges.empty());
 
-    const TrustScoreSummary body = TrustScoreSummary::fromJson(rep_read::unwrap(json::parse(
+    const TrustScoreSummary body = TrustScoreSummary::fromJson(ContractRead::dataObjectOf(json::parse(
         R"({"score":82.9,"scoreBand":7,"disputeRateHasEnoughData":"true","disputeRatePct":3.4,
             "badges":["x",{"code":"A","labelAr":"أ","labelEn":"A"}],"components":[{"code":"C","score":5}],"updatedAt":"nope"})").value));
     EXPECT_EQ(body.score, 82);
@@ -97,7 +97,7 @@ TEST(TrustScoreRecordTest, DefaultsAndStrictTypes) {
     EXPECT_FALSE(body.updatedAt);
 
     // A "data" that is not an object reads as defaults.
-    EXPECT_EQ(TrustScoreSummary::fromJson(rep_read::unwrap(json::parse(R"({"data":[1]})").value)).score, 0);
+    EXPECT_EQ(TrustScoreSummary::fromJson(ContractRead::dataObjectOf(json::parse(R"({"data":[1]})").value)).score, 0);
 
     for (const char* bad : {R"({"score":"80"})", R"({"badges":{}})", R"({"components":"x"})", R"({"disputeRatePct":"2"})"})
         EXPECT_THROW(TrustScoreSummary::fromJson(recordsObject(bad)), ReplyTypeError) << bad;
@@ -139,10 +139,10 @@ TEST(TrustScoreCopyTest, TextsTonesAndRing) {
 }
 
 TEST(SellerRatingRecordTest, ReadersAndDraft) {
-    const TradeRatingEligibility only = TradeRatingEligibility::fromJson(rep_read::unwrap(json::parse(R"({"data":{"canRate":true}})").value));
+    const TradeRatingEligibility only = TradeRatingEligibility::fromJson(ContractRead::dataObjectOf(json::parse(R"({"data":{"canRate":true}})").value));
     EXPECT_TRUE(only.canRate);
     EXPECT_FALSE(only.alreadyRated || only.canEdit || only.reasonCode || only.currentRating);
-    EXPECT_FALSE(TradeRatingEligibility::fromJson(rep_read::unwrap(json::parse(R"({"canRate":"true"})").value)).canRate);
+    EXPECT_FALSE(TradeRatingEligibility::fromJson(ContractRead::dataObjectOf(json::parse(R"({"canRate":"true"})").value)).canRate);
 
     const CurrentSellerRating r = CurrentSellerRating::fromJson(
         recordsObject(R"({"id":12,"score":4.9,"tags":["LATE","ON_TIME","LATE","WHAT"],"wouldDealAgain":"yes","lastEditedAt":"2026-01-02T03:04:05Z"})"));

@@ -122,8 +122,7 @@ void LoginPinScreen::attach(di::ProviderContainer& container) {
 void LoginPinScreen::retranslate() {
     heading_->setText(tr2(QStringLiteral("هذا هاتف جديد"), QStringLiteral("This is a new phone")));
     body_->setText(tr2(QStringLiteral("لحماية حسابك، اكتب رمز محفظتك السرّي المكوّن من ٦ أرقام. يُطلب مرّة واحدة على كلّ هاتف جديد."),
-                       QStringLiteral("To protect your account, enter your 6-digit wallet PIN. It is asked once on each "
-                                      "new phone.")));
+                       QStringLiteral("To protect your account, enter your 6-digit wallet PIN. It is asked once on each new phone.")));
     field_->setPlaceholderText(tr2(QStringLiteral("الرمز السرّي"), QStringLiteral("PIN")));
     submit_->setText(tr2(QStringLiteral("دخول"), QStringLiteral("Sign in")));
     forgot_->setLabel(tr2(QStringLiteral("نسيت الرمز؟"), QStringLiteral("Forgot your PIN?")));

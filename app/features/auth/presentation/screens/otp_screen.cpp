@@ -68,6 +68,8 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
     field_->setObjectName(QStringLiteral("otpField"));
     field_->setAlignment(Qt::AlignCenter);
     field_->setPlaceholderText(QStringLiteral("••••••"));
+    // The caption nearest above is the number the code went to, not this field's name.
+    field_->setAccessibleName(tr2(QStringLiteral("رمز التحقق"), QStringLiteral("Verification code")));
     field_->setFont(AppTextStyle{24, 800}.font(QStringLiteral("1")));
     field_->setMinimumHeight(56);
     styleAuthInput(field_);

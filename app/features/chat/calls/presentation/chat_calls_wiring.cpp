@@ -16,7 +16,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/core/bootstrap/container_scoped_page.h"
-#include "app/features/chat/presentation/media/chat_media_scenes.h"
+#include "app/features/chat/presentation/media/chat_scene_pictures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
-#include "app/features/chat/chat_module.h"
+#include "app/features/chat/chat_module_overrides.h"
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/presentation/media/chat_audio_player.h"
 #include "app/features/chat/presentation/media/chat_media_viewer.h"
@@ -23,28 +23,6 @@
 namespace {
 
 const QString kMediaSceneConversation = QStringLiteral("conv-5");
-
-class MediaScenePictureFetcher : public ChatRemotePictureFetcher {
-public:
-    QCoro::Task<QByteArray> fetch(QString url) override {
-        // A soft portrait: a head and shoulders on a coloured disc, tinted by the address.
-        const QColor tint = QColor::fromHsv(int(qHash(url) % 360), 110, 210);
-        QImage image(160, 160, QImage::Format_ARGB32);
-        image.fill(tint);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tint.darker(160));
-        p.drawEllipse(QPointF(80, 64), 30, 34);
-        p.drawEllipse(QRectF(28, 104, 104, 96));
-        p.end();
-        QByteArray out;
-        QBuffer buffer(&out);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        co_return out;
-    }
-};
 
 // A player that "plays" at once and stands still a third of the way in.
 class MediaSceneAudioDevice : public ChatAudioPlayerDevice {
@@ -69,7 +47,7 @@ void mediaSceneSpin(int rounds = 10) {
 
 std::vector<di::Override> mediaSceneOverrides(bool playingPlayer) {
     std::vector<di::Override> o;
-    chatModule().addOverrides(AppConfig::developmentDefault(), o);
+    addChatModuleOverrides(o);
     AuthUser me;
     me.userId = QString::fromLatin1(MockChatRepository::kMyUserId);
     o.push_back(currentUserProvider.overrideWithValue(std::optional<AuthUser>(me)));
@@ -142,8 +120,6 @@ ScreenScene mediaViewerScene(const char* name, bool video) {
 }
 
 }  // namespace
-
-std::shared_ptr<ChatRemotePictureFetcher> chatScenePictureFetcher() { return std::make_shared<MediaScenePictureFetcher>(); }
 
 void addChatMediaScenes(std::vector<ScreenScene>& scenes) {
     scenes.push_back(mediaThreadScene("chat_media_thread", false));

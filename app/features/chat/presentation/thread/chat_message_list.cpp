@@ -131,8 +131,32 @@ int ChatMessageListModel::rowCount(const QModelIndex& parent) const {
     return int(items_.size()) + (header_ ? 1 : 0);
 }
 
+QString chatMessageSpoken(const ChatMessage& m) {
+    const QString body = m.body.value_or(QString()).trimmed();
+    if (!body.isEmpty()) return body;
+    const ChatAttachment* a = m.attachments.empty() ? nullptr : &m.attachments.front();
+    const QString file = a && a->filename ? a->filename->trimmed() : QString();
+    QString kind;
+    switch (a ? a->kind : m.type) {
+    case ChatMessageType::image: kind = tr2(QStringLiteral("صورة"), QStringLiteral("Photo")); break;
+    case ChatMessageType::audio: kind = tr2(QStringLiteral("رسالة صوتية"), QStringLiteral("Voice message")); break;
+    case ChatMessageType::video: kind = tr2(QStringLiteral("مقطع فيديو"), QStringLiteral("Video")); break;
+    case ChatMessageType::location: kind = tr2(QStringLiteral("موقع"), QStringLiteral("Location")); break;
+    case ChatMessageType::contact: kind = tr2(QStringLiteral("جهة اتصال"), QStringLiteral("Contact")); break;
+    case ChatMessageType::phoneNumber: kind = tr2(QStringLiteral("رقم هاتف"), QStringLiteral("Phone number")); break;
+    default: kind = tr2(QStringLiteral("ملف"), QStringLiteral("File")); break;
+    }
+    return file.isEmpty() || (a && a->kind == ChatMessageType::image) ? kind : kind + tr2(QStringLiteral("، "), QStringLiteral(", ")) + file;
+}
+
 QVariant ChatMessageListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    if (role == Qt::AccessibleTextRole) {
+        // What a reader says for the row: a message with no words by what it holds, a day as shown.
+        if (const ChatMessage* m = messageAt(index.row())) return chatMessageSpoken(*m);
+        if (const ChatThreadItem* it = itemAt(index.row()))
+            return chatDateSeparatorLabel(it->day, QDate::currentDate(), RuntimeLocalizations::isEnglish());
+    }
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         if (const ChatMessage* m = messageAt(index.row())) return m->body.value_or(QString());
         if (const ChatThreadItem* it = itemAt(index.row())) return it->day.toString(Qt::ISODate);

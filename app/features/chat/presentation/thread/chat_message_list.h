@@ -29,6 +29,10 @@
 #include "app/features/chat/presentation/thread/chat_thread_state.h"
 #include "app/features/chat/presentation/thread/thread_media_hooks.h"
 
+// What a screen reader says for a message: its words, else what it holds ("Photo", "Voice
+// message", "Video, clip.mkv").
+QString chatMessageSpoken(const ChatMessage& m);
+
 class ChatMessageListModel : public QAbstractListModel {
     Q_OBJECT
 public:

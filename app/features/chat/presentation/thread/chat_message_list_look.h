@@ -8,7 +8,8 @@
 #include <optional>
 
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/features/chat/presentation/thread/chat_message_list.h"
+#include "app/features/chat/domain/chat_attachment.h"
+#include "app/features/chat/domain/chat_message.h"
 
 constexpr int kListPadX = 10;
 constexpr int kBubblePadX = 10;

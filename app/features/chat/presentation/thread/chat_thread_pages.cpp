@@ -14,7 +14,7 @@
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
-#include "app/features/chat/chat_module.h"
+#include "app/features/chat/chat_module_overrides.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/presentation/thread/chat_composer.h"
@@ -130,7 +130,7 @@ public:
 
 std::vector<di::Override> scenesOverrides() {
     std::vector<di::Override> o;
-    chatModule().addOverrides(AppConfig::developmentDefault(), o);
+    addChatModuleOverrides(o);
     o.push_back(chatRepositoryProvider.overrideWithValue(std::make_shared<ChatThreadSceneRepository>()));
     AuthUser me;
     me.userId = QString::fromLatin1(MockChatRepository::kMyUserId);

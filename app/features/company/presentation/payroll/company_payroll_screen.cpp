@@ -296,17 +296,39 @@ void CompanyPayrollScreen::syncBusy(const QString& batchId) {
     for (QPushButton* b : content_->findChildren<QPushButton*>(QStringLiteral("payrollApprove_") + batchId)) b->setEnabled(!approveBusy(batchId));
 }
 
+namespace {
+QCoro::Task<> payrollPayReconcile(di::ProviderContainer* c, std::shared_ptr<MoneyIntents> intents, QString companyId) {
+    c->invalidate(payrollBatchesProvider);
+    c->invalidate(companyBalancesProvider);
+    if (companyId.isEmpty()) co_return;
+    std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
+    std::vector<PayrollBatch> batches;
+    try {
+        auto read = repo->batches(companyId);
+        batches = co_await std::move(read);
+    } catch (...) {
+        co_return;  // nothing read, nothing settled: the key stays for the same batch
+    }
+    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("payroll-pay")))
+        for (const PayrollBatch& b : batches)
+            if (intent.target == companyId + u'/' + b.id &&
+                (b.status == u"PROCESSING" || b.status == u"PROCESSED" || b.status == u"COMPLETED" || b.status == u"PARTIAL_FAILURE")) {
+                intents->resolve(intent, true);
+                break;
+            }
+}
+}  // namespace
+
 MoneyWrite& CompanyPayrollScreen::payWrite(const QString& batchId) {
     std::unique_ptr<MoneyWrite>& w = pays_[batchId];
     if (!w) {
         w = std::make_unique<MoneyWrite>();
         w->useIntents(container_->read(moneyIntentsProvider));
         w->setOnBusyChanged([this, batchId] { syncBusy(batchId); });
-        // A lost answer: the batches are read again before Pay now can be pressed again.
-        w->setReconcile([c = container_]() -> QCoro::Task<void> {
-            c->invalidate(payrollBatchesProvider);
-            c->invalidate(companyBalancesProvider);
-            co_return;
+        // A lost answer: the batches are read again before Pay now can be pressed again; a
+        // batch found paying or paid was paid.
+        w->setReconcile([c = container_, intents = w->intents(), company = companyId_.value_or(QString())] {
+            return payrollPayReconcile(c, intents, company);
         });
     }
     return *w;

@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/payroll/my_salaries_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ QWidget* MySalariesScreen::holdsPanel() {
             QString label = h.companyName && !h.companyName->isEmpty() ? *h.companyName : QStringLiteral("—");
             if (h.reference && !h.reference->isEmpty()) label += QStringLiteral(" · ") + *h.reference;
             line->addWidget(domain_look::text(label, 13, 500, 2, domain_look::textMain()), 1);
-            AppText* amount = domain_look::text(moneyFromMinor(h.amountMinor, QStringLiteral("EGP")), 13, 700, 1, domain_look::textMain());
+            AppText* amount = domain_look::text(moneyLeftToRight(moneyFromMinor(h.amountMinor, QStringLiteral("EGP"))), 13, 700, 1, domain_look::textMain());
             amount->setLayoutDirection(Qt::LeftToRight);
             line->addWidget(amount);
             QPushButton* b = companyActionButton(tr2(QStringLiteral("استلم"), QStringLiteral("Receive")), QStringLiteral("lock"),

@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/payroll/payroll_batch_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -93,7 +94,7 @@ void PayrollLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setFont(bold);
     p->setPen(payrollToneColour(label.tone).value_or(primary));
     p->setLayoutDirection(Qt::LeftToRight);  // figures read left to right in either language
-    p->drawText(row, end, moneyFromMinor(line.amountMinor, QStringLiteral("EGP")));
+    p->drawText(row, end, moneyLeftToRight(moneyFromMinor(line.amountMinor, QStringLiteral("EGP"))));
     p->setLayoutDirection(dir);
     if (line.failureReason && !line.failureReason->isEmpty()) {
         QFont small = option.font;
@@ -217,7 +218,7 @@ QWidget* payrollReceiptView(const PayrollReceipt& r) {
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(domain_look::text(label, 13, 500, 1, QColor::fromRgba(dark.textSecondary)), 1);
-        AppText* v = domain_look::text(value, 13, 700, figures ? 1 : 2, QColor::fromRgba(dark.textPrimary));
+        AppText* v = domain_look::text(figures ? moneyLeftToRight(value) : value, 13, 700, figures ? 1 : 2, QColor::fromRgba(dark.textPrimary));
         v->setObjectName(QString::fromLatin1(name) + QStringLiteral("Value"));
         if (figures) v->setLayoutDirection(Qt::LeftToRight);  // amounts and times read left to right
         h->addWidget(v);

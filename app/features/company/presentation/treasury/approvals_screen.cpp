@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/treasury/approvals_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
@@ -156,7 +157,7 @@ void CompanyApprovalsScreen::rebuild() {
 
 QWidget* CompanyApprovalsScreen::card(const DualApprovalRequest& r, const std::optional<QString>& userId, const QDateTime& moment) {
     const ApprovalCardView view = approvalCardView(r, userId, moment);
-    AppText* amount = domain_look::text(view.amount, 14, 700, 1, domain_look::textMain());
+    AppText* amount = domain_look::text(moneyLeftToRight(view.amount), 14, 700, 1, domain_look::textMain());
     amount->setLayoutDirection(Qt::LeftToRight);
     auto* panel = new DomainPanel(view.headline, amount);
     panel->setObjectName(QStringLiteral("approvalCard_") + r.id);

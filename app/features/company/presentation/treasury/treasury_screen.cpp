@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/treasury/treasury_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ QWidget* treasurySegmentRow(const VaultSegment& s) {
     names->addWidget(domain_look::text(companySegmentLabel(s.segment), 12, 500, 2, domain_look::textSecondary()));
     if (const auto moved = companySegmentMovementLabel(s.lastReason)) names->addWidget(domain_look::text(*moved, 11, 400, 2, domain_look::textMuted()));
     h->addLayout(names, 1);
-    AppText* total = domain_look::text(treasuryMoney(s.totalMinor), 13, 700, 1, domain_look::textMain());
+    AppText* total = domain_look::text(moneyLeftToRight(treasuryMoney(s.totalMinor)), 13, 700, 1, domain_look::textMain());
     total->setLayoutDirection(Qt::LeftToRight);
     h->addWidget(total);
     return row;

@@ -1,6 +1,7 @@
 // Painting the ledger page's lines: each bubble's geometry, its words, images, tick and
 // the approve and reject buttons, and their hits.
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include <QBuffer>
 #include <QContextMenuEvent>
@@ -248,7 +249,7 @@ void LedgerLinesDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (l.isStrike()) {
         const std::optional<QString> struckMinor =
             r.struckLine ? page.lines[size_t(*r.struckLine)].amountMinor : std::optional<QString>(QStringLiteral("0"));
-        const QString amount = bidi::ltr(ledgerAmount(struckMinor, page.currency, en));
+        const QString amount = moneyRun(ledgerAmount(struckMinor, page.currency, en));
         const QString text = (en ? QStringLiteral("A line of ") + amount + QStringLiteral(" was struck")
                                  : QStringLiteral(u"شُطب سطر ") + amount) +
                              QStringLiteral(" · ") + ledgerClock(l);

@@ -1,4 +1,5 @@
 #include "app/features/ledger/presentation/widgets/ledger_format.h"
+#include "app/core/money/display_formats.h"
 
 #include <QRegularExpression>
 
@@ -74,7 +75,7 @@ QString ledgerBalanceSentence(const QString& balanceMinor, const QString& curren
     const MinorUnits b = ledgerMinor(balanceMinor);
     if (b == 0) return en ? QStringLiteral("Nothing between you") : QStringLiteral(u"لا شيء بينكما");
     // One left-to-right run, so the amount and its currency keep their order in Arabic.
-    const QString amount = bidi::ltr(ledgerAmountOf(b, currency, en));
+    const QString amount = moneyRun(ledgerAmountOf(b, currency, en));
     if (b > 0) return (en ? QStringLiteral("They owe you ") : QStringLiteral(u"عليه لك ")) + amount;
     return (en ? QStringLiteral("You owe them ") : QStringLiteral(u"عليك له ")) + amount;
 }

@@ -1,5 +1,8 @@
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 
+#include "app/core/contracts/contract_read.h"
+#include "app/features/merchant/domain/merchant_read.h"
+
 #include <QDateTime>
 
 #include "app/core/network/path_segment.h"
@@ -42,16 +45,16 @@ QCoro::Task<T> collectOne(std::shared_ptr<HttpClient> client, QByteArray method,
                           std::optional<json::Value> body = std::nullopt) {
     auto t = collectSend(std::move(client), std::move(method), std::move(path), std::move(query), std::move(body));
     const json::Value reply = co_await std::move(t);
-    co_return T::fromJson(books_read::dataObject(reply));
+    co_return T::fromJson(MerchantReply::requiredObjectOf(reply[u"data"], u"data"));
 }
 
 // The object rows of `data`, or of `data.<key>`.
 template <class T>
-QCoro::Task<std::vector<T>> collectList(std::shared_ptr<HttpClient> client, std::function<QString()> path, QString key, CollectQuery query = {}) {
+QCoro::Task<std::vector<T>> collectList(std::shared_ptr<HttpClient> client, std::function<QString()> path, const char* key, CollectQuery query = {}) {
     auto t = collectSend(std::move(client), "GET", std::move(path), std::move(query));
     const json::Value reply = co_await std::move(t);
     std::vector<T> out;
-    for (const json::Object& row : collect_read::listRows(reply[u"data"], key)) out.push_back(T::fromJson(row));
+    for (const json::Object& row : ContractRead::rowsOf(reply[u"data"], {key})) out.push_back(T::fromJson(row));
     co_return out;
 }
 
@@ -81,7 +84,7 @@ json::Object collectClientBody(json::Object body, const ClientKey& k, const QStr
 }  // namespace
 
 QCoro::Task<std::vector<MerchantInvoice>> HttpMerchantCollectRepository::fetchInvoices() {
-    return collectList<MerchantInvoice>(client_, collectFixed(kCollectInvoices), QStringLiteral("invoices"), {{QStringLiteral("limit"), QStringLiteral("50")}});
+    return collectList<MerchantInvoice>(client_, collectFixed(kCollectInvoices), "invoices", {{QStringLiteral("limit"), QStringLiteral("50")}});
 }
 
 QCoro::Task<MerchantInvoice> HttpMerchantCollectRepository::createInvoice(qint64 amountMinor, QString description,
@@ -117,11 +120,11 @@ QCoro::Task<InvoiceSendResult> HttpMerchantCollectRepository::sendInvoice(QStrin
     }
     // A 2xx: the message went out, whatever its reply holds.
     try {
-        const json::Object& data = books_read::dataObject(body);
+        const json::Object& data = MerchantReply::requiredObjectOf(body[u"data"], u"data");
         const json::Value& invoice = data.value(u"invoice");
         if (!invoice.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
         (void)MerchantInvoice::fromJson(invoice.toObject());
-        co_return InvoiceSendResult{collect_read::textAsSent(data, u"deepLink")};
+        co_return InvoiceSendResult{MerchantStrict::text(data, u"deepLink")};
     } catch (const std::exception&) {
         throw CollectSendException(QStringLiteral("malformed"), MoneyOutcome::done);
     }
@@ -156,11 +159,11 @@ QCoro::Task<qint64> HttpMerchantCollectRepository::remindInstalment(QString inst
                          {}, json::Value(std::move(b)));
     const json::Value body = co_await std::move(t);
     const json::Value& data = body[u"data"];
-    co_return data.isObject() ? collect_read::wholeNumber(data.toObject(), u"reminderCount") : 0;
+    co_return data.isObject() ? MerchantStrict::whole(data.toObject(), u"reminderCount").value_or(0) : 0;
 }
 
 QCoro::Task<std::vector<MerchantClient>> HttpMerchantCollectRepository::fetchClients(ClientSort sort) {
-    return collectList<MerchantClient>(client_, collectFixed(QStringLiteral("/api/v1/merchant/clients")), QStringLiteral("clients"),
+    return collectList<MerchantClient>(client_, collectFixed(QStringLiteral("/api/v1/merchant/clients")), "clients",
                                        {{QStringLiteral("sortBy"), clientSortWire(sort)}});
 }
 
@@ -187,7 +190,7 @@ QCoro::Task<void> HttpMerchantCollectRepository::addClientNote(QString note, Cli
 }
 
 QCoro::Task<std::vector<ClientLabel>> HttpMerchantCollectRepository::fetchLabels() {
-    return collectList<ClientLabel>(client_, collectFixed(kCollectLabels), QStringLiteral("labels"));
+    return collectList<ClientLabel>(client_, collectFixed(kCollectLabels), "labels");
 }
 
 QCoro::Task<ClientLabel> HttpMerchantCollectRepository::createLabel(QString name, QString colorHex) {

@@ -1,4 +1,7 @@
 #include "app/features/merchant/domain/merchant_records.h"
+
+#include "app/core/contracts/contract_read.h"
+#include "app/features/merchant/domain/merchant_read.h"
 #include "app/features/merchant/books/data/merchant_reports_repository.h"
 
 #include "app/core/network/http_types.h"
@@ -8,7 +11,7 @@
 QCoro::Task<TrustLevel> ApiMerchantReportsRepository::fetchTrustLevel() {
     auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/merchant/trust-level"));
     const json::Value body = co_await std::move(t);
-    co_return TrustLevel::fromJson(books_read::dataObject(body));
+    co_return TrustLevel::fromJson(MerchantReply::requiredObjectOf(body[u"data"], u"data"));
 }
 
 QCoro::Task<CampaignResults> ApiMerchantReportsRepository::fetchCampaignResults(QString campaignId) {
@@ -21,7 +24,7 @@ QCoro::Task<CampaignResults> ApiMerchantReportsRepository::fetchCampaignResults(
     }
     auto t = merchantBooksGet(client_, path);
     const json::Value body = co_await std::move(t);
-    co_return CampaignResults::fromJson(books_read::dataObject(body));
+    co_return CampaignResults::fromJson(MerchantReply::requiredObjectOf(body[u"data"], u"data"));
 }
 
 QCoro::Task<QString> ApiMerchantReportsRepository::exportTradesCsv() {

@@ -1,4 +1,7 @@
 #include "app/features/merchant/domain/merchant_records.h"
+
+#include "app/core/contracts/contract_read.h"
+#include "app/features/merchant/domain/merchant_read.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 
 #include <algorithm>
@@ -68,7 +71,7 @@ MerchantLedgerEntry booksSampleEntry(const char* id, const char* type, LedgerCat
 QCoro::Task<MerchantLedgerPage> HttpMerchantRepository::fetchLedger(LedgerQuery query) {
     auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/ledger"), query.queryItems());
     const json::Value body = co_await std::move(t);
-    co_return MerchantLedgerPage::fromData(books_read::dataObject(body));
+    co_return MerchantLedgerPage::fromData(MerchantReply::requiredObjectOf(body[u"data"], u"data"));
 }
 
 QCoro::Task<std::vector<MerchantReview>> HttpMerchantRepository::fetchReviews(int limit) {
@@ -80,7 +83,7 @@ QCoro::Task<std::vector<MerchantReview>> HttpMerchantRepository::fetchReviews(in
 QCoro::Task<DailyBrief> HttpMerchantRepository::fetchBrief() {
     auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/merchant/brief"), {});
     const json::Value body = co_await std::move(t);
-    co_return DailyBrief::fromJson(books_read::dataObject(body));
+    co_return DailyBrief::fromJson(MerchantReply::requiredObjectOf(body[u"data"], u"data"));
 }
 
 QCoro::Task<std::vector<DailySummary>> HttpMerchantRepository::fetchDailySummaries(int days) {
@@ -92,13 +95,13 @@ QCoro::Task<std::vector<DailySummary>> HttpMerchantRepository::fetchDailySummari
 QCoro::Task<MerchantReports> HttpMerchantRepository::fetchReports(int days) {
     auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/reports"), {{QStringLiteral("days"), QString::number(days)}});
     const json::Value body = co_await std::move(t);
-    co_return MerchantReports::fromJson(books_read::dataObject(body));
+    co_return MerchantReports::fromJson(MerchantReply::requiredObjectOf(body[u"data"], u"data"));
 }
 
 QCoro::Task<EscrowSummary> HttpMerchantRepository::fetchEscrow() {
     auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/escrow"), {});
     const json::Value body = co_await std::move(t);
-    co_return EscrowSummary::fromJson(books_read::dataObject(body));
+    co_return EscrowSummary::fromJson(MerchantReply::requiredObjectOf(body[u"data"], u"data"));
 }
 
 QCoro::Task<std::vector<InstalmentPlan>> HttpMerchantRepository::fetchInstalmentPlans() {
@@ -120,7 +123,7 @@ QCoro::Task<std::vector<MerchantCustomer>> HttpMerchantRepository::fetchCustomer
 QCoro::Task<MerchantStats> HttpMerchantRepository::fetchStats() {
     auto t = merchantBooksGet(client_, QStringLiteral("/api/v1/business/stats"), {});
     const json::Value body = co_await std::move(t);
-    co_return MerchantStats::fromJson(books_read::dataObject(body));
+    co_return MerchantStats::fromJson(MerchantReply::requiredObjectOf(body[u"data"], u"data"));
 }
 
 // --- Samples ---

@@ -8,18 +8,6 @@
 
 namespace {
 
-qint64 booksNumberPart(const json::Value& v) {
-    if (v.isInteger()) {
-        if (std::optional<qint64> n = v.toInt64()) return *n;
-    }
-    const double d = v.toDouble().value_or(0);
-    if (!std::isfinite(d)) return 0;
-    const double t = std::trunc(d);
-    if (t >= 9.2e18) return std::numeric_limits<qint64>::max();
-    if (t <= -9.2e18) return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(t);
-}
-
 // An optionally signed run of ASCII digits that fits 64 bits; nothing otherwise.
 std::optional<qint64> booksStrictInteger(const QString& s) {
     if (s.isEmpty()) return std::nullopt;
@@ -34,70 +22,9 @@ std::optional<qint64> booksStrictInteger(const QString& s) {
     return n;
 }
 
-// The first of two keys that is present and not null.
-const json::Value& booksEither(const json::Object& o, QStringView first, QStringView second) {
-    const json::Value& a = o.value(first);
-    return a.isNull() ? o.value(second) : a;
-}
-
-std::optional<QString> booksOptionalTextOfValue(const json::Value& v) {
-    if (v.isNull()) return std::nullopt;
-    return books_read::textOfValue(v, QString());
-}
-
-const json::Object& booksSubObject(const json::Object& o, QStringView key) {
-    static const json::Object empty;
-    const json::Value& v = o.value(key);
-    return v.isObject() ? v.toObject() : empty;
-}
-
-double booksRealOrZero(const json::Value& v) {
-    if (v.isNumber()) return v.toDouble().value_or(0.0);
-    bool ok = false;
-    const double d = books_read::textOfValue(v, QString()).toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0.0;
-}
-
-qint64 booksNumberOrZero(const json::Value& v) { return v.isNumber() ? booksNumberPart(v) : 0; }
+qint64 booksNumberOrZero(const json::Value& v) { return v.isNumber() ? ContractRead::clampedWholeOf(v).value_or(0) : 0; }
 
 }  // namespace
-
-namespace books_read {
-
-std::optional<QString> text(const json::Object& o, QStringView key) { return merchant_read::optText(o, key); }
-
-QString textOr(const json::Object& o, QStringView key, const QString& fallback) { return text(o, key).value_or(fallback); }
-
-qint64 count(const json::Object& o, QStringView key) { return merchant_read::integer(o, key); }
-
-qint64 minor(const json::Value& v) { return merchant_read::minor(v); }
-
-bool trueOnly(const json::Value& v) { return ContractRead::isTrueOf(v); }
-
-QString textOfValue(const json::Value& v, const QString& fallback) { return ContractRead::anyTextOf(v, fallback); }
-
-std::optional<double> realOrNone(const json::Object& o, QStringView key) { return merchant_read::optReal(o, key); }
-
-namespace {
-[[noreturn]] void refuseBooks(QStringView key) { throw MerchantReadError(key.toString()); }
-}  // namespace
-
-const json::Array& listOrAbsent(const json::Object& o, QStringView key) { return StrictRead<&refuseBooks>::list(o, key); }
-
-QString dateCut(const QString& text) {
-    const qsizetype t = text.indexOf(u'T');
-    return t < 0 ? text : text.left(t);
-}
-
-const json::Object& dataObject(const json::Value& body) {
-    const json::Value& data = body[u"data"];
-    if (!data.isObject()) throw MerchantDataException(QStringLiteral("malformed"));
-    return data.toObject();
-}
-
-}  // namespace books_read
-
-using namespace books_read;
 
 // --- Ledger ---
 
@@ -134,51 +61,51 @@ QString MerchantLedgerEntry::title() const {
 
 MerchantLedgerEntry MerchantLedgerEntry::fromJson(const json::Object& o) {
     MerchantLedgerEntry e;
-    e.id = textOr(o, u"id", {});
-    e.entryType = textOr(o, u"entryType", {});
+    e.id = MerchantStrict::text(o, u"id").value_or(QString());
+    e.entryType = MerchantStrict::text(o, u"entryType").value_or(QString());
     e.category = ledgerCategoryFromWire(o.value(u"category"));
-    e.debitMinor = minor(o.value(u"debitMinor"));
-    e.creditMinor = minor(o.value(u"creditMinor"));
+    e.debitMinor = ContractRead::integerOf(o.value(u"debitMinor"));
+    e.creditMinor = ContractRead::integerOf(o.value(u"creditMinor"));
     const json::Value& direction = o.value(u"direction");
     e.isIncoming = direction.isNull() ? e.creditMinor > 0 : (direction.isString() && direction.toString() == u"in");
     const json::Value& amount = o.value(u"amountMinor");
     // Credits and debits are never netted: the one that is set is the amount.
-    e.amountMinor = !amount.isNull() ? minor(amount) : (e.creditMinor >= 1 ? e.creditMinor : e.debitMinor);
-    e.balanceAfterMinor = minor(o.value(u"balanceAfterMinor"));
-    e.narrative = textOr(o, u"narrative", {});
-    e.createdAt = textOr(o, u"createdAt", {});
-    e.tradeId = text(o, u"tradeId");
-    e.dealNumber = text(o, u"dealNumber");
-    e.dealTitle = text(o, u"dealTitle");
-    e.counterparty = text(o, u"counterparty");
-    if (const json::Value& g = o.value(u"grossMinor"); !g.isNull()) e.grossMinor = minor(g);
-    if (const json::Value& f = o.value(u"feeMinor"); !f.isNull()) e.feeMinor = minor(f);
-    e.sourceLabel = text(o, u"sourceLabel");
-    e.sourceTitle = text(o, u"sourceTitle");
-    e.walletType = text(o, u"walletType");
-    e.txGroupId = text(o, u"txGroupId");
+    e.amountMinor = !amount.isNull() ? ContractRead::integerOf(amount) : (e.creditMinor >= 1 ? e.creditMinor : e.debitMinor);
+    e.balanceAfterMinor = ContractRead::integerOf(o.value(u"balanceAfterMinor"));
+    e.narrative = MerchantStrict::text(o, u"narrative").value_or(QString());
+    e.createdAt = MerchantStrict::text(o, u"createdAt").value_or(QString());
+    e.tradeId = MerchantStrict::text(o, u"tradeId");
+    e.dealNumber = MerchantStrict::text(o, u"dealNumber");
+    e.dealTitle = MerchantStrict::text(o, u"dealTitle");
+    e.counterparty = MerchantStrict::text(o, u"counterparty");
+    if (const json::Value& g = o.value(u"grossMinor"); !g.isNull()) e.grossMinor = ContractRead::integerOf(g);
+    if (const json::Value& f = o.value(u"feeMinor"); !f.isNull()) e.feeMinor = ContractRead::integerOf(f);
+    e.sourceLabel = MerchantStrict::text(o, u"sourceLabel");
+    e.sourceTitle = MerchantStrict::text(o, u"sourceTitle");
+    e.walletType = MerchantStrict::text(o, u"walletType");
+    e.txGroupId = MerchantStrict::text(o, u"txGroupId");
     return e;
 }
 
 LedgerTotals LedgerTotals::fromJson(const json::Value& v) {
     if (!v.isObject()) return {};
     const json::Object& o = v.toObject();
-    return {minor(o.value(u"inMinor")), minor(o.value(u"outMinor")), minor(o.value(u"netMinor")), books_read::count(o, u"count")};
+    return {ContractRead::integerOf(o.value(u"inMinor")), ContractRead::integerOf(o.value(u"outMinor")), ContractRead::integerOf(o.value(u"netMinor")), MerchantStrict::whole(o, u"count").value_or(0)};
 }
 
 LedgerBalances LedgerBalances::fromJson(const json::Value& v) {
     if (!v.isObject()) return {};
     const json::Object& o = v.toObject();
-    return {minor(o.value(u"availableMinor")), minor(o.value(u"inDealsMinor")), minor(o.value(u"pendingMinor"))};
+    return {ContractRead::integerOf(o.value(u"availableMinor")), ContractRead::integerOf(o.value(u"inDealsMinor")), ContractRead::integerOf(o.value(u"pendingMinor"))};
 }
 
 LedgerDay LedgerDay::fromJson(const json::Object& o) {
     LedgerDay d;
-    d.date = textOr(o, u"date", {});
-    d.inMinor = minor(o.value(u"inMinor"));
-    d.outMinor = minor(o.value(u"outMinor"));
-    d.netMinor = minor(o.value(u"netMinor"));
-    for (const json::Value& item : listOrAbsent(o, u"entries")) {
+    d.date = MerchantStrict::text(o, u"date").value_or(QString());
+    d.inMinor = ContractRead::integerOf(o.value(u"inMinor"));
+    d.outMinor = ContractRead::integerOf(o.value(u"outMinor"));
+    d.netMinor = ContractRead::integerOf(o.value(u"netMinor"));
+    for (const json::Value& item : MerchantStrict::list(o, u"entries")) {
         if (item.isObject()) d.entries.push_back(MerchantLedgerEntry::fromJson(item.toObject()));
     }
     return d;
@@ -186,18 +113,14 @@ LedgerDay LedgerDay::fromJson(const json::Object& o) {
 
 MerchantLedgerPage MerchantLedgerPage::fromData(const json::Object& data) {
     MerchantLedgerPage p;
-    if (const json::Value& entries = data.value(u"entries"); entries.isArray()) {
-        for (const json::Value& item : entries.toArray()) {
-            if (item.isObject()) p.entries.push_back(MerchantLedgerEntry::fromJson(item.toObject()));
-        }
-    }
-    p.nextCursor = text(data, u"nextCursor");
+    p.entries = ContractRead::listOf(data.value(u"entries"), &MerchantLedgerEntry::fromJson);
+    p.nextCursor = MerchantStrict::text(data, u"nextCursor");
     p.balances = LedgerBalances::fromJson(data.value(u"balances"));
-    const json::Object& summary = booksSubObject(data, u"summary");
+    const json::Object& summary = ContractRead::objectOrEmptyOf(data.value(u"summary"));
     p.today = LedgerTotals::fromJson(summary.value(u"today"));
     p.week = LedgerTotals::fromJson(summary.value(u"week"));
     p.month = LedgerTotals::fromJson(summary.value(u"month"));
-    for (const json::Value& item : listOrAbsent(data, u"days")) {
+    for (const json::Value& item : MerchantStrict::list(data, u"days")) {
         if (item.isObject()) p.days.push_back(LedgerDay::fromJson(item.toObject()));
     }
     return p;
@@ -207,17 +130,17 @@ MerchantLedgerPage MerchantLedgerPage::fromData(const json::Object& data) {
 
 MerchantReview MerchantReview::fromJson(const json::Object& o) {
     MerchantReview r;
-    r.rating = count(o, u"rating");
-    r.date = dateCut(textOr(o, u"created_at", {}));
-    r.comment = text(o, u"comment");
-    r.buyerName = text(o, u"buyer_name");
+    r.rating = MerchantStrict::whole(o, u"rating").value_or(0);
+    r.date = ContractRead::datePartOf(MerchantStrict::text(o, u"created_at").value_or(QString()));
+    r.comment = MerchantStrict::text(o, u"comment");
+    r.buyerName = MerchantStrict::text(o, u"buyer_name");
     return r;
 }
 
 std::vector<MerchantReview> MerchantReview::listFromData(const json::Value& data) {
     std::vector<MerchantReview> out;
     if (!data.isObject()) return out;
-    for (const json::Value& item : listOrAbsent(data.toObject(), u"reviews")) {
+    for (const json::Value& item : MerchantStrict::list(data.toObject(), u"reviews")) {
         if (item.isObject()) out.push_back(fromJson(item.toObject()));
     }
     return out;
@@ -225,34 +148,34 @@ std::vector<MerchantReview> MerchantReview::listFromData(const json::Value& data
 
 DailyBrief DailyBrief::fromJson(const json::Object& o) {
     DailyBrief b;
-    b.dueTodayCount = count(o, u"dueTodayCount");
-    b.dueTodayTotal = minor(o.value(u"dueTodayTotal"));
-    b.overdueCount = count(o, u"overdueCount");
-    b.overdueTotal = minor(o.value(u"overdueTotal"));
-    b.paidTodayCount = count(o, u"paidTodayCount");
-    b.paidTodayTotal = minor(o.value(u"paidTodayTotal"));
-    b.biggestOpenMnr = minor(o.value(u"biggestOpenMnr"));
-    b.biggestOpenName = text(o, u"biggestOpenName");
+    b.dueTodayCount = MerchantStrict::whole(o, u"dueTodayCount").value_or(0);
+    b.dueTodayTotal = ContractRead::integerOf(o.value(u"dueTodayTotal"));
+    b.overdueCount = MerchantStrict::whole(o, u"overdueCount").value_or(0);
+    b.overdueTotal = ContractRead::integerOf(o.value(u"overdueTotal"));
+    b.paidTodayCount = MerchantStrict::whole(o, u"paidTodayCount").value_or(0);
+    b.paidTodayTotal = ContractRead::integerOf(o.value(u"paidTodayTotal"));
+    b.biggestOpenMnr = ContractRead::integerOf(o.value(u"biggestOpenMnr"));
+    b.biggestOpenName = MerchantStrict::text(o, u"biggestOpenName");
     return b;
 }
 
 DailySummary DailySummary::fromJson(const json::Object& o) {
     DailySummary s;
-    s.summaryDate = dateCut(textOr(o, u"summaryDate", {}));
-    s.tradesCompleted = count(o, u"tradesCompleted");
-    s.grossSalesMinor = minor(o.value(u"grossSalesMinor"));
-    s.platformFeesMinor = minor(o.value(u"platformFeesMinor"));
-    s.adSpendMinor = minor(o.value(u"adSpendMinor"));
-    s.refundsMinor = minor(o.value(u"refundsMinor"));
-    s.netProfitMinor = minor(o.value(u"netProfitMinor"));
-    s.avgRating = realOrNone(o, u"avgRating");
+    s.summaryDate = ContractRead::datePartOf(MerchantStrict::text(o, u"summaryDate").value_or(QString()));
+    s.tradesCompleted = MerchantStrict::whole(o, u"tradesCompleted").value_or(0);
+    s.grossSalesMinor = ContractRead::integerOf(o.value(u"grossSalesMinor"));
+    s.platformFeesMinor = ContractRead::integerOf(o.value(u"platformFeesMinor"));
+    s.adSpendMinor = ContractRead::integerOf(o.value(u"adSpendMinor"));
+    s.refundsMinor = ContractRead::integerOf(o.value(u"refundsMinor"));
+    s.netProfitMinor = ContractRead::integerOf(o.value(u"netProfitMinor"));
+    s.avgRating = MerchantStrict::real(o, u"avgRating");
     // The server's own change against the day before, under either of its names.
-    const json::Value& pct = booksEither(o, u"changePct", u"changeVsPrevDayPct");
+    const json::Value& pct = ContractRead::firstOf(o, {"changePct", "changeVsPrevDayPct"});
     if (pct.isNumber()) {
         s.changePct = pct.toDouble();
     } else if (!pct.isNull()) {
         bool ok = false;
-        const double d = textOfValue(pct, {}).trimmed().toDouble(&ok);
+        const double d = ContractRead::anyTextOf(pct, {}).trimmed().toDouble(&ok);
         if (ok && std::isfinite(d)) s.changePct = d;
     }
     return s;
@@ -270,48 +193,48 @@ std::vector<DailySummary> DailySummary::listFromData(const json::Value& data) {
 
 MerchantReports MerchantReports::fromJson(const json::Object& o) {
     MerchantReports r;
-    if (!o.value(u"windowDays").isNull()) r.windowDays = count(o, u"windowDays");
-    const json::Object& deals = booksSubObject(o, u"deals");
-    r.dealsTotal = count(deals, u"total");
-    r.dealsCompleted = count(deals, u"completed");
-    r.dealsDisputed = count(deals, u"disputed");
-    r.dealsCancelled = count(deals, u"cancelled");
-    r.completedValueMinor = minor(deals.value(u"completed_value_minor"));
-    const json::Object& fees = booksSubObject(o, u"fees");
-    r.feesMinor = minor(fees.value(u"fees_minor"));
-    r.vatMinor = minor(fees.value(u"vat_minor"));
-    const json::Object& inv = booksSubObject(o, u"invoices");
-    r.invoicesPaidCount = count(inv, u"paid_count");
-    r.invoicesPaidMinor = minor(inv.value(u"paid_minor"));
-    r.invoicesOpenCount = count(inv, u"open_count");
-    r.invoicesOpenMinor = minor(inv.value(u"open_minor"));
-    const json::Object& inst = booksSubObject(o, u"instalments");
-    r.instalmentsDueSoonCount = count(inst, u"due_soon_count");
-    r.instalmentsDueSoonMinor = minor(inst.value(u"due_soon_minor"));
-    r.instalmentsOverdueCount = count(inst, u"overdue_count");
-    r.instalmentsOverdueMinor = minor(inst.value(u"overdue_minor"));
-    const json::Object& reviews = booksSubObject(o, u"reviews");
-    r.reviewsNewCount = count(reviews, u"new_count");
-    r.avgRating = text(reviews, u"avg_rating");
-    for (const json::Value& item : listOrAbsent(o, u"lateClients")) {
+    if (!o.value(u"windowDays").isNull()) r.windowDays = MerchantStrict::whole(o, u"windowDays").value_or(0);
+    const json::Object& deals = ContractRead::objectOrEmptyOf(o.value(u"deals"));
+    r.dealsTotal = MerchantStrict::whole(deals, u"total").value_or(0);
+    r.dealsCompleted = MerchantStrict::whole(deals, u"completed").value_or(0);
+    r.dealsDisputed = MerchantStrict::whole(deals, u"disputed").value_or(0);
+    r.dealsCancelled = MerchantStrict::whole(deals, u"cancelled").value_or(0);
+    r.completedValueMinor = ContractRead::integerOf(deals.value(u"completed_value_minor"));
+    const json::Object& fees = ContractRead::objectOrEmptyOf(o.value(u"fees"));
+    r.feesMinor = ContractRead::integerOf(fees.value(u"fees_minor"));
+    r.vatMinor = ContractRead::integerOf(fees.value(u"vat_minor"));
+    const json::Object& inv = ContractRead::objectOrEmptyOf(o.value(u"invoices"));
+    r.invoicesPaidCount = MerchantStrict::whole(inv, u"paid_count").value_or(0);
+    r.invoicesPaidMinor = ContractRead::integerOf(inv.value(u"paid_minor"));
+    r.invoicesOpenCount = MerchantStrict::whole(inv, u"open_count").value_or(0);
+    r.invoicesOpenMinor = ContractRead::integerOf(inv.value(u"open_minor"));
+    const json::Object& inst = ContractRead::objectOrEmptyOf(o.value(u"instalments"));
+    r.instalmentsDueSoonCount = MerchantStrict::whole(inst, u"due_soon_count").value_or(0);
+    r.instalmentsDueSoonMinor = ContractRead::integerOf(inst.value(u"due_soon_minor"));
+    r.instalmentsOverdueCount = MerchantStrict::whole(inst, u"overdue_count").value_or(0);
+    r.instalmentsOverdueMinor = ContractRead::integerOf(inst.value(u"overdue_minor"));
+    const json::Object& reviews = ContractRead::objectOrEmptyOf(o.value(u"reviews"));
+    r.reviewsNewCount = MerchantStrict::whole(reviews, u"new_count").value_or(0);
+    r.avgRating = MerchantStrict::text(reviews, u"avg_rating");
+    for (const json::Value& item : MerchantStrict::list(o, u"lateClients")) {
         if (!item.isObject()) continue;
         const json::Object& c = item.toObject();
-        r.lateClients.push_back({textOr(c, u"name", {}), count(c, u"late_count"), minor(c.value(u"late_minor")), text(c, u"oldest_due")});
+        r.lateClients.push_back({MerchantStrict::text(c, u"name").value_or(QString()), MerchantStrict::whole(c, u"late_count").value_or(0), ContractRead::integerOf(c.value(u"late_minor")), MerchantStrict::text(c, u"oldest_due")});
     }
-    for (const json::Value& item : listOrAbsent(o, u"topProducts")) {
+    for (const json::Value& item : MerchantStrict::list(o, u"topProducts")) {
         if (!item.isObject()) continue;
         const json::Object& p = item.toObject();
-        r.topProducts.push_back({textOr(p, u"title", {}), count(p, u"sales"), minor(p.value(u"price_minor"))});
+        r.topProducts.push_back({MerchantStrict::text(p, u"title").value_or(QString()), MerchantStrict::whole(p, u"sales").value_or(0), ContractRead::integerOf(p.value(u"price_minor"))});
     }
-    const json::Object& promo = booksSubObject(o, u"promo");
-    const json::Object& reels = booksSubObject(promo, u"reels");
-    r.reelsCount = count(reels, u"count");
-    r.reelsViews = count(reels, u"views");
-    const json::Object& campaigns = booksSubObject(promo, u"campaigns");
-    r.campaignsActiveCount = count(campaigns, u"active_count");
-    r.campaignsSpentMinor = minor(campaigns.value(u"spent_minor"));
-    r.campaignsImpressions = count(campaigns, u"impressions");
-    r.campaignsClicks = count(campaigns, u"clicks");
+    const json::Object& promo = ContractRead::objectOrEmptyOf(o.value(u"promo"));
+    const json::Object& reels = ContractRead::objectOrEmptyOf(promo.value(u"reels"));
+    r.reelsCount = MerchantStrict::whole(reels, u"count").value_or(0);
+    r.reelsViews = MerchantStrict::whole(reels, u"views").value_or(0);
+    const json::Object& campaigns = ContractRead::objectOrEmptyOf(promo.value(u"campaigns"));
+    r.campaignsActiveCount = MerchantStrict::whole(campaigns, u"active_count").value_or(0);
+    r.campaignsSpentMinor = ContractRead::integerOf(campaigns.value(u"spent_minor"));
+    r.campaignsImpressions = MerchantStrict::whole(campaigns, u"impressions").value_or(0);
+    r.campaignsClicks = MerchantStrict::whole(campaigns, u"clicks").value_or(0);
     return r;
 }
 
@@ -319,67 +242,46 @@ MerchantReports MerchantReports::fromJson(const json::Object& o) {
 
 EscrowedDeal EscrowedDeal::fromJson(const json::Object& o) {
     EscrowedDeal d;
-    d.tradeId = textOr(o, u"tradeId", {});
-    d.status = textOr(o, u"status", {});
-    d.netToSellerMinor = textOfValue(o.value(u"netToSellerMinor"), QStringLiteral("0"));
-    d.title = text(o, u"title");
-    d.buyerName = text(o, u"buyerName");
-    d.currency = textOr(o, u"currency", QStringLiteral("EGP"));
-    d.grossMinor = booksOptionalTextOfValue(o.value(u"grossMinor"));
-    d.feesNotYetArchived = trueOnly(o.value(u"feesNotYetArchived"));
-    d.releaseDueAt = text(o, u"releaseDueAt");
-    d.deliveredAt = text(o, u"deliveredAt");
-    d.disputed = trueOnly(o.value(u"disputed"));
+    d.tradeId = MerchantStrict::text(o, u"tradeId").value_or(QString());
+    d.status = MerchantStrict::text(o, u"status").value_or(QString());
+    d.netToSellerMinor = ContractRead::anyTextOf(o.value(u"netToSellerMinor"), QStringLiteral("0"));
+    d.title = MerchantStrict::text(o, u"title");
+    d.buyerName = MerchantStrict::text(o, u"buyerName");
+    d.currency = MerchantStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
+    d.grossMinor = ContractRead::anyTextOrNullOf(o.value(u"grossMinor"));
+    d.feesNotYetArchived = ContractRead::isTrueOf(o.value(u"feesNotYetArchived"));
+    d.releaseDueAt = MerchantStrict::text(o, u"releaseDueAt");
+    d.deliveredAt = MerchantStrict::text(o, u"deliveredAt");
+    d.disputed = ContractRead::isTrueOf(o.value(u"disputed"));
     return d;
 }
 
 EscrowSummary EscrowSummary::fromJson(const json::Object& o) {
     EscrowSummary s;
-    s.heldMinor = textOfValue(o.value(u"heldMinor"), QStringLiteral("0"));
-    s.dealCount = count(o, u"dealCount");
-    s.currency = textOr(o, u"currency", QStringLiteral("EGP"));
-    if (const json::Value& deals = o.value(u"deals"); deals.isArray()) {
-        for (const json::Value& item : deals.toArray()) {
-            if (item.isObject()) s.deals.push_back(EscrowedDeal::fromJson(item.toObject()));
-        }
-    }
+    s.heldMinor = ContractRead::anyTextOf(o.value(u"heldMinor"), QStringLiteral("0"));
+    s.dealCount = MerchantStrict::whole(o, u"dealCount").value_or(0);
+    s.currency = MerchantStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
+    s.deals = ContractRead::listOf(o.value(u"deals"), &EscrowedDeal::fromJson);
     return s;
 }
 
 qint64 booksIntegerOfValue(const json::Value& v) {
-    if (v.isNumber()) return booksNumberPart(v);
-    return booksStrictInteger(textOfValue(v, {})).value_or(0);
+    if (v.isNumber()) return ContractRead::clampedWholeOf(v).value_or(0);
+    return booksStrictInteger(ContractRead::anyTextOf(v, {})).value_or(0);
 }
 
-std::vector<json::Object> booksRows(const json::Value& data) {
-    const json::Array* rows = nullptr;
-    if (data.isArray()) {
-        rows = &data.toArray();
-    } else if (data.isObject()) {
-        if (data[u"items"].isArray()) {
-            rows = &data[u"items"].toArray();
-        } else if (data[u"plans"].isArray()) {
-            rows = &data[u"plans"].toArray();
-        }
-    }
-    std::vector<json::Object> out;
-    if (!rows) return out;
-    for (const json::Value& row : *rows) {
-        if (row.isObject()) out.push_back(row.toObject());
-    }
-    return out;
-}
+std::vector<json::Object> booksRows(const json::Value& data) { return ContractRead::rowsOf(data, {"items", "plans"}); }
 
 InstalmentPlan InstalmentPlan::fromJson(const json::Object& o) {
     InstalmentPlan p;
-    p.id = textOfValue(booksEither(o, u"id", u"planId"), {});
-    p.totalMinor = textOfValue(booksEither(o, u"totalMinor", u"total_minor"), QStringLiteral("0"));
-    p.status = text(o, u"status");
-    p.buyerName = o.value(u"buyerName").isNull() ? text(o, u"buyer_name") : text(o, u"buyerName");
-    p.buyerPhone = o.value(u"buyerPhone").isNull() ? text(o, u"buyer_phone") : text(o, u"buyerPhone");
-    p.currency = textOr(o, u"currency", QStringLiteral("EGP"));
-    p.paidMinor = booksOptionalTextOfValue(booksEither(o, u"paidMinor", u"paid_minor"));
-    p.remainingMinor = booksOptionalTextOfValue(booksEither(o, u"remainingMinor", u"remaining_minor"));
+    p.id = ContractRead::anyTextOf(ContractRead::firstOf(o, {"id", "planId"}), {});
+    p.totalMinor = ContractRead::anyTextOf(ContractRead::firstOf(o, {"totalMinor", "total_minor"}), QStringLiteral("0"));
+    p.status = MerchantStrict::text(o, u"status");
+    p.buyerName = o.value(u"buyerName").isNull() ? MerchantStrict::text(o, u"buyer_name") : MerchantStrict::text(o, u"buyerName");
+    p.buyerPhone = o.value(u"buyerPhone").isNull() ? MerchantStrict::text(o, u"buyer_phone") : MerchantStrict::text(o, u"buyerPhone");
+    p.currency = MerchantStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
+    p.paidMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"paidMinor", "paid_minor"}));
+    p.remainingMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"remainingMinor", "remaining_minor"}));
 
     std::vector<json::Object> schedule;
     if (const json::Value& s = o.value(u"schedule"); s.isArray()) {
@@ -388,20 +290,20 @@ InstalmentPlan InstalmentPlan::fromJson(const json::Object& o) {
         }
     }
     // A server value always wins over what the schedule would give.
-    const json::Value& next = booksEither(o, u"nextDueDate", u"next_due_date");
+    const json::Value& next = ContractRead::firstOf(o, {"nextDueDate", "next_due_date"});
     if (!next.isNull()) {
-        p.nextDueDate = dateCut(textOfValue(next, {}));
+        p.nextDueDate = ContractRead::datePartOf(ContractRead::anyTextOf(next, {}));
     } else {
         for (const json::Object& row : schedule) {
             const json::Value& st = row.value(u"status");
             const bool open = st.isString() && (st.toString() == u"PENDING" || st.toString() == u"SENT" || st.toString() == u"OVERDUE");
             if (open && !row.value(u"dueDate").isNull()) {
-                p.nextDueDate = dateCut(textOfValue(row.value(u"dueDate"), {}));
+                p.nextDueDate = ContractRead::datePartOf(ContractRead::anyTextOf(row.value(u"dueDate"), {}));
                 break;
             }
         }
     }
-    const json::Value& overdue = booksEither(o, u"overdueCount", u"overdue_count");
+    const json::Value& overdue = ContractRead::firstOf(o, {"overdueCount", "overdue_count"});
     if (!overdue.isNull()) {
         p.overdueCount = booksIntegerOfValue(overdue);
     } else {
@@ -428,32 +330,32 @@ QString MerchantCustomer::label(const QString& fallback) const {
 
 MerchantCustomer MerchantCustomer::fromJson(const json::Object& o) {
     MerchantCustomer c;
-    c.trades = count(o, u"trades");
-    c.tradeTotalMinor = textOfValue(o.value(u"tradeTotalMinor"), QStringLiteral("0"));
-    c.clientUserId = text(o, u"clientUserId");
-    c.clientAccount = text(o, u"clientAccount");
-    c.clientName = text(o, u"clientName");
-    c.clientPhone = text(o, u"clientPhone");
-    c.invoices = count(o, u"invoices");
-    c.instalmentPlans = count(o, u"instalmentPlans");
-    c.lastAt = text(o, u"lastAt");
+    c.trades = MerchantStrict::whole(o, u"trades").value_or(0);
+    c.tradeTotalMinor = ContractRead::anyTextOf(o.value(u"tradeTotalMinor"), QStringLiteral("0"));
+    c.clientUserId = MerchantStrict::text(o, u"clientUserId");
+    c.clientAccount = MerchantStrict::text(o, u"clientAccount");
+    c.clientName = MerchantStrict::text(o, u"clientName");
+    c.clientPhone = MerchantStrict::text(o, u"clientPhone");
+    c.invoices = MerchantStrict::whole(o, u"invoices").value_or(0);
+    c.instalmentPlans = MerchantStrict::whole(o, u"instalmentPlans").value_or(0);
+    c.lastAt = MerchantStrict::text(o, u"lastAt");
     return c;
 }
 
 MerchantStats MerchantStats::fromJson(const json::Object& o) {
     MerchantStats s;
-    s.businessName = textOr(o, u"businessName", {});
-    s.businessSlug = text(o, u"businessSlug");
-    s.merchantLevel = textOr(o, u"merchantLevel", QStringLiteral("NEW"));
-    s.isVerified = trueOnly(o.value(u"isVerified"));
-    s.totalTrades = count(o, u"totalTrades");
-    s.completedTrades = count(o, u"completedTrades");
-    s.disputedTrades = count(o, u"disputedTrades");
-    s.reviewCount = count(o, u"reviewCount");
-    s.avgRating = realOrNone(o, u"avgRating");
-    s.monthNetProfitMinor = minor(o.value(u"monthNetProfitMinor"));
-    s.cancellationRatePct = realOrNone(o, u"cancellationRatePct").value_or(0.0);
-    s.memberSince = textOr(o, u"memberSince", {});
+    s.businessName = MerchantStrict::text(o, u"businessName").value_or(QString());
+    s.businessSlug = MerchantStrict::text(o, u"businessSlug");
+    s.merchantLevel = MerchantStrict::text(o, u"merchantLevel").value_or(QStringLiteral("NEW"));
+    s.isVerified = ContractRead::isTrueOf(o.value(u"isVerified"));
+    s.totalTrades = MerchantStrict::whole(o, u"totalTrades").value_or(0);
+    s.completedTrades = MerchantStrict::whole(o, u"completedTrades").value_or(0);
+    s.disputedTrades = MerchantStrict::whole(o, u"disputedTrades").value_or(0);
+    s.reviewCount = MerchantStrict::whole(o, u"reviewCount").value_or(0);
+    s.avgRating = MerchantStrict::real(o, u"avgRating");
+    s.monthNetProfitMinor = ContractRead::integerOf(o.value(u"monthNetProfitMinor"));
+    s.cancellationRatePct = MerchantStrict::real(o, u"cancellationRatePct").value_or(0.0);
+    s.memberSince = MerchantStrict::text(o, u"memberSince").value_or(QString());
     return s;
 }
 
@@ -461,24 +363,24 @@ MerchantStats MerchantStats::fromJson(const json::Object& o) {
 
 TrustLevel TrustLevel::fromJson(const json::Object& o) {
     TrustLevel t;
-    t.trustLevel = textOfValue(o.value(u"trustLevel"), QStringLiteral("NEW"));
-    const json::Object& signals = booksSubObject(o, u"signals");
+    t.trustLevel = ContractRead::anyTextOf(o.value(u"trustLevel"), QStringLiteral("NEW"));
+    const json::Object& signals = ContractRead::objectOrEmptyOf(o.value(u"signals"));
     t.completedTrades = booksNumberOrZero(signals.value(u"completedTrades"));
-    t.avgRating = booksRealOrZero(signals.value(u"avgRating"));
-    t.disputeRatePct = booksRealOrZero(signals.value(u"disputeRatePct"));
+    t.avgRating = ContractRead::realOrTextOf(signals.value(u"avgRating"));
+    t.disputeRatePct = ContractRead::realOrTextOf(signals.value(u"disputeRatePct"));
     t.kycLevel = booksNumberOrZero(o.value(u"kycLevel"));
-    t.dataVerified = trueOnly(o.value(u"dataVerified"));
+    t.dataVerified = ContractRead::isTrueOf(o.value(u"dataVerified"));
     return t;
 }
 
 CampaignResults CampaignResults::fromJson(const json::Object& o) {
     CampaignResults r;
-    r.budgetMinor = textOfValue(o.value(u"budgetMinor"), QStringLiteral("0"));
-    r.spentMinor = textOfValue(o.value(u"spentMinor"), QStringLiteral("0"));
+    r.budgetMinor = ContractRead::anyTextOf(o.value(u"budgetMinor"), QStringLiteral("0"));
+    r.spentMinor = ContractRead::anyTextOf(o.value(u"spentMinor"), QStringLiteral("0"));
     r.impressions = booksNumberOrZero(o.value(u"impressions"));
     r.clicks = booksNumberOrZero(o.value(u"clicks"));
     r.tradesGenerated = booksNumberOrZero(o.value(u"tradesGenerated"));
-    r.costPerClickMinor = booksOptionalTextOfValue(o.value(u"costPerClickMinor"));
-    r.costPerTradeMinor = booksOptionalTextOfValue(o.value(u"costPerTradeMinor"));
+    r.costPerClickMinor = ContractRead::anyTextOrNullOf(o.value(u"costPerClickMinor"));
+    r.costPerTradeMinor = ContractRead::anyTextOrNullOf(o.value(u"costPerTradeMinor"));
     return r;
 }

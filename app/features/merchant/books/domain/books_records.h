@@ -16,31 +16,8 @@
 // MerchantDataException is the store records' (app/features/merchant/domain/merchant_records.h).
 class MerchantDataException;
 
-// The reading rules every merchant books reader shares, over the store's strict readers: a
-// present value of the wrong kind where a text, a count or a list is required throws
-// MerchantReadError, which is not a MerchantDataException.
-namespace books_read {
-// Absent or null: none; a text: itself; another kind throws MerchantReadError.
-std::optional<QString> text(const json::Object& o, QStringView key);
-QString textOr(const json::Object& o, QStringView key, const QString& fallback);
-// Absent or null: 0; a number: its integer part; another kind throws.
-qint64 count(const json::Object& o, QStringView key);
-// A number: its integer part; a text: trimmed, an optionally signed decimal integer, else 0;
-// anything else 0. Never throws.
-qint64 minor(const json::Value& v);
-// Only the JSON boolean true.
-bool trueOnly(const json::Value& v);
-// The value's text form (a number as its digits); `fallback` for absent or null.
-QString textOfValue(const json::Value& v, const QString& fallback);
-// A number or absent (none); another kind throws.
-std::optional<double> realOrNone(const json::Object& o, QStringView key);
-// Absent or null: an empty list; a list: itself; another kind throws.
-const json::Array& listOrAbsent(const json::Object& o, QStringView key);
-// The text up to the first "T" (a date-time becomes its date).
-QString dateCut(const QString& text);
-// The reply's `data`; "malformed" unless it is an object.
-const json::Object& dataObject(const json::Value& body);
-}  // namespace books_read
+// The books records are read with MerchantStrict: a present value of the wrong kind where a
+// text, a count or a list is required throws MerchantReadError, not a MerchantDataException.
 
 // --- Ledger ---
 

@@ -7,53 +7,14 @@
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_read.h"
 
-namespace collect_read {
-
-QString textForm(const json::Object& o, QStringView key, const QString& fallback) { return optTextForm(o, key).value_or(fallback); }
-
-std::optional<QString> optTextForm(const json::Object& o, QStringView key) {
-    const json::Value& v = o.value(key);
-    if (v.isNull()) return std::nullopt;
-    if (v.isString()) return v.toString();
-    if (v.isNumber()) return QString::fromLatin1(v.numberText());
-    throw MerchantReadError(key.toString());
-}
-
-std::optional<QString> textAsSent(const json::Object& o, QStringView key) { return merchant_read::optText(o, key); }
-
-qint64 wholeNumber(const json::Object& o, QStringView key) { return merchant_read::integer(o, key); }
-
-std::optional<QString> day(const json::Object& o, QStringView key) {
-    const std::optional<QString> t = optTextForm(o, key);
-    if (!t) return std::nullopt;
-    return books_read::dateCut(*t);
-}
-
 namespace {
-std::vector<json::Object> collectObjectsOf(const json::Value& list) { return ContractRead::objectsOf(list); }
+// A date-time's date, from a text or number (MerchantStrict::textOrNumber).
+std::optional<QString> collectDayOf(const json::Object& o, QStringView key) {
+    const std::optional<QString> t = MerchantStrict::textOrNumber(o, key);
+    if (!t) return std::nullopt;
+    return ContractRead::datePartOf(*t);
+}
 }  // namespace
-
-std::vector<json::Object> listRows(const json::Value& data, QStringView key) {
-    if (data.isArray()) return collectObjectsOf(data);
-    if (data.isObject() && data[key].isArray()) return collectObjectsOf(data[key]);
-    return {};
-}
-
-std::vector<json::Object> strictList(const json::Object& o, QStringView key) {
-    const json::Value& v = o.value(key);
-    if (v.isNull()) return {};
-    if (!v.isArray()) throw MerchantReadError(key.toString());
-    return collectObjectsOf(v);
-}
-
-std::vector<json::Object> looseList(const json::Object& o, QStringView key) {
-    const json::Value& v = o.value(key);
-    return v.isArray() ? collectObjectsOf(v) : std::vector<json::Object>{};
-}
-
-}  // namespace collect_read
-
-using namespace collect_read;
 
 QString sendChannelWire(SendChannel c) {
     switch (c) {
@@ -88,54 +49,54 @@ std::optional<QString> MerchantInvoice::shareLink() const {
 
 MerchantInvoice MerchantInvoice::fromJson(const json::Object& o) {
     MerchantInvoice i;
-    i.id = textForm(o, u"id", QString());
-    i.description = textAsSent(o, u"description").value_or(QString());
-    i.amountMinor = textForm(o, u"amountMinor", QStringLiteral("0"));
-    i.status = textAsSent(o, u"status").value_or(QStringLiteral("DRAFT"));
-    i.currency = textAsSent(o, u"currency").value_or(QStringLiteral("EGP"));
-    i.buyerName = textAsSent(o, u"buyerName");
-    i.buyerPhone = textAsSent(o, u"buyerPhone");
-    i.sendChannel = textAsSent(o, u"sendChannel");
-    i.deepLinkToken = textAsSent(o, u"deepLinkToken");
-    i.notes = textAsSent(o, u"notes");
-    i.viewedAt = optTextForm(o, u"viewedAt");
-    i.paidAt = optTextForm(o, u"paidAt");
-    i.createdAt = optTextForm(o, u"createdAt");
+    i.id = MerchantStrict::textOrNumber(o, u"id").value_or(QString());
+    i.description = MerchantStrict::text(o, u"description").value_or(QString());
+    i.amountMinor = MerchantStrict::textOrNumber(o, u"amountMinor").value_or(QStringLiteral("0"));
+    i.status = MerchantStrict::text(o, u"status").value_or(QStringLiteral("DRAFT"));
+    i.currency = MerchantStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
+    i.buyerName = MerchantStrict::text(o, u"buyerName");
+    i.buyerPhone = MerchantStrict::text(o, u"buyerPhone");
+    i.sendChannel = MerchantStrict::text(o, u"sendChannel");
+    i.deepLinkToken = MerchantStrict::text(o, u"deepLinkToken");
+    i.notes = MerchantStrict::text(o, u"notes");
+    i.viewedAt = MerchantStrict::textOrNumber(o, u"viewedAt");
+    i.paidAt = MerchantStrict::textOrNumber(o, u"paidAt");
+    i.createdAt = MerchantStrict::textOrNumber(o, u"createdAt");
     return i;
 }
 
-MessageCredits MessageCredits::fromJson(const json::Object& o) { return MessageCredits{wholeNumber(o, u"balance"), wholeNumber(o, u"totalSpent")}; }
+MessageCredits MessageCredits::fromJson(const json::Object& o) { return MessageCredits{MerchantStrict::whole(o, u"balance").value_or(0), MerchantStrict::whole(o, u"totalSpent").value_or(0)}; }
 
 bool InstalmentRow::isActionable() const { return status == u"PENDING" || status == u"SENT" || status == u"OVERDUE"; }
 
 InstalmentRow InstalmentRow::fromJson(const json::Object& o) {
     InstalmentRow r;
-    r.id = textForm(o, u"id", QString());
-    r.seqNum = wholeNumber(o, u"seqNum");
-    r.amountMinor = textForm(o, u"amountMinor", QStringLiteral("0"));
-    r.status = textAsSent(o, u"status").value_or(QStringLiteral("PENDING"));
-    r.dueDate = day(o, u"dueDate");
-    r.paidAt = day(o, u"paidAt");
-    r.sentAt = day(o, u"sentAt");
-    r.reminderCount = wholeNumber(o, u"reminderCount");
+    r.id = MerchantStrict::textOrNumber(o, u"id").value_or(QString());
+    r.seqNum = MerchantStrict::whole(o, u"seqNum").value_or(0);
+    r.amountMinor = MerchantStrict::textOrNumber(o, u"amountMinor").value_or(QStringLiteral("0"));
+    r.status = MerchantStrict::text(o, u"status").value_or(QStringLiteral("PENDING"));
+    r.dueDate = collectDayOf(o, u"dueDate");
+    r.paidAt = collectDayOf(o, u"paidAt");
+    r.sentAt = collectDayOf(o, u"sentAt");
+    r.reminderCount = MerchantStrict::whole(o, u"reminderCount").value_or(0);
     return r;
 }
 
 InstalmentPlanDetail InstalmentPlanDetail::fromJson(const json::Object& o) {
     InstalmentPlanDetail p;
-    p.id = textForm(o, u"id", QString());
-    p.description = textAsSent(o, u"description").value_or(QString());
-    p.totalMinor = textForm(o, u"totalMinor", QStringLiteral("0"));
-    p.numInstalments = wholeNumber(o, u"numInstalments");
-    p.paidCount = wholeNumber(o, u"paidCount");
-    for (const json::Object& row : strictList(o, u"schedule")) p.schedule.push_back(InstalmentRow::fromJson(row));
-    p.currency = textAsSent(o, u"currency").value_or(QStringLiteral("EGP"));
-    p.status = textAsSent(o, u"status");
-    p.buyerName = textAsSent(o, u"buyerName");
-    p.buyerPhone = textAsSent(o, u"buyerPhone");
-    p.instalmentMinor = optTextForm(o, u"instalmentMinor");
-    p.trackingUrl = textAsSent(o, u"trackingUrl");
-    p.notes = textAsSent(o, u"notes");
+    p.id = MerchantStrict::textOrNumber(o, u"id").value_or(QString());
+    p.description = MerchantStrict::text(o, u"description").value_or(QString());
+    p.totalMinor = MerchantStrict::textOrNumber(o, u"totalMinor").value_or(QStringLiteral("0"));
+    p.numInstalments = MerchantStrict::whole(o, u"numInstalments").value_or(0);
+    p.paidCount = MerchantStrict::whole(o, u"paidCount").value_or(0);
+    for (const json::Object& row : MerchantStrict::objects(o, u"schedule")) p.schedule.push_back(InstalmentRow::fromJson(row));
+    p.currency = MerchantStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
+    p.status = MerchantStrict::text(o, u"status");
+    p.buyerName = MerchantStrict::text(o, u"buyerName");
+    p.buyerPhone = MerchantStrict::text(o, u"buyerPhone");
+    p.instalmentMinor = MerchantStrict::textOrNumber(o, u"instalmentMinor");
+    p.trackingUrl = MerchantStrict::text(o, u"trackingUrl");
+    p.notes = MerchantStrict::text(o, u"notes");
     return p;
 }
 
@@ -163,15 +124,15 @@ QString clientSortWire(ClientSort s) {
 
 MerchantClient MerchantClient::fromJson(const json::Object& o) {
     MerchantClient c;
-    c.totalOpen = textForm(o, u"totalOpen", QStringLiteral("0"));
-    c.totalPlans = wholeNumber(o, u"totalPlans");
-    c.activePlans = wholeNumber(o, u"activePlans");
-    c.overdueCount = wholeNumber(o, u"overdueCount");
-    c.health = textAsSent(o, u"health").value_or(QStringLiteral("GREEN"));
-    c.buyerName = textAsSent(o, u"buyerName");
-    c.buyerPhone = textAsSent(o, u"buyerPhone");
-    c.buyerUserId = textAsSent(o, u"buyerUserId");
-    c.nextDue = day(o, u"nextDue");
+    c.totalOpen = MerchantStrict::textOrNumber(o, u"totalOpen").value_or(QStringLiteral("0"));
+    c.totalPlans = MerchantStrict::whole(o, u"totalPlans").value_or(0);
+    c.activePlans = MerchantStrict::whole(o, u"activePlans").value_or(0);
+    c.overdueCount = MerchantStrict::whole(o, u"overdueCount").value_or(0);
+    c.health = MerchantStrict::text(o, u"health").value_or(QStringLiteral("GREEN"));
+    c.buyerName = MerchantStrict::text(o, u"buyerName");
+    c.buyerPhone = MerchantStrict::text(o, u"buyerPhone");
+    c.buyerUserId = MerchantStrict::text(o, u"buyerUserId");
+    c.nextDue = collectDayOf(o, u"nextDue");
     return c;
 }
 
@@ -179,39 +140,39 @@ bool ClientKey::operator<(const ClientKey& o) const { return std::tie(clientId, 
 
 ClientHealth ClientHealth::fromJson(const json::Object& o) {
     ClientHealth h;
-    h.healthScore = wholeNumber(o, u"healthScore");
-    h.healthStatus = textAsSent(o, u"healthStatus").value_or(QStringLiteral("GREEN"));
-    h.avgDelayDays = merchant_read::optReal(o, u"avgDelayDays").value_or(0.0);
-    h.overdueCount = wholeNumber(o, u"overdueCount");
-    h.paidOnTime = wholeNumber(o, u"paidOnTime");
-    h.totalPaid = wholeNumber(o, u"totalPaid");
-    h.badge = textAsSent(o, u"badge");
+    h.healthScore = MerchantStrict::whole(o, u"healthScore").value_or(0);
+    h.healthStatus = MerchantStrict::text(o, u"healthStatus").value_or(QStringLiteral("GREEN"));
+    h.avgDelayDays = MerchantStrict::real(o, u"avgDelayDays").value_or(0.0);
+    h.overdueCount = MerchantStrict::whole(o, u"overdueCount").value_or(0);
+    h.paidOnTime = MerchantStrict::whole(o, u"paidOnTime").value_or(0);
+    h.totalPaid = MerchantStrict::whole(o, u"totalPaid").value_or(0);
+    h.badge = MerchantStrict::text(o, u"badge");
     return h;
 }
 
 StatementEntry StatementEntry::fromJson(const json::Object& o) {
     StatementEntry e;
-    e.date = books_read::dateCut(textForm(o, u"date", QString()));
-    e.description = textAsSent(o, u"description").value_or(QString());
-    e.amountMinor = textForm(o, u"amountMinor", QStringLiteral("0"));
-    e.status = textAsSent(o, u"status").value_or(QString());
-    e.seqNum = merchant_read::optInteger(o, u"seqNum");
+    e.date = ContractRead::datePartOf(MerchantStrict::textOrNumber(o, u"date").value_or(QString()));
+    e.description = MerchantStrict::text(o, u"description").value_or(QString());
+    e.amountMinor = MerchantStrict::textOrNumber(o, u"amountMinor").value_or(QStringLiteral("0"));
+    e.status = MerchantStrict::text(o, u"status").value_or(QString());
+    e.seqNum = MerchantStrict::whole(o, u"seqNum");
     return e;
 }
 
 ClientStatement ClientStatement::fromJson(const json::Object& o) {
     ClientStatement s;
-    s.totalMinor = textForm(o, u"totalMinor", QStringLiteral("0"));
-    s.paidMinor = textForm(o, u"paidMinor", QStringLiteral("0"));
-    s.remainingMinor = textForm(o, u"remainingMinor", QStringLiteral("0"));
-    for (const json::Object& row : strictList(o, u"entries")) s.entries.push_back(StatementEntry::fromJson(row));
-    s.currency = textAsSent(o, u"currency").value_or(QStringLiteral("EGP"));
+    s.totalMinor = MerchantStrict::textOrNumber(o, u"totalMinor").value_or(QStringLiteral("0"));
+    s.paidMinor = MerchantStrict::textOrNumber(o, u"paidMinor").value_or(QStringLiteral("0"));
+    s.remainingMinor = MerchantStrict::textOrNumber(o, u"remainingMinor").value_or(QStringLiteral("0"));
+    for (const json::Object& row : MerchantStrict::objects(o, u"entries")) s.entries.push_back(StatementEntry::fromJson(row));
+    s.currency = MerchantStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
     const json::Value& client = o.value(u"client");
     if (client.isObject()) {
-        s.name = textAsSent(client.toObject(), u"name");
-        s.phone = textAsSent(client.toObject(), u"phone");
+        s.name = MerchantStrict::text(client.toObject(), u"name");
+        s.phone = MerchantStrict::text(client.toObject(), u"phone");
     }
-    s.generatedAt = textAsSent(o, u"generatedAt");
+    s.generatedAt = MerchantStrict::text(o, u"generatedAt");
     return s;
 }
 
@@ -227,35 +188,35 @@ quint32 ClientLabel::colorValue() const {
 
 ClientLabel ClientLabel::fromJson(const json::Object& o) {
     ClientLabel l;
-    l.id = textForm(o, u"id", QString());
-    l.name = textAsSent(o, u"name").value_or(QString());
-    const std::optional<QString> camel = textAsSent(o, u"colorHex");
-    l.colorHex = camel ? *camel : textAsSent(o, u"color_hex").value_or(QStringLiteral("#6B7280"));
+    l.id = MerchantStrict::textOrNumber(o, u"id").value_or(QString());
+    l.name = MerchantStrict::text(o, u"name").value_or(QString());
+    const std::optional<QString> camel = MerchantStrict::text(o, u"colorHex");
+    l.colorHex = camel ? *camel : MerchantStrict::text(o, u"color_hex").value_or(QStringLiteral("#6B7280"));
     return l;
 }
 
 ClientCardEntry ClientCardEntry::fromJson(const json::Object& o, QStringView idKey) {
     ClientCardEntry e;
-    e.id = textForm(o, idKey, QString());
-    e.amountMinor = textForm(o, u"amountMinor", QStringLiteral("0"));
-    e.status = textAsSent(o, u"status");
-    e.at = optTextForm(o, u"at");
+    e.id = MerchantStrict::textOrNumber(o, idKey).value_or(QString());
+    e.amountMinor = MerchantStrict::textOrNumber(o, u"amountMinor").value_or(QStringLiteral("0"));
+    e.status = MerchantStrict::text(o, u"status");
+    e.at = MerchantStrict::textOrNumber(o, u"at");
     return e;
 }
 
 ClientNote ClientNote::fromJson(const json::Object& o) {
     ClientNote n;
-    const std::optional<QString> noteId = optTextForm(o, u"noteId");
-    n.id = noteId ? *noteId : textForm(o, u"id", QString());
-    n.note = textAsSent(o, u"note").value_or(QString());
-    n.at = optTextForm(o, u"at");
+    const std::optional<QString> noteId = MerchantStrict::textOrNumber(o, u"noteId");
+    n.id = noteId ? *noteId : MerchantStrict::textOrNumber(o, u"id").value_or(QString());
+    n.note = MerchantStrict::text(o, u"note").value_or(QString());
+    n.at = MerchantStrict::textOrNumber(o, u"at");
     return n;
 }
 
 ClientCard ClientCard::fromJson(const json::Object& o) {
     ClientCard c;
-    for (const json::Object& row : looseList(o, u"trades")) c.trades.push_back(ClientCardEntry::fromJson(row, u"tradeId"));
-    for (const json::Object& row : looseList(o, u"invoices")) c.invoices.push_back(ClientCardEntry::fromJson(row, u"invoiceId"));
-    for (const json::Object& row : looseList(o, u"notes")) c.notes.push_back(ClientNote::fromJson(row));
+    for (const json::Object& row : ContractRead::objectsOf(o.value(u"trades"))) c.trades.push_back(ClientCardEntry::fromJson(row, u"tradeId"));
+    for (const json::Object& row : ContractRead::objectsOf(o.value(u"invoices"))) c.invoices.push_back(ClientCardEntry::fromJson(row, u"invoiceId"));
+    for (const json::Object& row : ContractRead::objectsOf(o.value(u"notes"))) c.notes.push_back(ClientNote::fromJson(row));
     return c;
 }

@@ -11,26 +11,8 @@
 
 #include "app/core/json/json_value.h"
 
-// The reading rules of the collect replies: a value of another JSON kind than its rule
-// accepts throws MerchantReadError (not a MerchantDataException).
-namespace collect_read {
-// A number as its decimal text, a text unchanged; `fallback` for absent or null.
-QString textForm(const json::Object& o, QStringView key, const QString& fallback);
-std::optional<QString> optTextForm(const json::Object& o, QStringView key);
-// Must be a text or null.
-std::optional<QString> textAsSent(const json::Object& o, QStringView key);
-// Must be a number or null; truncated toward zero; 0 when absent.
-qint64 wholeNumber(const json::Object& o, QStringView key);
-// None stays none; otherwise the text form up to its first "T".
-std::optional<QString> day(const json::Object& o, QStringView key);
-// The object rows of a list reply: `data` itself when it is a list, else `data.<key>` when
-// that is a list; nothing otherwise. Rows that are not objects are skipped.
-std::vector<json::Object> listRows(const json::Value& data, QStringView key);
-// A member that must be a list or absent: its object elements.
-std::vector<json::Object> strictList(const json::Object& o, QStringView key);
-// A member that is used only when it is a list: its object elements, else nothing.
-std::vector<json::Object> looseList(const json::Object& o, QStringView key);
-}  // namespace collect_read
+// The collect records are read with MerchantStrict: a value of another JSON kind than its
+// field accepts throws MerchantReadError (not a MerchantDataException).
 
 // How a message about an invoice or an instalment reaches the customer.
 enum class SendChannel { manual, whatsappMerchant, whatsappCorvel, smsCorvel };

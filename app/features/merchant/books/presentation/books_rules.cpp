@@ -184,7 +184,7 @@ std::optional<QString> isoBound(const std::optional<QDate>& day) {
 QString rangeLabel(const std::optional<std::pair<QDate, QDate>>& range) {
     if (!range) return tr2(QStringLiteral("كل المدّة"), QStringLiteral("All time"));
     // Dates read left to right in both languages, so the range runs first to last.
-    return bidi::ltr(books_read::dateCut(*isoBound(range->first)) + QStringLiteral(" → ") + books_read::dateCut(*isoBound(range->second)));
+    return bidi::ltr(ContractRead::datePartOf(*isoBound(range->first)) + QStringLiteral(" → ") + ContractRead::datePartOf(*isoBound(range->second)));
 }
 
 QString csvCell(const QString& value, bool alwaysQuoted, bool freeText) {

@@ -94,7 +94,7 @@ QWidget* clientStatementPanel(const ClientStatement& s) {
         if (status == e.status) status = books::invoiceStatusLabel(e.status);  // neither knows it
         text->addWidget(domain_look::text(bidi::ltr(e.date) + QStringLiteral(" · ") + status, 11, 400, 1, domain_look::textMuted()));
         row->addLayout(text, 1);
-        row->addWidget(domain_look::text(bidi::ltr(moneyFromMinor(e.amountMinor, s.currency)), 13, 800, 1,
+        row->addWidget(domain_look::text(moneyInTextFromMinor(e.amountMinor, s.currency), 13, 800, 1,
                                          e.status == u"PAID" ? QColor(0x4D, 0xD2, 0xB5) : QColor(0xF5, 0xF7, 0xFA)));
         panel->body()->addLayout(row);
     }
@@ -186,7 +186,7 @@ CollectClientSheet::CollectClientSheet(di::ProviderContainer& c, ClientKey key, 
             auto* row = new QHBoxLayout;
             row->setContentsMargins(0, 4, 0, 4);
             row->addWidget(domain_look::text(n.note, 12.5, 400, 6, domain_look::textSecondary()), 1);
-            if (n.at) row->addWidget(domain_look::text(bidi::ltr(books_read::dateCut(*n.at)), 11, 400, 1, domain_look::textMuted()), 0, Qt::AlignTop);
+            if (n.at) row->addWidget(domain_look::text(bidi::ltr(ContractRead::datePartOf(*n.at)), 11, 400, 1, domain_look::textMuted()), 0, Qt::AlignTop);
             panel->body()->addLayout(row);
         }
         if (!card.trades.empty() || !card.invoices.empty()) {

@@ -86,6 +86,28 @@ QCoro::Task<void> CollectCreateInvoiceSheet::submit() {
     refresh();
 }
 
+namespace {
+QCoro::Task<> invoiceSendReconcile(di::ProviderContainer* c, std::shared_ptr<MoneyIntents> intents, bool wasDraft) {
+    c->invalidate(merchantInvoicesProvider);
+    c->invalidate(messageCreditsProvider);
+    if (!wasDraft) co_return;  // a send again of a sent invoice leaves no trace to tell it by
+    std::shared_ptr<MerchantCollectRepository> repo = c->read(merchantCollectRepositoryProvider);
+    std::vector<MerchantInvoice> invoices;
+    try {
+        auto read = repo->fetchInvoices();
+        invoices = co_await std::move(read);
+    } catch (...) {
+        co_return;  // nothing read, nothing settled: the key stays for the same send
+    }
+    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("invoice-send")))
+        for (const MerchantInvoice& i : invoices)
+            if (i.id == intent.target && i.status != u"DRAFT" && i.sendChannel.value_or(QString()) == intent.detail) {
+                intents->resolve(intent, true);
+                break;
+            }
+}
+}  // namespace
+
 CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, MerchantInvoice invoice, ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent), container_(c), invoice_(std::move(invoice)), overlay_(overlay), send_(c.read(moneyIntentsProvider)) {
     setObjectName(QStringLiteral("sendInvoiceSheet"));
@@ -96,11 +118,10 @@ CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, Merch
     picker_ = new CollectChannelPicker(c, QStringLiteral("channel_"), [this](SendChannel ch) { send(ch); });
     col->addWidget(picker_);
     send_.setOnBusyChanged([this] { picker_->setBusy(send_.busy()); });
-    // A lost answer: the invoices and the credits are read again before another send.
-    send_.setReconcile([c = &container_]() -> QCoro::Task<void> {
-        c->invalidate(merchantInvoicesProvider);
-        c->invalidate(messageCreditsProvider);
-        co_return;
+    // A lost answer: the invoices and the credits are read again before another send; a draft
+    // now sent by that channel was sent.
+    send_.setReconcile([c = &container_, intents = send_.intents(), wasDraft = invoice_.status == u"DRAFT"] {
+        return invoiceSendReconcile(c, intents, wasDraft);
     });
 }
 

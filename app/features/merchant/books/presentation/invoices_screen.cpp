@@ -1,4 +1,5 @@
 #include "app/features/merchant/books/presentation/invoices_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -206,7 +207,7 @@ void InvoiceCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (l.lines.isEmpty()) y += kInvoiceLine;
     p->setFont(invoiceFont(option.font, 14, 800));
     p->drawText(g.rect(QRectF(l.inner.right() - l.amountWidth, l.inner.top(), l.amountWidth, kInvoiceLine)),
-                int(end | Qt::AlignVCenter) | Qt::TextSingleLine, bidi::ltr(invoiceAmountText(i)));
+                int(end | Qt::AlignVCenter) | Qt::TextSingleLine, moneyRun(invoiceAmountText(i)));
 
     const std::optional<QColor> tone = books::invoiceStatusTone(i.status);
     p->setFont(invoiceFont(option.font, 11.5, tone ? 700 : 400));

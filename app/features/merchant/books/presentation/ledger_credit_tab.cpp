@@ -164,21 +164,21 @@ QWidget* creditPlanCard(di::ProviderContainer& c, const InstalmentPlan& p) {
     head->addWidget(domain_look::text(p.buyerName ? *p.buyerName : (p.buyerPhone ? *p.buyerPhone : creditFallbackName()), 14, 700, 1,
                                       domain_look::textMain()),
                     1);
-    AppText* total = domain_look::text(bidi::ltr(books::planMoney(p.totalMinor, p.currency)), 14, 800, 1, domain_look::textMain());
+    AppText* total = domain_look::text(moneyRun(books::planMoney(p.totalMinor, p.currency)), 14, 800, 1, domain_look::textMain());
     head->addWidget(total);
     card->body()->addLayout(head);
     auto* halves = new QHBoxLayout;
-    halves->addWidget(domain_look::text(tr2(QStringLiteral("مدفوع: "), QStringLiteral("Paid: ")) + bidi::ltr(books::planMoney(p.paidMinor, p.currency)), 12,
+    halves->addWidget(domain_look::text(tr2(QStringLiteral("مدفوع: "), QStringLiteral("Paid: ")) + moneyRun(books::planMoney(p.paidMinor, p.currency)), 12,
                                         600, 1, QColor(0x4D, 0xD2, 0xB5)),
                       1);
     halves->addWidget(domain_look::text(tr2(QStringLiteral("متبقٍّ: "), QStringLiteral("Remaining: ")) +
-                                            bidi::ltr(books::planMoney(p.remainingMinor, p.currency)),
+                                            moneyRun(books::planMoney(p.remainingMinor, p.currency)),
                                         12, 600, 1, QColor(0xA8, 0xB0, 0xC0)),
                       1);
     card->body()->addLayout(halves);
     if (p.nextDueDate) {
         card->body()->addWidget(domain_look::text(tr2(QStringLiteral("القسط القادم: "), QStringLiteral("Next instalment: ")) +
-                                                      bidi::ltr(books_read::dateCut(*p.nextDueDate)),
+                                                      bidi::ltr(ContractRead::datePartOf(*p.nextDueDate)),
                                                   12, 400, 1, domain_look::textMuted()));
     }
     if (late) card->body()->addWidget(domain_look::text(books::overdueInstalments(p.overdueCount), 12, 800, 1, QColor(0xE5, 0x9B, 0x47)));
@@ -208,7 +208,7 @@ QWidget* creditCustomerCard(di::ProviderContainer& c, const MerchantCustomer& m)
                 QString::number(m.instalmentPlans) + QStringLiteral(" plans")),
         12, 400, 1, domain_look::textMuted()));
     row->addLayout(col, 1);
-    row->addWidget(domain_look::text(bidi::ltr(books::planMoney(m.tradeTotalMinor, QStringLiteral("EGP"))), 14, 800, 1, domain_look::textMain()));
+    row->addWidget(domain_look::text(moneyRun(books::planMoney(m.tradeTotalMinor, QStringLiteral("EGP"))), 14, 800, 1, domain_look::textMain()));
     card->body()->addLayout(row);
     return card;
 }

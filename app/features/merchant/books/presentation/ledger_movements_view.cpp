@@ -1,4 +1,5 @@
 #include "app/features/merchant/books/presentation/ledger_movements_view.h"
+#include "app/core/money/display_formats.h"
 
 #include <QButtonGroup>
 #include <QDate>
@@ -161,7 +162,7 @@ std::shared_ptr<const LedgerMovementsRowTexts> movementsRowTexts(const LedgerMov
     if (r.kind == LedgerMovementsModel::Kind::day) {
         const LedgerDay& day = model.dayAt(r.day);
         t->first = ShapedLine(bidi::ltr(day.date), movementsFont(base, 12, 700), dir, 110);
-        const QString net = tr2(QStringLiteral("الصافي"), QStringLiteral("Net")) + u' ' + bidi::ltr(books::money(day.netMinor));
+        const QString net = tr2(QStringLiteral("الصافي"), QStringLiteral("Net")) + u' ' + moneyRun(books::money(day.netMinor));
         const QFont f = movementsFont(base, 12, 700);
         t->netWidth = QFontMetricsF(f).horizontalAdvance(net) + 8;
         t->end = ShapedLine(net, f, dir, t->netWidth);
@@ -171,7 +172,7 @@ std::shared_ptr<const LedgerMovementsRowTexts> movementsRowTexts(const LedgerMov
         t->second = ShapedLine(bidi::onReadingSide(books::entryFacts(*e), dir), movementsFont(base, 12, 400), dir, textW);
         if (std::optional<QString> breakdown = books::entryBreakdown(*e))
             t->third = ShapedLine(*breakdown, movementsFont(base, 11, 400), dir, textW);
-        t->end = ShapedLine(bidi::ltr(books::signedAmount(*e)), movementsFont(base, 14, 800), dir, 104);
+        t->end = ShapedLine(moneyRun(books::signedAmount(*e)), movementsFont(base, 14, 800), dir, 104);
         t->endSecond = ShapedLine(bidi::ltr(books::entryTime(e->createdAt)), movementsFont(base, 12, 400), dir, 104);
     }
     return t;
@@ -498,7 +499,7 @@ void LedgerMovementsView::rebuildHeader() {
         card->body()->addWidget(picker);
         const LedgerTotals& totals = window_ == 0 ? page->today : (window_ == 1 ? page->week : page->month);
         card->body()->addWidget(domain_look::text(tr2(QStringLiteral("الصافي"), QStringLiteral("Net")), 12, 400, 1, domain_look::textMuted()));
-        AppText* net = domain_look::text(bidi::ltr(books::money(totals.netMinor)), 26, 800, 1,
+        AppText* net = domain_look::text(moneyRun(books::money(totals.netMinor)), 26, 800, 1,
                                          totals.netMinor < 0 ? books_look::orange() : domain_look::textMain());
         net->setObjectName(QStringLiteral("ledgerNet"));
         card->body()->addWidget(net);

@@ -110,7 +110,7 @@ QWidget* InstalmentPlanBody::tile(const InstalmentRow& row, const QString& curre
     head->addWidget(domain_look::text(tr2(QStringLiteral("القسط "), QStringLiteral("Instalment ")) + QString::number(row.seqNum), 14, 700, 1,
                                       domain_look::textMain()),
                     1);
-    AppText* amount = domain_look::text(bidi::ltr(moneyFromMinor(row.amountMinor, currency)), 14, 800, 1, tone.value_or(QColor(0xF5, 0xF7, 0xFA)));
+    AppText* amount = domain_look::text(moneyInTextFromMinor(row.amountMinor, currency), 14, 800, 1, tone.value_or(QColor(0xF5, 0xF7, 0xFA)));
     amount->setObjectName(QStringLiteral("instalmentAmount_") + row.id);
     head->addWidget(amount);
     card->body()->addLayout(head);
@@ -142,7 +142,7 @@ QCoro::Task<void> InstalmentPlanBody::confirmCollect(InstalmentRow row, QString 
     di::ProviderContainer* c = container_;
     const di::LiveContainer live(c);
     const QString planId = planId_;
-    const QString amount = bidi::ltr(moneyFromMinor(row.amountMinor, currency));
+    const QString amount = moneyInTextFromMinor(row.amountMinor, currency);
     ModalOverlay* dialog = collect_ui::confirm(
         window(), tr2(QStringLiteral("سجّل أنّي حصّلته"), QStringLiteral("Mark collected")),
         tr2(QStringLiteral("هل قبضتَ ") + amount + QStringLiteral(" فعلًا؟ سيُسجَّل في دفترك فقط — CorvelPay لا يحوّل شيئًا."),

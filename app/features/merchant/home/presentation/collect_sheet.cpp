@@ -55,7 +55,7 @@ CollectSheet::CollectSheet(di::ProviderContainer& c, QString productId, QString 
     col->addWidget(domain_look::text(tr2(QStringLiteral("اقبض ثمنه"), QStringLiteral("Collect payment")), 18, 800, 1, domain_look::textMain()));
     col->addSpacing(4);
     col->addWidget(domain_look::text(bidi::isolate(title_), 13, 400, 2, domain_look::textSecondary()));
-    QWidget* price = domain_look::text(bidi::ltr(moneyFromMinor(priceMinor_, QStringLiteral("EGP"))), 16, 700, 1, kCollectTeal);
+    QWidget* price = domain_look::text(moneyInTextFromMinor(priceMinor_, QStringLiteral("EGP")), 16, 700, 1, kCollectTeal);
     price->setObjectName(QStringLiteral("collectPrice"));
     col->addWidget(price);
     col->addSpacing(12);

@@ -1,4 +1,5 @@
 #include "app/features/merchant/home/presentation/home_blocks.h"
+#include "app/core/money/display_formats.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -63,7 +64,7 @@ QWidget* netCard(qint64 amountMinor, const QString& label) {
     card->setObjectName(QStringLiteral("merchantNetCard"));
     card->setBorder(homeAccentBorder(0.25));
     card->body()->addWidget(domain_look::text(label, 13, 400, 1, domain_look::textMuted()));
-    AppText* value = domain_look::text(bidi::ltr(books::money(amountMinor)), 30, 900, 1, domain_look::textMain());
+    AppText* value = domain_look::text(moneyRun(books::money(amountMinor)), 30, 900, 1, domain_look::textMain());
     value->setObjectName(QStringLiteral("merchantNetValue"));
     card->body()->addWidget(value);
     return card;
@@ -98,7 +99,7 @@ QWidget* escrowRow(const EscrowedDeal& deal, bool highlighted) {
     row->addLayout(start, 1);
     auto* end = new QVBoxLayout;
     end->setSpacing(2);
-    end->addWidget(domain_look::text(bidi::ltr(escrowMoney(deal.netToSellerMinor, deal.currency)), 14, 800, 1, domain_look::textMain()));
+    end->addWidget(domain_look::text(moneyRun(escrowMoney(deal.netToSellerMinor, deal.currency)), 14, 800, 1, domain_look::textMain()));
     if (deal.feesNotYetArchived)
         end->addWidget(domain_look::text(tr2(QStringLiteral("قبل خصم الرسوم"), QStringLiteral("before fees")), 11, 400, 1, domain_look::textMuted()));
     row->addLayout(end);
@@ -124,7 +125,7 @@ QWidget* escrowBlock(const EscrowSummary& summary) {
     col->setSpacing(8);
     auto* card = new BooksCard(tr2(QStringLiteral("مالُك المحجوز في الضمان"), QStringLiteral("Your money held in escrow")), QStringLiteral("lock"));
     card->setBorder(homeAccentBorder(0.4));
-    AppText* held = domain_look::text(bidi::ltr(escrowMoney(summary.heldMinor, summary.currency)), 28, 900, 1, domain_look::textMain());
+    AppText* held = domain_look::text(moneyRun(escrowMoney(summary.heldMinor, summary.currency)), 28, 900, 1, domain_look::textMain());
     held->setObjectName(QStringLiteral("merchantEscrowHeld"));
     card->body()->addWidget(held);
     const QString n = QString::number(summary.dealCount);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/features/merchant/domain/merchant_records.h"
+#include "app/features/merchant/home/presentation/product_pictures.h"
 
 class ModalOverlay;
 class QLabel;
@@ -30,22 +31,6 @@ class PictureSource;
 }
 
 namespace merchant_home {
-
-// A product's pictures: just-uploaded ones from their own bytes, others from the loader.
-class ProductPictures : public QObject {
-    Q_OBJECT
-public:
-    ProductPictures(di::ProviderContainer& c, QObject* parent = nullptr);
-    std::optional<QImage> picture(const QString& url);
-    void remember(const QString& url, const QByteArray& bytes);
-
-Q_SIGNALS:
-    void arrived();
-
-private:
-    showroom::PictureSource* source_;
-    QHash<QString, QImage> local_;
-};
 
 class ProductEditorSheet : public QWidget {
     Q_OBJECT

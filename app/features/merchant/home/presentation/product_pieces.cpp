@@ -13,7 +13,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
-#include "app/features/merchant/home/presentation/product_editor_sheet.h"
+#include "app/features/merchant/home/presentation/product_pictures.h"
 
 namespace merchant_home {
 

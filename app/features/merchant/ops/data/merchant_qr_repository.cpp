@@ -1,3 +1,4 @@
+#include "app/core/contracts/contract_read.h"
 #include "app/features/merchant/ops/data/merchant_qr_repository.h"
 
 #include "app/core/network/path_segment.h"
@@ -37,7 +38,7 @@ QCoro::Task<std::vector<MerchantStaticCode>> HttpMerchantQrRepository::fetchStat
     auto t = call(qrRequest("GET", kQrBase + QStringLiteral("/static")));
     const json::Value data = co_await std::move(t);
     std::vector<MerchantStaticCode> out;
-    for (const json::Object& o : ops_read::payCodeRows(data, u"codes")) out.push_back(MerchantStaticCode::fromJson(o));
+    for (const json::Object& o : ContractRead::rowsOf(data, {"codes"})) out.push_back(MerchantStaticCode::fromJson(o));
     co_return out;
 }
 
@@ -52,7 +53,7 @@ QCoro::Task<MerchantStaticCode> HttpMerchantQrRepository::createStatic(FeePayerS
 QCoro::Task<QString> HttpMerchantQrRepository::regenerateStatic(QString codeId) {
     auto t = call(qrRequest("POST", qrPath(QStringLiteral("/static/"), codeId, QStringLiteral("/regenerate"))));
     const json::Value data = co_await std::move(t);
-    co_return ops_read::textForm(record(data).value(u"payload"), QString());
+    co_return ContractRead::anyTextOf(record(data).value(u"payload"), QString());
 }
 
 QCoro::Task<void> HttpMerchantQrRepository::setStaticActive(QString codeId, bool active) {
@@ -66,7 +67,7 @@ QCoro::Task<std::vector<MerchantDynamicCode>> HttpMerchantQrRepository::fetchDyn
     auto t = call(std::move(r));
     const json::Value data = co_await std::move(t);
     std::vector<MerchantDynamicCode> out;
-    for (const json::Object& o : ops_read::payCodeRows(data, u"requests")) out.push_back(MerchantDynamicCode::fromJson(o));
+    for (const json::Object& o : ContractRead::rowsOf(data, {"requests"})) out.push_back(MerchantDynamicCode::fromJson(o));
     co_return out;
 }
 

@@ -1,3 +1,4 @@
+#include "app/core/contracts/contract_read.h"
 #include "app/features/merchant/ops/data/merchant_store_ops_repository.h"
 
 #include "app/core/network/path_segment.h"
@@ -79,7 +80,7 @@ QCoro::Task<std::vector<MerchantNotification>> ApiMerchantStoreOpsRepository::fe
     auto t = call(std::move(r));
     const json::Value data = co_await std::move(t);
     std::vector<MerchantNotification> out;
-    for (const json::Object& o : ops_read::storeOpsRows(data, u"notifications")) out.push_back(MerchantNotification::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(data, {"notifications", "items"}))) out.push_back(MerchantNotification::fromJson(o));
     co_return out;
 }
 
@@ -98,7 +99,7 @@ QCoro::Task<std::vector<MerchantStore>> ApiMerchantStoreOpsRepository::fetchStor
     auto t = call(opsRequest("GET", kOpsStores));
     const json::Value data = co_await std::move(t);
     std::vector<MerchantStore> out;
-    for (const json::Object& o : ops_read::storeOpsRows(data, u"stores")) out.push_back(MerchantStore::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::innermostOf(data, {"stores", "items"}))) out.push_back(MerchantStore::fromJson(o));
     co_return out;
 }
 

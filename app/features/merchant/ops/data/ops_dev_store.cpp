@@ -80,7 +80,7 @@ QCoro::Task<void> OpsDevStoreRepository::setOpeningHours(OpeningHours hours) {
 
 QCoro::Task<void> OpsDevStoreRepository::setAway(std::optional<QDateTime> until, std::optional<QString> note) {
     profile_.awayUntil = until;
-    profile_.awayNote = until ? merchant_read::trimmed(note) : std::nullopt;
+    profile_.awayNote = until ? merchantTrimmedOrNone(note) : std::nullopt;
     co_return;
 }
 

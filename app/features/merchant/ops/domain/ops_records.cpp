@@ -1,43 +1,11 @@
 #include "app/features/merchant/ops/domain/ops_records.h"
 #include "app/core/contracts/contract_read.h"
 
-#include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_read.h"
-
-namespace ops_read {
-
-QString textForm(const json::Value& v, const QString& fallback) { return books_read::textOfValue(v, fallback); }
-
-std::vector<json::Object> storeOpsRows(const json::Value& data, QStringView key) {
-    const json::Value* at = &data;
-    if (at->isObject() && !at->toObject().value(key).isNull()) at = &at->toObject().value(key);
-    if (at->isObject() && !at->toObject().value(u"items").isNull()) at = &at->toObject().value(u"items");
-    return merchant_read::objects(*at);
-}
-
-std::vector<json::Object> payCodeRows(const json::Value& data, QStringView key) {
-    if (data.isArray()) return merchant_read::objects(data);
-    if (data.isObject() && data.toObject().value(key).isArray()) return merchant_read::objects(data.toObject().value(key));
-    return {};
-}
-
-}  // namespace ops_read
 
 namespace {
 
-using merchant_read::optText;
-using ops_read::textForm;
-
 bool opsHasCritical(const QString& text) { return text.contains(QLatin1String("critical"), Qt::CaseInsensitive); }
-
-// The first value present and not null among `keys`; it must be a text.
-std::optional<QString> opsFirstText(const json::Object& o, std::initializer_list<const char16_t*> keys) {
-    for (const char16_t* k : keys) {
-        const QStringView key(k);
-        if (!o.value(key).isNull()) return optText(o, key);
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -45,41 +13,41 @@ bool MerchantNotification::isCritical() const { return opsHasCritical(category) 
 
 MerchantNotification MerchantNotification::fromJson(const json::Object& o) {
     MerchantNotification n;
-    n.notificationId = textForm(o.value(u"notificationId"), QString());
-    n.category = textForm(o.value(u"category"), QString());
-    n.read = merchant_read::isTrue(o, u"read");
-    n.severity = optText(o, u"severity");
-    n.title = optText(o, u"title");
-    n.body = optText(o, u"body");
-    if (!o.value(u"at").isNull()) n.at = textForm(o.value(u"at"), QString());
+    n.notificationId = ContractRead::anyTextOf(o.value(u"notificationId"), QString());
+    n.category = ContractRead::anyTextOf(o.value(u"category"), QString());
+    n.read = ContractRead::isTrueOf(o.value(u"read"));
+    n.severity = MerchantStrict::text(o, u"severity");
+    n.title = MerchantStrict::text(o, u"title");
+    n.body = MerchantStrict::text(o, u"body");
+    if (!o.value(u"at").isNull()) n.at = ContractRead::anyTextOf(o.value(u"at"), QString());
     return n;
 }
 
 MerchantStore MerchantStore::fromJson(const json::Object& o) {
     MerchantStore s;
-    s.storeId = textForm(o.value(u"storeId"), QString());
-    s.name = merchant_read::text(o, u"name");
-    s.active = merchant_read::isNotFalse(o, u"active");
+    s.storeId = ContractRead::anyTextOf(o.value(u"storeId"), QString());
+    s.name = MerchantStrict::text(o, u"name").value_or(QString());
+    s.active = ContractRead::isNotFalseOf(o.value(u"active"));
     const json::Value& products = o.value(u"products");
     s.products = ContractRead::wholeOf(products).value_or(0);
-    s.description = optText(o, u"description");
+    s.description = MerchantStrict::text(o, u"description");
     return s;
 }
 
 PublicStoreProduct PublicStoreProduct::fromJson(const json::Object& o) {
     PublicStoreProduct p;
-    p.templateId = textForm(o.value(u"templateId"), QString());
-    p.priceMinor = textForm(o.value(u"priceMinor"), QStringLiteral("0"));
-    p.title = optText(o, u"title");
+    p.templateId = ContractRead::anyTextOf(o.value(u"templateId"), QString());
+    p.priceMinor = ContractRead::anyTextOf(o.value(u"priceMinor"), QStringLiteral("0"));
+    p.title = MerchantStrict::text(o, u"title");
     return p;
 }
 
 PublicStore PublicStore::fromJson(const json::Object& o) {
     PublicStore s;
-    s.name = merchant_read::text(o, u"name");
-    s.description = optText(o, u"description");
-    s.merchantName = optText(o, u"merchantName");
-    for (const json::Object& p : merchant_read::objects(o.value(u"products"))) s.products.push_back(PublicStoreProduct::fromJson(p));
+    s.name = MerchantStrict::text(o, u"name").value_or(QString());
+    s.description = MerchantStrict::text(o, u"description");
+    s.merchantName = MerchantStrict::text(o, u"merchantName");
+    for (const json::Object& p : ContractRead::objectsOf(o.value(u"products"))) s.products.push_back(PublicStoreProduct::fromJson(p));
     return s;
 }
 
@@ -88,7 +56,7 @@ QString collectMethodWire(CollectMethod m) { return m == CollectMethod::invoice 
 CollectResult CollectResult::fromJson(CollectMethod asked, const json::Object& o) {
     CollectResult r;
     r.method = asked;
-    r.payUrl = opsFirstText(o, {u"qrUrl", u"payload", u"url", u"payUrl"});
+    r.payUrl = MerchantStrict::firstText(o, {"qrUrl", "payload", "url", "payUrl"});
     return r;
 }
 
@@ -110,15 +78,15 @@ std::optional<FeePayerSide> feePayerSideFromWire(const json::Value& wire) {
 
 MerchantStaticCode MerchantStaticCode::fromJson(const json::Object& o) {
     MerchantStaticCode c;
-    c.codeId = textForm(o.value(u"codeId"), textForm(o.value(u"id"), QString()));
-    c.payload = textForm(o.value(u"payload"), QString());
-    c.active = merchant_read::isNotFalse(o, u"active");
-    c.shopName = optText(o, u"shopName");
-    c.displayAlias = optText(o, u"displayAlias");
+    c.codeId = ContractRead::anyTextOf(o.value(u"codeId"), ContractRead::anyTextOf(o.value(u"id"), QString()));
+    c.payload = ContractRead::anyTextOf(o.value(u"payload"), QString());
+    c.active = ContractRead::isNotFalseOf(o.value(u"active"));
+    c.shopName = MerchantStrict::text(o, u"shopName");
+    c.displayAlias = MerchantStrict::text(o, u"displayAlias");
     const json::Value& fee = o.value(u"feePreference");
     if (fee.isObject()) {
         // A present payer side must be a text; any other text means no side.
-        optText(fee.toObject(), u"payerSide");
+        MerchantStrict::text(fee.toObject(), u"payerSide");
         c.feePayerSide = feePayerSideFromWire(fee.toObject().value(u"payerSide"));
     }
     return c;
@@ -126,12 +94,12 @@ MerchantStaticCode MerchantStaticCode::fromJson(const json::Object& o) {
 
 MerchantDynamicCode MerchantDynamicCode::fromJson(const json::Object& o) {
     MerchantDynamicCode c;
-    c.requestId = textForm(o.value(u"requestId"), textForm(o.value(u"id"), QString()));
-    c.amountMinor = textForm(o.value(u"amountMinor"), QStringLiteral("0"));
-    c.status = merchant_read::text(o, u"status");
-    c.payload = optText(o, u"payload");
-    c.currency = merchant_read::text(o, u"currency", QStringLiteral("EGP"));
-    c.description = optText(o, u"description");
-    c.operationRef = optText(o, u"operationRef");
+    c.requestId = ContractRead::anyTextOf(o.value(u"requestId"), ContractRead::anyTextOf(o.value(u"id"), QString()));
+    c.amountMinor = ContractRead::anyTextOf(o.value(u"amountMinor"), QStringLiteral("0"));
+    c.status = MerchantStrict::text(o, u"status").value_or(QString());
+    c.payload = MerchantStrict::text(o, u"payload");
+    c.currency = MerchantStrict::text(o, u"currency").value_or(QStringLiteral("EGP"));
+    c.description = MerchantStrict::text(o, u"description");
+    c.operationRef = MerchantStrict::text(o, u"operationRef");
     return c;
 }

@@ -86,12 +86,3 @@ struct MerchantDynamicCode {
     static MerchantDynamicCode fromJson(const json::Object& o);
 };
 
-namespace ops_read {
-// The rows of a list payload: `data`, moved into `key` when that is not null, then into
-// `items` when that is not null; the object entries of what is then a list, else nothing.
-std::vector<json::Object> storeOpsRows(const json::Value& data, QStringView key);
-// The pay codes' list reader: a list, or the list under `key`; the object entries, else nothing.
-std::vector<json::Object> payCodeRows(const json::Value& data, QStringView key);
-// The text form of a value (a number as its digits); `fallback` when absent or null.
-QString textForm(const json::Value& v, const QString& fallback);
-}  // namespace ops_read

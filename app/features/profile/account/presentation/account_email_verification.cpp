@@ -283,6 +283,8 @@ void AccountEmailVerificationSheet::onRequested(const EmailVerificationRequest& 
     busy_ = false;
     if (r.devCode && !r.devCode->isEmpty()) code_->setText(*r.devCode);
     refresh();
+    // The keyboard goes to the code the user types next (the email field it was in has gone).
+    code_->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void AccountEmailVerificationSheet::verify() {

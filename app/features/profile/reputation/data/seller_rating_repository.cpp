@@ -42,7 +42,7 @@ QCoro::Task<TradeRatingEligibility> HttpSellerRatingRepository::fetchEligibility
     }
     auto sending = send(std::move(r));
     const HttpResponse reply = co_await std::move(sending);
-    co_return TradeRatingEligibility::fromJson(rep_read::unwrap(reply.body));
+    co_return TradeRatingEligibility::fromJson(ContractRead::dataObjectOf(reply.body));
 }
 
 QCoro::Task<void> HttpSellerRatingRepository::submitRating(QString tradeId, SellerRatingDraft draft) {
@@ -77,7 +77,7 @@ QCoro::Task<SellerReceivedRatingsPage> HttpSellerRatingRepository::fetchMyReceiv
     r.query = {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("limit"), QStringLiteral("20")}};
     auto sending = send(std::move(r));
     const HttpResponse reply = co_await std::move(sending);
-    co_return SellerReceivedRatingsPage::fromJson(rep_read::unwrap(reply.body));
+    co_return SellerReceivedRatingsPage::fromJson(ContractRead::dataObjectOf(reply.body));
 }
 
 QCoro::Task<void> HttpSellerRatingRepository::submitAppeal(QString ratingId, SellerRatingAppealReason reason, QString details) {
@@ -104,7 +104,7 @@ QCoro::Task<SellerRatingSummary> HttpSellerRatingRepository::fetchPublicSellerSu
     }
     auto sending = send(std::move(r));
     const HttpResponse reply = co_await std::move(sending);
-    co_return SellerRatingSummary::fromJson(rep_read::unwrap(reply.body));
+    co_return SellerRatingSummary::fromJson(ContractRead::dataObjectOf(reply.body));
 }
 
 QCoro::Task<TradeRatingEligibility> MockSellerRatingRepository::fetchEligibility(QString tradeId) {

@@ -1,4 +1,5 @@
 #include "app/features/profile/reputation/data/showroom_directory.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_showrooms.h"
 
@@ -32,14 +33,8 @@ ShowroomHit ShowroomHit::fromJson(const json::Object& o) {
 }
 
 std::vector<ShowroomHit> ShowroomDirectoryRepository::hits(const json::Value& body, QStringView key) {
-    std::vector<ShowroomHit> out;
-    const json::Value& data = body.toObject().value(u"data");
-    if (!data.isObject()) return out;
-    const json::Value& list = data.toObject().value(key);
-    if (!list.isArray()) return out;
-    for (const json::Value& e : list.toArray())
-        if (e.isObject()) out.push_back(ShowroomHit::fromJson(e.toObject()));
-    return out;
+    const json::Object& data = ContractRead::objectOrEmptyOf(body.toObject().value(u"data"));
+    return ContractRead::listOf(data.value(key), &ShowroomHit::fromJson);
 }
 
 QString ShowroomDirectoryRepository::code(const HttpFailure& f) {

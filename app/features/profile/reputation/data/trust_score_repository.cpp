@@ -26,7 +26,7 @@ QCoro::Task<json::Object> HttpTrustScoreRepository::getObject(QString path) {
     } catch (const HttpFailure& f) {
         throw mapError(f);
     }
-    co_return rep_read::unwrap(reply.body);
+    co_return ContractRead::dataObjectOf(reply.body);
 }
 
 QCoro::Task<TrustScoreSummary> HttpTrustScoreRepository::fetchMine() {

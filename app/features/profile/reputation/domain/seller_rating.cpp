@@ -59,7 +59,7 @@ std::vector<E> ratingEnumAll() {
 
 std::optional<QDateTime> ratingDateOf(const json::Object& o, QStringView key) {
     if (o.value(key).isNull()) return std::nullopt;
-    const QDateTime t = QDateTime::fromString(rep_read::text(o, key), Qt::ISODateWithMs);
+    const QDateTime t = QDateTime::fromString(ContractRead::anyTextOf(o.value(key)), Qt::ISODateWithMs);
     if (!t.isValid()) return std::nullopt;
     return t;
 }
@@ -108,13 +108,13 @@ json::Object SellerRatingDraft::toJson() const {
 
 CurrentSellerRating CurrentSellerRating::fromJson(const json::Object& o) {
     CurrentSellerRating r;
-    r.id = rep_read::text(o, u"id");
-    r.score = rep_read::integer(o, u"score");
-    r.agreementScore = rep_read::integer(o, u"agreementScore");
-    r.timelinessScore = rep_read::integer(o, u"timelinessScore");
-    r.communicationScore = rep_read::integer(o, u"communicationScore");
-    r.problemHandlingScore = rep_read::integer(o, u"problemHandlingScore");
-    const QString answer = rep_read::text(o, u"wouldDealAgain");
+    r.id = ContractRead::anyTextOf(o.value(u"id"));
+    r.score = ReplyStrict::fittingWhole(o, u"score").value_or(0);
+    r.agreementScore = ReplyStrict::fittingWhole(o, u"agreementScore").value_or(0);
+    r.timelinessScore = ReplyStrict::fittingWhole(o, u"timelinessScore").value_or(0);
+    r.communicationScore = ReplyStrict::fittingWhole(o, u"communicationScore").value_or(0);
+    r.problemHandlingScore = ReplyStrict::fittingWhole(o, u"problemHandlingScore").value_or(0);
+    const QString answer = ContractRead::anyTextOf(o.value(u"wouldDealAgain"));
     r.wouldDealAgain = WouldDealAgain::maybe;
     for (WouldDealAgain v : allWouldDealAgain())
         if (wouldDealAgainWire(v) == answer) {
@@ -122,23 +122,20 @@ CurrentSellerRating CurrentSellerRating::fromJson(const json::Object& o) {
             break;
         }
     QStringList wires;
-    for (const json::Value& e : rep_read::list(o, u"tags")) {
-        json::Object one{{QStringLiteral("v"), e}};
-        wires.append(rep_read::text(one, u"v"));
-    }
+    for (const json::Value& e : ReplyStrict::list(o, u"tags")) wires.append(ContractRead::anyTextOf(e));
     r.tags = sellerRatingTagsFrom(wires);
-    rep_read::list(o, u"riskFlags");  // must be a list when present
-    r.riskStatus = rep_read::text(o, u"riskStatus", QStringLiteral("CLEAR"));
+    ReplyStrict::list(o, u"riskFlags");  // must be a list when present
+    r.riskStatus = ContractRead::anyTextOf(o.value(u"riskStatus"), QStringLiteral("CLEAR"));
     r.lastEditedAt = ratingDateOf(o, u"lastEditedAt");
     return r;
 }
 
 TradeRatingEligibility TradeRatingEligibility::fromJson(const json::Object& o) {
     TradeRatingEligibility e;
-    e.canRate = rep_read::isTrue(o, u"canRate");
-    e.alreadyRated = rep_read::isTrue(o, u"alreadyRated");
-    if (!o.value(u"reasonCode").isNull()) e.reasonCode = rep_read::text(o, u"reasonCode");
-    e.canEdit = rep_read::isTrue(o, u"canEdit");
+    e.canRate = ContractRead::isTrueOf(o.value(u"canRate"));
+    e.alreadyRated = ContractRead::isTrueOf(o.value(u"alreadyRated"));
+    if (!o.value(u"reasonCode").isNull()) e.reasonCode = ContractRead::anyTextOf(o.value(u"reasonCode"));
+    e.canEdit = ContractRead::isTrueOf(o.value(u"canEdit"));
     const json::Value& current = o.value(u"currentRating");
     if (current.isObject()) e.currentRating = CurrentSellerRating::fromJson(current.toObject());
     return e;
@@ -146,15 +143,15 @@ TradeRatingEligibility TradeRatingEligibility::fromJson(const json::Object& o) {
 
 SellerRatingAppeal SellerRatingAppeal::fromJson(const json::Object& o) {
     SellerRatingAppeal a;
-    a.status = rep_read::text(o, u"status", QStringLiteral("PENDING"));
-    if (!o.value(u"reviewerNote").isNull()) a.reviewerNote = rep_read::text(o, u"reviewerNote");
+    a.status = ContractRead::anyTextOf(o.value(u"status"), QStringLiteral("PENDING"));
+    if (!o.value(u"reviewerNote").isNull()) a.reviewerNote = ContractRead::anyTextOf(o.value(u"reviewerNote"));
     return a;
 }
 
 SellerReceivedRating SellerReceivedRating::fromJson(const json::Object& o) {
     SellerReceivedRating r;
     r.rating = CurrentSellerRating::fromJson(o);
-    r.isPublished = rep_read::isTrue(o, u"isPublished");
+    r.isPublished = ContractRead::isTrueOf(o.value(u"isPublished"));
     const json::Value& appeal = o.value(u"appeal");
     if (appeal.isObject()) r.appeal = SellerRatingAppeal::fromJson(appeal.toObject());
     return r;
@@ -162,11 +159,11 @@ SellerReceivedRating SellerReceivedRating::fromJson(const json::Object& o) {
 
 SellerReceivedRatingsPage SellerReceivedRatingsPage::fromJson(const json::Object& o) {
     SellerReceivedRatingsPage p;
-    for (const json::Value& e : rep_read::list(o, u"ratings"))
+    for (const json::Value& e : ReplyStrict::list(o, u"ratings"))
         if (e.isObject()) p.ratings.push_back(SellerReceivedRating::fromJson(e.toObject()));
-    p.total = rep_read::integer(o, u"total");
-    rep_read::integer(o, u"page");
-    rep_read::integer(o, u"limit");
+    p.total = ReplyStrict::fittingWhole(o, u"total").value_or(0);
+    ReplyStrict::fittingWhole(o, u"page").value_or(0);
+    ReplyStrict::fittingWhole(o, u"limit").value_or(0);
     return p;
 }
 
@@ -174,8 +171,8 @@ SellerRatingSummary SellerRatingSummary::fromJson(const json::Object& o) {
     SellerRatingSummary s;
     const json::Value& avg = o.value(u"displayAverageScore");
     if (avg.isNumber()) s.displayAverageScore = avg.toDouble();
-    s.totalRatings = rep_read::integer(o, u"totalRatings");
-    s.hasEnoughData = rep_read::isTrue(o, u"hasEnoughData");
+    s.totalRatings = ReplyStrict::fittingWhole(o, u"totalRatings").value_or(0);
+    s.hasEnoughData = ContractRead::isTrueOf(o.value(u"hasEnoughData"));
     return s;
 }
 

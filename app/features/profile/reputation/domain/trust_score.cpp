@@ -6,31 +6,31 @@
 #include "app/features/profile/reputation/domain/reputation_read.h"
 
 TrustScoreComponent TrustScoreComponent::fromJson(const json::Object& o) {
-    return {rep_read::text(o, u"code"), rep_read::integer(o, u"score"), rep_read::integer(o, u"maximum")};
+    return {ContractRead::anyTextOf(o.value(u"code")), ReplyStrict::fittingWhole(o, u"score").value_or(0), ReplyStrict::fittingWhole(o, u"maximum").value_or(0)};
 }
 
 TrustBadge TrustBadge::fromJson(const json::Object& o) {
-    return {rep_read::text(o, u"code"), rep_read::text(o, u"labelAr"), rep_read::text(o, u"labelEn")};
+    return {ContractRead::anyTextOf(o.value(u"code")), ContractRead::anyTextOf(o.value(u"labelAr")), ContractRead::anyTextOf(o.value(u"labelEn"))};
 }
 
 TrustScoreSummary TrustScoreSummary::fromJson(const json::Object& o) {
     TrustScoreSummary s;
-    s.publicAccountId = rep_read::text(o, u"publicAccountId");
-    s.score = rep_read::integer(o, u"score");
-    s.scoreBand = rep_read::text(o, u"scoreBand", QStringLiteral("LOW"));
-    s.recordStrength = rep_read::text(o, u"recordStrength", QStringLiteral("NEW"));
-    s.verificationLevel = rep_read::text(o, u"verificationLevel", QStringLiteral("UNVERIFIED"));
-    s.completedTrades = rep_read::integer(o, u"completedTrades");
-    s.fundedTrades = rep_read::integer(o, u"fundedTrades");
-    s.disputedTrades = rep_read::integer(o, u"disputedTrades");
-    s.disputeRatePct = rep_read::real(o, u"disputeRatePct");
-    s.disputeRateHasEnoughData = rep_read::isTrue(o, u"disputeRateHasEnoughData");
-    for (const json::Value& e : rep_read::list(o, u"badges"))
+    s.publicAccountId = ContractRead::anyTextOf(o.value(u"publicAccountId"));
+    s.score = ReplyStrict::fittingWhole(o, u"score").value_or(0);
+    s.scoreBand = ContractRead::anyTextOf(o.value(u"scoreBand"), QStringLiteral("LOW"));
+    s.recordStrength = ContractRead::anyTextOf(o.value(u"recordStrength"), QStringLiteral("NEW"));
+    s.verificationLevel = ContractRead::anyTextOf(o.value(u"verificationLevel"), QStringLiteral("UNVERIFIED"));
+    s.completedTrades = ReplyStrict::fittingWhole(o, u"completedTrades").value_or(0);
+    s.fundedTrades = ReplyStrict::fittingWhole(o, u"fundedTrades").value_or(0);
+    s.disputedTrades = ReplyStrict::fittingWhole(o, u"disputedTrades").value_or(0);
+    s.disputeRatePct = ReplyStrict::real(o, u"disputeRatePct");
+    s.disputeRateHasEnoughData = ContractRead::isTrueOf(o.value(u"disputeRateHasEnoughData"));
+    for (const json::Value& e : ReplyStrict::list(o, u"badges"))
         if (e.isObject()) s.badges.push_back(TrustBadge::fromJson(e.toObject()));
-    for (const json::Value& e : rep_read::list(o, u"components"))
+    for (const json::Value& e : ReplyStrict::list(o, u"components"))
         if (e.isObject()) s.components.push_back(TrustScoreComponent::fromJson(e.toObject()));
     if (!o.value(u"updatedAt").isNull()) {
-        const QDateTime t = QDateTime::fromString(rep_read::text(o, u"updatedAt"), Qt::ISODateWithMs);
+        const QDateTime t = QDateTime::fromString(ContractRead::anyTextOf(o.value(u"updatedAt")), Qt::ISODateWithMs);
         if (t.isValid()) s.updatedAt = t;
     }
     return s;
@@ -38,9 +38,9 @@ TrustScoreSummary TrustScoreSummary::fromJson(const json::Object& o) {
 
 CounterpartyTrustSummary CounterpartyTrustSummary::fromJson(const json::Object& o) {
     CounterpartyTrustSummary c;
-    c.publicAccountId = rep_read::text(o, u"publicAccountId");
-    c.displayName = rep_read::clean(o, u"displayName");
-    c.avatarUrl = rep_read::clean(o, u"avatarUrl");
+    c.publicAccountId = ContractRead::anyTextOf(o.value(u"publicAccountId"));
+    c.displayName = ContractRead::trimmedTextOf(o.value(u"displayName"));
+    c.avatarUrl = ContractRead::trimmedTextOf(o.value(u"avatarUrl"));
     const json::Value& trust = o.value(u"trust");
     if (!trust.isNull() && !trust.isObject()) throw ReplyTypeError(QStringLiteral("trust"));
     c.trust = TrustScoreSummary::fromJson(trust.isObject() ? trust.toObject() : json::Object());

@@ -68,7 +68,7 @@ QWidget* roomCard(di::ProviderContainer& c, const ShowroomHit& h, bool full, QWi
             QLabel* title = rep_ui::text(QStringLiteral("• ") + bidi::isolate(o.title), body, kRoomLight, 12);
             title->setWordWrap(false);
             line->addWidget(title, 1);
-            line->addWidget(rep_ui::text(bidi::ltr(showroomOfferingPrice(o)), body, kRoomGold, 12));
+            line->addWidget(rep_ui::text(moneyRun(showroomOfferingPrice(o)), body, kRoomGold, 12));
             col->addLayout(line);
         }
     AppCardOptions o;

@@ -10,46 +10,28 @@
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/domain/zenvar_records.h"
 
-namespace promo_read {
-
-QString textOf(const json::Value& v) { return ContractRead::strOf(v); }
-
-qint64 textForm(const json::Value& v) {
-    const QString text = textOf(v);
-    if (text.isEmpty() || text.trimmed() != text) return 0;
-    const auto n = parseDecimalInteger(text);
-    if (!n || *n > std::numeric_limits<qint64>::max() || *n < std::numeric_limits<qint64>::min()) return 0;
-    return n->convert_to<qint64>();
-}
-
-qint64 wholeNumber(const json::Value& v) {
-    if (v.isNumber()) return reel_json::truncated(v).value_or(0);
-    return textForm(v);
-}
-
-}  // namespace promo_read
 
 PromoteQuote PromoteQuote::fromJson(const json::Object& d) {
     PromoteQuote q;
-    q.viewPricePer1000Minor = promo_read::textForm(d.value(u"viewPricePer1000Minor"));
-    q.clickPriceMinor = promo_read::textForm(d.value(u"clickPriceMinor"));
-    q.minBudgetMinor = promo_read::textForm(d.value(u"minBudgetMinor"));
+    q.viewPricePer1000Minor = ContractRead::integerDigitsOf(d.value(u"viewPricePer1000Minor")).value_or(0);
+    q.clickPriceMinor = ContractRead::integerDigitsOf(d.value(u"clickPriceMinor")).value_or(0);
+    q.minBudgetMinor = ContractRead::integerDigitsOf(d.value(u"minBudgetMinor")).value_or(0);
     return q;
 }
 
 KnightCampaign KnightCampaign::fromJson(const json::Object& m) {
     KnightCampaign c;
     const json::Value& id = m.value(u"id");
-    c.id = id.isNull() ? QStringLiteral("null") : promo_read::textOf(id);
+    c.id = id.isNull() ? QStringLiteral("null") : ContractRead::strOf(id);
     const json::Value& title = m.value(u"reelTitle");
     if (title.isString()) c.reelTitle = title.toString();
     c.byClick = m.value(u"pricing").isString() && m.value(u"pricing").toString() == QLatin1String("CLICK");
-    c.budgetMinor = promo_read::wholeNumber(m.value(u"budgetMinor"));
-    c.spentMinor = promo_read::wholeNumber(m.value(u"spentMinor"));
-    c.paidViews = promo_read::wholeNumber(m.value(u"paidViews"));
-    c.paidClicks = promo_read::wholeNumber(m.value(u"paidClicks"));
+    c.budgetMinor = promotionWholeOf(m.value(u"budgetMinor"));
+    c.spentMinor = promotionWholeOf(m.value(u"spentMinor"));
+    c.paidViews = promotionWholeOf(m.value(u"paidViews"));
+    c.paidClicks = promotionWholeOf(m.value(u"paidClicks"));
     const json::Value& status = m.value(u"status");
-    c.status = status.isNull() ? QStringLiteral("null") : promo_read::textOf(status);
+    c.status = status.isNull() ? QStringLiteral("null") : ContractRead::strOf(status);
     for (const char* key : {"thumbnailUrl", "targetPlace", "targetCategory"}) reel_json::optionalText(m, key, "KnightCampaign");
     return c;
 }
@@ -63,14 +45,14 @@ namespace {
 
 PromoteException promoteRefusalOf(const json::Value& body, std::optional<MoneyOutcome> outcome) {
     const json::Value& error = body.isObject() && body["error"].isObject() ? body["error"] : json::Value();
-    const QString code = error.isObject() ? promo_read::textOf(error["code"]) : QString();
+    const QString code = error.isObject() ? ContractRead::strOf(error["code"]) : QString();
     if (code == QLatin1String("ACTION_AUTHORIZATION_CANCELLED")) return PromoteException(PromoteRefusal::cancelled, std::nullopt, MoneyOutcome::refused);
     if (code == QLatin1String("BUDGET_BELOW_MINIMUM")) {
         std::optional<qint64> min;
         const json::Value& meta = error["meta"];
         if (meta.isObject()) {
-            const QString text = promo_read::textOf(meta["minBudgetMinor"]);
-            if (!text.isEmpty() && text.trimmed() == text && parseDecimalInteger(text)) min = promo_read::textForm(meta["minBudgetMinor"]);
+            const QString text = ContractRead::strOf(meta["minBudgetMinor"]);
+            if (!text.isEmpty() && text.trimmed() == text && parseDecimalInteger(text)) min = ContractRead::integerDigitsOf(meta["minBudgetMinor"]).value_or(0);
         }
         return PromoteException(PromoteRefusal::budgetTooLow, min, outcome);
     }
@@ -128,7 +110,7 @@ QCoro::Task<QString> HttpPromotionRepository::start(PromoteStart s, QString idem
     auto task = promoteSend(client_, "POST", path, json::Value(body), moneyKeyOr(idempotencyKey), true);
     const json::Object data = co_await std::move(task);
     const json::Value& id = data.value(u"campaignId");
-    co_return id.isNull() ? QStringLiteral("null") : promo_read::textOf(id);
+    co_return id.isNull() ? QStringLiteral("null") : ContractRead::strOf(id);
 }
 
 QCoro::Task<std::vector<KnightCampaign>> HttpPromotionRepository::mine() {
@@ -146,7 +128,7 @@ QCoro::Task<qint64> HttpPromotionRepository::stop(QString campaignId) {
     }
     auto task = promoteSend(client_, "POST", path, std::nullopt, QString(), true);
     const json::Object data = co_await std::move(task);
-    co_return promo_read::textForm(data.value(u"refundedMinor"));
+    co_return ContractRead::integerDigitsOf(data.value(u"refundedMinor")).value_or(0);
 }
 
 // ---- dev --------------------------------------------------------------------------------

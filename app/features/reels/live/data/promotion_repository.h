@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/di/provider.h"
 #include "app/core/json/json_value.h"
 #include "app/core/money/money_write.h"
@@ -22,14 +23,11 @@
 class HttpClient;
 class HttpFailure;
 
-namespace promo_read {
-// A text as is, a number by its written text, a boolean as "true"/"false"; empty otherwise.
-QString textOf(const json::Value& v);
-// The value's text form read as a whole decimal number; anything else (a fraction, null) is 0.
-qint64 textForm(const json::Value& v);
-// A number truncated toward zero, else the text form; 0 otherwise.
-qint64 wholeNumber(const json::Value& v);
-}  // namespace promo_read
+// A count or amount of the promotion replies: a number cut toward zero, else a text of
+// decimal digits; 0 otherwise.
+inline qint64 promotionWholeOf(const json::Value& v) {
+    return v.isNumber() ? ContractRead::clampedWholeOf(v).value_or(0) : ContractRead::integerDigitsOf(v).value_or(0);
+}
 
 struct PromoteQuote {
     qint64 viewPricePer1000Minor = 0;

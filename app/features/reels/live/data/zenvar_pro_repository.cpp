@@ -1,5 +1,6 @@
 #include "app/features/reels/live/data/zenvar_pro_repository.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/features/reels/domain/feed_reel.h"
@@ -19,11 +20,11 @@ QCoro::Task<json::Object> proData(std::shared_ptr<HttpClient> client, QString pa
 ZenvarProStatus ZenvarProStatus::fromJson(const json::Object& d) {
     ZenvarProStatus s;
     s.isPro = d.value(u"isPro").isBool() && d.value(u"isPro").toBool();
-    const QString until = promo_read::textOf(d.value(u"activeUntil"));
+    const QString until = ContractRead::strOf(d.value(u"activeUntil"));
     const QDateTime parsed = QDateTime::fromString(until, Qt::ISODateWithMs);
     if (parsed.isValid()) s.activeUntil = parsed.toLocalTime();
     s.canRenew = !(d.value(u"canRenew").isBool() && !d.value(u"canRenew").toBool());
-    s.priceMinor = promo_read::textForm(d.value(u"priceMinor"));
+    s.priceMinor = ContractRead::integerDigitsOf(d.value(u"priceMinor")).value_or(0);
     s.periodDays = d.value(u"periodDays").isNumber() ? reel_json::truncated(d.value(u"periodDays")).value_or(30) : 30;
     return s;
 }
@@ -34,10 +35,10 @@ ZenvarProInsights ZenvarProInsights::fromJson(const json::Object& d) {
     if (days.isArray())
         for (const auto& day : days.toArray())
             if (day.isObject())
-                in.days.push_back({promo_read::wholeNumber(day["views"]), promo_read::wholeNumber(day["presses"])});
+                in.days.push_back({promotionWholeOf(day["views"]), promotionWholeOf(day["presses"])});
     if (d.value(u"bestHour").isNumber()) in.bestHour = reel_json::truncated(d.value(u"bestHour"));
-    in.uniqueViewers = promo_read::wholeNumber(d.value(u"uniqueViewers"));
-    in.newFollowers = promo_read::wholeNumber(d.value(u"newFollowers"));
+    in.uniqueViewers = promotionWholeOf(d.value(u"uniqueViewers"));
+    in.newFollowers = promotionWholeOf(d.value(u"newFollowers"));
     return in;
 }
 
@@ -75,7 +76,7 @@ QCoro::Task<> HttpZenvarProRepository::subscribe(QString idempotencyKey) {
     } catch (const HttpFailure& f) {
         const json::Value body = f.response() ? f.response()->body : json::Value();
         const std::optional<QString> code = body.isObject() && body["error"].isObject()
-                                                ? std::optional<QString>(promo_read::textOf(body["error"]["code"]))
+                                                ? std::optional<QString>(ContractRead::strOf(body["error"]["code"]))
                                                 : std::nullopt;
         if (code == QStringLiteral("ACTION_AUTHORIZATION_CANCELLED")) throw ZenvarProException();
         throw ZenvarProException(code && !code->isEmpty() ? *code : QStringLiteral("UNKNOWN"), std::make_shared<HttpFailure>(f),
@@ -83,7 +84,7 @@ QCoro::Task<> HttpZenvarProRepository::subscribe(QString idempotencyKey) {
     }
     // A refusal in a 2xx envelope bought nothing.
     if (reply.body.isObject() && reply.body["success"].isBool() && !reply.body["success"].toBool()) {
-        const QString code = reply.body["error"].isObject() ? promo_read::textOf(reply.body["error"]["code"]) : QString();
+        const QString code = reply.body["error"].isObject() ? ContractRead::strOf(reply.body["error"]["code"]) : QString();
         throw ZenvarProException(code.isEmpty() ? QStringLiteral("UNKNOWN") : code, nullptr, MoneyOutcome::refused);
     }
 }

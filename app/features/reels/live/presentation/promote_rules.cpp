@@ -16,7 +16,7 @@ QString promoteMoney(qint64 minor) {
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QString promoteAmount(qint64 minor) { return bidi::ltr(promoteMoney(minor)); }
+QString promoteAmount(qint64 minor) { return moneyRun(promoteMoney(minor)); }
 
 std::optional<qint64> budgetMinor(const QString& typed) {
     QString text = typed.trimmed();

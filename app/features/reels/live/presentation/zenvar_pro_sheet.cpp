@@ -208,8 +208,7 @@ void ZenvarProSheet::showStatus(const di::AsyncValue<ZenvarProStatus>& value) {
     body_->addWidget(proBenefit(u"push_pin", tr2(QStringLiteral("تثبيت حتى 3 مقاطع أعلى صفحتك بدل مقطع واحد"),
                                                  QStringLiteral("Pin up to 3 clips at the top of your page instead of one"))));
     body_->addWidget(proBenefit(u"insights", tr2(QStringLiteral("أرقام أعمق: كلّ يوم في آخر ٣٠ يومًا، وأفضل ساعة للنشر، وعدد من شاهدك"),
-                                                 QStringLiteral("Deeper numbers: each day of the last 30, your best hour to post, and how many "
-                                                                "people watched you"))));
+                                                 QStringLiteral("Deeper numbers: each day of the last 30, your best hour to post, and how many people watched you"))));
     body_->addWidget(live_ui::mutedLabel(tr2(QStringLiteral("لا يتجدّد وحده أبدًا. حين يقترب الشهر من نهايته تستطيع شراء شهر آخر إن أردت."),
                                              QStringLiteral("It never renews by itself. Near the end of the month you can buy another one if you want.")),
                                          11));

@@ -1,5 +1,6 @@
 #include "app/features/reels/members/data/reel_series_repository.h"
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
@@ -20,22 +21,14 @@ QCoro::Task<json::Object> HttpReelSeriesRepository::data(QString path) {
 
 namespace {
 std::vector<FeedReel> seriesReelsOf(const json::Object& d) {
-    std::vector<FeedReel> out;
-    if (const json::Value* list = d.find("reels"); list && list->isArray())
-        for (const auto& item : list->toArray())
-            if (item.isObject()) out.push_back(FeedReel::fromJson(item.toObject()));
-    return out;
+    return ContractRead::listOf(d.value(u"reels"), &FeedReel::fromJson);
 }
 }  // namespace
 
 QCoro::Task<std::vector<KnightSeries>> HttpReelSeriesRepository::knightSeries(QString userId) {
     const QString path = QStringLiteral("/api/v1/knights/") + pathSegment(userId) + QStringLiteral("/series");
     const json::Object d = co_await data(path);
-    std::vector<KnightSeries> out;
-    if (const json::Value* list = d.find("series"); list && list->isArray())
-        for (const auto& item : list->toArray())
-            if (item.isObject()) out.push_back(KnightSeries::fromJson(item.toObject()));
-    co_return out;
+    co_return ContractRead::listOf(d.value(u"series"), &KnightSeries::fromJson);
 }
 
 QCoro::Task<SeriesEpisodes> HttpReelSeriesRepository::fetchSeries(QString seriesId) {

@@ -40,6 +40,7 @@ struct ReelViewerServices {
     ReelOverlayServices overlay;  // the meta block likewise
     // A fast sideways fling toward the left opens the author's page (optional).
     std::function<void(const QString& userId)> openAuthorPage;
+    // Filled in reel_viewer_services.cpp, which knows the member pages and creator sheets.
     static ReelViewerServices from(di::ProviderContainer& container);
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/money/display_formats.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/deal_page_content_support.h"
 
 namespace deal_page {

@@ -1,6 +1,7 @@
 // The amendment banner and summary, and what an amendment sends.
 
 #include "app/core/money/display_formats.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/deal_page_content_support.h"
 
 namespace deal_page {

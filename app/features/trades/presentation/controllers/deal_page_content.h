@@ -16,12 +16,12 @@
 #include "app/features/trades/domain/deal_v2_records.h"
 #include "app/features/trades/domain/payout_account.h"
 #include "app/features/trades/domain/trade.h"
+#include "app/features/trades/presentation/controllers/deal_page_controls.h"
 
 // What the deal page shows for one deal, apart from widgets: which cards, which controls
 // with which texts and keys, the deadlines and the labels. Texts follow the runtime language.
 namespace deal_page {
 
-enum class Tone { accent, lightAccent, success, warning, danger, information, muted, secondary, neutral };
 QColor toneColor(Tone tone);
 
 // `my_role` trimmed and lower-cased; only "buyer" and "seller" mean a side.
@@ -89,36 +89,6 @@ QString sealLocation(const Trade& trade);
 
 // ---- action section
 
-enum class Handler {
-    amend,
-    reject,
-    approveAmendment,
-    rejectAmendment,
-    shareInvite,
-    invite,
-    cancelUnpaid,
-    buyerCancel,
-    buyerReturn,
-    returnReceived,
-    returnRefuse,
-    confirm,
-    openDispute,
-    openDisputeFile,
-    openDealChat,
-    none,
-};
-
-struct Control {
-    QString key;
-    QString label;
-    QString icon;              // a name of the icon set, shown before the label
-    enum class Style { filled, outlined, text } style = Style::outlined;
-    Tone tone = Tone::neutral;
-    Handler handler = Handler::none;
-    bool enabled = true;
-    bool spinner = false;      // a progress ring in place of the icon
-    QString note;              // a small muted line under the control
-};
 
 struct ActionInputs {
     bool busy = false;

@@ -7,7 +7,8 @@
 #include <initializer_list>
 
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/features/trades/presentation/controllers/deal_page_content.h"
+#include "app/features/trades/domain/trade.h"
+#include "app/features/trades/presentation/controllers/deal_page_controls.h"
 
 namespace deal_page {
 

@@ -2,6 +2,7 @@
 
 #include "app/core/l10n/counted_words.h"
 #include "app/core/money/display_formats.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/deal_page_content_support.h"
 
 namespace deal_page {

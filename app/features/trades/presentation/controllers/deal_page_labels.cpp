@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/money/display_formats.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/deal_page_content_support.h"
 
 namespace deal_page {

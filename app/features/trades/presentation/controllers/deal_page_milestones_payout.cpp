@@ -1,6 +1,7 @@
 // The milestones of a staged deal and the seller's payout.
 
 #include "app/core/money/display_formats.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/deal_page_content_support.h"
 
 namespace deal_page {

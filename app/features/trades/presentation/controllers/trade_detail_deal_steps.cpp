@@ -3,6 +3,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
 
 namespace tdf = trade_detail_flow;
 using namespace trade_detail_texts;

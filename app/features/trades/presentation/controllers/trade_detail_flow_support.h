@@ -1,7 +1,8 @@
 #pragma once
 
-// What the deal page's flows share: the texts every flow speaks, the guard that clears a
-// page flag and the two ways a write on the deal is built. Included only by the flow files.
+// What the deal page's flows share: the texts every flow speaks and the guard that clears a
+// page flag. It needs no more of the page than its name, so the page's own file includes it
+// too; the two ways a write on the deal is built are in trade_detail_state_actions.h.
 
 #include <QPointer>
 
@@ -12,8 +13,9 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
-#include "app/features/trades/presentation/controllers/trade_detail_state.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
+
+class TradeDetailScreenState;
 
 namespace trade_detail_flow {
 
@@ -29,23 +31,24 @@ inline std::optional<QString> refusalText(std::exception_ptr e) {
 }
 
 // Clears a page flag on every way out of a flow, while the page lives.
-class FlagGuard {
+template <class Page>
+class PageFlagGuard {
 public:
-    FlagGuard(QPointer<TradeDetailScreenState> page, void (TradeDetailScreenState::*clear)(bool))
-        : page_(std::move(page)), clear_(clear) {}
-    ~FlagGuard() {
+    PageFlagGuard(QPointer<Page> page, void (Page::*clear)(bool)) : page_(std::move(page)), clear_(clear) {}
+    ~PageFlagGuard() {
         if (page_) (page_.data()->*clear_)(false);
     }
 
 private:
-    QPointer<TradeDetailScreenState> page_;
-    void (TradeDetailScreenState::*clear_)(bool);
+    QPointer<Page> page_;
+    void (Page::*clear_)(bool);
 };
+using FlagGuard = PageFlagGuard<TradeDetailScreenState>;
 
 // Reads what a flow needs before it asks anything; a failure is said (the deal's code, else
 // the server's refusal, else the fallback) and gives nothing. The caller still checks its page.
-template <class T>
-QCoro::Task<std::optional<T>> readOrSay(std::function<QCoro::Task<T>()> read, QPointer<QObject> page, TradeDetailUi* ui,
+template <class T, class Ui>
+QCoro::Task<std::optional<T>> readOrSay(std::function<QCoro::Task<T>()> read, QPointer<QObject> page, Ui* ui,
                                         QString fallback) {
     std::optional<T> value;
     std::optional<QString> tradeCode;
@@ -65,25 +68,3 @@ QCoro::Task<std::optional<T>> readOrSay(std::function<QCoro::Task<T>()> read, QP
 }
 
 }  // namespace trade_detail_flow
-
-// Deal steps. With the deal list alive they go through it, so the list marks them busy.
-
-template <class... Args>
-TradeDetailScreenState::TradeAction TradeDetailScreenState::throughList(
-    QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),
-    QCoro::Task<Trade> (TradeRepository::*onRepository)(QString, Args...), Args... args) {
-    std::shared_ptr<TradeCenterController> c = deps_.center;
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    return [c, r, id, onList, onRepository, args...] {
-        return c ? (c.get()->*onList)(id, args...) : (r.get()->*onRepository)(id, args...);
-    };
-}
-
-template <class... Args>
-TradeDetailScreenState::TradeAction TradeDetailScreenState::direct(
-    QCoro::Task<Trade> (TradeRepository::*write)(QString, Args...), Args... args) {
-    std::shared_ptr<TradeRepository> r = deps_.trades;
-    const QString id = tradeId_;
-    return [r, id, write, args...] { return (r.get()->*write)(id, args...); };
-}

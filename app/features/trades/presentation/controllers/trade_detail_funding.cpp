@@ -4,6 +4,7 @@
 #include "app/core/money/display_formats.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
 
 namespace tdf = trade_detail_flow;
 using namespace trade_detail_texts;
@@ -77,7 +78,7 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
     if (!trade_) co_return;
     const Trade t = *trade_;
     const std::optional<MinorUnits> amount = deal_page::minorOrNull(t.amountMinor);
-    const QString amountText = bidi::ltr(deal_page::amountLabel(t));
+    const QString amountText = moneyRun(deal_page::amountLabel(t));
     const bool shortfall = balance && balance->spendableMinor && amount && *balance->spendableMinor < *amount;
     TradeDetailDialog d;
     d.title = tr2(QStringLiteral("تأكيد الدفع"), QStringLiteral("Confirm payment"));
@@ -182,7 +183,7 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
         ui_->showSnack(tdInvalidAmountText());
         co_return;
     }
-    const QString amountText = bidi::ltr(deal_page::amountLabel(t));
+    const QString amountText = moneyRun(deal_page::amountLabel(t));
     TradeDetailDialog d;
     d.title = tr2(QStringLiteral("الدفع ببطاقة بنكية"), QStringLiteral("Pay by bank card"));
     d.message = tr2(QStringLiteral("ستدفع ") + amountText +

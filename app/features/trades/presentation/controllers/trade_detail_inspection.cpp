@@ -5,6 +5,7 @@
 #include "app/platform/file_picker.h"
 #include "app/platform/image_encoder.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
 
 namespace tdf = trade_detail_flow;
 using namespace trade_detail_texts;

@@ -1,5 +1,6 @@
 // Which one step the deal page offers as its main button, for the deal and the user's side.
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
 
 namespace tdf = trade_detail_flow;
 using namespace trade_detail_texts;

@@ -1,5 +1,6 @@
 // Returning a shipment and cancelling a deal, with their previews.
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
 
 namespace tdf = trade_detail_flow;
 using namespace trade_detail_texts;

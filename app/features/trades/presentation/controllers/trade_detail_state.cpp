@@ -22,6 +22,25 @@ QString lastTenDigits(const QString& phone) {
     return digits.size() >= 10 ? digits.right(10) : digits;
 }
 
+// Whether the deal as read shows the write an intent names: true made, nothing when it cannot tell.
+std::optional<bool> dealShows(const MoneyIntent& intent, const Trade& t) {
+    const QString& a = intent.action;
+    const TradeStatus s = t.status;
+    if (s == TradeStatus::unknown) return std::nullopt;
+    if (a == u"trade_fund" || a == u"trade_card_fund") {
+        // Held in escrow: the deal left the stages before funding, and not by ending.
+        if (s == TradeStatus::pendingAcceptance || s == TradeStatus::awaitingFunding || s == TradeStatus::cancelled ||
+            s == TradeStatus::expired)
+            return std::nullopt;
+        return true;
+    }
+    if (a == u"trade_confirm" && (s == TradeStatus::buyerConfirmed || s == TradeStatus::completed)) return true;
+    // The amendment the key approved is no longer waiting: the next one is another approval.
+    if (a == u"trade_amend_approve" && !t.amendmentPending) return true;
+    if ((a == u"trade_return_refund" || a == u"trade_inspection_return_refund") && s == TradeStatus::refunded) return true;
+    return std::nullopt;
+}
+
 }  // namespace
 
 TradeDetailScreenState::TradeDetailScreenState(QString tradeId, std::optional<Trade> initial, TradeDetailDeps deps,
@@ -101,6 +120,7 @@ QCoro::Task<void> TradeDetailScreenState::load() {
         Trade fetched = co_await std::move(task);
         if (!self || seq != sequence_) co_return;
         store(withEffectiveRole(std::move(fetched), userPhone()));
+        settleLostAnswers();
         const Trade& t = *trade_;
         const bool visa = std::find(t.sellerReceiveMethods.begin(), t.sellerReceiveMethods.end(),
                                     TradePaymentMethod::visa) != t.sellerReceiveMethods.end();
@@ -217,6 +237,16 @@ QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialo
     if (!self || !yes) co_return;
     auto run = runAction(std::move(action), std::move(successText), false, money);
     co_await std::move(run);
+}
+
+void TradeDetailScreenState::settleLostAnswers() {
+    if (!deps_.intents || !trade_) return;
+    // Read as the server has it, before a side played in "dev" is put on it.
+    const Trade& read = loaded_ && devRole_ ? *loaded_ : *trade_;
+    for (const char* action : {"trade_fund", "trade_card_fund", "trade_confirm", "trade_amend_approve", "trade_return_refund",
+                               "trade_inspection_return_refund"})
+        for (const auto& [intent, keptAt] : deps_.intents->lostAnswers(QString::fromLatin1(action)))
+            if (intent.target == tradeId_ && dealShows(intent, read).value_or(false)) deps_.intents->resolve(intent, true);
 }
 
 QString TradeDetailScreenState::confirmKeyFor(const MoneyIntent& intent) {

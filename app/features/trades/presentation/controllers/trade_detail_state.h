@@ -268,6 +268,8 @@ private:
     MoneyWrite refundWrite_;
     MoneyWrite disputeWrite_{&TradeDetailScreenState::disputeKeyFor};
     static QString confirmKeyFor(const MoneyIntent& intent);
+    // The deal as read settles the kept keys of this deal's writes whose answer was lost.
+    void settleLostAnswers();
     static QString disputeKeyFor(const MoneyIntent& intent);
     std::optional<QString> devRole_;      // dev only: the side the page is shown as
     std::optional<Trade> loaded_;         // dev only: the deal as read, before the side was switched

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/core/router/web_hosts.h"

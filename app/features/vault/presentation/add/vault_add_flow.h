@@ -18,6 +18,7 @@
 
 #include "app/features/vault/data/vault_repository.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
+#include "app/features/vault/presentation/add/vault_folder_combo.h"
 
 struct IncomingSharePayload;
 namespace platform {
@@ -86,14 +87,6 @@ QCoro::Task<std::optional<bool>> showVaultSaveSheet(QWidget* context, VaultDraft
                                                     std::optional<QString> folderId = std::nullopt);
 // Saves content shared into the application; true when the caller may discard it.
 QCoro::Task<bool> vaultSaveShared(QWidget* context, IncomingSharePayload payload);
-
-// The folder choice: "No folder" then every folder, indented by depth.
-class QComboBox;
-QComboBox* vaultFolderCombo(const std::vector<VaultFolder>& folders, const std::optional<QString>& selected);
-std::optional<QString> vaultComboFolder(const QComboBox* combo);
-// Fills the choice once the home answers (failures leave it as it is).
-QCoro::Task<void> vaultFillFolderCombo(QPointer<QComboBox> combo, std::shared_ptr<VaultRepository> repo,
-                                       std::optional<QString> selected);
 
 // The built save sheet, for the screenshot tool.
 QWidget* buildVaultSaveSheet(QWidget* overlay, di::ProviderContainer& container, VaultDraft draft,

@@ -17,7 +17,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/vault/data/vault_providers.h"
-#include "app/features/vault/presentation/add/vault_add_flow.h"
+#include "app/features/vault/presentation/add/vault_folder_combo.h"
 #include "app/core/widgets/app_symbols.h"
 
 VaultBatchSave::VaultBatchSave(std::vector<VaultDraft> drafts, std::optional<QString> folder) : folderId(std::move(folder)) {

@@ -2,13 +2,18 @@
 
 // The note editor's reading of a link's page: its own connections (no cookies, no session),
 // each redirect followed by hand and checked. In the network library (core/network/network_backend.h).
+// The rules come with it: the editor passes them through.
 
 #include <QByteArray>
 #include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
-#include "app/features/vault/presentation/add/vault_note_screen.h"
+struct VaultLinkRules {
+    // Loopback and private-range hosts are refused unless a test lifts it.
+    bool allowPrivateHosts = false;
+    int maxRedirects = 5;
+};
 
 class VaultLinkWeb {
 public:

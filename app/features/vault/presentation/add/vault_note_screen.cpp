@@ -24,7 +24,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/reading_side_text.h"
 #include "app/features/vault/data/vault_providers.h"
-#include "app/features/vault/presentation/add/vault_add_flow.h"
+#include "app/features/vault/presentation/add/vault_folder_combo.h"
 #include "app/features/vault/presentation/add/vault_drafts.h"
 #include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_providers.h"

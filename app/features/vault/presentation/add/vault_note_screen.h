@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/features/vault/domain/vault_records.h"
+#include "app/features/vault/presentation/add/vault_link_web.h"
 
 namespace di {
 class ProviderContainer;
@@ -40,11 +41,6 @@ struct VaultLinkPage {
     std::optional<QByteArray> picture;
 };
 
-struct VaultLinkRules {
-    // Loopback and private-range hosts are refused unless a test lifts it.
-    bool allowPrivateHosts = false;
-    int maxRedirects = 5;
-};
 // The editor; `known` is the page of the text's link when it was read before (the screenshot tool).
 QWidget* buildVaultNoteScreen(class VaultFullPage* page, di::ProviderContainer& container, VaultNoteArgs args,
                               std::optional<VaultLinkPage> known = std::nullopt);

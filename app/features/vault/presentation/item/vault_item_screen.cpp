@@ -229,8 +229,11 @@ void VaultItemScreen::rebuild() {
         expiryLine_->deleteLater();
     }
     if (item_ && item_->expiresOn) {
-        auto* line = vaultItemButton(QStringLiteral("vaultExpiryLine"),
-                                     tr2(QStringLiteral(u"تنتهي "), QStringLiteral("Ends ")) + vaultLongDay(*item_->expiresOn));
+        const QColor ink = vaultExpiryColor(item_->daysLeft().value_or(0), true);
+        auto* line = vaultItemButton(QStringLiteral("vaultExpiryLine"), vaultExpiryText(*item_, false));
+        line->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;padding:8px;}")
+                                .arg(ink.name(QColor::HexArgb)));
+        line->setIcon(symbols::icon(u"event", ink));
         connect(line, &QPushButton::clicked, this, [this] { expiry(false); });
         expiryLine_ = line;
         bodyLayout_->addWidget(line);

@@ -18,6 +18,7 @@
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/l10n/plural_rules.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -112,6 +113,37 @@ QString vaultLongDay(QDate date, std::optional<bool> arabic) {
     const int m = date.month() - 1;
     const QString month = ar ? QString::fromUtf16(arMonths[m]) : QString::fromLatin1(enMonths[m]);
     return vaultDigits(date.day(), ar) + QLatin1Char(' ') + month + QLatin1Char(' ') + vaultDigits(date.year(), ar);
+}
+
+QString vaultExpiryText(const VaultItem& item, bool compact, QDate today, std::optional<bool> arabic) {
+    const std::optional<int> left = item.daysLeft(today);
+    if (!left || !item.expiresOn) return {};
+    const bool ar = arabic.value_or(vaultArabic());
+    const int d = *left;
+    if (d == 0) return ar ? QStringLiteral(u"تنتهي اليوم") : QStringLiteral("Ends today");
+    if (d < 0) return (ar ? QStringLiteral(u"انتهت ") : QStringLiteral("Ended ")) + vaultLongDay(*item.expiresOn, ar);
+    QString count;
+    if (!ar) {
+        count = d == 1 ? QStringLiteral("1 day left") : QString::number(d) + QStringLiteral(" days left");
+    } else {
+        switch (pluralCategory(d, false)) {
+            case PluralCategory::one: count = QStringLiteral(u"باقي يوم واحد"); break;
+            case PluralCategory::two: count = QStringLiteral(u"باقي يومان"); break;
+            case PluralCategory::few: count = QStringLiteral(u"باقي ") + vaultDigits(d, true) + QStringLiteral(u" أيّام"); break;
+            default: count = QStringLiteral(u"باقي ") + vaultDigits(d, true) + QStringLiteral(u" يومًا"); break;
+        }
+    }
+    if (compact) return count;
+    return (ar ? QStringLiteral(u"تنتهي ") : QStringLiteral("Ends ")) + vaultLongDay(*item.expiresOn, ar) + QStringLiteral(" · ") + count;
+}
+
+QColor vaultExpiryColor(int daysLeft, bool onDark) {
+    if (daysLeft < 1) return QColor::fromRgba(0xFFE5484D);
+    if (daysLeft <= 30) return QColor::fromRgba(0xFFE0A526);
+    if (!onDark) return ChatAppColors::textSecondary();
+    QColor c(Qt::white);
+    c.setAlphaF(0.7f);
+    return c;
 }
 
 QString vaultMarkWords(bool english, const QString& who, QDate today) {

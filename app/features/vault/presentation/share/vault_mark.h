@@ -4,6 +4,7 @@
 // that go out, and the end-date picker.
 
 #include <QByteArray>
+#include <QColor>
 #include <QDate>
 #include <QPointF>
 #include <QSize>
@@ -44,6 +45,12 @@ double vaultMarkFontSize(QSize output);
 std::optional<QByteArray> vaultWatermark(const QByteArray& bytes, const QString& text, int maxSide = 2400);
 QString vaultMarkWords(bool english, const QString& who, QDate today = QDate::currentDate());
 QString vaultLongDay(QDate date, std::optional<bool> arabic = std::nullopt);
+// The end-date line of a paper: "Ends today", "Ended 5 March 2026", or the days left ("1 day left",
+// "باقي ٣ أيّام"), after "Ends <day> · " unless compact. Empty when the paper has no end date.
+QString vaultExpiryText(const VaultItem& item, bool compact, QDate today = QDate::currentDate(),
+                        std::optional<bool> arabic = std::nullopt);
+// Red once ended, amber for the last 30 days, quieter further off.
+QColor vaultExpiryColor(int daysLeft, bool onDark);
 // The bytes and type that go out: a picture stamped when a mark is given.
 std::pair<QByteArray, QString> vaultOutgoing(const QByteArray& bytes, const VaultItem& item,
                                              const std::optional<QString>& markText);

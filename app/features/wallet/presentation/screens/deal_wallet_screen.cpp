@@ -1,4 +1,5 @@
 #include "app/core/l10n/bidi_text.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/money/money_intents.h"
 #include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
 
@@ -187,8 +188,8 @@ void DealWalletSendSheet::refresh() {
     error_->setText(state_->error().value_or(QString()));
     error_->setVisible(state_->error().has_value());
     to_->setText((q.maskedRef.value_or(QString()) + QStringLiteral("  ") + q.accountName.value_or(QString())).trimmed());
-    fee_->setText(walletLtr(dealEgp() + QLatin1Char(' ') + dealMoney(q.feeMinor)));
-    net_->setText(walletLtr(dealEgp() + QLatin1Char(' ') + dealMoney(q.netMinor)));
+    fee_->setText(bidi::ltrPieces({dealEgp(), dealMoney(q.feeMinor)}));
+    net_->setText(bidi::ltrPieces({dealEgp(), dealMoney(q.netMinor)}));
     confirm_->setLoading(state_->busy());
     confirm_->setEnabled(state_->canConfirm());
 }
@@ -220,7 +221,7 @@ QWidget* DealWalletScreen::buildSendSection() {
                                           QStringLiteral("Your money is safe here. Verify your identity so it can leave to your account.")),
                                       true);
     case DealWalletSendSection::inFlight: {
-        const QString amount = bidi::ltr(dealMoney(*q->inFlightMinor));
+        const QString amount = moneyRun(dealMoney(*q->inFlightMinor));
         QWidget* card = wallet_ui::card(wallet_ui::text(
             tr2(QStringLiteral("تحويل في الطريق إلى حسابك: ") + amount + QStringLiteral(". يصلك إشعار حين يصل."),
                                         QStringLiteral("A transfer is on its way to your account: ") + amount +
@@ -263,7 +264,7 @@ void DealWalletScreen::rebuild() {
         AppText* cap = wallet_ui::text(tr2(QStringLiteral("في محفظة الصفقات الآن"), QStringLiteral("In your deals wallet now")), 13);
         cap->setFallbackColor(AppText::ColorRole::textSecondary);
         bl->addWidget(cap);
-        auto* amount = new QLabel(walletLtr(dealEgp() + QLatin1Char(' ') + s->dealWalletText.value_or(QStringLiteral("0.00"))));
+        auto* amount = new QLabel(bidi::ltrPieces({dealEgp(), s->dealWalletText.value_or(QStringLiteral("0.00"))}));
         amount->setObjectName(QStringLiteral("dealWalletBalanceAmount"));
         amount->setLayoutDirection(Qt::LeftToRight);
         amount->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 30px; font-weight: 800; }").arg(QColor::fromRgba(BrandColors::gold).name()));

@@ -15,7 +15,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/domain/wallet_pin_rules.h"
-#include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_field.h"
 #include "app/core/widgets/shown_with_holder.h"
 
 namespace {
@@ -251,8 +251,7 @@ QCoro::Task<> ForgotPinScreen::resetPin() {
     auto notice = forgotPinNotice(
         this, tr2(QStringLiteral("رقمك السرّي الجديد جاهز"), QStringLiteral("Your new PIN is ready")),
         tr2(QStringLiteral("لحمايتك لا يخرج مال من حسابك ٢٤ ساعة. إن لم تكن أنت من غيّر الرقم السرّي، افتح «الأجهزة والجلسات» واضغط «لم أكن أنا»."),
-            QStringLiteral("To protect you, no money leaves your account for 24 hours. If it was not you who changed the PIN, "
-                           "open «Devices and sessions» and press «It was not me».")));
+            QStringLiteral("To protect you, no money leaves your account for 24 hours. If it was not you who changed the PIN, open «Devices and sessions» and press «It was not me».")));
     co_await std::move(notice);
     if (!self) co_return;
     Q_EMIT done();

@@ -1,4 +1,5 @@
 #include "app/features/wallet/presentation/screens/loyalty_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/shown_dates.h"
@@ -113,7 +114,8 @@ QString loyaltyReferralLine(const Referral& r) {
     if (r.event == QStringLiteral("KYC_COMPLETE")) line += tr2(QStringLiteral(" وثّق هويته"), QStringLiteral(" verified their identity"));
     else if (r.event == QStringLiteral("FIRST_TRADE")) line += tr2(QStringLiteral(" أكمل أوّل صفقة"), QStringLiteral(" completed a first deal"));
     else line += tr2(QStringLiteral(" دخل بكودك"), QStringLiteral(" joined with your code"));
-    if (r.pointsAwarded > 0) line += QStringLiteral(" · +") + loyaltyFmt(r.pointsAwarded);
+    // The sign stays by its digits in an Arabic line.
+    if (r.pointsAwarded > 0) line += QStringLiteral(" · ") + bidi::ltr(QStringLiteral("+") + loyaltyFmt(r.pointsAwarded));
     return line;
 }
 
@@ -121,9 +123,35 @@ QString loyaltyInviteLink(const std::optional<QString>& code) {
     return AppRoutes::publicWebUrl(QStringLiteral("/r/"), code.value_or(QString()));
 }
 
+namespace {
+QCoro::Task<> loyaltyRedeemReconcile(std::shared_ptr<LoyaltyRepository> repository, std::shared_ptr<MoneyIntents> intents) {
+    LoyaltyHome home;
+    try {
+        auto read = repository->home();
+        home = co_await std::move(read);
+    } catch (...) {
+        co_return;  // nothing read, nothing settled: the key stays for the same redemption
+    }
+    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("loyalty_redeem"))) {
+        // The server's clock may run a little behind the one that timed the key.
+        const QDateTime since = keptAt.addSecs(-300);
+        for (const LoyaltyTx& t : home.history)
+            if (t.type == QStringLiteral("REDEMPTION") && QString::fromStdString(LoyaltyPoints(-t.points).str()) == intent.amount &&
+                t.createdAt && *t.createdAt >= since) {
+                intents->resolve(intent, true);
+                break;
+            }
+    }
+}
+}  // namespace
+
 LoyaltyScreen::LoyaltyScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("LoyaltyScreen"));
     redeemWrite_.useIntents(container.read(moneyIntentsProvider));
+    // A lost answer: the points are read again, and a redemption found in their history ends its key.
+    redeemWrite_.setReconcile([repository = container.read(loyaltyRepositoryProvider), intents = redeemWrite_.intents()] {
+        return loyaltyRedeemReconcile(repository, intents);
+    });
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* c = &container;
@@ -193,7 +221,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     auto* redeemPanel = new DomainPanel(tr2(QStringLiteral("استبدل نقاطك برصيد في محفظتك"), QStringLiteral("Turn your points into wallet balance")));
     const LoyaltyPoints redeemable = p.redeemable(h.account.pointsBalance);
     if (redeemable > 0 && p.enabled) {
-        const QString money = bidi::ltr(loyaltyMoney(p.valueMinor(redeemable)));
+        const QString money = moneyRun(loyaltyMoney(p.valueMinor(redeemable)));
         QPointer<LoyaltyScreen> self(this);
         redeem_ = new GoldCtaButton(tr2(QStringLiteral("استبدل الآن بـ ") + money, QStringLiteral("Redeem now for ") + money), [self, redeemable, money] {
             if (self) loyaltyRun(self->redeem(redeemable, money));

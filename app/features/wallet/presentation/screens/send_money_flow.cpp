@@ -3,6 +3,8 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/money/money_intents.h"
+#include "app/features/wallet/data/wallet_repository.h"
 
 namespace {
 struct SendMoneyText {
@@ -113,6 +115,18 @@ QCoro::Task<> SendMoneyFlow::run(std::shared_ptr<SendMoneyFlow> self, SendMoneyI
     } reset{self.get()};
     auto t = steps(self, std::move(input));
     co_await std::move(t);
+}
+
+QCoro::Task<> sendMoneyReconcile(std::shared_ptr<WalletRepository> wallet, std::shared_ptr<MoneyIntents> intents) {
+    std::vector<WalletTransactionDto> rows;
+    try {
+        auto read = wallet->fetchMovements();
+        rows = co_await std::move(read);
+    } catch (...) {
+        co_return;  // nothing read, nothing settled: the key stays for the same transfer
+    }
+    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("send")))
+        if (walletMovementsShowSend(rows, intent, keptAt)) intents->resolve(intent, true);
 }
 
 QString sendMoneySameTransferText(const MoneyIntent& intent, const QDateTime& at) {

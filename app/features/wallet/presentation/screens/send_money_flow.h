@@ -16,6 +16,9 @@
 
 // What the send flow needs of its screen. `mounted()` turns false once the screen is gone;
 // every step that would touch the screen checks it first.
+class MoneyIntents;
+class WalletRepository;
+
 class SendMoneyUi {
 public:
     virtual ~SendMoneyUi() = default;
@@ -41,7 +44,11 @@ struct SendMoneyDeps {
     std::function<QString()> mintKey;                             // the transfer's idempotency key
     std::function<std::optional<QString>(const QString&)> savedName;  // the address book's name of a number
     std::shared_ptr<MoneyIntents> intents;                        // the session's: a page opened again finds the key
+    std::shared_ptr<WalletRepository> wallet;                     // its movements settle a lost answer
 };
+
+// A lost answer: the wallet's movements are read, and a transfer found there ends its key.
+QCoro::Task<> sendMoneyReconcile(std::shared_ptr<WalletRepository> wallet, std::shared_ptr<MoneyIntents> intents);
 
 struct SendMoneyInput {
     TxRail rail = TxRail::internal;
@@ -70,6 +77,8 @@ public:
         : deps_(std::move(deps)), ui_(std::move(ui)), transfer_(deps_.mintKey) {
         transfer_.useIntents(deps_.intents);
         transfer_.setSamePaymentWords(&sendMoneySameTransferText);
+        if (deps_.wallet)
+            transfer_.setReconcile([wallet = deps_.wallet, intents = transfer_.intents()] { return sendMoneyReconcile(wallet, intents); });
     }
     bool sending() const { return sending_; }
     // The key kept for a transfer whose outcome is unknown; the same transfer sent again reuses it.

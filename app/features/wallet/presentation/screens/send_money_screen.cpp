@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/idempotency_key.h"
 #include "app/core/money/money_amount.h"
@@ -27,6 +28,7 @@
 #include "app/core/widgets/app_icons.h"
 #include "app/core/di/error_report.h"
 #include "app/core/phone/phone_normalizer.h"
+#include "app/features/wallet/data/wallet_providers.h"
 #include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/features/wallet/presentation/screens/wallet_dialogs.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
@@ -157,6 +159,7 @@ SendMoneyScreen::SendMoneyScreen(di::ProviderContainer& container, std::optional
     };
     deps.mintKey = [] { return uuidV4(); };
     deps.intents = container.read(moneyIntentsProvider);
+    deps.wallet = container.read(walletRepositoryProvider);
     deps.savedName = [c](const QString& phone) { return sendMoneySavedName(c, phone); };
     flow_ = std::make_shared<SendMoneyFlow>(std::move(deps), std::make_shared<SendMoneyScreenUi>(this, c));
     QPointer<SendMoneyScreen> self(this);
@@ -336,7 +339,7 @@ void SendMoneyScreen::applyWallet(const di::AsyncValue<WalletSnapshot>& v) {
     const WalletSnapshot* s = v.hasError() ? nullptr : v.valueOrNull();
     const bool notProvisioned = s && !v.isLoading() && !s->provisioned;
     stack_->setCurrentWidget(notProvisioned ? activation_ : form_);
-    available_->setText(s ? walletLtr(sendEgp() + QLatin1Char(' ') + s->spendableText) : QString());
+    available_->setText(s ? bidi::ltrPieces({sendEgp(), s->spendableText}) : QString());
 }
 
 void SendMoneyScreen::refreshSending() {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/directional_icons.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
@@ -347,7 +348,7 @@ QWidget* WalletHomeScreen::buildDealWallet(const QString& amount) {
     symbols::setGlyph(dealMark, u"swap_horiz", 20);
     top->addWidget(dealMark);
     top->addWidget(title, 1);
-    auto* value = new QLabel(visible_ ? walletLtr(walletHomeEgp() + QLatin1Char(' ') + amount) : kWalletMask);
+    auto* value = new QLabel(visible_ ? bidi::ltrPieces({walletHomeEgp(), amount}) : kWalletMask);
     value->setObjectName(QStringLiteral("walletDealWalletAmount"));
     top->addWidget(value);
     top->addWidget(new QLabel(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›")));

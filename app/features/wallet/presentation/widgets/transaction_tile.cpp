@@ -57,8 +57,7 @@ QString transactionSign(const TxItem& tx) {
 }
 
 QString transactionSignedAmount(const TxItem& tx) {
-    return walletLtr(transactionSign(tx) + QLatin1Char(' ') + tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")) +
-                     QLatin1Char(' ') + tx.amountText);
+    return bidi::ltrPieces({transactionSign(tx), tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")), tx.amountText});
 }
 
 std::optional<TxItem> transactionById(const WalletSnapshot& snapshot, const QString& id) {

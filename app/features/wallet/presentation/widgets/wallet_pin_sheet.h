@@ -9,18 +9,11 @@
 #include <optional>
 
 #include "app/features/wallet/domain/wallet_pin_rules.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_field.h"
 
 class AppText;
 class GoldCtaButton;
 class ModalOverlay;
-
-// One six-digit entry: digits only (pasted text keeps its digits, cut to six), hidden
-// behind "•", centred.
-class WalletPinField : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit WalletPinField(const QString& hint, QWidget* parent = nullptr);
-};
 
 // The content of the wallet PIN sheet. It only returns what was typed; the caller checks
 // the PIN with the backend.

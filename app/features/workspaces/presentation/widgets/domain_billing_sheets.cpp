@@ -18,20 +18,8 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
-#include "app/features/wallet/presentation/controllers/wallet_state.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_ui.h"
-
-MoneyWrite& DomainPaymentWrites::forType(const QString& domainType) {
-    std::unique_ptr<MoneyWrite>& w = writes_[domainType];
-    if (!w) w = std::make_unique<MoneyWrite>(intents_);
-    return *w;
-}
-
-std::shared_ptr<DomainPaymentWrites> buildDomainPaymentWrites(di::Ref& ref) {
-    ref.watch(walletUserIdProvider);
-    return std::make_shared<DomainPaymentWrites>(ref.read(moneyIntentsProvider));
-}
 
 namespace {
 
@@ -77,7 +65,7 @@ QCoro::Task<void> billingReconcile(di::ProviderContainer* c, std::shared_ptr<Dom
 }  // namespace
 
 QString domainPaymentPriceText(const DomainQuote& q) {
-    const QString price = bidi::ltr(q.priceText());
+    const QString price = moneyRun(q.priceText());
     return tr2(QStringLiteral("هذا المجال خارج حصّتك المجانية. الاشتراك ") + price + QStringLiteral(" جنيهًا شهريًّا، يُخصم من محفظتك."),
                QStringLiteral("This domain is outside your free allowance. The subscription is ") + price +
                    QStringLiteral(" EGP a month, charged from your wallet."));
@@ -86,7 +74,7 @@ QString domainPaymentPriceText(const DomainQuote& q) {
 // --- Payment ---
 
 DomainPaymentSheet::DomainPaymentSheet(di::ProviderContainer& c, QString domainType, std::function<void()> onDone, QWidget* parent)
-    : QWidget(parent), container_(&c), domainType_(std::move(domainType)), onDone_(std::move(onDone)) {
+    : QWidget(parent), container_(&c), domainType_(std::move(domainType)), onDone_(std::move(onDone)), pay_(c.read(moneyIntentsProvider)) {
     setObjectName(QStringLiteral("domainPaymentSheet"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(20, 20, 20, 24);
@@ -152,12 +140,12 @@ QCoro::Task<> DomainPaymentSheet::pay() {
     const QString type = domainType_;
     std::function<void()> done = onDone_;
     std::shared_ptr<DomainBillingRepository> repo = c->read(domainBillingRepositoryProvider);
-    std::shared_ptr<DomainPaymentWrites> writes = c->read(domainPaymentWritesProvider);
-    MoneyWrite& write = writes->forType(type);
-    write.setReconcile([c, repo] { return billingReconcile(c, repo); });
+    pay_.setReconcile([c, repo] { return billingReconcile(c, repo); });
     paying_ = true;
     rebuild();
-    auto run = write.run<bool>({QStringLiteral("domain_pay"), type, QString(), QString()}, [repo, type](QString key) -> QCoro::Task<bool> {
+    // The fee as quoted: the same domain at another price is another payment.
+    const QString price = QString::fromStdString(quote_->priceMinor.str());
+    auto run = pay_.run<bool>({QStringLiteral("domain_pay"), type, price, QString()}, [repo, type](QString key) -> QCoro::Task<bool> {
         return moneyWriteCompleted(repo->pay(type, key));
     });
     const di::LiveContainer live(c);
@@ -296,5 +284,3 @@ QCoro::Task<bool> showStoreSetupSheet(QWidget* context, di::ProviderContainer& c
     co_return co_await std::move(t);
 }
 
-const di::Provider<std::shared_ptr<DomainPaymentWrites>> domainPaymentWritesProvider{"domainPaymentWritesProvider",
-                                                                                          buildDomainPaymentWrites};

@@ -22,21 +22,6 @@ class GoldCtaButton;
 class QLabel;
 class QLineEdit;
 
-// One money-write step per domain type, over the session's money intents, so a payment
-// whose answer was lost carries the same key when the user pays again, also from a sheet
-// opened anew or after a restart.
-class DomainPaymentWrites {
-public:
-    explicit DomainPaymentWrites(std::shared_ptr<MoneyIntents> intents = {}) : intents_(std::move(intents)) {}
-    MoneyWrite& forType(const QString& domainType);
-
-private:
-    std::shared_ptr<MoneyIntents> intents_;
-    std::map<QString, std::unique_ptr<MoneyWrite>> writes_;
-};
-std::shared_ptr<DomainPaymentWrites> buildDomainPaymentWrites(di::Ref& ref);
-extern const di::Provider<std::shared_ptr<DomainPaymentWrites>> domainPaymentWritesProvider;
-
 // True only when the sheet closed after a completed payment.
 QCoro::Task<bool> showDomainPaymentSheet(QWidget* context, di::ProviderContainer& c, QString domainType);
 // True only when the store was created.
@@ -63,6 +48,7 @@ private:
     std::optional<DomainQuote> quote_;
     QWidget* body_ = nullptr;
     class QVBoxLayout* column_;
+    MoneyWrite pay_;  // the fee's step; its key lives with the session's intents
 };
 
 // The price sentence of a quote, in the runtime language.

@@ -223,6 +223,9 @@ void TradeDetailScreen::rebuild() {
     // (now the next step) unless the person has moved it on meanwhile (Qt moves it to the next
     // control when the button hides: that place is remembered, only compared, never used).
     const bool hadKeyboard = !shown && primary_->hasFocus();
+    // Held by the page meanwhile: Qt would hand it to the next control, which beside a
+    // conversation list is the list's, whose own updates move it on.
+    if (hadKeyboard) setFocus(Qt::OtherFocusReason);
     primary_->setVisible(shown);
     if (hadKeyboard) {
         primary_->setProperty("hadKeyboard", true);

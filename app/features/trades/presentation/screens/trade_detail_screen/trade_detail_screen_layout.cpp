@@ -1,6 +1,7 @@
 // The deal page's layout: the status header, the action, inspection and closing sections,
 // the facts, and the order of the cards.
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
+#include "app/core/money/display_formats.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -36,6 +37,7 @@
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
 #include "app/features/trades/presentation/trades_presentation_providers.h"
 #include "app/features/trades/presentation/widgets/card_checkout_sheet.h"
@@ -71,9 +73,9 @@ void TradeDetailScreen::addStatusHeader(const Trade& t) {
     status->setObjectName(QStringLiteral("tradeDetailStatus"));
     head->layout()->addWidget(status);
     if (h.amount) {
-        QLabel* amount = deal_cards::text(*h.amount, head, true, deal_page::Tone::accent);
+        // The figure one left-to-right run; its currency name stays at the reading end.
+        QLabel* amount = deal_cards::text(moneyRun(*h.amount), head, true, deal_page::Tone::accent);
         amount->setObjectName(QStringLiteral("tradeDetailAmount"));
-        amount->setLayoutDirection(Qt::LeftToRight);
         QFont f = amount->font();
         f.setPointSizeF(f.pointSizeF() * 1.5);
         amount->setFont(f);

@@ -1,0 +1,82 @@
+#pragma once
+
+// What the accessible names, the tab order and the findings share: which widgets belong to a
+// compound control, and which controls stand on one line.
+
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBoxLayout>
+#include <algorithm>
+#include <climits>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/modal_overlay.h"
+
+namespace {
+
+// Parts of Qt's compound controls: read and focused through their owner.
+inline bool accessibleNamesInsideCompound(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p) ||
+            qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QMenu*>(p) ||
+            qobject_cast<const QLineEdit*>(p))
+            return true;
+        if (p->isWindow()) break;
+    }
+    return false;
+}
+
+// Two controls stand on one line when the middle of either is within the other's height.
+inline bool accessibleSameLine(const QRect& a, const QRect& b) {
+    return (b.center().y() >= a.top() && b.center().y() <= a.bottom()) || (a.center().y() >= b.top() && a.center().y() <= b.bottom());
+}
+
+// Whether `w` holds other stops (a list and the buttons over its rows, a sheet and its fields).
+inline bool accessibleHoldsStops(const QWidget* w, const QList<QWidget*>& stops) {
+    for (const QWidget* s : stops)
+        if (s != w && w->isAncestorOf(s)) return true;
+    return false;
+}
+
+// Where a stop stands for reading order: its place, or for a holder only the corner where its
+// reading starts, so a tall holder does not draw everything beside it onto one line and is
+// read before what it holds.
+inline QRect accessibleLineRect(const QWidget* w, const QWidget* scope, const QList<QWidget*>& stops) {
+    const QRect r(w->mapTo(scope, QPoint(0, 0)), w->size());
+    if (!accessibleHoldsStops(w, stops)) return r;
+    return QRect(scope->layoutDirection() == Qt::RightToLeft ? r.right() : r.left(), r.top(), 1, 1);
+}
+
+}  // namespace
+
+// The stops under `scope` in reading order; none when it keeps its own order.
+QList<QWidget*> accessibleReadingStops(QWidget* scope);
+

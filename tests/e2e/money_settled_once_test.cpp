@@ -1,0 +1,567 @@
+// The money sheets and pages against a loopback server that honours Idempotency-Key as a payment
+// server does (a key it has seen books nothing and gets its first answer again): a press from a
+// second page while the first is on its way is told the first one's end and sends nothing; a lost
+// answer whose payment the page's reload finds ends its key, so the next identical payment is
+// booked; one the reload cannot tell is put to the user as the same payment or a new one.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/config/app_config.h"
+#include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
+#include "app/core/money/money_write.h"
+#include "app/core/network/dio_client.h"
+#include "app/core/network/forced_logout_signal.h"
+#include "app/core/network/money_exit_routes.h"
+#include "app/core/network/server_refusals.h"
+#include "app/core/network/token_refresher.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
+#include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/cashpoint/data/ccash_repositories.h"
+#include "app/features/cashpoint/presentation/ccash_point_screen.h"
+#include "app/features/cashpoint/presentation/ccash_record_sheet.h"
+#include "app/features/cashpoint/presentation/ccash_ui.h"
+#include "app/features/company/data/company_providers.h"
+#include "app/features/creator_market/data/creator_providers.h"
+#include "app/features/creator_market/data/creator_repository.h"
+#include "app/features/creator_market/presentation/clip_detail_screen.h"
+#include "app/features/company/data/company_sample_repository.h"
+#include "app/features/company/data/payroll_providers.h"
+#include "app/features/company/data/payroll_repository.h"
+#include "app/features/company/presentation/payroll/company_payroll_screen.h"
+#include "app/features/company/data/treasury_providers.h"
+#include "app/features/company/data/treasury_repository.h"
+#include "app/features/company/presentation/treasury/settle_sheet.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
+#include "app/features/merchant/books/presentation/invoice_sheets.h"
+#include "app/features/reels/data/zenvar_repository.h"
+#include "app/features/reels/live/data/promotion_repository.h"
+#include "app/features/reels/live/data/zenvar_pro_repository.h"
+#include "app/features/reels/live/presentation/promote_sheet.h"
+#include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
+#include "app/features/wallet/data/deal_wallet_send_repository.h"
+#include "app/features/wallet/data/loyalty_repository.h"
+#include "app/features/wallet/data/wallet_providers.h"
+#include "app/features/wallet/data/wallet_repository.h"
+#include "app/features/wallet/data/wallet_send_repository.h"
+#include "app/features/wallet/domain/money_exit_table.h"
+#include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
+#include "app/features/wallet/presentation/screens/loyalty_screen.h"
+#include "app/features/wallet/presentation/screens/send_money_screen.h"
+#include "app/features/workspaces/data/domain_billing_repository.h"
+#include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
+#include "support/fake_backend.h"
+#include "support/run_task.h"
+#include "tests/core/network/memory_session_storage.h"
+#include "tests/features/wallet/wallet_fakes.h"
+
+namespace {
+
+QCoro::Task<std::optional<QString>> onceAuthorize(QString, QString) { co_return QStringLiteral("act-1"); }
+
+class SettledOnce;
+
+struct OncePage {
+    const char* name;
+    QByteArray method;
+    QString path;
+    const char* bodyKey;  // the body field that carries the key; none: the Idempotency-Key header
+    QByteArray goodReply;
+    // The reads the page makes; they may show what the server booked so far.
+    std::function<void(SettledOnce&)> serveReads;
+    std::function<QWidget*(SettledOnce&, QWidget* window)> open;
+    std::function<QAbstractButton*(QWidget* page)> action;  // the button, once it can be pressed (`page`: its window)
+    std::vector<const char*> steps;                         // the dialogs' buttons, in order
+    std::function<bool(QWidget* page)> showsDone;
+    // The page's reload after a lost answer reads what the server booked and tells the payment
+    // made; otherwise the next identical payment from a page opened again is asked about.
+    bool reloadFinds;
+    bool repeatable = true;  // the same payment can be made again (a paid batch cannot)
+};
+
+class SettledOnce : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerRefusals::resetForTests();
+        RuntimeLocalizations::use(QStringLiteral("en"));
+        // The money-exit table as the app composes it: every keyed route refuses a keyless write.
+        composeModules(AppConfig::developmentDefault(), appModules());
+        backend = test_support::startFakeBackend();
+        auto storage = std::make_shared<MemorySessionStorage>();
+        storage->seed(QStringLiteral("a1"), QStringLiteral("r1"));
+        HttpOptions options = apiClientOptions(backend->baseUrl());
+        options.receiveTimeoutMs = 8000;
+        client = buildDioClient(options, std::make_shared<ForcedLogoutSignal>(), [] {}, storage,
+                                std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage),
+                                [] { return MoneyExitAuthorizer(&onceAuthorize); },
+                                [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
+        intents = std::make_shared<MoneyIntents>();
+        // The user says "a new payment" and the test counts how often it was asked.
+        intents->setSamePaymentAsk([this](SamePaymentQuestion) -> QCoro::Task<std::optional<bool>> {
+            ++questions;
+            co_return false;
+        });
+        auto c = client;
+        AuthUser user;
+        user.userId = QStringLiteral("mock-user-1");
+        container = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
+            appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+            moneyIntentsProvider.overrideWithValue(intents),
+            currentUserProvider.overrideWithValue(std::optional<AuthUser>(user)),
+            companyRepositoryProvider.overrideWith(
+                [](di::Ref&) -> std::shared_ptr<CompanyRepository> { return std::make_shared<SampleCompanyRepository>(true); }),
+            companyTreasuryRepositoryProvider.overrideWithValue(
+                std::shared_ptr<CompanyTreasuryRepository>(std::make_shared<ApiCompanyTreasuryRepository>(c))),
+            promotionRepositoryProvider.overrideWithValue(std::shared_ptr<PromotionRepository>(std::make_shared<HttpPromotionRepository>(c))),
+            zenvarProRepositoryProvider.overrideWithValue(std::shared_ptr<ZenvarProRepository>(std::make_shared<HttpZenvarProRepository>(c))),
+            zenvarRepositoryProvider.overrideWithValue(std::shared_ptr<ZenvarRepository>(std::make_shared<MockZenvarRepository>())),
+            walletAuthRepositoryProvider.overrideWithValue(std::shared_ptr<WalletAuthRepository>(std::make_shared<wallet_test::FakeWalletAuth>())),
+            walletSendRepositoryProvider.overrideWithValue(std::shared_ptr<WalletSendRepository>(std::make_shared<HttpWalletSendRepository>(c))),
+            walletRepositoryProvider.overrideWithValue(std::shared_ptr<WalletRepository>(std::make_shared<HttpWalletRepository>(c))),
+            dealWalletSendRepositoryProvider.overrideWithValue(
+                std::shared_ptr<DealWalletSendRepository>(std::make_shared<HttpDealWalletSendRepository>(c))),
+            ccash::ccashRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashRepository>(std::make_shared<ccash::ApiCcashRepository>(c))),
+            ccash::ccashBookRepositoryProvider.overrideWithValue(
+                std::shared_ptr<ccash::CcashBookRepository>(std::make_shared<ccash::ApiCcashBookRepository>(c))),
+            ccash::ccashPointRepositoryProvider.overrideWithValue(
+                std::shared_ptr<ccash::CcashPointRepository>(std::make_shared<ccash::ApiCcashPointRepository>(c))),
+            ccash::ccashOpsRepositoryProvider.overrideWithValue(
+                std::shared_ptr<ccash::CcashOpsRepository>(std::make_shared<ccash::ApiCcashOpsRepository>(c))),
+            merchantCollectRepositoryProvider.overrideWithValue(
+                std::shared_ptr<MerchantCollectRepository>(std::make_shared<HttpMerchantCollectRepository>(c))),
+            loyaltyRepositoryProvider.overrideWithValue(std::make_shared<LoyaltyRepository>(c)),
+            creatorRepositoryProvider.overrideWithValue(std::shared_ptr<CreatorRepository>(std::make_shared<HttpCreatorRepository>(c))),
+            payrollRepositoryProvider.overrideWithValue(std::shared_ptr<PayrollRepository>(std::make_shared<ApiPayrollRepository>(c))),
+            domainBillingRepositoryProvider.overrideWithValue(
+                std::shared_ptr<DomainBillingRepository>(std::make_shared<HttpDomainBillingRepository>(c))),
+        });
+        company = container->listen<di::AsyncValue<std::optional<CompanyMembership>>>(currentCompanyProvider, [](auto*, auto&) {});
+        test_support::spinUntil([&] { return !container->read(currentCompanyProvider).isLoading(); });
+    }
+    void TearDown() override {
+        windows.clear();
+        company.close();
+        container.reset();
+        RuntimeLocalizations::use(QStringLiteral("ar"));
+    }
+
+public:
+    // What the server booked: one entry per key it has seen, with the request's body.
+    struct Booking {
+        QString key;
+        QByteArray body;
+        QDateTime at;
+    };
+    std::vector<Booking> booked;
+    bool lose = false;                     // the write's answers are lost (the write is booked)
+    std::shared_ptr<FakeReplyGate> hold;  // holds the first booking's answer until opened
+    int questions = 0;
+
+    static QString snackOf(QWidget* page) {
+        AppSnackBar* bar = AppSnackHost::of(page->window())->current();
+        return bar ? bar->message() : QString();
+    }
+    template <class W>
+    static W* visibleNamed(QWidget* root, const char* name) {
+        for (W* w : root->window()->findChildren<W*>(QString::fromLatin1(name)))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    static QAbstractButton* enabledButton(QWidget* page, const char* name) {
+        auto* b = visibleNamed<QAbstractButton>(page, name);
+        if (!b || !b->isEnabled()) return nullptr;
+        if (auto* gold = qobject_cast<GoldCtaButton*>(b); gold && (gold->isLoading() || !gold->hasAction())) return nullptr;
+        return b;
+    }
+    static bool shows(QWidget* page, const QString& text) {
+        for (QLabel* l : page->window()->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == text) return true;
+        for (AppText* t : page->window()->findChildren<AppText*>())
+            if (t->isVisible() && t->text() == text) return true;
+        return false;
+    }
+    static void type(QWidget* page, const char* field, const QString& text) {
+        if (auto* f = visibleNamed<QLineEdit>(page, field); f && f->text() != text) {
+            f->clear();
+            QTest::keyClicks(f, text);
+        }
+    }
+    // The sheet the builder made, once the overlay shows it.
+    template <class W>
+    static W* sheetIn(ModalOverlay* overlay) {
+        W* sheet = nullptr;
+        test_support::spinUntil([&] { return (sheet = overlay->findChild<W*>()) != nullptr; });
+        return sheet;
+    }
+
+    std::unique_ptr<FakeBackend> backend;
+    std::shared_ptr<HttpClient> client;
+    std::shared_ptr<MoneyIntents> intents;
+    std::unique_ptr<di::ProviderContainer> container;
+    di::Subscription company;
+    std::vector<std::unique_ptr<QWidget>> windows;
+
+protected:
+    QString keyOf(const OncePage& page, const FakeRequest& r) const {
+        if (!page.bodyKey) return QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+        return QJsonDocument::fromJson(r.body).object().value(QString::fromLatin1(page.bodyKey)).toString();
+    }
+    int writes(const OncePage& page) const { return backend->count(page.method, page.path); }
+    void serve(const OncePage& page) {
+        backend->reset();
+        booked.clear();
+        page.serveReads(*this);
+        backend->on(page.method, page.path, [this, &page](const FakeRequest& r) {
+            const QString key = keyOf(page, r);
+            const bool fresh = std::none_of(booked.begin(), booked.end(), [&](const Booking& b) { return b.key == key; });
+            if (fresh) booked.push_back({key, r.body, QDateTime::currentDateTimeUtc()});
+            if (lose) return FakeReply::drop();
+            const FakeReply done = FakeReply::json(200, page.goodReply);
+            if (hold && fresh && booked.size() == 1) return done.heldBy(hold);
+            return done;
+        });
+    }
+    QWidget* open(const OncePage& page) {
+        windows.push_back(std::make_unique<QWidget>());
+        QWidget* window = windows.back().get();
+        window->resize(460, 1100);
+        window->show();
+        QWidget* shown = page.open(*this, window);
+        if (shown && !shown->isVisible()) {
+            shown->resize(460, 1100);
+            shown->show();
+        }
+        // The window stands for the page: a sheet that is done closes and goes.
+        EXPECT_TRUE(test_support::spinUntil([&] { return page.action(window) != nullptr; }, 5000)) << "the action comes up";
+        return window;
+    }
+    void closeAll() {
+        windows.clear();
+        QCoreApplication::processEvents();
+    }
+    static void pressInDialog(QWidget* page, const char* name) {
+        QAbstractButton* yes = nullptr;
+        test_support::spinUntil([&] {
+            for (ModalOverlay* o : page->window()->findChildren<ModalOverlay*>())
+                for (QAbstractButton* b : o->findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+                    if (b->isVisible() && b->isEnabled()) yes = b;
+            return yes != nullptr;
+        }, 2000);
+        ASSERT_NE(yes, nullptr) << "the dialog's " << name;
+        yes->click();
+    }
+    void press(const OncePage& page, QWidget* shown) {
+        QAbstractButton* b = page.action(shown);
+        ASSERT_NE(b, nullptr) << "the action can be pressed";
+        b->click();
+        for (const char* step : page.steps) {
+            if (QByteArray(step) == "pin") {
+                pressPin(shown);
+                continue;
+            }
+            pressInDialog(shown, step);
+        }
+    }
+    static void pressPin(QWidget* page) {
+        QLineEdit* field = nullptr;
+        ASSERT_TRUE(test_support::spinUntil([&] { return (field = visibleNamed<QLineEdit>(page, "walletPinField")) != nullptr; }));
+        QTest::keyClicks(field, QStringLiteral("482913"));
+        if (auto* submit = enabledButton(page, "walletPinSubmit")) submit->click();
+    }
+
+public:
+    std::vector<OncePage> pages();
+};
+
+const FakeReply kNoData = FakeReply::json(200, R"({"success":true,"data":{}})");
+
+std::vector<OncePage> SettledOnce::pages() {
+    const auto json = [](const QByteArray& body) { return FakeReply::json(200, body); };
+    return {
+        {"withdrawal", "POST", QStringLiteral("/api/v1/corporate/company-demo-1/settle"), nullptr,
+         R"({"success":true,"data":{"confirmDeadline":"2026-12-20T10:00:00Z"}})",
+         [json](SettledOnce& f) {
+             f.backend->on("GET", QStringLiteral("/api/v1/corporate/company-demo-1/balances/detailed"), json(R"({"data":{}})"));
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             auto* sheet = new SettleSheet(*f.container, w);
+             sheet->resize(460, 1100);
+             sheet->show();
+             type(sheet, "settleAmount", QStringLiteral("1,500.5"));
+             type(sheet, "settleRef", QStringLiteral("EG12345"));
+             return sheet;
+         },
+         [](QWidget* p) { return enabledButton(p, "doSettle"); }, {"confirmSettle"},
+         [](QWidget* p) { return visibleNamed<QWidget>(p, "settleRequested") != nullptr; }, false},
+        {"reel promotion", "POST", QStringLiteral("/api/v1/reels/mine/r1/promote"), nullptr, R"({"success":true,"data":{"campaignId":"c1"}})",
+         [json](SettledOnce& f) {
+             f.backend->on("GET", QStringLiteral("/api/v1/reels/promote/quote"),
+                           json(R"({"data":{"viewPricePer1000Minor":2500,"clickPriceMinor":50,"minBudgetMinor":5000}})"));
+             f.backend->on("GET", QStringLiteral("/api/v1/reels/places"), json(R"({"data":{"places":[]}})"));
+             f.backend->on("GET", QStringLiteral("/api/v1/reels/promotions/mine"), json(R"({"data":{"campaigns":[]}})"));
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             di::ProviderContainer* c = f.container.get();
+             ModalOverlay* o = openAppBottomSheet(
+                 w, [c](ModalOverlay* overlay) -> QWidget* { return new PromoteSheet(*c, QStringLiteral("r1"), overlay); }, std::nullopt,
+                 std::nullopt);
+             return sheetIn<PromoteSheet>(o);
+         },
+         [](QWidget* p) { return enabledButton(p, "promoteStart"); }, {},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("Promotion started. Follow it in «My promotions»."); }, false},
+        {"Pro", "POST", QStringLiteral("/api/v1/reels/pro/subscribe"), nullptr, R"({"success":true})",
+         [json](SettledOnce& f) {
+             f.backend->on("GET", QStringLiteral("/api/v1/reels/pro"), json(R"({"data":{"isPro":false,"priceMinor":9900}})"));
+             f.backend->on("GET", QStringLiteral("/api/v1/reels/pro/insights"), json(R"({"data":{"days":[],"bestHour":21}})"));
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             auto* sheet = new ZenvarProSheet(*f.container, w);
+             return sheet;
+         },
+         [](QWidget* p) { return enabledButton(p, "zenvarProBuy"); }, {"zenvarProConfirmBuy"},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("You are Pro now. Your badge is showing"); }, false},
+        {"send money", "POST", QStringLiteral("/api/v1/wallet/send"), "idempotency_key",
+         R"({"success":true,"data":{"serial_code":"TX-1","amount_minor":"20000","fee_minor":"0","net_amount_minor":"20000"}})",
+         [](SettledOnce& f) {
+             // The movements show every transfer the server booked.
+             f.backend->on("GET", QStringLiteral("/api/v1/wallet/transactions"), [&f](const FakeRequest&) {
+                 QByteArrayList rows;
+                 for (std::size_t i = 0; i < f.booked.size(); ++i)
+                     rows << R"({"id":"m)" + QByteArray::number(qulonglong(i)) +
+                                 R"(","entry_type":"TRANSFER","side":"DEBIT","amount_egp":"200.00","counterparty_phone":"01009998887","created_at":")" +
+                                 f.booked[i].at.toString(Qt::ISODate).toLatin1() + R"("})";
+                 return FakeReply::json(200, R"({"success":true,"data":{"transactions":[)" + rows.join(',') + "]}}");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             auto* screen = new SendMoneyScreen(*f.container, QStringLiteral("01009998887"), w);
+             screen->resize(460, 1100);
+             screen->show();
+             type(screen, "sendMoneyAmount", QStringLiteral("200"));
+             return screen;
+         },
+         [](QWidget* p) {
+             type(p, "sendMoneyAmount", QStringLiteral("200"));
+             return enabledButton(p, "sendMoneySubmit");
+         },
+         {"sendMoneyConfirmConfirm", "pin"},
+         // A receipt, or the words of a transfer made whose reply was never read.
+         [](QWidget* p) { return visibleNamed<QWidget>(p, "sendMoneyReceipt") != nullptr || snackOf(p) == QStringLiteral("Transfer completed"); },
+         true},
+        {"deal-wallet send", "POST", QStringLiteral("/api/v1/me/deal-settings/send-to-account"), nullptr,
+         R"({"success":true,"data":{"net_minor":44500}})",
+         [json](SettledOnce& f) {
+             f.backend->on("GET", QStringLiteral("/api/v1/me/deal-settings/send-to-account/quote"),
+                           json(R"({"data":{"available":true,"balance_minor":90000,"min_minor":100,"amount_minor":45000,
+                                   "fee_minor":500,"net_minor":44500,"account":{"masked_ref":"**12"}}})"));
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             DealWalletSendQuote q;
+             q.available = true;
+             q.balanceMinor = 90000;
+             q.minMinor = 100;
+             q.maskedRef = QStringLiteral("**12");
+             return new DealWalletSendSheet(*f.container, q, nullptr, w);
+         },
+         [](QWidget* p) {
+             type(p, "dealWalletSendAmount", QStringLiteral("450"));
+             return enabledButton(p, "dealWalletSendConfirm");
+         },
+         {}, [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Your money is on its way")); }, false},
+        {"cash book entry", "POST", QStringLiteral("/api/v1/ccash/transactions"), nullptr, R"({"success":true,"data":{}})",
+         [](SettledOnce& f) {
+             f.backend->fallback([](const FakeRequest&) { return kNoData; });
+             // The book shows every entry the server booked.
+             f.backend->on("GET", QStringLiteral("/api/v1/ccash/book/activity"), [&f](const FakeRequest&) {
+                 QByteArrayList rows;
+                 for (const Booking& b : f.booked) {
+                     const QJsonObject sent = QJsonDocument::fromJson(b.body).object();
+                     rows << R"({"type":")" + sent.value(QStringLiteral("txType")).toString().toLatin1() + R"(","amountMinor":")" +
+                                 QByteArray::number(sent.value(QStringLiteral("amountMinor")).toInteger()) + R"(","at":")" +
+                                 b.at.toString(Qt::ISODateWithMs).toLatin1() + R"("})";
+                 }
+                 return FakeReply::json(200, R"({"success":true,"data":{"entries":[)" + rows.join(',') + "]}}");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             di::ProviderContainer* c = f.container.get();
+             ModalOverlay* o = ccash_ui::openSheet(w, [c](ModalOverlay* s) -> QWidget* { return new CcashRecordSheet(*c, s); });
+             auto* sheet = sheetIn<CcashRecordSheet>(o);
+             type(sheet, "txAmount", QStringLiteral("100"));
+             return sheet;
+         },
+         [](QWidget* p) {
+             type(p, "txAmount", QStringLiteral("100"));
+             return enabledButton(p, "submitTx");
+         },
+         {}, [](QWidget* p) { return snackOf(p) == QStringLiteral("Recorded in your book"); }, true},
+        {"cash point bank transfer", "POST", QStringLiteral("/api/v1/ccash/viban-transfer"), "idempotencyKey",
+         R"({"success":true,"data":{"requestId":"r1"}})",
+         [json](SettledOnce& f) {
+             f.backend->fallback([](const FakeRequest&) { return kNoData; });
+             f.backend->on("GET", QStringLiteral("/api/v1/ccash/wallets/overview"),
+                           json(R"({"success":true,"data":{"wallets":[{"vaultId":"vault-meeza-1","walletType":"MEEZA","availableMinor":845000}]}})"));
+             f.backend->on("POST", QStringLiteral("/api/v1/ccash/viban-transfer/quote"),
+                           json(R"({"success":true,"data":{"amountMinor":"250000","feeMinor":500,"netMinor":249500}})"));
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             di::ProviderContainer* c = f.container.get();
+             ModalOverlay* o = ccash_ui::openSheet(w, [c](ModalOverlay* s) -> QWidget* { return new ccash::TransferSheet(*c, s); });
+             return sheetIn<ccash::TransferSheet>(o);
+         },
+         [](QWidget* p) -> QAbstractButton* {
+             // The amount, then its quote, then the transfer.
+             auto* sheet = p->window()->findChild<ccash::TransferSheet*>();
+             if (QAbstractButton* go = enabledButton(p, "doTransfer")) return go;
+             auto* wallet = visibleNamed<QRadioButton>(p, "wallet_vault-meeza-1");
+             if (!sheet || !wallet || !wallet->isChecked()) return nullptr;
+             type(p, "transferAmount", QStringLiteral("2,500"));
+             if (auto* quote = enabledButton(p, "getQuote")) quote->click();
+             test_support::spinUntil([&] { return sheet->quote().has_value(); }, 2000);
+             return enabledButton(p, "doTransfer");
+         },
+         {"confirmTransfer"}, [](QWidget* p) { return visibleNamed<QWidget>(p, "transferSent") != nullptr; }, false},
+        {"paid-message invoice", "POST", QStringLiteral("/api/v1/merchant/invoices/inv-1/send"), nullptr,
+         R"({"success":true,"data":{"deepLink":"https://corvelpay.com/i/inv-1"}})",
+         [](SettledOnce& f) {
+             f.backend->fallback([](const FakeRequest&) { return kNoData; });
+             // The draft reads as sent once the server booked a send.
+             f.backend->on("GET", QStringLiteral("/api/v1/merchant/invoices"), [&f](const FakeRequest&) {
+                 const QByteArray status = f.booked.empty() ? "DRAFT" : "SENT";
+                 return FakeReply::json(200, R"({"success":true,"data":{"invoices":[{"id":"inv-1","amountMinor":"15000","status":")" + status +
+                                                 R"(","sendChannel":"SMS_CORVEL"}]}})");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             MerchantInvoice invoice;
+             invoice.id = QStringLiteral("inv-1");
+             ModalOverlay* o = openSendInvoiceSheet(w, *f.container, invoice);
+             return sheetIn<CollectSendInvoiceSheet>(o);
+         },
+         [](QWidget* p) { return enabledButton(p, "channel_SMS_CORVEL"); }, {},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("Invoice link copied") || snackOf(p) == QStringLiteral("The invoice was sent"); },
+         true},
+        {"loyalty redeem", "POST", QStringLiteral("/api/v1/loyalty/redeem"), nullptr, R"({"success":true,"data":{"creditedMinor":"500"}})",
+         [](SettledOnce& f) {
+             f.backend->on("GET", QStringLiteral("/api/v1/loyalty/account"),
+                           FakeReply::json(200, R"({"success":true,"data":{"pointsBalance":5000,"program":{"enabled":true}}})"));
+             f.backend->on("GET", QStringLiteral("/api/v1/loyalty/tiers"), FakeReply::json(200, R"({"success":true,"data":[]})"));
+             f.backend->on("GET", QStringLiteral("/api/v1/loyalty/referral/code"), FakeReply::json(200, R"({"success":true,"data":{"code":"AB12CD"}})"));
+             f.backend->on("GET", QStringLiteral("/api/v1/loyalty/referral/stats"), FakeReply::json(200, R"({"success":true,"data":{}})"));
+             // The history shows every redemption the server booked.
+             f.backend->on("GET", QStringLiteral("/api/v1/loyalty/transactions"), [&f](const FakeRequest&) {
+                 QByteArrayList rows;
+                 for (const Booking& b : f.booked)
+                     rows << R"({"points":-5000,"type":"REDEMPTION","createdAt":")" + b.at.toString(Qt::ISODateWithMs).toLatin1() + R"("})";
+                 return FakeReply::json(200, R"({"success":true,"data":{"transactions":[)" + rows.join(',') + "]}}");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* { return new LoyaltyScreen(*f.container, w); },
+         [](QWidget* p) { return enabledButton(p, "loyaltyRedeem"); }, {"loyaltyRedeemConfirmConfirm"},
+         [](QWidget* p) { return snackOf(p).endsWith(QStringLiteral("reached your wallet")); }, true},
+        {"payroll", "POST", QStringLiteral("/api/v1/payroll/batches/batch-9/process"), nullptr, R"({"success":true,"data":{}})",
+         [](SettledOnce& f) {
+             f.backend->fallback([](const FakeRequest&) { return kNoData; });
+             // The batch reads as paying once the server booked its payment.
+             f.backend->on("GET", QStringLiteral("/api/v1/payroll/batches"), [&f](const FakeRequest&) {
+                 const QByteArray status = f.booked.empty() ? "DRAFT" : "PROCESSING";
+                 return FakeReply::json(200, R"({"success":true,"data":{"batches":[{"id":"batch-9","reference":"DEC","total_amount_minor":"900000",
+                                                 "employee_count":2,"claimed_count":0,"status":")" + status + R"("}]}})");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* { return new CompanyPayrollScreen(*f.container, w); },
+         [](QWidget* p) { return enabledButton(p, "payrollPay_batch-9"); }, {},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("Payroll paid. Each employee now confirms receipt."); }, true, false},
+        {"creator buy", "POST", QStringLiteral("/api/v1/creator/listings/L1/buy"), "requestKey", R"({"success":true,"data":{}})",
+         [](SettledOnce& f) {
+             f.backend->fallback([](const FakeRequest&) { return kNoData; });
+             f.backend->on("GET", QStringLiteral("/api/v1/creator/purchases/mine"), FakeReply::json(200, R"({"success":true,"data":{"items":[]}})"));
+             // The listing shows the copy bought once the server booked the buy.
+             f.backend->on("GET", QStringLiteral("/api/v1/creator/listings/L1"), [&f](const FakeRequest&) {
+                 const QByteArray mine = f.booked.empty() ? "" : R"(,"myPurchase":{"id":"p1","kind":"COPY","status":"HELD"})";
+                 return FakeReply::json(200, R"({"success":true,"data":{"id":"L1","copyPriceMinor":"5000")" + mine + "}}");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* { return new ClipDetailScreen(*f.container, QStringLiteral("L1"), w); },
+         [](QWidget* p) { return enabledButton(p, "clipBuyCopy"); }, {"clipConfirmPay"},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("Bought. The clean video is ready to download."); }, true, false},
+        {"domain fee", "POST", QStringLiteral("/api/v1/user-domains/pay"), nullptr, R"({"success":true,"data":{}})",
+         [json](SettledOnce& f) {
+             f.backend->on("POST", QStringLiteral("/api/v1/user-domains/recheck"), json(R"({"success":true,"data":{"promoted":[]}})"));
+             f.backend->on("GET", QStringLiteral("/api/v1/user-domains/price/COMPANY"),
+                           json(R"({"success":true,"data":{"quote":{"priceMinor":"12345"}}})"));
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* { return new DomainPaymentSheet(*f.container, QStringLiteral("COMPANY"), [] {}, w); },
+         [](QWidget* p) { return enabledButton(p, "domainPayConfirm"); }, {},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("Paid — the domain is open."); }, false},
+    };
+}
+
+TEST_F(SettledOnce, EveryMoneyPageSettlesAPaymentOnce) {
+    for (const OncePage& page : pages()) {
+        SCOPED_TRACE(page.name);
+
+        // (a) A press from a second page while the first press's answer is still on its way: it
+        // is told how that one ended and shows it as its own; pressing it sends nothing new.
+        lose = false;
+        hold = std::make_shared<FakeReplyGate>();
+        serve(page);
+        QWidget* first = open(page);
+        press(page, first);
+        ASSERT_TRUE(test_support::spinUntil([&] { return writes(page) == 1; }, 5000)) << "the first press is sent";
+        QWidget* second = open(page);
+        press(page, second);
+        // Waiting: its action is held while the first one is on its way.
+        ASSERT_TRUE(test_support::spinUntil([&] { return page.action(second) == nullptr; }, 5000)) << "the second press waits";
+        if (QAbstractButton* again = page.action(second)) again->click();
+        hold->open();
+        EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(second); }, 8000)) << "the press that waited shows done; it says: " << snackOf(second).toStdString();
+        EXPECT_EQ(writes(page), 1) << "one payment, one request";
+        EXPECT_EQ(booked.size(), 1u);
+        closeAll();
+
+        // (b) The answer is lost; the page's reload tells the payment made where it can.
+        hold.reset();
+        serve(page);
+        const int asked = questions;
+        lose = true;
+        QWidget* shown = open(page);
+        press(page, shown);
+        ASSERT_TRUE(test_support::spinUntil([&] { return writes(page) >= 1 && (page.action(shown) || page.showsDone(shown)); }, 8000))
+            << "the page settles after the lost answer; it says: " << snackOf(shown).toStdString();
+        lose = false;
+        EXPECT_EQ(intents->hasUnknown(), !page.reloadFinds) << "a payment the reload found has its outcome";
+        if (page.reloadFinds) EXPECT_TRUE(page.showsDone(shown)) << "and the page says it was made";
+        closeAll();
+        if (page.repeatable) {
+            // The same payment again, as a new one: the server books it.
+            shown = open(page);
+            press(page, shown);
+            EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown); }, 8000)) << "the new payment is done";
+            ASSERT_EQ(booked.size(), 2u) << "the server booked the new payment";
+            EXPECT_NE(booked[0].key, booked[1].key);
+            // A reload that found the first payment ended its key; otherwise the user was asked.
+            EXPECT_EQ(questions - asked, page.reloadFinds ? 0 : 1);
+        }
+        // The next row starts with no kept keys.
+        test_support::runTask(intents->clear());
+        closeAll();
+    }
+}
+
+}  // namespace

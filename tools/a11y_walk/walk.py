@@ -1,0 +1,248 @@
+#!/usr/bin/python3
+"""Reads the running program's accessible tree over AT-SPI, as a screen reader does.
+
+Run inside the bus that `tools/a11y_walk/bus.sh` started (it sets the session bus address):
+  walk.py tree                 every shown node: role, name, states, place
+  walk.py check                what a reader would trip on: unnamed or glyph-named controls,
+                               silent texts, shown nodes outside the window, the focus lost
+  walk.py focus                the focused control
+  walk.py keys KEY...          presses the keys (try-window key) and prints what a reader
+                               hears meanwhile: focus moves, name and state changes
+  walk.py tabs [N]             presses Tab N times (default 40) and lists where focus lands
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+CONTROLS = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+    pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_COMBO_BOX,
+    pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_LINK, pyatspi.ROLE_MENU_ITEM,
+    pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL,
+}
+TEXTS = {pyatspi.ROLE_LABEL, pyatspi.ROLE_HEADING, pyatspi.ROLE_STATIC}
+
+
+def app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        a = desktop.getChildAtIndex(i)
+        if a is not None and a.childCount > 0:
+            return a
+    sys.exit("no program on the accessibility bus")
+
+
+def states(node):
+    s = node.getState()
+    out = []
+    for name, st in (("showing", pyatspi.STATE_SHOWING), ("focusable", pyatspi.STATE_FOCUSABLE),
+                     ("focused", pyatspi.STATE_FOCUSED), ("checked", pyatspi.STATE_CHECKED),
+                     ("disabled", None)):
+        if st is None:
+            if not s.contains(pyatspi.STATE_ENABLED):
+                out.append(name)
+        elif s.contains(st):
+            out.append(name)
+    return out
+
+
+def extents(node):
+    try:
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (e.x, e.y, e.width, e.height)
+    except Exception:
+        return None
+
+
+def glyphs(text):
+    return any(0xE000 <= ord(c) <= 0xF8FF for c in text)
+
+
+def walk(node, depth=0, out=None):
+    """The shown nodes, as a reader walks them (a node not showing is skipped with its children)."""
+    if out is None:
+        out = []
+    if node is None or depth > 60:
+        return out
+    try:
+        if depth > 0 and not node.getState().contains(pyatspi.STATE_SHOWING):
+            return out
+        out.append((depth, node))
+        for i in range(node.childCount):
+            walk(node.getChildAtIndex(i), depth + 1, out)
+    except Exception:
+        pass
+    return out
+
+
+def describe(node):
+    return "%s \"%s\" %s %s" % (node.getRoleName(), node.name, ",".join(states(node)), extents(node) or "")
+
+
+def window_rect(a):
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w.getState().contains(pyatspi.STATE_ACTIVE) or i == a.childCount - 1:
+            return extents(w)
+    return None
+
+
+def tree():
+    for depth, node in walk(app()):
+        print("  " * depth + describe(node))
+
+
+def inside(box, win):
+    if not box or not win:
+        return True
+    x, y, w, h = box
+    return w <= 0 or h <= 0 or (x + w > win[0] and y + h > win[1] and x < win[0] + win[2] and y < win[1] + win[3])
+
+
+def check():
+    a = app()
+    win = window_rect(a)
+    problems = []
+    for _, node in walk(a):
+        try:
+            problems.extend(node_problems(node, win))
+        except Exception:
+            pass  # gone while read: the page is still changing
+    print("\n".join(problems) if problems else "no findings")
+    focus()
+
+
+def node_problems(node, win):
+    problems = []
+    role = node.getRole()
+    name = (node.name or "").strip()
+    st = node.getState()
+    if role in CONTROLS or st.contains(pyatspi.STATE_FOCUSABLE):
+        if role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE) and not name:
+            if st.contains(pyatspi.STATE_FOCUSABLE):
+                problems.append("unnamed focusable filler: " + describe(node))
+        elif not name:
+            problems.append("no name: " + describe(node))
+        elif glyphs(name):
+            problems.append("glyph name: " + describe(node))
+    if role in TEXTS and not name:
+        problems.append("silent text: " + describe(node))
+    if not inside(extents(node), win) and st.contains(pyatspi.STATE_FOCUSABLE):
+        problems.append("shown outside the window: " + describe(node))
+    return problems
+
+
+def focused():
+    # A list keeps its current row "focused" after the keyboard leaves it: any other focused
+    # node is the one that has the keyboard.
+    found = []
+    for _, node in walk(app()):
+        try:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                found.append(node)
+        except Exception:
+            pass
+    others = []
+    for n in found:
+        try:
+            if n.getRole() != pyatspi.ROLE_LIST_ITEM:
+                others.append(n)
+        except Exception:
+            pass
+    return others[-1] if others else (found[-1] if found else None)
+
+
+def focus():
+    node = focused()
+    print("focus:", describe(node) if node else "none (lost to the window)")
+
+
+def press(pressed):
+    """Presses the keys; what a running reader is told meanwhile, and the last control focused."""
+    heard = []
+    last = [None]
+
+    def listen(event):
+        src = event.source
+        try:
+            who = "%s \"%s\"" % (src.getRoleName(), src.name)
+        except Exception:
+            who = "?"
+        if event.type.startswith("object:state-changed:focused"):
+            if not event.detail1:
+                return
+            last[0] = src
+        heard.append("%s: %s %s" % (event.type, who, event.any_data if "name" in event.type else ""))
+
+    kinds = ["object:state-changed:focused", "object:property-change:accessible-name",
+             "object:state-changed:checked", "object:state-changed:pressed", "object:text-changed:insert"]
+    pyatspi.Registry.registerEventListener(listen, *kinds)
+
+    def go():
+        for k in pressed:
+            subprocess.run(["/work/shared/tools/try-window", "key", k], check=False)
+            time.sleep(0.4)
+        GLib.timeout_add(1000, lambda: pyatspi.Registry.stop())
+        return False
+
+    GLib.timeout_add(200, go)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(listen, *kinds)
+    return heard, last[0]
+
+
+def keys(pressed):
+    heard, last = press(pressed)
+    print("\n".join(heard) if heard else "heard nothing")
+    print("focus:", describe(last) if last else "moved nowhere")
+
+
+def tabs(n):
+    """Tab n times and list where the keyboard lands each time."""
+    win = window_rect(app())
+    first = None
+    for _ in range(n):
+        subprocess.run(["/work/shared/tools/try-window", "key", "Tab"], check=False)
+        time.sleep(0.35)
+        node = focused()
+        if node is None:
+            print("none (lost to the window)")
+            continue
+        try:
+            key = (node.getRoleName(), node.name, extents(node))
+            line = describe(node)
+        except Exception:
+            print("gone while read")
+            continue
+        if not inside(extents(node), win):
+            line += "  <- outside the window"
+        print(line)
+        if first is None:
+            first = key
+        elif key == first:
+            break
+
+
+def main():
+    cmd = sys.argv[1] if len(sys.argv) > 1 else "check"
+    if cmd == "tree":
+        tree()
+    elif cmd == "check":
+        check()
+    elif cmd == "focus":
+        focus()
+    elif cmd == "keys":
+        keys(sys.argv[2:])
+    elif cmd == "tabs":
+        tabs(int(sys.argv[2]) if len(sys.argv) > 2 else 40)
+    else:
+        print(__doc__)
+        sys.exit(2)
+
+
+if __name__ == "__main__":
+    main()
