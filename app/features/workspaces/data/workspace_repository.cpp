@@ -63,7 +63,8 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     // Running the store and promoting it, reached from the frame's top strip.
     store.topBar = {
-        workspaceSampleItem("merchant.showroom.public", QStringLiteral("معرضي كما يراه المشتري"), QStringLiteral("My showroom as buyers see it"),
+        // Short labels: the strip's eight buttons share the window's width, each on one line.
+        workspaceSampleItem("merchant.showroom.public", QStringLiteral("عين المشتري"), QStringLiteral("Buyer's view"),
                             "public_view"),
         workspaceSampleItem("merchant.notifications", QStringLiteral("تنبيهاتي"), QStringLiteral("My alerts"), "notifications"),
         workspaceSampleItem("merchant.qr", QStringLiteral("رمز الدفع"), QStringLiteral("Payment code"), "cash"),
