@@ -274,9 +274,8 @@ QCoro::Task<> CcashLinksScreen::archive(CcashLink link) {
     o.confirmLabel = tr2(QStringLiteral("تأكيد"), QStringLiteral("Confirm"));
     o.accentColor = QColor::fromRgba(ccash_ui::kDanger);
     o.confirmColor = QColor::fromRgba(ccash_ui::kDanger);
+    o.confirmKey = QStringLiteral("confirmArchiveLink");
     ModalOverlay* dialog = openAppConfirmDialog(this, o);
-    if (dialog)
-        if (auto* yes = dialog->findChild<QWidget*>(QStringLiteral("appConfirmConfirm"))) yes->setObjectName(QStringLiteral("confirmArchiveLink"));
     const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
     di::ProviderContainer* live = c.get();
     if (!answer || !answer->toBool() || !live) co_return;

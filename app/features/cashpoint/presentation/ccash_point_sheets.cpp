@@ -240,9 +240,8 @@ QCoro::Task<> TransferSheet::confirm() {
     o.confirmLabel = tr2(QStringLiteral("نعم، حوّل"), QStringLiteral("Yes, transfer"));
     o.accentColor = QColor::fromRgba(domain_look::kGold);
     o.confirmColor = QColor::fromRgba(domain_look::kGold);
+    o.confirmKey = QStringLiteral("confirmTransfer");
     ModalOverlay* dialog = openAppConfirmDialog(this, o);
-    if (dialog)
-        if (auto* yes = dialog->findChild<QWidget*>(QStringLiteral("appConfirmConfirm"))) yes->setObjectName(QStringLiteral("confirmTransfer"));
     const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
     if (!self || !answer || !answer->toBool()) co_return;
     // The amount goes out as the server quoted it, not as the field reads now.
