@@ -3,6 +3,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/contracts/contract_read.h"
 
 namespace arbitration {
 
@@ -55,7 +56,7 @@ QCoro::Task<std::vector<ArbitrationCase>> ApiArbitratorRepository::caseList(QStr
     auto task = guard("GET", std::move(path), std::nullopt);
     const json::Value data = co_await std::move(task);
     std::vector<ArbitrationCase> out;
-    for (const json::Object& o : arbObjectsOf(data)) out.push_back(ArbitrationCase::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data)) out.push_back(ArbitrationCase::fromJson(o));
     co_return out;
 }
 
@@ -107,7 +108,7 @@ QCoro::Task<std::vector<ArbitrationCategory>> ApiArbitratorRepository::categorie
     auto task = guard("GET", kArbBase + QStringLiteral("categories"), std::nullopt);
     const json::Value data = co_await std::move(task);
     std::vector<ArbitrationCategory> out;
-    for (const json::Object& o : arbObjectsOf(data)) out.push_back(ArbitrationCategory::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data)) out.push_back(ArbitrationCategory::fromJson(o));
     co_return out;
 }
 

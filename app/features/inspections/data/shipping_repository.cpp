@@ -92,7 +92,7 @@ QCoro::Task<std::vector<ShipmentOffer>> ApiShippingRepository::fetchOffersFor(QS
 QCoro::Task<ShipmentPhotos> ApiShippingRepository::fetchPhotos(QString shipmentId) {
     auto task = send(shippingRequest("GET", shippingSeg(shipmentId) + QStringLiteral("/photos")));
     const json::Value body = co_await std::move(task);
-    co_return ShipmentPhotos::fromJson(dataOf(body));
+    co_return ShipmentPhotos::fromJson(body["data"]);
 }
 
 QCoro::Task<void> ApiShippingRepository::submitOffer(QString shipmentId, qint64 priceMinor, qint64 waitingPriceMinor,
@@ -164,9 +164,9 @@ QCoro::Task<QString> ApiShippingRepository::uploadProofPhoto(QString shipmentId,
     json::Object intentBody{{QStringLiteral("contentType"), contentType}, {QStringLiteral("sizeBytes"), json::Value(qint64(bytes.size()))}};
     auto intentTask = send(shippingRequest("POST", shippingSeg(shipmentId) + QStringLiteral("/photo/upload-intent"), std::move(intentBody)));
     const json::Value reply = co_await std::move(intentTask);
-    const json::Value& data = dataOf(reply);
-    const auto url = valueText(data["uploadUrl"]);
-    const auto key = valueText(data["photoKey"]);
+    const json::Value& data = reply["data"];
+    const auto url = ContractRead::anyTextOrNullOf(data["uploadUrl"]);
+    const auto key = ContractRead::anyTextOrNullOf(data["photoKey"]);
     if (!data.isObject() || !url || !key) throw ShippingException(QStringLiteral("unavailable"));
     // The bytes go only to an address the transfer check accepts, never with the session.
     if (!allowsTransfer(check_, *url)) throw ShippingException(QStringLiteral("unavailable"));
