@@ -4,6 +4,7 @@
 #include "app/core/network/http_types.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/contracts/contract_read.h"
+#include "app/core/network/mapped_send.h"
 
 namespace arbitration {
 
@@ -43,13 +44,10 @@ QCoro::Task<json::Value> ApiArbitratorRepository::guard(QByteArray method, QStri
     request.method = std::move(method);
     request.path = std::move(path);
     if (body) request.body = json::Value(std::move(*body));
-    try {
-        auto task = client->send(std::move(request));
-        HttpResponse reply = co_await std::move(task);
-        co_return reply.body["data"];
-    } catch (const HttpFailure& f) {
-        throw ArbitratorException(arbitratorErrorCode(f));
-    }
+    auto sending =
+        sendMapped(std::move(client), std::move(request), [](const HttpFailure& f) { return ArbitratorException(arbitratorErrorCode(f)); });
+    const HttpResponse reply = co_await std::move(sending);
+    co_return reply.body["data"];
 }
 
 QCoro::Task<std::vector<ArbitrationCase>> ApiArbitratorRepository::caseList(QString path) {

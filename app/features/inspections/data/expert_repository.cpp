@@ -3,6 +3,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/inspections/data/insp_http.h"
+#include "app/core/network/mapped_send.h"
 
 namespace insp {
 
@@ -38,14 +39,9 @@ ExpertException toExpertException(const HttpFailure& failure) {
 }
 
 QCoro::Task<json::Value> ApiExpertRepository::send(HttpRequest request) {
-    std::shared_ptr<HttpClient> client = client_;
-    try {
-        auto task = client->send(std::move(request));
-        HttpResponse reply = co_await std::move(task);
-        co_return reply.body;
-    } catch (const HttpFailure& f) {
-        throw toExpertException(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), &toExpertException);
+    HttpResponse reply = co_await std::move(sending);
+    co_return std::move(reply.body);
 }
 
 QCoro::Task<std::optional<json::Value>> ApiExpertRepository::sendOrAbsent(HttpRequest request) {

@@ -5,6 +5,7 @@
 #include "app/core/network/path_segment.h"
 #include "app/features/inspections/data/insp_http.h"
 #include "app/features/trades/data/presigned_upload.h"
+#include "app/core/network/mapped_send.h"
 
 namespace insp {
 
@@ -47,14 +48,9 @@ ApiShippingRepository::ApiShippingRepository(std::shared_ptr<HttpClient> client,
     : client_(std::move(client)), uploads_(std::move(uploads)), check_(std::move(check)) {}
 
 QCoro::Task<json::Value> ApiShippingRepository::send(HttpRequest request) {
-    std::shared_ptr<HttpClient> client = client_;
-    try {
-        auto task = client->send(std::move(request));
-        HttpResponse reply = co_await std::move(task);
-        co_return reply.body;
-    } catch (const HttpFailure& f) {
-        throw toShippingException(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), &toShippingException);
+    HttpResponse reply = co_await std::move(sending);
+    co_return std::move(reply.body);
 }
 
 QCoro::Task<void> ApiShippingRepository::step(QString shipmentId, QString tail, QString idempotencyKey) {
