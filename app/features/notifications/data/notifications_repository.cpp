@@ -172,7 +172,7 @@ QCoro::Task<NotificationPrefsSnapshot> HttpNotificationPrefsRepository::fetch() 
     if (const json::Value& list = data["preferences"]; list.isArray()) {
         for (const json::Value& item : list.toArray()) {
             if (!item.isObject()) continue;
-            const QString type = push_payload::rawText(item["event_type"]).value_or(QString()).trimmed();
+            const QString type = ContractRead::strOrNullOf(item["event_type"]).value_or(QString()).trimmed();
             if (type.isEmpty()) continue;
             const auto on = [&](const char* key) { return !(item[key].isBool() && !item[key].toBool()); };
             s.prefs.insert(type, NotificationChannelPrefs{on("push_enabled"), on("sms_enabled"), on("inapp_enabled")});
