@@ -224,6 +224,8 @@ protected:
         expectAccessible("auth entry");
         press("authEntrySignIn");
         ASSERT_TRUE(reaches(QStringLiteral("/login")));
+        EXPECT_TRUE(spinUntil([&] { return keyboardIsOn(QStringLiteral("loginPhoneField")); }, 3000))
+            << "the sign-in page opens with the keyboard in the number's field";
         ASSERT_TRUE(tabTo("loginPhoneField"));
         type(QStringLiteral("01001234567"));
         expectAccessible("login");
