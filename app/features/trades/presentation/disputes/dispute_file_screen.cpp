@@ -13,6 +13,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -21,6 +22,7 @@
 #include "app/core/widgets/reading_side_text.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/trades/presentation/disputes/dispute_media.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
 #include "app/features/trades/presentation/disputes/dispute_rating_slot.h"
@@ -63,6 +65,17 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 8);
+    // The way back stands in the title's row, at its reading start, when a page lies below.
+    back_ = new QPushButton;
+    symbols::setGlyph(back_, symbols::backName(layoutDirection()), 22);
+    back_->setObjectName(QStringLiteral("disputeFileBack"));
+    back_->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    back_->setAccessibleName(back_->toolTip());
+    back_->setFlat(true);
+    back_->setFixedSize(36, 36);
+    back_->setVisible(false);
+    connect(back_, &QPushButton::clicked, this, [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("trades")); });
+    bar->addWidget(back_);
     bar->addWidget(disputeLabel(tr2(QStringLiteral("ملف النزاع"), QStringLiteral("Dispute file")), true), 1);
     refresh_ = new QPushButton();
     symbols::setGlyph(refresh_, u"refresh", 20);
@@ -134,6 +147,7 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
 }
 
 void DisputeFileScreen::rebuild() {
+    if (AppRouter* r = deal_nav::routerOf(container_)) back_->setVisible(r->canPop());
     const std::optional<DisputeFile>& file = state_->file();
     refresh_->setEnabled(!state_->loading());
     if (state_->loading() && !file) body_->setCurrentIndex(0);
