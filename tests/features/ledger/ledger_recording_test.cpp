@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -171,7 +172,7 @@ TEST_F(LedgerRecordingTest, TheQuestionNamesTheLineTheServerPoints) {
     ui->answer = std::nullopt;
     EXPECT_EQ(record(std::nullopt), LedgerRecordOutcome::failed);
     EXPECT_EQ(ui->askedContent, QStringLiteral("named by the server"));
-    EXPECT_EQ(ui->askedTitle, QStringLiteral("The same 500.00 EGP from ?"));
+    EXPECT_EQ(bidi::plain(ui->askedTitle), QStringLiteral("The same 500.00 EGP from ?"));
 
     // A page that cannot be reloaded still asks, with nothing to show.
     backend->on("GET", "/api/v1/chat/ledger/pages/p1", FakeReply::json(500, "{}"));

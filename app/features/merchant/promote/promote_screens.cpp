@@ -295,7 +295,7 @@ void NetPreview::rebuild() {
     if (split->cardFeeMinor) {
         const QString fee = formatMinorUnits(MinorUnits(*split->cardFeeMinor));
         column_->addWidget(promoteLabel(promoteEnglish() ? QStringLiteral("If the buyer pays by card, the card fee of ") + fee + QStringLiteral(" is also deducted.")
-                                                         : QStringLiteral("وإن دفع المشتري بالبطاقة تُخصم منك أيضًا رسوم البطاقة ") + fee + QLatin1Char('.'),
+                                                         : QStringLiteral("وإن دفع المشتري بالبطاقة تُخصم منك أيضًا رسوم البطاقة ") + moneyRun(fee) + QLatin1Char('.'),
                                         11, 400, kPromoteMuted, QStringLiteral("promoSplitCardNote")));
     }
     if (below)

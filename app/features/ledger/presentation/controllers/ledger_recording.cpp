@@ -5,6 +5,7 @@
 #include "app/features/ledger/domain/ledger_due.h"
 #include "app/features/ledger/domain/ledger_rules.h"
 #include "app/features/ledger/presentation/widgets/ledger_format.h"
+#include "app/core/money/display_formats.h"
 
 QString ledgerPocketDirection(LedgerPocket pocket) {
     return pocket == LedgerPocket::mine ? ledger_wire::owesMe : ledger_wire::iOwe;
@@ -121,8 +122,8 @@ QCoro::Task<LedgerRecordOutcome> ledgerRecordChecked(std::shared_ptr<LedgerRecor
     const bool en = RuntimeLocalizations::isEnglish();
     const QString amountText = ledgerAmountOf(amount, page.currency, en);
     const QString day = similar ? ledgerDayPhrase(similar->createdAt, en) : QString();
-    const QString title = en ? QStringLiteral("The same ") + amountText + QStringLiteral(" from ") + day + u'?'
-                             : QStringLiteral(u"نفس الـ") + amountText + QStringLiteral(u" التي ") + day + QChar(0x061F);
+    const QString title = en ? QStringLiteral("The same ") + moneyRun(amountText) + QStringLiteral(" from ") + day + u'?'
+                             : QStringLiteral(u"نفس الـ") + moneyRun(amountText) + QStringLiteral(u" التي ") + day + QChar(0x061F);
     QString content;
     if (similar) {
         if (similar->sourceMessage && similar->sourceMessage->body)

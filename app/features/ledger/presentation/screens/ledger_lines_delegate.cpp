@@ -121,7 +121,7 @@ LedgerBubbleContent ledgerBubbleContent(const ChatLedgerPageDto& page, const Cha
     if (text.isEmpty() || !ledgerTextShowsAmount(text, l.amountMinor)) {
         const QString a = ledgerAmount(l.amountMinor, page.currency, en);
         c.amountAlone = text.isEmpty();
-        c.amount = c.amountAlone ? a : tr2(QStringLiteral(u"المبلغ: "), QStringLiteral("Amount: ")) + a;
+        c.amount = c.amountAlone ? a : tr2(QStringLiteral(u"المبلغ: "), QStringLiteral("Amount: ")) + moneyRun(a);
     }
     if (l.confirmMessage && l.confirmMessage->body && !l.confirmMessage->body->trimmed().isEmpty())
         c.confirm = l.confirmMessage->body->trimmed();

@@ -1,6 +1,7 @@
 // Returning a shipment and cancelling a deal, with their previews.
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
 #include "app/features/trades/presentation/controllers/trade_detail_state_actions.h"
+#include "app/core/money/display_formats.h"
 
 namespace tdf = trade_detail_flow;
 using namespace trade_detail_texts;
@@ -101,8 +102,8 @@ QCoro::Task<void> TradeDetailScreenState::buyerReturn() {
     TradeDetailDialog d;
     d.title = tr2(QStringLiteral("إرجاع الشحنة"), QStringLiteral("Return the shipment"));
     if (fee > 0) {
-        d.warning = tr2(QStringLiteral("ستتحمّل مصاريف الشحن ") + feeText + QStringLiteral(" وتُصرف للبائع، ويُردّ إليك الباقي."),
-                        QStringLiteral("You will pay the ") + feeText +
+        d.warning = tr2(QStringLiteral("ستتحمّل مصاريف الشحن ") + moneyRun(feeText) + QStringLiteral(" وتُصرف للبائع، ويُردّ إليك الباقي."),
+                        QStringLiteral("You will pay the ") + moneyRun(feeText) +
                             QStringLiteral(" shipping, which goes to the seller; the rest is refunded to you."));
         d.warningKey = QStringLiteral("buyerReturnShippingWarning");
     }
@@ -161,8 +162,8 @@ QCoro::Task<void> TradeDetailScreenState::buyerCancel() {
     TradeDetailDialog d;
     d.title = tr2(QStringLiteral("إلغاء الصفقة قبل التسليم؟"), QStringLiteral("Cancel the deal before delivery?"));
     if (fee > 0) {
-        d.warning = tr2(QStringLiteral("ستتحمّل ") + feeText + QStringLiteral(" رسومَ إلغاء ومصاريفَ شحن حدّدها البائع في شروط الصفقة، وتُصرف له."),
-                        QStringLiteral("You will bear ") + feeText +
+        d.warning = tr2(QStringLiteral("ستتحمّل ") + moneyRun(feeText) + QStringLiteral(" رسومَ إلغاء ومصاريفَ شحن حدّدها البائع في شروط الصفقة، وتُصرف له."),
+                        QStringLiteral("You will bear ") + moneyRun(feeText) +
                             QStringLiteral(" in cancellation and shipping fees that the seller set in the deal terms, and it is paid to them."));
         d.warningKey = QStringLiteral("buyerCancelShippingWarning");
     }
