@@ -27,8 +27,10 @@ using bench_memory::settle;
 
 class ReelsWindowMemory : public journey::ReelsJourney {
 protected:
-    // The window opens with the keyboard elsewhere: Tab brings it to the reels, as a person does.
+    // The window opens with the keyboard on the reels; should it be elsewhere (a sheet's
+    // button), Tab brings it back, as a person does.
     bool keyboardOnReels(ReelViewer* viewer) {
+        test_support::spinUntil([&] { return viewer->hasFocus(); }, 2000);
         for (int i = 0; i < 200 && !viewer->hasFocus(); ++i) hands.press(Qt::Key_Tab);
         return viewer->hasFocus();
     }

@@ -224,11 +224,15 @@ protected:
         expectAccessible("auth entry");
         press("authEntrySignIn");
         ASSERT_TRUE(reaches(QStringLiteral("/login")));
+        EXPECT_TRUE(spinUntil([&] { return keyboardIsOn(QStringLiteral("loginPhoneField")); }, 3000))
+            << "the sign-in page opens with the keyboard in the number's field";
         ASSERT_TRUE(tabTo("loginPhoneField"));
         type(QStringLiteral("01001234567"));
         expectAccessible("login");
         press("loginSubmit");
         ASSERT_TRUE(reaches(QStringLiteral("/otp")));
+        EXPECT_TRUE(spinUntil([&] { return keyboardIsOn(QStringLiteral("otpField")); }, 3000))
+            << "the code page opens with the keyboard in its field";
         // The dev page shows the code; the user reads it and types it.
         QLabel* code = nullptr;
         ASSERT_TRUE(spinUntil([&] {
@@ -357,8 +361,15 @@ TEST_F(KeyboardJourney, PayADealAndPickAWorkspaceByWhatIsHeard) {
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
     ASSERT_TRUE(find<QLabel>("tradeDetailNumber", 8000));
     ASSERT_TRUE(tabToHeard(QStringLiteral(u"قبول الصفقة")));
+    // While the step runs the keyboard stays on the button, never on the page behind it.
+    QStringList passedBy;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, app.get(), [&](QWidget*, QWidget* now) {
+        if (!now || !a11y::isInteractive(now)) passedBy << (now ? QString::fromLatin1(now->metaObject()->className()) : QStringLiteral("nothing"));
+    });
     key(Qt::Key_Return);
     expectKeyboardOnHeard(QStringLiteral(u"دفع وحجز المبلغ في الضمان"), "after accepting");
+    QObject::disconnect(watch);
+    EXPECT_TRUE(passedBy.isEmpty()) << "the keyboard went to " << passedBy.join(QStringLiteral(", ")).toStdString();
     expectAccessible("the accepted deal");
     key(Qt::Key_Return);
     ASSERT_TRUE(tabToHeard(QStringLiteral(u"محفظة CorvelPay")));

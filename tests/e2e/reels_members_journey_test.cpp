@@ -12,6 +12,7 @@
 
 #include "app/features/reels/members/widgets/knight_moments_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
+#include "app/core/widgets/accessible_names.h"
 #include "e2e/reels_journey_support.h"
 #include "support/run_task.h"
 
@@ -122,6 +123,15 @@ TEST_F(ReelsHandsJourney, CommentByTheKeyboard) {
     ASSERT_TRUE(hands.waitUntil([&] { return viewer->pageAt(0) && viewer->pageAt(0)->video()->player() &&
                                               viewer->pageAt(0)->video()->player()->isPlaying(); },
                                 QStringLiteral("the first reel to play")));
+    // The window opens with the keyboard on the reels: the arrows turn them at once, and the
+    // way out is one of the stops Tab reaches, named.
+    ASSERT_TRUE(hands.waitUntil([&] { return viewer->hasFocus(); }, QStringLiteral("the keyboard on the reels")));
+    hands.press(Qt::Key_Down);
+    ASSERT_TRUE(hands.waitUntil([&] { return viewer->activeIndex() == 1; }, QStringLiteral("the next reel by the arrow key")));
+    hands.press(Qt::Key_Up);
+    ASSERT_TRUE(hands.waitUntil([&] { return viewer->activeIndex() == 0; }, QStringLiteral("the first reel again")));
+    ASSERT_TRUE(tabTo(QStringLiteral("reelViewerClose")));
+    EXPECT_EQ(a11y::accessibleNameOf(QApplication::focusWidget()), QStringLiteral(u"العودة"));
     ASSERT_TRUE(tabTo(QStringLiteral("إعجاب")));
     hands.press(Qt::Key_Space);
     EXPECT_TRUE(hands.sees(QStringLiteral("إلغاء الإعجاب")));

@@ -41,6 +41,64 @@
 namespace {
 
 constexpr char kAccessibleNameFromTip[] = "_accessibleNameFromTip";
+// The text a name was said again from (a button's or a label's own, with marks or breaks).
+constexpr char kAccessibleNameFromShown[] = "_accessibleNameFromShown";
+// The text last looked at when the control painted.
+constexpr char kAccessibleNameSeen[] = "_accessibleNameSeen";
+
+bool accessibleNamesIsMark(char16_t u) {
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// Whether a reader would stumble on `name` as it stands: direction marks, line breaks, tabs or
+// runs of spaces.
+bool accessibleNamesUnclean(const QString& name) {
+    char16_t before = 0;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x2028 || u == 0x2029 || accessibleNamesIsMark(u)) return true;
+        if (u == u' ' && before == u' ') return true;
+        before = u;
+    }
+    return !name.isEmpty() && (name.front().isSpace() || name.back().isSpace());
+}
+
+// What Qt reads for a button or a label of its own accord: its text as it stands.
+QString accessibleNamesRawShown(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        const QString text = a11y::withoutMnemonic(b->text());
+        return a11y::isIconGlyphs(text) ? QString() : text;
+    }
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        const QString text = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))
+                                 ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                                 : l->text();
+        return l->buddy() ? a11y::withoutMnemonic(text) : text;
+    }
+    return {};
+}
+
+// A name Qt would read with marks or breaks in it (a button's or a label's text, or one set
+// by code) is said again as one clean line; a text that changes is followed.
+void accessibleNamesSayCleanly(QWidget* w) {
+    QVariant from = w->property(kAccessibleNameFromShown);
+    // Renamed by its own code since: that name is its own.
+    if (from.isValid() && w->accessibleName() != a11y::spoken(from.toString())) {
+        w->setProperty(kAccessibleNameFromShown, QVariant());
+        from = QVariant();
+    }
+    if (!from.isValid() && !w->accessibleName().isEmpty()) {
+        if (accessibleNamesUnclean(w->accessibleName())) w->setAccessibleName(a11y::spoken(w->accessibleName()));
+        return;
+    }
+    const QString raw = accessibleNamesRawShown(w);
+    if (from.isValid() && from.toString() == raw) return;
+    const bool unclean = accessibleNamesUnclean(raw);
+    if (!unclean && !from.isValid()) return;  // Qt reads it well as it stands
+    const QString name = unclean ? a11y::spoken(raw) : QString();
+    if (w->accessibleName() != name) w->setAccessibleName(name);
+    w->setProperty(kAccessibleNameFromShown, unclean ? QVariant(raw) : QVariant());
+}
 
 QString accessibleNamesPlain(const QString& text) {
     const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
@@ -253,6 +311,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ToolTipChange || event->type() == QEvent::Show) {
             if (auto* w = qobject_cast<QWidget*>(watched)) a11y::adoptAccessibleName(w);
+        } else if (event->type() == QEvent::Paint) {
+            // A text or name set since (Qt tells of it by a repaint only): said again cleanly.
+            auto* w = static_cast<QWidget*>(watched);
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+            const QVariant seen = w->property(kAccessibleNameSeen);
+            if (!seen.isValid() || seen.toString() != text || accessibleNamesUnclean(w->accessibleName())) {
+                w->setProperty(kAccessibleNameSeen, text);
+                accessibleNamesSayCleanly(w);
+            }
         } else if (event->type() == QEvent::LanguageChange) {
             // The captions and tips are retranslated by their pages after this event.
             if (QPointer<QWidget> w = qobject_cast<QWidget*>(watched))
@@ -343,20 +412,42 @@ void adoptAccessibleName(QWidget* w) {
         w->installEventFilter(follower);
         return;
     }
-    if (!isInteractive(w)) return;
     auto* follower = accessibleNameFollower();
+    if (qobject_cast<QLabel*>(w)) {
+        w->removeEventFilter(follower);
+        w->installEventFilter(follower);
+        accessibleNamesSayCleanly(w);
+        return;
+    }
+    if (!isInteractive(w)) return;
     w->removeEventFilter(follower);
     w->installEventFilter(follower);
     const bool ours = w->property(kAccessibleNameFromTip).toBool();
-    if (!w->accessibleName().isEmpty() && !ours) return;  // named by its own code
-    const QString name = accessibleNamesShown(w).isEmpty() ? accessibleNamesFallback(w) : QString();
+    const bool shown = !accessibleNamesShown(w).isEmpty();
+    if ((!w->accessibleName().isEmpty() && !ours) || (shown && !ours)) {  // named by its own code or its text
+        accessibleNamesSayCleanly(w);
+        return;
+    }
+    QString name = shown ? QString() : accessibleNamesFallback(w);
+    name.removeIf([](QChar c) { return accessibleNamesIsMark(c.unicode()); });
     if (name.isEmpty() && !ours) return;
     w->setAccessibleName(name);
     w->setProperty(kAccessibleNameFromTip, !name.isEmpty());
+    if (shown) accessibleNamesSayCleanly(w);
 }
 
 bool focusFirstControl(QWidget* area) {
     if (!area || !area->isVisible()) return false;
+    // The place a page keeps for the keyboard (the field it asks for, a viewer's own keys).
+    for (QWidget* w : area->findChildren<QWidget*>()) {
+        if (!w->property("takesKeyboardFirst").toBool() || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::ClickFocus))
+            continue;
+        bool covered = false;
+        for (const QWidget* p = w; p && p != area && !covered; p = p->parentWidget()) covered = isCovered(p);
+        if (covered) continue;
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     // The first in reading order, as Tab would go from the page's start.
     arrangeTabOrder(area);
     QWidget* w = area;
@@ -405,6 +496,13 @@ QString spoken(const QString& shown) {
     static const QRegularExpression dots(QStringLiteral("[•●*]{3,}"));
     out.replace(dots, tr2(QStringLiteral("مخفي"), QStringLiteral("hidden")));
     const QString pause = tr2(QStringLiteral("، "), QStringLiteral(", "));
+    // Lines are read one after the other with a pause between, unless a line ends in its own.
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n\\x{2028}\\x{2029}]\\s*"));
+    for (QRegularExpressionMatch m = breaks.match(out); m.hasMatch(); m = breaks.match(out, m.capturedStart())) {
+        const QStringView before = QStringView(out).left(m.capturedStart()).trimmed();
+        const bool stops = before.isEmpty() || QStringLiteral(".,;:!?\u060C\u061B\u061F").contains(before.back());
+        out.replace(m.capturedStart(), m.capturedLength(), stops ? QStringLiteral(" ") : pause);
+    }
     out.replace(QStringLiteral(" · "), pause);
     out.replace(QChar(0x00B7), pause);
     static const QRegularExpression minus(QStringLiteral("(^|\\s)[-\\x{2212}](?=\\d)"));
@@ -644,9 +742,20 @@ protected:
         // nothing is never landed on, whatever Qt's chain still holds.
         qsizetype at = -1;
         for (const QWidget* p = w; p && at < 0; p = p->parentWidget()) at = order.indexOf(const_cast<QWidget*>(p));
-        if (order.isEmpty() || at < 0) return QObject::eventFilter(watched, event);
         const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
         const qsizetype n = order.size();
+        // On a holder that is no stop itself (a viewer with the keyboard for its arrows): Tab
+        // goes to the first stop it holds, back Tab to the stop before that.
+        qsizetype inside = -1;
+        if (at < 0)
+            for (qsizetype i = 0; i < n && inside < 0; ++i)
+                if (w->isAncestorOf(order[i])) inside = i;
+        if (inside >= 0) {
+            QWidget* next = order[back ? (inside + n - 1) % n : inside];
+            next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
+        if (order.isEmpty() || at < 0) return QObject::eventFilter(watched, event);
         QWidget* next = order[(at + (back ? n - 1 : 1)) % n];
         if (next == order[at] && order[at] == w) return true;
         next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);

@@ -28,7 +28,8 @@ void adoptAccessibleName(QWidget* w);
 // The name a screen reader reads for `w`, as its accessible interface gives it.
 QString accessibleNameOf(QWidget* w);
 // Gives the keyboard to the first control under `area` that Tab reaches (in the focus chain's
-// order); false when it has none shown.
+// order), or to the one a page marked "takesKeyboardFirst" (the field the page asks for, a
+// viewer that turns by the arrows); false when it has none shown.
 bool focusFirstControl(QWidget* area);
 // Whether an open surface drawn over `w` hides it (a modal sheet over the page, or a sibling
 // marked "coversBelow" that is shown over it), or `w` is faded out to nothing: such a widget

@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/accessible_names.h"
 
 namespace {
 
@@ -244,8 +246,8 @@ std::vector<PaintedRowAction> PaintedListAccess::actionsOf(const QModelIndex& in
 }
 
 QString PaintedListAccess::nameOf(const QModelIndex& index) const {
-    const QString spoken = index.data(Qt::AccessibleTextRole).toString();
-    return spoken.isEmpty() ? index.data(Qt::DisplayRole).toString() : spoken;
+    const QString own = index.data(Qt::AccessibleTextRole).toString();
+    return a11y::spoken(own.isEmpty() ? index.data(Qt::DisplayRole).toString() : own);
 }
 
 void PaintedListAccess::open(const QModelIndex& index) {
@@ -287,9 +289,7 @@ QMenu* PaintedListAccess::showActions(const QModelIndex& index) {
         });
     }
     const QRect r = view_->visualRect(index).intersected(view_->viewport()->rect());
-    const bool rtl = view_->layoutDirection() == Qt::RightToLeft;
-    const QPoint anchor = r.isValid() ? (rtl ? r.bottomRight() : r.bottomLeft()) : QPoint(0, 0);
-    menu->popup(view_->viewport()->mapToGlobal(anchor));
+    popupUnder(menu, view_->viewport(), r.isValid() ? r : QRect(0, 0, 0, 0));
     return menu;
 }
 
@@ -401,4 +401,16 @@ void PaintedListAccess::placeRing() {
     ring_->setGeometry(view_->visualRect(current));
     ring_->show();
     ring_->raise();
+}
+
+void popupUnder(QMenu* menu, QWidget* anchor, const QRect& rect) {
+    menu->setLayoutDirection(anchor->layoutDirection());
+    const QPoint foot = anchor->mapToGlobal(rect.bottomLeft() + QPoint(0, 1));
+    const int width = menu->sizeHint().width();
+    int x = anchor->isRightToLeft() ? anchor->mapToGlobal(rect.topRight()).x() + 1 - width : foot.x();
+    // Within the window where it fits (a button at the window's edge).
+    const QWidget* window = anchor->window();
+    const int left = window->mapToGlobal(QPoint(0, 0)).x();
+    if (width <= window->width()) x = std::clamp(x, left, left + window->width() - width);
+    menu->popup(QPoint(x, foot.y()));
 }

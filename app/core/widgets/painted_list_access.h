@@ -18,6 +18,7 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QRect;
 class QAbstractItemView;
 class QMenu;
 class QWidget;
@@ -88,3 +89,8 @@ private:
     int keptRow_ = -1;    // the current row while the model is refilled
     QString keptWords_;
 };
+
+// Opens `menu` under `rect` (in `anchor`'s coordinates), along the reading direction from the
+// rect's reading start: a right-to-left menu hangs from the rect's right edge, as a left-to-right
+// one from its left (Qt puts a menu's left edge at the point in either direction).
+void popupUnder(QMenu* menu, QWidget* anchor, const QRect& rect);

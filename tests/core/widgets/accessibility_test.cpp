@@ -646,3 +646,132 @@ TEST(FocusRing, ShownOnTheFocusedControlWhileTheKeyboardIsInUse) {
     const QImage shot = card->grab().toImage();
     EXPECT_EQ(shot.pixelColor(card->width() / 2, 1).rgb(), focus_ring::color(card).rgb());
 }
+
+// What Qt would read as shown (a card button's several lines, a prefix wrapped in direction
+// isolates, a name set with marks, a painted row's text) is heard as one clean line, and
+// follows a text set later; a clean text stays Qt's own, so its changes are announced by Qt.
+TEST(AccessibleNames, ShownTextsAreHeardAsOneCleanLine) {
+    installAppStyle();
+    const QString before = RuntimeLocalizations::localeCode();
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+    QWidget page;
+    auto* col = new QVBoxLayout(&page);
+    auto* card = new QPushButton(QStringLiteral("Phone case    250 EGP\nDL-1001\nActive · Buyer"));
+    auto* prefix = new QLabel(lri + QStringLiteral("+20") + pdi);
+    auto* sentence = new QLabel(QStringLiteral("Code sent.\n  Check your phone"));
+    auto* named = new QToolButton;
+    named->setAccessibleName(lri + QStringLiteral("1,250 EGP") + pdi);
+    auto* plain = new QPushButton(QStringLiteral("Pay"));
+    QStandardItemModel rows;
+    rows.appendRow(new QStandardItem(QStringLiteral("Sent to Amal\n") + lri + QStringLiteral("-150.00 EGP") + pdi));
+    auto* list = new QListView;
+    list->setModel(&rows);
+    PaintedListAccess* access = PaintedListAccess::attach(list);
+    for (QWidget* w : std::initializer_list<QWidget*>{card, prefix, sentence, named, plain, list}) col->addWidget(w);
+    page.show();
+    a11ySettle();
+
+    struct Case {
+        QWidget* widget;
+        QString heard;
+    };
+    for (const Case& c : std::vector<Case>{{card, QStringLiteral("Phone case 250 EGP, DL-1001, Active, Buyer")},
+                                           {prefix, QStringLiteral("plus 20")},
+                                           {sentence, QStringLiteral("Code sent. Check your phone")},
+                                           {named, QStringLiteral("1,250 EGP")},
+                                           {plain, QStringLiteral("Pay")}})
+        EXPECT_EQ(a11y::accessibleNameOf(c.widget), c.heard) << c.widget->metaObject()->className();
+    EXPECT_EQ(access->nameOf(rows.index(0, 0)), QStringLiteral("Sent to Amal, minus 150.00 EGP"));
+    EXPECT_TRUE(plain->accessibleName().isEmpty()) << "a clean text is left to Qt";
+
+    card->setText(QStringLiteral("Done"));
+    prefix->setText(lri + QStringLiteral("+966") + pdi);
+    a11ySettle();
+    EXPECT_EQ(a11y::accessibleNameOf(card), QStringLiteral("Done"));
+    EXPECT_TRUE(card->accessibleName().isEmpty()) << "clean again, the text is Qt's to read";
+    EXPECT_EQ(a11y::accessibleNameOf(prefix), QStringLiteral("plus 966"));
+    RuntimeLocalizations::use(before);
+}
+
+// A page gives the keyboard to the control it marks for it (the field it asks for) before the
+// way back above it, and to its first control once that is hidden. A viewer marked so, holding
+// controls of its own, passes Tab to the first of them and back Tab to the stop before.
+TEST(TabOrder, APagesMarkedControlTakesTheKeyboardFirstAndAHolderPassesTabOn) {
+    installAppStyle();
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    auto* col = new QVBoxLayout(&page);
+    auto* back = new QPushButton(QStringLiteral("Back"));
+    auto* code = new QLineEdit;
+    code->setAccessibleName(QStringLiteral("Verification code"));
+    code->setProperty("takesKeyboardFirst", true);
+    auto* viewer = new QWidget;
+    viewer->setFocusPolicy(Qt::StrongFocus);
+    viewer->setMinimumHeight(120);
+    auto* like = new QPushButton(QStringLiteral("Like"), viewer);
+    like->move(10, 40);
+    col->addWidget(back);
+    col->addWidget(code);
+    col->addWidget(viewer);
+    page.resize(360, 400);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    a11ySettle();
+
+    ASSERT_TRUE(a11y::focusFirstControl(&page));
+    EXPECT_TRUE(code->hasFocus());
+    code->hide();
+    ASSERT_TRUE(a11y::focusFirstControl(&page));
+    EXPECT_TRUE(back->hasFocus()) << "the marked field hidden, the first control";
+
+    code->show();
+    code->setProperty("takesKeyboardFirst", QVariant());
+    viewer->setProperty("takesKeyboardFirst", true);
+    a11ySettle();
+    ASSERT_TRUE(a11y::focusFirstControl(&page));
+    ASSERT_TRUE(viewer->hasFocus());
+    QTest::keyClick(viewer, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), like);
+    viewer->setFocus();
+    QTest::keyClick(viewer, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), code);
+}
+
+// A menu opened under its button hangs along the reading direction from the button's reading
+// start, and stays inside the window where it fits.
+TEST(MenuPlacement, AMenuOpensUnderItsButtonMirroredRightToLeft) {
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QWidget window;
+        window.setLayoutDirection(direction);
+        window.setGeometry(100, 100, 600, 400);
+        auto* middle = new QPushButton(QStringLiteral("More"), &window);
+        middle->setGeometry(250, 20, 100, 30);
+        auto* edge = new QPushButton(QStringLiteral("Menu"), &window);
+        edge->setGeometry(direction == Qt::RightToLeft ? 0 : 560, 60, 40, 30);
+        window.show();
+        a11ySettle();
+        const QString where = direction == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr");
+        for (QPushButton* button : {middle, edge}) {
+            auto* menu = new QMenu(&window);
+            menu->addAction(QStringLiteral("Share the whole folder"));
+            menu->addAction(QStringLiteral("Rename folder"));
+            popupUnder(menu, button, button->rect());
+            a11ySettle();
+            const QRect at = menu->geometry();
+            const QRect own(button->mapToGlobal(QPoint(0, 0)), button->size());
+            const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
+            EXPECT_EQ(at.top(), own.bottom() + 1) << where.toStdString();
+            if (button == middle) {
+                if (direction == Qt::RightToLeft) {
+                    EXPECT_EQ(at.right(), own.right()) << "hangs from its right edge";
+                } else {
+                    EXPECT_EQ(at.left(), own.left()) << "hangs from its left edge";
+                }
+            }
+            EXPECT_GE(at.left(), frame.left()) << where.toStdString();
+            EXPECT_LE(at.right(), frame.right()) << where.toStdString();
+            delete menu;
+        }
+    }
+}

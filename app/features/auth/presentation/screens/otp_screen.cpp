@@ -70,6 +70,8 @@ OtpScreen::OtpScreen(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)
     field_->setPlaceholderText(QStringLiteral("••••••"));
     // The caption nearest above is the number the code went to, not this field's name.
     field_->setAccessibleName(tr2(QStringLiteral("رمز التحقق"), QStringLiteral("Verification code")));
+    // The page asks for the code: the keyboard starts there, not on the way back above it.
+    field_->setProperty("takesKeyboardFirst", true);
     field_->setFont(AppTextStyle{24, 800}.font(QStringLiteral("1")));
     field_->setMinimumHeight(56);
     styleAuthInput(field_);

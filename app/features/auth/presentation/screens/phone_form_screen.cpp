@@ -52,6 +52,8 @@ PhoneFormScreen::PhoneFormScreen(Mode mode, QWidget* parent) : QWidget(parent), 
     phone_ = new PhoneField(frame);
     phone_->setObjectName(key + QStringLiteral("PhoneField"));
     connect(phone_->editor(), &QLineEdit::returnPressed, this, &PhoneFormScreen::submit);
+    // The page asks for the number: the keyboard starts there, not on the way back above it.
+    phone_->editor()->setProperty("takesKeyboardFirst", true);
     if (reg) {
         nameCaption_ = makeAuthCaption(frame);
         name_ = new AppTextField(QString(), frame);

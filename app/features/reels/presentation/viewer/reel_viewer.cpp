@@ -16,6 +16,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/actions/reel_settings_entry.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
@@ -253,6 +254,9 @@ ReelViewer::ReelViewer(ReelViewerServices services, std::vector<FeedReel> reels,
       reels_(std::move(reels)), onLoadMore_(std::move(onLoadMore)), minimalMeta_(minimalMeta) {
     setObjectName(QStringLiteral("reelViewer"));
     setFocusPolicy(Qt::StrongFocus);
+    // Its page opens with the keyboard here, so the arrows turn the reels at once; Tab goes
+    // on to the reel's own controls.
+    setProperty("takesKeyboardFirst", true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     active_ = initialReelId ? std::max(0, indexOf(*initialReelId)) : 0;
     offset_ = active_;
@@ -324,6 +328,15 @@ void ReelViewer::syncPages() {
         }
         const bool active = i == active_;
         page->setState(active, active || (preloadNext_ && i == active_ + 1));
+        // Read as the reel it shows: who posted it and its title.
+        if (active) {
+            QStringList said;
+            for (const std::optional<QString>& part : {reel.displayName, reel.title})
+                if (part && !part->trimmed().isEmpty()) said << part->trimmed();
+            const QString name = said.isEmpty() ? tr2(QStringLiteral("مقطع"), QStringLiteral("Reel"))
+                                                : said.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
+            if (accessibleName() != name) setAccessibleName(name);
+        }
     }
     for (auto it = pages_.begin(); it != pages_.end();) {
         if (!keep.contains(it.key())) {

@@ -26,6 +26,7 @@
 #include "app/features/trades/presentation/disputes/dispute_rating_slot.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
+#include "app/core/money/display_formats.h"
 
 namespace {
 
@@ -218,12 +219,12 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
                                    true));
         vl->addWidget(disputeLabel(dispute_rules::resolutionLabel(file.effectiveResolutionType())));
         const bool seller = me == DisputePartyRole::seller;
-        vl->addWidget(disputeLabel(tr2(QStringLiteral("قيمة الصفقة: "), QStringLiteral("Deal value: ")) + dispute_rules::verdictMoney(file.amountMinor, currency)));
+        vl->addWidget(disputeLabel(tr2(QStringLiteral("قيمة الصفقة: "), QStringLiteral("Deal value: ")) + moneyRun(dispute_rules::verdictMoney(file.amountMinor, currency))));
         vl->addWidget(disputeLabel(tr2(QStringLiteral("نصيبك من القرار: "), QStringLiteral("Your share of the verdict: ")) +
-                                       dispute_rules::verdictMoney(seller ? file.sellerAmount : file.buyerAmount, currency),
+                                       moneyRun(dispute_rules::verdictMoney(seller ? file.sellerAmount : file.buyerAmount, currency)),
                                    true, "#4DD2B5"));
         vl->addWidget(disputeLabel(tr2(QStringLiteral("نصيب الطرف الآخر: "), QStringLiteral("The other party's share: ")) +
-                                   dispute_rules::verdictMoney(seller ? file.buyerAmount : file.sellerAmount, currency)));
+                                   moneyRun(dispute_rules::verdictMoney(seller ? file.buyerAmount : file.sellerAmount, currency))));
         if (file.rulingPending() && file.rulingExecutesAt) {
             const QString d = dispute_rules::shortDate(*file.rulingExecutesAt);
             vl->addWidget(disputeLabel(tr2(QStringLiteral("لا يتحرّك المال قبل ") + d + QStringLiteral(". إن رأيت الحكم ظالمًا فاطعن قبل هذا الموعد، ويُنفَّذ بعد قرار CorvelPay في طعنك."),
@@ -313,10 +314,10 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
     if (file.disputeReason && !file.disputeReason->isEmpty()) line(tr2(QStringLiteral("البيان"), QStringLiteral("Statement")), *file.disputeReason);
     if (file.openedAt) line(tr2(QStringLiteral("فُتح في"), QStringLiteral("Opened on")), dispute_rules::shortDate(*file.openedAt));
     if (dispute_rules::verdictMoney(file.amountMinor, currency) != QStringLiteral("—"))
-        line(tr2(QStringLiteral("المبلغ المجمّد"), QStringLiteral("Amount on hold")), dispute_rules::verdictMoney(file.amountMinor, currency));
+        line(tr2(QStringLiteral("المبلغ المجمّد"), QStringLiteral("Amount on hold")), moneyRun(dispute_rules::verdictMoney(file.amountMinor, currency)));
     if (!decided && dispute_rules::verdictMoney(file.arbHoldAmountMinor, currency) != QStringLiteral("—"))
         line(tr2(QStringLiteral("رسوم التحكيم المحجوزة"), QStringLiteral("Arbitration fee held")),
-             dispute_rules::verdictMoney(file.arbHoldAmountMinor, currency) +
+             moneyRun(dispute_rules::verdictMoney(file.arbHoldAmountMinor, currency)) +
                  tr2(QStringLiteral(" — يتحمّلها الخاسر ويستردّها الرابح"), QStringLiteral(" — paid by the losing side and refunded to the winner")));
     il->addWidget(disputeLabel(tr2(QStringLiteral("رسائل شات الصفقة ومرفقاته تظهر للمحكّم تلقائيًّا ضمن ملف النزاع — لا حاجة لنسخها هنا."),
                                    QStringLiteral("The deal chat's messages and attachments are shown to the arbitrator automatically inside the dispute file — there is no need to copy them here.")),

@@ -15,6 +15,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_pdf.h"
 #include "app/features/vault/presentation/screens/vault_hiding_fab.h"
@@ -233,7 +234,7 @@ void VaultFolderScreen::menu() {
     add(tr2(QStringLiteral("غيّر اسم المجلّد"), QStringLiteral("Rename folder")), QStringLiteral("rename"));
     add(tr2(QStringLiteral("احذف المجلّد"), QStringLiteral("Delete folder")), QStringLiteral("delete"));
     m->setAttribute(Qt::WA_DeleteOnClose);
-    m->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
+    popupUnder(m, menuButton_, menuButton_->rect());
 }
 
 QCoro::Task<> VaultFolderScreen::runMenu(QString action) {

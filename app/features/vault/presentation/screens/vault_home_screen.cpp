@@ -19,6 +19,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
 #include "app/features/vault/presentation/arrange/vault_arrange.h"
@@ -349,7 +350,7 @@ void VaultScreen::showMenu(QWidget* anchor) {
     });
     m->addAction(tr2(QStringLiteral("نزّل كلّ ملفّاتي"), QStringLiteral("Download all my files")), this,
                  [this] { container_->read(vaultExportAllProvider)(this); });
-    m->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    popupUnder(m, anchor, anchor->rect());
 }
 
 void VaultScreen::openTrash() {

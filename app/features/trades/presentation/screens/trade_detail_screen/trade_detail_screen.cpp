@@ -26,6 +26,7 @@
 #include "app/core/money/money_intents.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/gold_cta_button.h"
@@ -218,27 +219,20 @@ void TradeDetailScreen::rebuild() {
     else body_->setCurrentIndex(2);
     if (trade) rebuildContent(*trade);
     const std::optional<TradePrimaryActionView> action = state_->primaryAction();
-    const bool shown = trade.has_value() && action.has_value();
-    // The main button hides while its step runs: the keyboard that pressed it comes back to it
-    // (now the next step) unless the person has moved it on meanwhile (Qt moves it to the next
-    // control when the button hides: that place is remembered, only compared, never used).
-    const bool hadKeyboard = !shown && primary_->hasFocus();
-    // Held by the page meanwhile: Qt would hand it to the next control, which beside a
-    // conversation list is the list's, whose own updates move it on.
-    if (hadKeyboard) setFocus(Qt::OtherFocusReason);
-    primary_->setVisible(shown);
-    if (hadKeyboard) {
-        primary_->setProperty("hadKeyboard", true);
-        primary_->setProperty("keyboardWentTo", QVariant::fromValue(reinterpret_cast<quintptr>(QApplication::focusWidget())));
-    }
+    // While its step runs the main button stays where it was pressed, with the keyboard on it
+    // (a second press does nothing meanwhile): then it names the next step, or hides when none
+    // follows and the keyboard goes to the page's content, where the step's result shows.
+    const bool running = state_->busy() && primary_->isVisible();
+    const bool shown = trade.has_value() && (action.has_value() || running);
     if (action) primary_->setText(action->label);
-    if (shown && primary_->property("hadKeyboard").toBool()) {
-        primary_->setProperty("hadKeyboard", false);
-        QWidget* at = QApplication::focusWidget();
-        const bool untouched = reinterpret_cast<quintptr>(at) == primary_->property("keyboardWentTo").value<quintptr>();
-        if (!ModalOverlay::topmostOver(this) && (!at || at == window() || !at->isVisible() || untouched))
-            primary_->setFocus(Qt::OtherFocusReason);
+    if (!shown && primary_->hasFocus() && !ModalOverlay::topmostOver(this)) {
+        // Held by the page meanwhile: Qt would hand it to the next control, which beside a
+        // conversation list is the list's.
+        setFocus(Qt::OtherFocusReason);
+        primary_->setVisible(false);
+        if (!a11y::focusFirstControl(contentPage_)) a11y::focusFirstControl(this);
     }
+    primary_->setVisible(shown);
 }
 
 void TradeDetailScreen::runHandler(deal_page::Handler h) {
