@@ -40,7 +40,6 @@ AppNameLineEdit::AppNameLineEdit(QWidget* parent) : QLineEdit(parent) {
     style->setParent(this);
     setStyle(style);
     blink_ = new QTimer(this);
-    blink_->setInterval(qMax(100, QApplication::cursorFlashTime() / 2));
     connect(blink_, &QTimer::timeout, this, [this] {
         cursorOn_ = !cursorOn_;
         update();
@@ -92,7 +91,12 @@ void AppNameLineEdit::paintEvent(QPaintEvent* event) {
 void AppNameLineEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     cursorOn_ = true;
-    blink_->start();
+    // A flash time of zero asks for a steady cursor (a desktop setting; the screenshot tool's too).
+    if (const int flash = QApplication::cursorFlashTime(); flash > 0) {
+        blink_->setInterval(qMax(100, flash / 2));
+        blink_->start();
+    }
+    update();
 }
 
 void AppNameLineEdit::focusOutEvent(QFocusEvent* event) {

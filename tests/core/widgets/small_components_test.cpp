@@ -3,9 +3,12 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QHBoxLayout>
+
+#include <algorithm>
 
 #include "app/core/network/image_cache.h"
 #include "app/core/theme/box_shadow.h"
@@ -153,6 +156,31 @@ TEST(AppTextFieldTest, NameFieldInAFaintGoldCard) {
     QTest::keyClicks(field->editor(), QStringLiteral("Sara"));
     EXPECT_EQ(field->editor()->text(), QStringLiteral("Sara"));
     EXPECT_EQ(field->editor()->palette().color(QPalette::Text).rgba(), AppPalette::dark().textPrimary);
+}
+
+// The cursor blinks at the desktop's pace, and stands still when the desktop's flash time is zero
+// (the screenshot tool sets it so: a blinking field drew blank in one picture of many).
+TEST(AppTextFieldTest, CursorBlinksOnlyWhenTheDesktopBlinks) {
+    const int flashBefore = QApplication::cursorFlashTime();
+    for (const int flash : {0, 1000}) {
+        QApplication::setCursorFlashTime(flash);
+        LanguagePage page(QStringLiteral("en"));
+        auto* field = new AppTextField(QString(), page.get());
+        field->resize(300, 60);
+        page.show();
+        QApplication::setActiveWindow(page.get());
+        field->editor()->setFocus();
+        ASSERT_TRUE(field->editor()->hasFocus()) << flash;
+        const QList<QTimer*> timers = field->editor()->findChildren<QTimer*>();
+        EXPECT_EQ(std::any_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); }), flash > 0) << flash;
+        // The gold cursor is drawn the moment the field has the keyboard.
+        const QImage shot = field->editor()->grab().toImage();
+        bool gold = false;
+        for (int y = 0; y < shot.height() && !gold; ++y)
+            for (int x = 0; x < shot.width() && !gold; ++x) gold = shot.pixel(x, y) == field->editor()->cursorColor().rgb();
+        EXPECT_TRUE(gold) << flash;
+    }
+    QApplication::setCursorFlashTime(flashBefore);
 }
 
 TEST(VerifiedBadgeTest, KeyAndLabelFollowTheLanguage) {

@@ -15,16 +15,26 @@ namespace {
 
 QString partsUrl(int i) { return QStringLiteral("https://media.invalid/v/") + QString::number(i) + QStringLiteral(".mp4"); }
 
-// Frames that wait until the test lets them finish; counts each video it decodes.
+// Frames that wait until the test lets them finish; counts each video it decodes. The cache lets
+// a decode run on after it and its test are gone, so each decode holds the state it reads (it
+// once read a finished test's stack, and crashed the next test in the clang build); the end of
+// a test lets its waiting decodes finish.
 struct PartsFrames {
-    QHash<QString, int> asked;
-    bool release = false;
-    std::optional<QByteArray> bytes;
+    struct State {
+        QHash<QString, int> asked;
+        bool release = false;
+        std::optional<QByteArray> bytes;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    QHash<QString, int>& asked = state->asked;
+    bool& release = state->release;
+    std::optional<QByteArray>& bytes = state->bytes;
+    ~PartsFrames() { state->release = true; }
     VideoThumbnailMemoryCache::Generator generator() {
-        return [this](QString url) -> QCoro::Task<std::optional<QByteArray>> {
-            ++asked[url];
-            while (!release) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-            co_return bytes;
+        return [s = state](QString url) -> QCoro::Task<std::optional<QByteArray>> {
+            ++s->asked[url];
+            while (!s->release) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            co_return s->bytes;
         };
     }
 };
