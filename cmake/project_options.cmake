@@ -1,8 +1,9 @@
 # Warnings shared by every target of ours.
 function(project_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter
-    # Unity batches put coroutine frames next to anonymous-namespace types; harmless.
-    -Wno-subobject-linkage)
+    # Unity batches put coroutine frames next to anonymous-namespace types; harmless. GCC's own
+    # warning: clang has no such check.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # Every .cpp under a folder, so adding a file needs no edit here.
@@ -53,7 +54,12 @@ endfunction()
 # Functions that run once at load (static initialisers) are kept together, as -O2 does: spread
 # over the library, each cost a page fault before main.
 # (CMake creates an empty cache entry for the chosen type first; a plain variable wins.)
-set(CMAKE_CXX_FLAGS_CHECK "-O1 -freorder-functions -g0")
+# clang has no such option; it keeps its own order.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(CMAKE_CXX_FLAGS_CHECK "-O1 -freorder-functions -g0")
+else()
+  set(CMAKE_CXX_FLAGS_CHECK "-O1 -g0")
+endif()
 set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
 
 # "Sanitize" runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer: a use

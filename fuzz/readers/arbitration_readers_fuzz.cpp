@@ -7,13 +7,10 @@
 namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
-    fuzzing::attempt([&] { fuzzing::drop(arbitration::arbValueText(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(arbitration::arbStrictText(object, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(arbitration::ArbitrationCase::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(arbitration::ArbitrationCaseFile::fromData(value)); });
     fuzzing::attempt([&] { fuzzing::drop(arbitration::ArbitratorRecommendation::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(arbitration::ArbitrationCategory::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(arbitration::arbObjectsOf(value)); });
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "app/features/chat/data/http_chat_detail.h"
 #include "app/features/chat/domain/chat_attachment.h"
 #include "app/features/chat/domain/chat_conversation.h"
-#include "app/features/chat/domain/chat_key_readers.h"
 #include "app/features/chat/domain/chat_message.h"
 #include "app/features/chat/domain/chat_participant.h"
 #include "app/features/chat/domain/deal_chat.h"
@@ -40,21 +39,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ChatConversationParticipant::listFromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ChatConversation::fromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ChatConversationsPage::fromJson(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::raw(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::string(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::stringOrNull(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::boolean(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::intOrNull(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::integer(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::nonNegativeInt(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::dateTime(value, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::extractList(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::intOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::dateTimeOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::textOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::bodyOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::objectBodyOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(chatread::objectOrEmpty(value)); });
     fuzzing::attempt([&] { fuzzing::drop(MessageReplyPreview::fromJsonOrNull(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ChatMessageReaction::listFromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ChatMessage::fromJson(value)); });

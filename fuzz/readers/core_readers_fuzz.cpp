@@ -37,6 +37,9 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::isTrueOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::isNotFalseOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::trimmedOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::firstTrimmedOf(value, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::firstTrimmedOf(object, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::trimmedTextsOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::anyTextOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::anyTextOrNullOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::textOnlyOf(value)); });
@@ -50,9 +53,13 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::realOrTextOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::objectsOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::rowsOf(value, {"id"})); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::listIn(value, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::innermostOf(value, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::dataObjectOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::objectOrEmptyOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::objectDataOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::flagOf(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(ContractRead::realOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::firstOf(value, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::firstOf(object, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(ContractRead::decidedOf(value)); });
@@ -86,6 +93,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(WalletGroupsDto::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(WalletSummaryDto::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(tryParseMinorUnits(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(plainMinorUnitsOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(envelope::isSuccessful(value)); });
     fuzzing::attempt([&] { fuzzing::drop(envelope::dataOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(envelope::errorCode(value)); });

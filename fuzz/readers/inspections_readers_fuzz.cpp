@@ -4,7 +4,6 @@
 
 #include "app/features/inspections/data/insp_http.h"
 #include "app/features/inspections/domain/expert_records.h"
-#include "app/features/inspections/domain/insp_read.h"
 #include "app/features/inspections/domain/shipping_records.h"
 
 namespace {
@@ -35,22 +34,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(insp::ExpertInspectionType::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(insp::reportDefectsOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(insp::specializationCodesOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::pick(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::strictText(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::strictText(object, {}, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::valueText(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::valueText(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::valueText(object, {}, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::truncatedNumber(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::intFromNumber(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::strictInt(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::strictDecimal(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::anyNumber(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::boolOrNull(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::trueOnlyIfTrue(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::trueUnlessFalse(object, {})); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::dataOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(insp::objectsOf(value)); });
     fuzzing::attempt([&] { fuzzing::drop(insp::ShipmentRequest::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(insp::ShipmentOffer::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(insp::ShipmentParty::fromJsonOrNull(value)); });

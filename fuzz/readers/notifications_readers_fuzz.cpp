@@ -13,7 +13,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(AppNotification::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(notification_category::forNotification({}, object)); });
     fuzzing::attempt([&] { fuzzing::drop(push_payload::textOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(push_payload::rawText(value)); });
 }
 
 }  // namespace

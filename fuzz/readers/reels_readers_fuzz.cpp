@@ -7,7 +7,6 @@
 #include "app/features/reels/actions/reel_text.h"
 #include "app/features/reels/browse/collections/reel_collections_repository.h"
 #include "app/features/reels/browse/library/reel_library.h"
-#include "app/features/reels/browse/reel_browse_failures.h"
 #include "app/features/reels/browse/sections/home_sections_repository.h"
 #include "app/features/reels/data/feed_repository.h"
 #include "app/features/reels/data/reel_action_repositories.h"
@@ -38,14 +37,8 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ReelCollectionsRepository::readCollections(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelCollectionsRepository::readCollectionReels(value)); });
     fuzzing::attempt([&] { fuzzing::drop(HttpReelLibraryRepository::readPage(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredNumber(object, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredBool(object, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredObject(object, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredArray(object, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::requiredObjects(object, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_browse_json::bodyObject(value, "id")); });
     fuzzing::attempt([&] { fuzzing::drop(HomeSectionReel::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(home_sections_json::readSection(object)); });
+    fuzzing::attempt([&] { fuzzing::drop(homeSectionFromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(HomeReelSectionsRepository::readSections(value)); });
     fuzzing::attempt([&] { fuzzing::drop(HomeReelSectionsRepository::readSectionReels(value)); });
     fuzzing::attempt([&] { fuzzing::drop(feed_replies::readPage(value)); });
@@ -63,11 +56,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(FeedResponse::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(KnightIdentity::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(KnightMomentsPage::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_json::truncated(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_json::optionalText(object, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_json::requiredText(object, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_json::optionalNumber(object, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(reel_json::isTrue(value)); });
     fuzzing::attempt([&] { fuzzing::drop(ReactionType::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReactionTypesResponse::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelPlaces::fromJson(object)); });
@@ -96,10 +84,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(ReelCommentAuthor::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelComment::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelCommentsPage::fromJson(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(comment_json::text(object, {"id"})); });
-    fuzzing::attempt([&] { fuzzing::drop(comment_json::integer(object, {"id"})); });
-    fuzzing::attempt([&] { fuzzing::drop(comment_json::boolean(object, {"id"})); });
-    fuzzing::attempt([&] { fuzzing::drop(comment_json::dateTime(object, {"id"})); });
     fuzzing::attempt([&] { fuzzing::drop(ReelDraft::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(ReelSound::fromJson(object)); });
     fuzzing::attempt([&] { fuzzing::drop(SoundMomentsPage::fromJson(object)); });

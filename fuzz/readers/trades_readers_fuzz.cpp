@@ -3,7 +3,6 @@
 #include "fuzz/reader_driver.h"
 
 #include "app/features/trades/data/expert_dispatch_repository.h"
-#include "app/features/trades/data/reply_data.h"
 #include "app/features/trades/data/trade_inspection_repository.h"
 #include "app/features/trades/domain/deal_lists_rules.h"
 #include "app/features/trades/domain/deal_settings.h"
@@ -18,11 +17,6 @@ namespace {
 
 void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(DispatchState::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(trade_reply::dataMap(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(trade_reply::objects(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(trade_reply::textOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(trade_reply::errorCode(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(trade_reply::topLevelCode(value)); });
     fuzzing::attempt([&] { fuzzing::drop(inspectionUploadIntentFromEnvelope(value, {})); });
     fuzzing::attempt([&] { fuzzing::drop(deal_lists::ShareInvitation::of(object)); });
     fuzzing::attempt([&] { fuzzing::drop(DealSettings::fromJson(object)); });

@@ -7,7 +7,6 @@
 #include "app/features/wallet/data/earnings_repository.h"
 #include "app/features/wallet/data/loyalty_repository.h"
 #include "app/features/wallet/data/wallet_repository.h"
-#include "app/features/wallet/domain/wallet_json_read.h"
 
 namespace {
 
@@ -34,11 +33,6 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(loyaltyTiersFrom(value)); });
     fuzzing::attempt([&] { fuzzing::drop(loyaltyHistoryFrom(value)); });
     fuzzing::attempt([&] { fuzzing::drop(WalletTransactionDto::fromJson(object)); });
-    fuzzing::attempt([&] { fuzzing::drop(wallet_json::textForm(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(wallet_json::wholeNumber(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(wallet_json::wholeNumber64(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(wallet_json::objectOf(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(wallet_json::strictTrue(value)); });
 }
 
 }  // namespace

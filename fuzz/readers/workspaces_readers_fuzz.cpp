@@ -22,12 +22,7 @@ void readAll(const json::Value& value, const json::Object& object) {
     fuzzing::attempt([&] { fuzzing::drop(domainActivationModeFromWire(value)); });
     fuzzing::attempt([&] { fuzzing::drop(domainEligibilityOutcomeFromWire(value)); });
     fuzzing::attempt([&] { fuzzing::drop(domainRequestOutcomeFromWire(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(domain_wire::trimmedOrNull(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(domain_wire::alias(value, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(domain_wire::orElse(value, "id", "id")); });
-    fuzzing::attempt([&] { fuzzing::drop(domain_wire::reasons(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(domain_wire::flag(value)); });
-    fuzzing::attempt([&] { fuzzing::drop(domain_wire::optionalStatus(value)); });
+    fuzzing::attempt([&] { fuzzing::drop(optionalDomainStatus(value)); });
     fuzzing::attempt([&] { fuzzing::drop(domainTypeToken(value)); });
     fuzzing::attempt([&] { fuzzing::drop(DomainRequiredPayment::tryFromJson(value)); });
     fuzzing::attempt([&] { fuzzing::drop(DomainEligibility::tryFromJson(value)); });

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/features/creator_market/presentation/clip_grid.h"
 #include "app/features/creator_market/presentation/creator_rows.h"
 #include "app/core/widgets/app_text.h"
@@ -26,7 +27,7 @@ TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     const QModelIndex first = grid->model()->index(0, 0);
     const ClipTileTexts& tile = grid->gridModel()->texts(0);
     EXPECT_EQ(tile.title, QStringLiteral(u"سماعة لاسلكية · X2"));
-    EXPECT_EQ(tile.copyLine, QStringLiteral(u"نسخة ١٥٠ جنيه"));
+    EXPECT_EQ(bidi::plain(tile.copyLine), QStringLiteral(u"نسخة ١٥٠ جنيه"));
 
     // A click on the tile opens the clip's page with its buying box.
     const QRect cell = grid->visualRect(first);

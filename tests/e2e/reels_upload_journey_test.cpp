@@ -22,8 +22,11 @@ namespace {
 
 class ReelsUploadJourney : public journey::ReelsJourney {
 protected:
-    // Clicks a slider's handle where it is drawn: the keyboard then moves it.
+    // Clicks a slider's handle where it is drawn: the keyboard then moves it. A handle that is
+    // a slider of its own (the trim's two) is drawn over the whole of it.
     bool clickHandle(QSlider* slider) {
+        // As the page stands once drawn: a part just shown has its place first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QStyleOptionSlider option;
         option.initFrom(slider);
         option.orientation = slider->orientation();
@@ -33,7 +36,8 @@ protected:
         option.sliderValue = slider->value();
         option.upsideDown = slider->invertedAppearance() != (slider->orientation() == Qt::Horizontal && slider->isRightToLeft());
         const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-        return hands::clickPoint(hands, slider, handle.center());
+        const QRect drawn = slider->rect().contains(handle) ? handle : slider->rect();
+        return hands::clickPoint(hands, slider, drawn.center());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/network/image_cache.h"
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/samples/sample_money_exit.h"
@@ -715,6 +716,42 @@ TEST(SampleWorldDeals, EachSampleShowroomIsItsOwnStoreAndItsDealNamesIt) {
     const QString basket = runTask(store->startDealFromCart({CartItem{threads.templates.front().id, 1}}));
     EXPECT_NE(basket, id);
     EXPECT_EQ(runTask(trades->fetchTrade(basket)).sellerName, QStringLiteral(u"خيوط الزمالك"));
+}
+
+// No sample product shows an empty picture box: each has its photo in the one picture cache,
+// the same one wherever it shows (its showroom, the store's own list, a reel's buy card, the
+// marketers' board).
+TEST(SampleWorldDeals, EverySampleProductHasOnePhotoWhereverItShows) {
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto store = c->read(merchantStoreRepositoryProvider);
+    const auto pictures = c->read(imageCacheProvider);
+    QHash<QString, QString> photoOf;
+    const auto check = [&](const QString& product, const std::optional<QString>& url) {
+        SCOPED_TRACE(product.toStdString());
+        ASSERT_TRUE(url && !url->isEmpty());
+        const std::optional<QImage> image = pictures->cached(*url);
+        ASSERT_TRUE(image && !image->isNull()) << "no picture under " << url->toStdString();
+        if (photoOf.contains(product)) {
+            EXPECT_EQ(photoOf.value(product), *url) << "two photos of one product";
+        }
+        photoOf.insert(product, *url);
+    };
+    for (const SampleShowroom& sample : sampleShowrooms())
+        for (const MerchantProduct& p : runTask(store->fetchPublicShowroom(sample.slug)).templates) check(p.id, p.coverImageUrl);
+    for (const MerchantProduct& p : runTask(store->fetchProducts())) check(p.id, p.coverImageUrl);
+    const std::optional<ReelDeal> handbag = runTask(store->fetchReelDeal(QString::fromLatin1(kSampleHandbagId)));
+    ASSERT_TRUE(handbag);
+    check(handbag->id, handbag->coverImageUrl);
+    // The board's offers on showroom products, known by their titles.
+    int offers = 0;
+    for (const Opportunity& o : runTask(c->read(marketerRepositoryProvider)->fetchOpportunities()))
+        for (const SampleShowroom& sample : sampleShowrooms())
+            for (const SampleShowroomProduct& p : sample.products)
+                if (p.titleAr == o.title || p.titleEn == o.title) {
+                    check(p.id, o.imageUrl);
+                    ++offers;
+                }
+    EXPECT_GE(offers, 3);
 }
 
 // The creator market's window is a program run of its own: a clip bought there is still bought,

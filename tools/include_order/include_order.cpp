@@ -11,6 +11,8 @@
 // right-to-left, which put Arabic text on the wrong side. A style sheet reaches a scroll
 // area's content through its viewport by name: "QScrollArea > QWidget > QWidget" also matches
 // the scroll bars (in their containers), which then lose the app's look and show Qt's arrows.
+// A feature reads replies through core's forms and keeps no namespace of reading forms of its
+// own (one named like `vault_read`, `wallet_json` or `trade_reply`).
 //
 //   include_order <source root> <direction table>
 //
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
     const std::regex keptReturn(R"(\bco_return\s+\*?[a-z]\w*_\s*;)");
     const std::regex sidePick(R"(\?\s*Qt::Align(Left|Right)\s*:\s*Qt::Align(Left|Right)\b)");
     const std::regex scrollBarSheet(R"(QScrollArea\s*>\s*QWidget\s*>\s*QWidget)");
+    const std::regex readingNamespace(R"(^\s*namespace\s+(\w+(?:_read|_json|_reply))\s*\{)");
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(root / "app")) {
         if (!e.is_regular_file()) continue;
@@ -208,6 +211,9 @@ int main(int argc, char** argv) {
                 faults.push_back(at + "picks left or right by direction without Qt::AlignAbsolute, so a right-to-left painter flips it back");
             if (std::regex_search(line, scrollBarSheet))
                 faults.push_back(at + "styles every grandchild of a scroll area, its scroll bars too; name the viewport (QWidget#qt_scrollarea_viewport)");
+            if (std::smatch n; layer == "features" && std::regex_search(line, n, readingNamespace))
+                faults.push_back(at + "keeps a namespace of reading forms (" + n[1].str() +
+                                 "); read replies through core's forms, adding one core lacks there");
             if (layer == "core" && std::regex_search(line, platformInclude))
                 faults.push_back(at + "core includes platform, which sits above it; give core an interface that the platform module fills");
             std::smatch m;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/theme/app_gradients.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
@@ -91,7 +92,7 @@ std::vector<GalleryShot> componentGallery() {
     shots.push_back({QStringLiteral("choice_rows"), 420, 0,
                      [] {
                          auto* chosen = new ChoiceRowButton(t("محفظة الصفقة", "Deal wallet"),
-                                                            {t("رصيدك 1,500.00 جنيه", "Your balance EGP 1,500.00"),
+                                                            {moneyRun(t("رصيدك 1,500.00 جنيه", "Your balance EGP 1,500.00")),
                                                              t("المصدر المختار عند إنشاء الصفقة", "The source chosen when the deal was created")},
                                                             u"check_circle");
                          auto* other = new ChoiceRowButton(t("بطاقة بنكية", "Bank card"),

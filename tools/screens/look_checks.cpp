@@ -398,12 +398,32 @@ Outside outsideIsolates(const QString& text) {
     return out;
 }
 
+// An amount of money bare inside Arabic words (what stands outside every isolate): a figure beside
+// its currency word ("ادفع 50 ج.م وابدأ"), or a figure with two decimals. It reads right only by
+// luck of the words around it; a lone amount with its currency word is no sentence, and a count
+// ("1,250 نقطة") is no money.
+bool bareMoneyInSentence(const QString& outside) {
+    static const QRegularExpression currencyWord(QStringLiteral("ج\\.م|جنيه\\S*(?:\\s+مصري)?|EGP"));
+    QString words = outside;
+    words.remove(currencyWord);
+    bool sentence = false;
+    for (char32_t u : words.toUcs4()) sentence = sentence || arabicWordLetter(u);
+    if (!sentence) return false;
+    // Digits of either kind, with their grouping and decimal marks.
+    static const QRegularExpression figure(QStringLiteral(
+        "(?<![0-9٠-٩A-Za-z.,٫٬])[0-9٠-٩][0-9٠-٩,٬]*(?:[.٫][0-9٠-٩]+)?\\s*(?:ج\\.م|جنيه|EGP)"
+        "|(?:جنيه\\S*|EGP)\\s*[0-9٠-٩]"
+        "|(?<![0-9٠-٩.,٫٬])[0-9٠-٩][0-9٠-٩,٬]*[.٫][0-9٠-٩]{2}(?![0-9٠-٩%٪])"));
+    return outside.contains(figure);
+}
+
 // Money drawn wrong in an Arabic page, each a fault a reader sees:
 // - a signed amount outside an isolate: its sign goes to the digits' far side ("1,500.00-");
 // - an Arabic word in the same left-to-right isolate as a number: the number joins the word's
 //   run and the word ends up on the digits' far side (a currency-first "جنيه 1,500.00");
 // - a label forced left to right that starts with the figure and then its Arabic currency word:
-//   the word stands right of the digits, where an Arabic reader meets it first.
+//   the word stands right of the digits, where an Arabic reader meets it first;
+// - an amount bare inside Arabic words (bareMoneyInSentence).
 bool moneyDrawnWrong(const QString& text, bool forcedLeftToRight) {
     const Outside out = outsideIsolates(text);
     if (out.mixedRun) return true;
@@ -413,7 +433,11 @@ bool moneyDrawnWrong(const QString& text, bool forcedLeftToRight) {
     static const QRegularExpression signedAmount(QStringLiteral("(?:^|[^0-9A-Za-z])[-−+][0-9][0-9,]*(?:\\.[0-9]+)?(?![0-9%٪])"));
     if (out.text.contains(signedAmount)) return true;
     static const QRegularExpression figureFirst(QStringLiteral("^[^\\p{L}]*[0-9][0-9,.]*\\s*(?:ج\\.م|جنيه)"));
-    return forcedLeftToRight && out.text.contains(figureFirst);
+    if (forcedLeftToRight && out.text.contains(figureFirst)) return true;
+    // Each line is a paragraph of its own (a title above its price).
+    for (const QString& line : out.text.split(QRegularExpression(QStringLiteral("[\\n\\x{2029}]"))))
+        if (bareMoneyInSentence(line)) return true;
+    return false;
 }
 
 bool isEditor(const QWidget* w) {

@@ -17,7 +17,7 @@ class QWidget;
 //   digits    Arabic-Indic digits in an English page (Arabic wording may write its own numbers so)
 //   bidi      money drawn wrong in an Arabic page: a signed figure outside an isolate, an Arabic word
 //             in one left-to-right isolate with a number, a label forced left to right that puts
-//             its figure before its Arabic currency word
+//             its figure before its Arabic currency word, an amount bare inside an Arabic sentence
 //   contrast  text under 4.5:1 against the colour behind it, an icon of the icon font under 3:1
 //   sideways  a scroll area showing its sideways bar: its content is wider than the window or sheet
 //   heading   a title whose column holds nothing shown after it

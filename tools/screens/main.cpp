@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QFile>
 #include <QFontDatabase>
@@ -83,14 +84,25 @@ void settle(QWidget* page) {
             if (t->isActive() && t->interval() > 0 && t->interval() <= 20) return true;
         return false;
     };
+    // What the page waits for off the event loop: a picture on its way (each ends by its time
+    // limit), a secret asked of the system's store, work on the thread pool. Their answers land
+    // whenever the machine gets to them, so the picture waits for the answers, not for a time.
+    auto waiting = [] {
+        return openImageCacheFetches() > 0 || QtKeychainSecretService::pendingRequests() > 0 ||
+               QThreadPool::globalInstance()->activeThreadCount() > 0;
+    };
     QElapsedTimer waited;
     waited.start();
-    while (fading() && waited.elapsed() < 400) {
+    while ((fading() && waited.elapsed() < 400) || (waiting() && waited.elapsed() < 30000)) {
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    QApplication::processEvents();
+    // An answer that came in is shown: what it posted (a rebuild, a deferred delete) runs first.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 }
 
 // What the scenes started ends before the process does: picture fetches (each within its time

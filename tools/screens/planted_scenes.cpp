@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/bidi_text.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/l10n/locale_controller.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
@@ -232,10 +233,16 @@ const std::vector<Planted>& planted() {
              l->setLayoutDirection(Qt::LeftToRight);
              return column({l});
          }, "", false, false, true},
+        // An amount bare inside Arabic words is right only by luck of the words around it.
+        {"planted_bidi_sentence", "bidi", [] { return column({label(t("ادفع 50 ج.م وابدأ", "Pay EGP 50 and start"))}); }, "", false, false, true},
         {"planted_bidi_isolated", "",
          [] {
              return column({label(t("الرصيد ", "Balance ") + bidi::ltr(QStringLiteral("-1,500.00")) + t(" جنيه", " EGP")),
-                            label(t("الرسوم ", "Fee ") + bidi::ltrPieces({t("جنيه", "EGP"), QStringLiteral("5.00")}))});
+                            label(t("الرسوم ", "Fee ") + bidi::ltrPieces({t("جنيه", "EGP"), QStringLiteral("5.00")})),
+                            label(t("ادفع ", "Pay EGP ") + bidi::ltr(QStringLiteral("50")) + t(" ج.م وابدأ", " and start")),
+                            label(moneyRun(t("المبلغ 1,500.00 جنيه", "Amount 1,500.00 EGP"))),
+                            label(t("1,500.00 جنيه", "1,500.00 EGP")),
+                            label(t("سماعة لاسلكية\n150.00 جنيه", "Wireless earbuds\n150.00 EGP"))});
          }},
         {"planted_contrast", "contrast",
          [] {

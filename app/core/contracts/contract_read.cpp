@@ -293,6 +293,27 @@ std::optional<QString> ContractRead::trimmedOf(const json::Value& v) {
     return t;
 }
 
+std::optional<QString> ContractRead::firstTrimmedOf(const json::Value& obj, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (std::optional<QString> t = trimmedOf(obj[k])) return t;
+    return std::nullopt;
+}
+
+std::optional<QString> ContractRead::firstTrimmedOf(const json::Object& obj, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (const json::Value* v = obj.find(k))
+            if (std::optional<QString> t = trimmedOf(*v)) return t;
+    return std::nullopt;
+}
+
+QStringList ContractRead::trimmedTextsOf(const json::Value& v) {
+    QStringList out;
+    if (!v.isArray()) return out;
+    for (const json::Value& e : v.toArray())
+        if (std::optional<QString> t = trimmedOf(e)) out.append(*t);
+    return out;
+}
+
 QString ContractRead::anyTextOf(const json::Value& v, const QString& fallback) {
     if (v.isNull()) return fallback;
     if (v.isArray() || v.isObject()) return QString::fromUtf8(json::serialize(v));
@@ -382,12 +403,22 @@ QString ContractRead::datePartOf(const QString& text) {
     return t < 0 ? text : text.left(t);
 }
 
-std::vector<json::Object> ContractRead::rowsOf(const json::Value& v, std::initializer_list<const char*> keys) {
-    if (v.isArray()) return objectsOf(v);
-    if (!v.isObject()) return {};
+const json::Array& ContractRead::listIn(const json::Value& v, std::initializer_list<const char*> keys) {
+    static const json::Array empty;
+    if (v.isArray()) return v.toArray();
+    if (!v.isObject()) return empty;
     for (const char* k : keys)
-        if (const json::Value* list = v.toObject().find(k); list && list->isArray()) return objectsOf(*list);
-    return {};
+        if (const json::Value* list = v.toObject().find(k); list && list->isArray()) return list->toArray();
+    return empty;
+}
+
+std::vector<json::Object> ContractRead::rowsOf(const json::Value& v, std::initializer_list<const char*> keys) {
+    const json::Array& list = listIn(v, keys);
+    std::vector<json::Object> out;
+    out.reserve(list.size());
+    for (const json::Value& e : list)
+        if (e.isObject()) out.push_back(e.toObject());
+    return out;
 }
 
 const json::Value& ContractRead::innermostOf(const json::Value& v, std::initializer_list<const char*> keys) {
@@ -409,6 +440,11 @@ const json::Object& ContractRead::dataObjectOf(const json::Value& body) {
 const json::Object& ContractRead::objectOrEmptyOf(const json::Value& v) {
     static const json::Object empty;
     return v.isObject() ? v.toObject() : empty;
+}
+
+const json::Value& ContractRead::objectDataOf(const json::Value& body) {
+    const json::Value& data = body["data"];
+    return data.isObject() ? data : body;
 }
 
 namespace {

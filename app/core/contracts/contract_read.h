@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <type_traits>
@@ -97,6 +98,11 @@ public:
     static bool isNotFalseOf(const json::Value& v) { return !(v.isBool() && !v.toBool()); }
     // A text that is not blank, trimmed.
     static std::optional<QString> trimmedOf(const json::Value& v);
+    // The first of `keys` holding a text that is not blank, trimmed; other values are passed over.
+    static std::optional<QString> firstTrimmedOf(const json::Value& obj, std::initializer_list<const char*> keys);
+    static std::optional<QString> firstTrimmedOf(const json::Object& obj, std::initializer_list<const char*> keys);
+    // The texts of a list that are not blank, trimmed, in order; nothing for any other value.
+    static QStringList trimmedTextsOf(const json::Value& v);
     // The text form (strOrNullOf), a list or an object as its JSON text; `fallback` for null.
     static QString anyTextOf(const json::Value& v, const QString& fallback = QString());
     // As anyTextOf, but nothing for null.
@@ -143,6 +149,8 @@ public:
     // Lists that come bare or wrapped: the object elements of the value when it is a list,
     // else of the first of `keys` under which it holds a list; nothing otherwise.
     static std::vector<json::Object> rowsOf(const json::Value& v, std::initializer_list<const char*> keys);
+    // The same list itself, every element kept; an empty list otherwise.
+    static const json::Array& listIn(const json::Value& v, std::initializer_list<const char*> keys);
     // Into each of `keys` in turn, where the value reached is an object holding that key not
     // null; the value reached.
     static const json::Value& innermostOf(const json::Value& v, std::initializer_list<const char*> keys);
@@ -151,6 +159,15 @@ public:
     static const json::Object& dataObjectOf(const json::Value& body);
     // The object itself, else an empty one.
     static const json::Object& objectOrEmptyOf(const json::Value& v);
+    // A reply body's `data` when it is an object, else the body itself (whatever its kind).
+    static const json::Value& objectDataOf(const json::Value& body);
+    // A JSON boolean; nothing for any other kind.
+    static std::optional<bool> flagOf(const json::Value& v) {
+        if (!v.isBool()) return std::nullopt;
+        return v.toBool();
+    }
+    // A JSON number as a real; nothing for any other kind.
+    static std::optional<double> realOf(const json::Value& v) { return v.isNumber() ? v.toDouble() : std::nullopt; }
 
     // Forms for replies that spell numbers, flags and instants loosely, their keys in
     // several spellings (snake_case, camelCase, synonyms).
@@ -285,5 +302,147 @@ struct StrictRead {
         const json::Value& v = o.value(key);
         if (!v.isNull() && !v.isObject()) Refuse(key);
         return ContractRead::objectOrEmptyOf(v);
+    }
+};
+
+// Readers over alias keys for replies that spell a field several ways and its value loosely:
+// each takes the first key whose value it can use and passes over the rest. A number or an
+// instant that cannot be represented is refused through `Refuse(what)`, which throws the
+// record's own error.
+template <void (*Refuse)(const char* what)>
+struct AliasRead {
+    using Keys = std::initializer_list<const char*>;
+
+    // The first text that is not blank, trimmed (trimmedOf).
+    template <class Obj>
+    static std::optional<QString> textOrNull(const Obj& obj, Keys keys) {
+        return ContractRead::firstTrimmedOf(obj, keys);
+    }
+    template <class Obj>
+    static QString text(const Obj& obj, Keys keys) { return textOrNull(obj, keys).value_or(QString()); }
+    // The first value that decides (decidedOf).
+    template <class Obj>
+    static std::optional<bool> flagOrNull(const Obj& obj, Keys keys) {
+        for (const char* k : keys)
+            if (const std::optional<bool> b = ContractRead::decidedOf(member(obj, k))) return b;
+        return std::nullopt;
+    }
+    template <class Obj>
+    static bool flag(const Obj& obj, Keys keys) { return flagOrNull(obj, keys).value_or(false); }
+    // A number or numeric text held to 64 bits (heldWholeOf); NaN and the infinities are refused.
+    static std::optional<qint64> wholeOf(const json::Value& v) {
+        bool refused = false;
+        const std::optional<qint64> n = ContractRead::heldWholeOf(v, refused);
+        if (refused) Refuse("non-finite number where an integer is wanted");
+        return n;
+    }
+    template <class Obj>
+    static std::optional<qint64> wholeOrNull(const Obj& obj, Keys keys) {
+        for (const char* k : keys)
+            if (std::optional<qint64> n = wholeOf(member(obj, k))) return n;
+        return std::nullopt;
+    }
+    template <class Obj>
+    static qint64 whole(const Obj& obj, Keys keys) { return wholeOrNull(obj, keys).value_or(0); }
+    // The whole, 0 for a negative one.
+    template <class Obj>
+    static qint64 count(const Obj& obj, Keys keys) { return std::max<qint64>(0, whole(obj, keys)); }
+    // An ISO text or an epoch number (instantOf); an unrepresentable epoch is refused.
+    static std::optional<QDateTime> instantOf(const json::Value& v) {
+        bool refused = false;
+        std::optional<QDateTime> t = ContractRead::instantOf(v, refused);
+        if (refused) Refuse("epoch time out of range");
+        return t;
+    }
+    // The first number decides; otherwise the first readable text.
+    template <class Obj>
+    static std::optional<QDateTime> instant(const Obj& obj, Keys keys) {
+        for (const char* k : keys) {
+            const json::Value& v = member(obj, k);
+            if (v.isNumber()) return instantOf(v);
+            if (std::optional<QDateTime> t = instantOf(v)) return t;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static const json::Value& member(const json::Value& obj, const char* key) { return obj[key]; }
+    static const json::Value& member(const json::Object& obj, const char* key) {
+        static const json::Value none;
+        const json::Value* v = obj.find(key);
+        return v ? *v : none;
+    }
+};
+
+// Strict readers whose refusal names the record, the key and the kind wanted, for replies whose
+// errors say where they went wrong: `Refuse(record, key, kind)` throws the record's own error
+// ("FeedReel.title must be a text"); `key` is null when the record itself is of the wrong kind.
+template <void (*Refuse)(const char* record, const char* key, const char* kind)>
+struct RecordRead {
+    // A text; absent or null gives nothing.
+    static std::optional<QString> text(const json::Object& o, const char* key, const char* record) {
+        const json::Value* v = o.find(key);
+        if (!v || v->isNull()) return std::nullopt;
+        if (!v->isString()) Refuse(record, key, "a text");
+        return v->toString();
+    }
+    // A text that must be there.
+    static QString requiredText(const json::Object& o, const char* key, const char* record) {
+        const json::Value* v = o.find(key);
+        if (!v || !v->isString()) {
+            Refuse(record, key, "a text");
+            return QString();
+        }
+        return v->toString();
+    }
+    // A number cut toward zero and held at the ends of 64 bits (clampedWholeOf); absent or null
+    // gives nothing.
+    static std::optional<qint64> number(const json::Object& o, const char* key, const char* record) {
+        const json::Value* v = o.find(key);
+        if (!v || v->isNull()) return std::nullopt;
+        const std::optional<qint64> n = ContractRead::clampedWholeOf(*v);
+        if (!n) Refuse(record, key, "a number");
+        return n;
+    }
+    // The same, which must be there.
+    static qint64 requiredNumber(const json::Object& o, const char* key, const char* record) {
+        const json::Value* v = o.find(key);
+        const std::optional<qint64> n = v ? ContractRead::clampedWholeOf(*v) : std::nullopt;
+        if (!n) Refuse(record, key, "a number");
+        return n.value_or(0);
+    }
+    static bool requiredFlag(const json::Object& o, const char* key, const char* record) {
+        const json::Value* v = o.find(key);
+        if (!v || !v->isBool()) Refuse(record, key, "a bool");
+        return v && v->toBool();
+    }
+    static const json::Object& requiredObject(const json::Object& o, const char* key, const char* record) {
+        static const json::Object empty;
+        const json::Value* v = o.find(key);
+        if (!v || !v->isObject()) {
+            Refuse(record, key, "an object");
+            return empty;
+        }
+        return v->toObject();
+    }
+    static const json::Array& requiredList(const json::Object& o, const char* key, const char* record) {
+        static const json::Array empty;
+        const json::Value* v = o.find(key);
+        if (!v || !v->isArray()) Refuse(record, key, "a list");
+        return v && v->isArray() ? v->toArray() : empty;
+    }
+    // A list whose elements must all be objects.
+    static std::vector<json::Object> requiredObjects(const json::Object& o, const char* key, const char* record) {
+        std::vector<json::Object> out;
+        for (const json::Value& e : requiredList(o, key, record)) {
+            if (!e.isObject()) Refuse(record, key, "a list of objects");
+            out.push_back(e.toObject());
+        }
+        return out;
+    }
+    // The reply body, which must be an object.
+    static const json::Object& requiredObjectOf(const json::Value& body, const char* record) {
+        if (!body.isObject()) Refuse(record, nullptr, "an object");
+        return ContractRead::objectOrEmptyOf(body);
     }
 };

@@ -27,8 +27,8 @@ QString moneyInText(const MinorUnits& amount, const QString& currency) { return 
 QString moneyRun(const QString& money) {
     for (QChar c : money)
         if (c.unicode() >= 0x2066 && c.unicode() <= 0x2069) return money;
-    // A sign, then digits with grouping and a fraction.
-    static const QRegularExpression amount(QStringLiteral("[-\\x{2212}+]?[0-9][0-9,]*(?:\\.[0-9]+)?"));
+    // A sign, then digits (0-9 or Arabic-Indic) with grouping and a fraction.
+    static const QRegularExpression amount(QStringLiteral("[-\\x{2212}+]?[0-9\\x{0660}-\\x{0669}][0-9\\x{0660}-\\x{0669},\\x{066C}]*(?:[.\\x{066B}][0-9\\x{0660}-\\x{0669}]+)?"));
     QString out;
     qsizetype from = 0;
     for (auto it = amount.globalMatch(money); it.hasNext();) {

@@ -77,6 +77,11 @@ std::optional<MinorUnits> tryParseMinorUnits(const json::Value& value) {
     return std::nullopt;
 }
 
+std::optional<MinorUnits> plainMinorUnitsOf(const json::Value& value) {
+    if (value.isString() && value.toString().trimmed() != value.toString()) return std::nullopt;
+    return tryParseMinorUnits(value);
+}
+
 QString normalizeAmountInput(QStringView text) {
     QString out;
     out.reserve(text.size());

@@ -27,6 +27,8 @@ std::optional<MinorUnits> parseDecimalInteger(QStringView text);
 // An amount from a reply: an integer text or a JSON integer; nothing for a real
 // number (12.5 or 12.0), a boolean, null or any other text.
 std::optional<MinorUnits> tryParseMinorUnits(const json::Value& value);
+// The same without blanks around a text: only an optional sign and digits.
+std::optional<MinorUnits> plainMinorUnitsOf(const json::Value& value);
 
 // Typed text made readable by parseMajorToMinorUnits: blanks removed, Arabic-Indic and
 // Extended Arabic-Indic digits to ASCII, the Arabic decimal separator and "," to ".".

@@ -59,3 +59,8 @@ void HttpFailure::removeSessionHeaders() {
     ::removeSessionHeaders(request_.headers);
     if (response_) ::removeSessionHeaders(response_->request.headers);
 }
+
+const json::Value& HttpFailure::body() const {
+    static const json::Value none;
+    return response_ ? response_->body : none;
+}

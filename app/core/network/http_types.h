@@ -96,6 +96,8 @@ public:
     const std::optional<HttpResponse>& response() const { return response_; }
     // The reply's status, 0 when there is no reply.
     int status() const { return response_ ? response_->status : 0; }
+    // The reply's body; null when there is no reply.
+    const json::Value& body() const;
     bool isTimeout() const {
         return kind_ == Kind::ConnectTimeout || kind_ == Kind::SendTimeout || kind_ == Kind::ReceiveTimeout;
     }

@@ -17,13 +17,25 @@ namespace {
 struct ReporterState {
     std::shared_ptr<HttpClient> client;
     QString version;
+    // The path the router shows, keyed only when a report needs it: the key's patterns are
+    // compiled at their first use, which every start's first route paid before its first frame.
+    QString screenPath = QStringLiteral("/");
     QString screen = QStringLiteral("/");
+    bool screenKeyed = true;
     QSet<QString> sent;
 };
 
 ReporterState& state() {
     static ReporterState s;
     return s;
+}
+
+const QString& shownScreen(ReporterState& s) {
+    if (!s.screenKeyed) {
+        s.screen = ClientErrorReporter::screenKey(s.screenPath);
+        s.screenKeyed = true;
+    }
+    return s.screen;
 }
 
 QCoro::Task<> post(std::shared_ptr<HttpClient> client, json::Value report) {
@@ -78,7 +90,8 @@ void ClientErrorReporter::reportClass(const QString& errorClassIn, const QString
         const QString errorClass = errorClassIn.left(80);
         const QString frame = appFrame(stack);
         const QString fp = fingerprint(errorClass, frame);
-        const QString key = fp + QLatin1Char('|') + s.screen;
+        const QString screen = shownScreen(s);
+        const QString key = fp + QLatin1Char('|') + screen;
         if (s.sent.contains(key)) return;
         s.sent.insert(key);
         json::Object report{
@@ -86,7 +99,7 @@ void ClientErrorReporter::reportClass(const QString& errorClassIn, const QString
             {QStringLiteral("kind"), kindName(kind)},
             {QStringLiteral("error_class"), errorClass},
             {QStringLiteral("frame"), frame},
-            {QStringLiteral("screen"), s.screen},
+            {QStringLiteral("screen"), screen},
             {QStringLiteral("app_version"), s.version},
             {QStringLiteral("platform"), clientPlatformName()},
         };
@@ -95,8 +108,12 @@ void ClientErrorReporter::reportClass(const QString& errorClassIn, const QString
     }
 }
 
-void ClientErrorReporter::setScreen(const QString& locationPath) { state().screen = screenKey(locationPath); }
-QString ClientErrorReporter::currentScreen() { return state().screen; }
+void ClientErrorReporter::setScreen(const QString& locationPath) {
+    ReporterState& s = state();
+    s.screenPath = locationPath;
+    s.screenKeyed = false;
+}
+QString ClientErrorReporter::currentScreen() { return shownScreen(state()); }
 
 QString ClientErrorReporter::kindName(Kind kind) {
     return kind == Kind::Platform ? QStringLiteral("PLATFORM") : QStringLiteral("FRAMEWORK");

@@ -19,6 +19,7 @@ struct SampleShowroomProduct {
     int saleCount = 0;
     QString categoryAr;
     QString categoryEn;
+    QString icon;  // the kind of thing it is, by the icon set's name: its sample picture shows it
 };
 
 struct SampleShowroom {
@@ -48,3 +49,12 @@ const SampleShowroom* sampleShowroom(const QString& slug);
 // The showroom that lists an offering, if any.
 const SampleShowroom* sampleShowroomOf(const QString& productId);
 const SampleShowroomProduct* sampleShowroomProduct(const QString& productId);
+
+class ImageCache;
+// A product's sample photo: its address, and every one drawn on this machine and put under its
+// address (a cache that has them keeps them).
+QString sampleShowroomPictureUrl(const QString& productId);
+void seedSampleShowroomPictures(ImageCache& cache);
+// One more product's photo (a scene's own product), drawn as the others: `icon` on the ground
+// the `n`th product has.
+void seedSampleProductPicture(ImageCache& cache, const QString& productId, const QString& icon, int n);

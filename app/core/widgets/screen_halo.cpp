@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -30,7 +31,7 @@ bool ScreenHalo::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void ScreenHalo::paintEvent(QPaintEvent*) {
+void ScreenHalo::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRectF box(rect());
     const MirroredGeometry geo(layoutDirection(), box);
@@ -41,10 +42,19 @@ void ScreenHalo::paintEvent(QPaintEvent*) {
     g.setColorAt(1, withOpacity(BrandColors::gold, 0));
     // The glow fades out before the sides and the bottom of its box: cut there, it showed as a
     // lit rectangle with hard edges (most plainly over a column narrower than the window).
+    // Only the rows being painted are made (and read by the draw below, which the paint clips):
+    // the halo starts above its page, so most of its box is never shown, and a glow of the whole
+    // box was a fresh page of memory for every 4 KB of it. The rows keep their place and whole
+    // width, so each pixel is computed as in the whole glow; a row more each way covers a
+    // fractional scale's rounding.
     QImage glow(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
     glow.setDevicePixelRatio(devicePixelRatioF());
-    glow.fill(Qt::transparent);
+    const QRect rows = e->rect().intersected(rect());
     QPainter gp(&glow);
+    gp.setClipRect(QRect(0, rows.top() - 1, width(), rows.height() + 2));
+    gp.setCompositionMode(QPainter::CompositionMode_Source);
+    gp.fillRect(rect(), Qt::transparent);
+    gp.setCompositionMode(QPainter::CompositionMode_SourceOver);
     gp.fillRect(box, g);
     gp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     const qreal fade = qMin<qreal>(72, qMin(box.width(), box.height()) / 2);

@@ -3,6 +3,8 @@
 #include <QTimer>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/network/image_cache.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
@@ -30,8 +32,10 @@ public:
         sold.title = tr2(QStringLiteral("شاحن سريع"), QStringLiteral("Fast charger"));
         sold.priceMinor = 32000;
         sold.availableQty = 0;
+        sold.coverImageUrl = sampleShowroomPictureUrl(sold.id);
         s.templates.push_back(sold);
-        s.buyerPhotos = {{5, QStringLiteral("https://cdn.invalid/scene/photo-1.jpg")}, {4, QStringLiteral("https://cdn.invalid/scene/photo-2.jpg")}};
+        // Buyers' photos of what they bought.
+        s.buyerPhotos = {{5, sampleShowroomPictureUrl(QStringLiteral("p1"))}, {4, sampleShowroomPictureUrl(QStringLiteral("p2"))}};
         if (away_) {
             s.awayUntil = QDateTime(QDate(2031, 3, 7), QTime(23, 59));
             s.awayNote = tr2(QStringLiteral("نعود بعد العيد"), QStringLiteral("Back after the Eid"));
@@ -55,6 +59,12 @@ Page* ownsContainer(Page* page, di::ProviderContainer& container) {
 // Its own container (deleted with its page), so the sample can differ from the dev one.
 di::ProviderContainer& merchantSceneContainer(bool away, bool owner) {
     std::vector<di::Override> o{merchantStoreRepositoryProvider.overrideWithValue(std::make_shared<SceneShowroomRepository>(away))};
+    o.push_back(imageCacheProvider.overrideWith([](di::Ref&) {
+        auto cache = std::make_shared<ImageCache>();
+        seedSampleShowroomPictures(*cache);
+        seedSampleProductPicture(*cache, QStringLiteral("p3"), QStringLiteral("power"), 2);
+        return cache;
+    }));
     if (owner) {
         AuthUser seller;
         seller.userId = QStringLiteral("seller-demo-store");

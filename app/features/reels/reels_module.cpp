@@ -7,6 +7,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/image_cache.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
 #include "app/features/reels/actions/reel_action_scenes.h"
@@ -69,6 +70,7 @@ public:
             auto cache = std::make_shared<ImageCache>();
             seedReelDevCovers(*cache);
             seedReelBrowseDevCovers(*cache);
+            seedSampleShowroomPictures(*cache);
             return cache;
         }));
     }

@@ -112,6 +112,7 @@ TEST(BidiTextTest, MoneyKeepsItsSignAndItsCurrencySideInArabic) {
         {"a sentence with two amounts", moneyRun(u("صُرف 50.00 من 100.00 ج.م")), rtl,
          {u("ج.م"), u("100.00"), u("من"), u("50.00"), u("صُرف")}, true},
         {"a negative amount alone in an Arabic label", moneyRun(u("-0.05 جنيه")), rtl, {u("جنيه"), u("-"), u("0.05")}, true},
+        {"Arabic-Indic digits in a sentence", moneyRun(u("الميزانيّة -١٬٥٠٠ جنيه")), rtl, {u("جنيه"), u("-"), u("١٬٥٠٠"), u("الميزانيّة")}, true},
         {"a negative amount, bare", u("-0.05 جنيه"), rtl, {u("جنيه"), u("-"), u("0.05")}, false},
         {"the short mark", u("الإجمالي ") + egpMarkedAmount(u("1500.00")), rtl, {u("ج.م"), u("1500.00"), u("الإجمالي")}, true},
         {"currency label before the amount, left to right", bidi::ltrPieces({u("جنيه"), u("1,500.00")}), rtl,

@@ -132,8 +132,13 @@ TEST(TryParseMinorUnits, RepliesGiveDecimalIntegersOnly) {
         {json::Value(), nullptr},
         {json::Value(json::Array{json::Value(1)}), nullptr},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(show(tryParseMinorUnits(c.value)), c.expected ? c.expected : "nothing") << json::serialize(c.value).constData();
+        // The plain form refuses only the texts with blanks around.
+        const bool padded = c.value.isString() && c.value.toString().trimmed() != c.value.toString();
+        EXPECT_EQ(show(plainMinorUnitsOf(c.value)), c.expected && !padded ? c.expected : "nothing")
+            << json::serialize(c.value).constData();
+    }
 }
 
 TEST(TryParseMinorUnits, ParsedRepliesRoundTrip) {

@@ -72,6 +72,27 @@ TEST(ScreenHaloTest, SpansThePageWidthFromItsTopAndLetsClicksThrough) {
         EXPECT_EQ(img.pixel(at), AppPalette::dark().background) << at.x() << "," << at.y();
 }
 
+// A halo painted in part (the rows its page shows, or any band a repaint asks for) draws those
+// pixels exactly as the whole halo does, in both directions.
+TEST(ScreenHaloTest, APartPaintedIsThatPartOfTheWholeGlow) {
+    for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        LanguagePage page(lang, QSize(520, 700));
+        auto* halo = new ScreenHalo(page.get());
+        page.show();
+        const auto rendered = [&](const QRect& band) {
+            QImage img(halo->size(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(AppPalette::dark().background);
+            halo->render(&img, band.topLeft(), QRegion(band));
+            return img;
+        };
+        const QImage whole = rendered(halo->rect());
+        for (const QRect band : {QRect(0, 160, 520, 220), QRect(0, 0, 520, 1), QRect(0, 37, 520, 91), QRect(100, 300, 50, 80)}) {
+            const QImage part = rendered(band);
+            EXPECT_EQ(part.copy(band), whole.copy(band)) << lang.toStdString() << " rows " << band.top() << "-" << band.bottom();
+        }
+    }
+}
+
 // A link of two Arabic words at its own size shows both words, not the first alone: its label is
 // one line at its own width.
 TEST(AppLinkButtonTest, AnArabicPhraseIsDrawnWholeOnOneLine) {

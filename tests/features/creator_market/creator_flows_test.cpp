@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/network/image_cache.h"
@@ -220,8 +221,8 @@ TEST(CreatorRulesTest, TileTextsNeverShowAFreePrice) {
     EXPECT_EQ(t.title, QStringLiteral("Tech"));
     EXPECT_EQ(t.shapePill, QStringLiteral("Square · 1:05"));
     EXPECT_EQ(t.demandPill, QStringLiteral("2 want it"));
-    EXPECT_EQ(t.copyLine, QStringLiteral("Copy \u2014"));
-    EXPECT_EQ(t.exclusiveLine, QStringLiteral("Exclusive 900 EGP"));
+    EXPECT_EQ(bidi::plain(t.copyLine), QStringLiteral("Copy \u2014"));
+    EXPECT_EQ(bidi::plain(t.exclusiveLine), QStringLiteral("Exclusive 900 EGP"));
     EXPECT_TRUE(clipTileTexts(ClipCard::fromJson({})).shapePill.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/di/provider_container.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/creator_market/data/creator_sample_repository.h"
@@ -133,9 +134,9 @@ TEST(CreatorScreensTest, RequestAndOfferLines) {
     CreatorLanguage en("en");
     const ClipRequest r = ClipRequest::fromJson(creatorObject(
         R"({"productName":"Kettle","direct":true,"budgetMinor":"150000","deadline":"2026-12-30","applicants":2,"applied":true,"allowMarketSale":true})"));
-    EXPECT_EQ(creator_requests::cardLine(r),
+    EXPECT_EQ(bidi::plain(creator_requests::cardLine(r)),
               QStringLiteral("Asked of you directly · Has the product · Budget 1,500 EGP · By 2026-12-30 · 2 applied · Applied"));
-    EXPECT_EQ(creator_requests::infoLine(r), QStringLiteral("Has the product · Budget 1,500 EGP · By 2026-12-30 · Sold in the market after you"));
+    EXPECT_EQ(bidi::plain(creator_requests::infoLine(r)), QStringLiteral("Has the product · Budget 1,500 EGP · By 2026-12-30 · Sold in the market after you"));
     const ClipApplication a = ClipApplication::fromJson(creatorObject(R"({"creator":{"rating":4.66,"ratingCount":8,"soldCount":3}})"));
     EXPECT_EQ(creator_requests::applicantLine(a), QStringLiteral("4.7 \u2605 (8) · Sold 3 videos"));
     EXPECT_FALSE(creator_requests::canSendRequest(QStringLiteral(" K "), QStringLiteral("abc")));
@@ -144,7 +145,7 @@ TEST(CreatorScreensTest, RequestAndOfferLines) {
 
     const ClipOffer corvel = ClipOffer::fromJson(creatorObject(R"({"fromCorvel":true,"kind":"EXCLUSIVE","amountMinor":"25000"})"));
     EXPECT_EQ(creator_offers::whoLine(corvel), QStringLiteral("Bought by Corvel · Exclusive"));
-    EXPECT_EQ(creator_offers::amountsLine(corvel), QStringLiteral("Offer 250 EGP — your price 0 EGP"));
+    EXPECT_EQ(bidi::plain(creator_offers::amountsLine(corvel)), QStringLiteral("Offer 250 EGP — your price 0 EGP"));
     const auto b = creator_offers::buttonsFor(corvel, true);
     EXPECT_TRUE(b.accept && b.decline && !b.counter);
     const auto sent = creator_offers::buttonsFor(corvel, false);

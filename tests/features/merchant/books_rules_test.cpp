@@ -103,7 +103,7 @@ TEST_F(BooksRulesTest, BriefCardVisibilityAndLines) {
     EXPECT_EQ(lines[0].value, QStringLiteral("2 · 300.00"));
     EXPECT_FALSE(lines[1].highlighted);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3].value, QStringLiteral("Karim · 0.00"));
+    EXPECT_EQ(bidi::plain(lines[3].value), QStringLiteral("Karim · 0.00"));
 }
 
 TEST_F(BooksRulesTest, TimesBoundsAndLabels) {
@@ -153,7 +153,7 @@ TEST_F(BooksRulesTest, EntryRowTexts) {
     e.grossMinor = 50000;
     EXPECT_FALSE(books::entryBreakdown(e));
     e.feeMinor = 1250;
-    EXPECT_EQ(books::entryBreakdown(e), QStringLiteral("from 500.00 less 12.50 fee"));
+    EXPECT_EQ(bidi::plain(books::entryBreakdown(e).value_or(QString())), QStringLiteral("from 500.00 less 12.50 fee"));
     EXPECT_EQ(books::exportRowCount(QStringLiteral("a,b")), 0);
     EXPECT_EQ(books::exportRowCount(QStringLiteral("a,b\n1,2\n3,4\n5,6\n")), 3);
     EXPECT_EQ(books::exportRowCount(QStringLiteral("  \n ")), 0);

@@ -93,7 +93,7 @@ TEST(HomeRules, StockAndDayPlurals) {
     for (const auto& [method, en] : std::vector<std::pair<std::optional<QString>, const char*>>{
              {QStringLiteral("SHIPPING"), "Shipping"}, {QStringLiteral("PHYSICAL"), "Shipping"}, {QStringLiteral("DIGITAL"), "Digital"},
              {QStringLiteral("IN_PERSON"), "In person"}, {std::nullopt, "In person"}, {QStringLiteral("drone"), "In person"}}) {
-        EXPECT_EQ(homeRulesBoth([&] { return deliveryLabel(method); }).first, QString::fromLatin1(en));
+        EXPECT_EQ(homeRulesBoth([&m = method] { return deliveryLabel(m); }).first, QString::fromLatin1(en));
     }
 }
 

@@ -114,7 +114,10 @@ TEST(ProductPromotionEntry, TheClipButtonShowsOnlyForAnActiveProductWithPhotosAn
     }
     {
         EntryFixture f;
-        ModalOverlay* detail = f.openDetail(MockMerchantStoreRepository::sampleProducts()[0]);  // active, no photo
+        MerchantProduct bare = MockMerchantStoreRepository::sampleProducts()[0];  // active, no photo
+        bare.coverImageUrl.reset();
+        bare.galleryUrls.clear();
+        ModalOverlay* detail = f.openDetail(bare);
         EXPECT_FALSE(detail->findChild<QPushButton*>(QStringLiteral("merchantProductToClip")));
     }
     EntryFixture f;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
+
+#include "support/run_task.h"
 
 #include "app/features/reels/presentation/controllers/reel_preferences.h"
 #include "app/features/reels/presentation/viewer/reel_video.h"
@@ -25,11 +28,12 @@ public:
     qint64 positionMs() const override { return position; }
     std::optional<qint64> durationMs() const override { return 10000; }
     QString errorDescription() const override { return {}; }
-    void setFrameReceiver(std::function<void(const QImage&)>) override {}
+    void setFrameReceiver(std::function<void(const QImage&)> r) override { receiver = std::move(r); }
     void finish() {
         ready = true;
         Q_EMIT initialized();
     }
+    std::function<void(const QImage&)> receiver;
     bool ready = false, playing = false, looping = true;
     double volume = -1, volumeAtPlay = -1;
     qint64 position = 0;
@@ -157,4 +161,26 @@ TEST(ReelVideoSurface, EndOfClipOncePerSetUp) {
     Q_EMIT rig.last()->ended();
     EXPECT_EQ(rig.completed, 1);
     EXPECT_EQ(rig.watched, 1);
+}
+
+// A clip's picture of another shape than the page leaves bands: once the picture is there they
+// show the dark ground, not the cover, which would read as a second clip beside this one.
+TEST(ReelVideoSurface, ThePictureTakesTheCoversPlaceAndItsBandsShowTheGround) {
+    VideoRig rig;
+    QImage cover(90, 160, QImage::Format_RGB32);
+    cover.fill(QColor(0xE0, 0x20, 0x20));
+    rig.video->resize(200, 400);
+    rig.video->setBackdrop(cover);
+    rig.video->setInputs(true, true);
+    VideoFakePlayer* player = rig.last();
+    player->finish();
+    rig.video->show();
+    const auto band = [&] { return rig.video->grab().toImage().pixelColor(100, 12); };
+    EXPECT_GT(band().red(), 100) << "the cover stands in before the first picture";
+    QImage picture(400, 300, QImage::Format_RGB32);  // wider than the page
+    picture.fill(QColor(0x20, 0x40, 0xE0));
+    ASSERT_TRUE(player->receiver);
+    player->receiver(picture);
+    EXPECT_TRUE(test_support::spinUntil([&] { return band().red() < 0x30; }, 3000)) << "the cover still shows in the band";
+    EXPECT_GT(rig.video->grab().toImage().pixelColor(100, 200).blue(), 0xC0) << "the picture in the middle";
 }

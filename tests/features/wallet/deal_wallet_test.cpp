@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
@@ -245,7 +246,7 @@ TEST_F(DealWalletSheetTest, QuoteErrorsInOrder) {
         repo->quotes.back()->answer = c.answer;
         repo->quotes.back()->done = true;
         ASSERT_TRUE(spinUntil([&] { return t->done; }));
-        EXPECT_EQ(s->error().value_or(QString()), QString::fromUtf8(c.error));
+        EXPECT_EQ(bidi::plain(s->error().value_or(QString())), QString::fromUtf8(c.error));
     }
     // A failed quote: its own text, and the quote shown stays.
     auto s = make();

@@ -2,6 +2,7 @@
 
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/workspaces/data/domains_repository.h"
 #include "app/features/workspaces/domain/domain_values.h"
 #include "app/features/workspaces/domain/domains_l10n.h"
@@ -40,8 +41,8 @@ TEST(DomainWireReaders, TypesAliasesAndElse) {
     EXPECT_FALSE(domainTypeToken(json::Value("  ")).has_value());
     const json::Value pair = dvJson(R"({"domainType":"","domain_type":"AGENT","displayName":" ","display_name":"Agent X"})");
     EXPECT_FALSE(DomainEligibility::tryFromJson(pair).has_value()) << "else reads the second key only for absent or null";
-    EXPECT_EQ(domain_wire::alias(pair, "domainType", "domain_type"), std::optional<QString>(QStringLiteral("AGENT")));
-    EXPECT_EQ(domain_wire::alias(pair, "displayName", "display_name"), std::optional<QString>(QStringLiteral("Agent X")));
+    EXPECT_EQ(ContractRead::firstTrimmedOf(pair, {"domainType", "domain_type"}), std::optional<QString>(QStringLiteral("AGENT")));
+    EXPECT_EQ(ContractRead::firstTrimmedOf(pair, {"displayName", "display_name"}), std::optional<QString>(QStringLiteral("Agent X")));
     EXPECT_TRUE(DomainEligibility::tryFromJson(dvJson(R"({"domainType":null,"domain_type":"agent"})")).has_value());
     EXPECT_FALSE(DomainEligibility::tryFromJson(dvJson(R"({"domainType":7})")).has_value());
     EXPECT_FALSE(DomainEligibility::tryFromJson(dvJson(R"({"other":"AGENT"})")).has_value());
@@ -63,7 +64,7 @@ TEST(DomainWireReaders, EligibilityRecord) {
     EXPECT_EQ(e->requiredPayment->monthlyPriceMinor, std::optional<QString>(QStringLiteral("50000")));
     EXPECT_FALSE(e->requiredPayment->yearlyPriceMinor.has_value());
     EXPECT_EQ(e->reasons, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_TRUE(domain_wire::reasons(json::Value("a")).isEmpty());
+    EXPECT_TRUE(ContractRead::trimmedTextsOf(json::Value("a")).isEmpty());
 }
 
 TEST(DomainWireReaders, RequestAndClaimResults) {

@@ -21,9 +21,4 @@ std::optional<QString> bodyErrorCode(const json::Value& body) {
     return notBlank(body[u"code"]);
 }
 
-const json::Value& failureBody(const HttpFailure& failure) {
-    static const json::Value none;
-    return failure.response() ? failure.response()->body : none;
-}
-
 }  // namespace activation_http

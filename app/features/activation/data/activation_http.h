@@ -15,7 +15,5 @@ bool isTransportFailure(const HttpFailure& failure);
 // The server's code of a refusal: `error.code`, else `error` as text, else the top-level
 // `code`, each only when not blank, trimmed.
 std::optional<QString> bodyErrorCode(const json::Value& body);
-// The reply body of a failure, null without a reply.
-const json::Value& failureBody(const HttpFailure& failure);
 
 }  // namespace activation_http

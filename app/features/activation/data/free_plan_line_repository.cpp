@@ -5,6 +5,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/activation/data/activation_http.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ QCoro::Task<std::vector<T>> freeLineReadList(QCoro::Task<json::Object> call, std
 QString HttpFreePlanLineRepository::mapError(Mapper mapper, const HttpFailure& failure) {
     const FreeLineMapperRule& rule = freeLineRule(mapper);
     if (mapper != Mapper::read) {
-        if (auto code = activation_http::bodyErrorCode(activation_http::failureBody(failure)))
+        if (auto code = activation_http::bodyErrorCode(failure.body()))
             for (const auto& row : rule.codes)
                 for (const char* c : row.serverCodes)
                     if (*code == QLatin1String(c)) return QString::fromLatin1(row.key);
@@ -114,12 +115,8 @@ QString HttpFreePlanLineRepository::mapError(Mapper mapper, const HttpFailure& f
 
 QCoro::Task<json::Object> HttpFreePlanLineRepository::call(HttpRequest request, Mapper mapper, QString fallbackKey) {
     std::shared_ptr<HttpClient> client = client_;
-    HttpResponse reply;
-    try {
-        reply = co_await client->send(std::move(request));
-    } catch (const HttpFailure& e) {
-        throw FreePlanLineException(mapError(mapper, e));
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& e) { return FreePlanLineException(mapError(mapper, e)); });
+    HttpResponse reply = co_await std::move(sending);
     if (fallbackKey.isEmpty()) co_return json::Object();
     co_return freeLineRequireData(reply.body, fallbackKey);
 }

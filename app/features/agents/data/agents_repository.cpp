@@ -9,6 +9,7 @@
 #include "app/core/network/network_providers.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/network/reply_envelope.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -33,13 +34,10 @@ json::Value agentsDataOf(const HttpResponse& reply) {
 }
 
 QCoro::Task<json::Value> agentsCall(std::shared_ptr<HttpClient> client, HttpRequest request, Op op) {
-    HttpResponse reply;
-    try {
-        auto sent = client->send(std::move(request));
-        reply = co_await std::move(sent);
-    } catch (const HttpFailure& e) {
-        throw AgentsException(HttpAgentsRepository::codeFor(op, e));
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& e) {
+        return AgentsException(HttpAgentsRepository::codeFor(op, e));
+    });
+    HttpResponse reply = co_await std::move(sending);
     co_return agentsDataOf(reply);
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/network/path_segment.h"
 #include "app/core/network/reply_envelope.h"
 #include "app/features/activation/domain/free_plan_line.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -16,13 +17,10 @@ const QString kFieldAgentBase = QStringLiteral("/api/v1/field-agents/free-line")
 
 // The reply's `data` object, or malformed_response unless the reply is the success envelope.
 QCoro::Task<json::Object> fieldAgentCall(std::shared_ptr<HttpClient> client, HttpRequest request, FieldOp op) {
-    HttpResponse reply;
-    try {
-        auto sent = client->send(std::move(request));
-        reply = co_await std::move(sent);
-    } catch (const HttpFailure& e) {
-        throw FreeLineFieldAgentException(HttpFreeLineFieldAgentRepository::codeFor(op, e));
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& e) {
+        return FreeLineFieldAgentException(HttpFreeLineFieldAgentRepository::codeFor(op, e));
+    });
+    HttpResponse reply = co_await std::move(sending);
     if (!envelope::isSuccessful(reply.body)) throw FreeLineFieldAgentException(QStringLiteral("malformed_response"));
     co_return envelope::dataOf(reply.body).toObject();
 }

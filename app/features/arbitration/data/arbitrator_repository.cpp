@@ -3,6 +3,8 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/contracts/contract_read.h"
+#include "app/core/network/mapped_send.h"
 
 namespace arbitration {
 
@@ -42,20 +44,17 @@ QCoro::Task<json::Value> ApiArbitratorRepository::guard(QByteArray method, QStri
     request.method = std::move(method);
     request.path = std::move(path);
     if (body) request.body = json::Value(std::move(*body));
-    try {
-        auto task = client->send(std::move(request));
-        HttpResponse reply = co_await std::move(task);
-        co_return reply.body["data"];
-    } catch (const HttpFailure& f) {
-        throw ArbitratorException(arbitratorErrorCode(f));
-    }
+    auto sending =
+        sendMapped(std::move(client), std::move(request), [](const HttpFailure& f) { return ArbitratorException(arbitratorErrorCode(f)); });
+    const HttpResponse reply = co_await std::move(sending);
+    co_return reply.body["data"];
 }
 
 QCoro::Task<std::vector<ArbitrationCase>> ApiArbitratorRepository::caseList(QString path) {
     auto task = guard("GET", std::move(path), std::nullopt);
     const json::Value data = co_await std::move(task);
     std::vector<ArbitrationCase> out;
-    for (const json::Object& o : arbObjectsOf(data)) out.push_back(ArbitrationCase::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data)) out.push_back(ArbitrationCase::fromJson(o));
     co_return out;
 }
 
@@ -107,7 +106,7 @@ QCoro::Task<std::vector<ArbitrationCategory>> ApiArbitratorRepository::categorie
     auto task = guard("GET", kArbBase + QStringLiteral("categories"), std::nullopt);
     const json::Value data = co_await std::move(task);
     std::vector<ArbitrationCategory> out;
-    for (const json::Object& o : arbObjectsOf(data)) out.push_back(ArbitrationCategory::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data)) out.push_back(ArbitrationCategory::fromJson(o));
     co_return out;
 }
 

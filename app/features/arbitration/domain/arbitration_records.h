@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
 #include "app/features/trades/domain/dispute_file.h"
 
@@ -22,15 +23,8 @@ public:
     explicit ArbitrationReadError(const QString& key);
 };
 
-// A value in its text form: a string as it is, a number by its exact digits; none for null.
-std::optional<QString> arbValueText(const json::Value& v);
-// Must be a string, null or absent; another kind throws ArbitrationReadError.
-std::optional<QString> arbStrictText(const json::Object& o, const char* key);
-// An ISO-8601 date-time: with a zone designator or offset it becomes UTC, without one it is
-// local; nothing when unreadable. Not converted afterwards.
-std::optional<QDateTime> arbDateTime(const std::optional<QString>& text);
-// A decimal integer text: an optional sign and ASCII digits only (no space, no "0x").
-std::optional<qint64> arbIntegerText(const QString& text);
+[[noreturn]] void refuseArbitrationValue(QStringView key);
+using ArbitrationStrict = StrictRead<&refuseArbitrationValue>;
 
 // One offered or accepted case. For an offer `id` is the assignment answered by `respond`.
 struct ArbitrationCase {
@@ -100,9 +94,5 @@ json::Object respondBody(bool accept);
 json::Object recommendationBody(const RecommendationInput& input);
 json::Object applicationBody(const ArbitratorApplicationInput& input);
 json::Object ratingBody(int rating, const QString& comment);
-
-// The objects of a list payload, in order; anything else in it is skipped, and a payload
-// that is not an array gives none.
-std::vector<json::Object> arbObjectsOf(const json::Value& data);
 
 }  // namespace arbitration

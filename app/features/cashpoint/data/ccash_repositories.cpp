@@ -5,6 +5,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 
 namespace ccash {
@@ -40,12 +41,7 @@ QString ccashSegment(const QString& id) {
 }
 
 QCoro::Task<HttpResponse> ccashSend(std::shared_ptr<HttpClient> client, HttpRequest request) {
-    try {
-        auto t = client->send(std::move(request));
-        co_return co_await std::move(t);
-    } catch (const HttpFailure& e) {
-        throw exceptionFrom(e);
-    }
+    return sendMapped(std::move(client), std::move(request), [](const HttpFailure& e) { return exceptionFrom(e); });
 }
 
 // --- Core ---

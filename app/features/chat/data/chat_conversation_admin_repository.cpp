@@ -5,6 +5,7 @@
 #include "app/features/chat/data/chat_http_support.h"
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/domain/chat_key_readers.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -28,14 +29,12 @@ HttpRequest adminRequest(QByteArray method, QString path, std::optional<json::Va
 }
 
 QCoro::Task<HttpResponse> sendAdmin(std::shared_ptr<HttpClient> client, HttpRequest req) {
-    try {
-        co_return co_await client->send(std::move(req));
-    } catch (const HttpFailure& f) {
-        if (f.status() == 403 || f.status() == 404) throw adminError("admin_unavailable");
-        if (chatnet::is4xx(f.status())) throw adminError("admin_rejected");
-        if (chatnet::isNetworkKind(f)) throw adminError("admin_network_error");
-        throw adminError("admin_failed");
-    }
+    return sendMapped(std::move(client), std::move(req), [](const HttpFailure& f) {
+        if (f.status() == 403 || f.status() == 404) return adminError("admin_unavailable");
+        if (chatnet::is4xx(f.status())) return adminError("admin_rejected");
+        if (chatnet::isNetworkKind(f)) return adminError("admin_network_error");
+        return adminError("admin_failed");
+    });
 }
 
 // An empty body is a success for these; a refusal gets the operation's code.
@@ -57,7 +56,7 @@ QCoro::Task<std::vector<ChatParticipant>> HttpChatConversationAdminRepository::f
     HttpRequest req = adminRequest("GET", adminConversationPath(conversationId));
     const HttpResponse r = co_await sendAdmin(client_, std::move(req));
     if (r.body.isNull() || chatnet::isRefusal(r.body)) throw adminError("admin_unavailable");
-    const json::Value& list = chatread::objectBodyOf(r.body)["participants"];
+    const json::Value& list = ContractRead::objectDataOf(r.body)["participants"];
     std::vector<ChatParticipant> out;
     if (!list.isArray()) co_return out;
     for (const json::Value& e : list.toArray()) {

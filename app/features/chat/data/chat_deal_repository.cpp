@@ -4,6 +4,7 @@
 
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/mapped_send.h"
 #include "app/features/chat/data/chat_http_support.h"
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/domain/chat_key_readers.h"
@@ -23,11 +24,7 @@ HttpRequest dealRequest(QByteArray method, QString path, std::optional<json::Val
 }
 
 QCoro::Task<HttpResponse> sendDeal(std::shared_ptr<HttpClient> client, HttpRequest req) {
-    try {
-        co_return co_await client->send(std::move(req));
-    } catch (const HttpFailure& f) {
-        throw mapDealFailure(f);
-    }
+    return sendMapped(std::move(client), std::move(req), [](const HttpFailure& f) { return mapDealFailure(f); });
 }
 
 DealChat readDealChat(const json::Value& body) {
@@ -50,9 +47,9 @@ std::optional<QString> dealBodyErrorCode(const json::Value& body) {
     if (!body.isObject()) return std::nullopt;
     const json::Value& error = body["error"];
     if (error.isObject())
-        if (auto c = chatread::textOf(error["code"])) return c;
-    if (auto c = chatread::textOf(error)) return c;
-    return chatread::textOf(body["code"]);
+        if (auto c = ContractRead::trimmedOf(error["code"])) return c;
+    if (auto c = ContractRead::trimmedOf(error)) return c;
+    return ContractRead::trimmedOf(body["code"]);
 }
 
 QDateTime mockDealDay(int d) { return QDateTime(QDate(2026, 6, d), QTime(0, 0), QTimeZone::utc()); }
@@ -76,7 +73,7 @@ ChatDealException mapDealFailure(const HttpFailure& f) {
         {"CHAT_REVIEW_FORBIDDEN", "deal_review_forbidden"},
         {"CHAT_DEAL_INVALID_TRANSITION", "deal_invalid_transition"},
     };
-    if (auto code = dealBodyErrorCode(chatnet::failureBody(f)))
+    if (auto code = dealBodyErrorCode(f.body()))
         for (const auto& [server, client] : codes)
             if (*code == QLatin1String(server)) return dealError(client);
     if (f.status() == 402) return dealError("deal_active_limit");

@@ -31,7 +31,4 @@ QString segment(const QString& id, const char* code) {
     return pathSegment(id);
 }
 
-// The reply body of a failure, null when there was no reply.
-inline json::Value failureBody(const HttpFailure& f) { return f.response() ? f.response()->body : json::Value(); }
-
 }  // namespace chatnet

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/mapped_send.h"
 #include "app/features/chat/data/chat_http_support.h"
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/domain/chat_key_readers.h"
@@ -26,11 +27,7 @@ HttpRequest toolsRequest(QByteArray method, QString path, std::optional<json::Va
 }
 
 QCoro::Task<HttpResponse> sendTool(std::shared_ptr<HttpClient> client, HttpRequest req) {
-    try {
-        co_return co_await client->send(std::move(req));
-    } catch (const HttpFailure& f) {
-        throw mapMessageToolsFailure(f);
-    }
+    return sendMapped(std::move(client), std::move(req), [](const HttpFailure& f) { return mapMessageToolsFailure(f); });
 }
 
 ChatMessage readMessageReply(const json::Value& body) {
@@ -52,13 +49,13 @@ void checkToolsAck(const json::Value& body) {
 }  // namespace
 
 ChatMessageToolsException mapMessageToolsFailure(const HttpFailure& f) {
-    const json::Value body = chatnet::failureBody(f);
+    const json::Value& body = f.body();
     if (body.isObject()) {
         for (const json::Value* node : {&body["error"], &body["data"], &body}) {
             if (!node->isObject()) continue;
-            if (chatread::string(*node, {"code", "error_code", "errorCode"}) != u"CHAT_MESSAGE_TOOL_FORBIDDEN") continue;
-            QString reason = chatread::string(*node, {"reason"});
-            if (reason.isEmpty() && (*node)["details"].isObject()) reason = chatread::string((*node)["details"], {"reason"});
+            if (ChatRead::text(*node, {"code", "error_code", "errorCode"}) != u"CHAT_MESSAGE_TOOL_FORBIDDEN") continue;
+            QString reason = ChatRead::text(*node, {"reason"});
+            if (reason.isEmpty() && (*node)["details"].isObject()) reason = ChatRead::text((*node)["details"], {"reason"});
             if (reason.isEmpty()) return ChatMessageToolsException(QStringLiteral("message_tools_forbidden"));
             return ChatMessageToolsException(QStringLiteral("message_tools_forbidden"), reason);
         }

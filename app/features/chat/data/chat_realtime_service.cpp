@@ -10,7 +10,7 @@
 namespace {
 
 // The payload readers of realtime events: the chat record readers' rules.
-QString payloadText(const json::Value& p, chatread::Keys keys) { return chatread::string(p, keys); }
+QString payloadText(const json::Value& p, ChatRead::Keys keys) { return ChatRead::text(p, keys); }
 
 bool isTokenRefusalMessage(const QString& message) {
     return message == u"ACCESS_TOKEN_INVALID" || message == u"ACCESS_TOKEN_REQUIRED";
@@ -349,20 +349,20 @@ void ChatRealtimeService::onEvent(const QString& event, const json::Value& p) {
             const QString id = payloadText(p, {"message_id", "messageId"});
             const QString user = payloadText(p, {"user_id", "userId"});
             if (conv.isEmpty() || id.isEmpty() || user.isEmpty()) return;
-            reactionEvents.add({conv, id, user, chatread::textOf(p["emoji"])});
+            reactionEvents.add({conv, id, user, ContractRead::trimmedOf(p["emoji"])});
         } else if (event == u"chat:read") {
             const QString user = payloadText(p, {"user_id", "userId"});
             if (conv.isEmpty() || user.isEmpty()) return;
-            readEvents.add({conv, user, chatread::integer(p, {"read_through_seq", "readThroughSeq"})});
+            readEvents.add({conv, user, ChatRead::whole(p, {"read_through_seq", "readThroughSeq"})});
         } else if (event == u"chat:typing") {
             const QString user = payloadText(p, {"user_id", "userId"});
             if (conv.isEmpty() || user.isEmpty()) return;
-            typingEvents.add({conv, user, chatread::boolean(p, {"is_typing", "isTyping"})});
+            typingEvents.add({conv, user, ChatRead::flag(p, {"is_typing", "isTyping"})});
         } else if (event == u"chat:presence") {
             const QString user = payloadText(p, {"user_id", "userId"});
             if (user.isEmpty()) return;
-            presenceEvents.add({user, chatread::boolean(p, {"online", "is_online", "isOnline"}),
-                                chatread::dateTime(p, {"last_seen_at", "lastSeenAt"})});
+            presenceEvents.add({user, ChatRead::flag(p, {"online", "is_online", "isOnline"}),
+                                ChatRead::instant(p, {"last_seen_at", "lastSeenAt"})});
         } else if (event == u"chat:call:incoming" || event == u"chat:call:updated") {
             const ChatCall call = ChatCall::fromJson(p["call"].isObject() ? p["call"] : p);
             (event == u"chat:call:incoming" ? callIncoming : callUpdated).add(call);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "app/core/network/http_client.h"
+#include "app/core/network/mapped_send.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/data/chat_http_support.h"
 #include "app/features/chat/domain/chat_message.h"
@@ -86,16 +87,6 @@ using ChatFailureMapper = void (*)(const HttpFailure&);
 [[noreturn]] inline void avatarPutFailure(const HttpFailure& f) {
     if (isNetworkKind(f)) throw ChatProfileAvatarException(QStringLiteral("chat_avatar_network_error"));
     throw ChatProfileAvatarException(QStringLiteral("chat_avatar_failed"));
-}
-
-// Sends and maps a transport failure; other errors pass unchanged.
-inline QCoro::Task<HttpResponse> sendMapped(std::shared_ptr<HttpClient> client, HttpRequest chatRequest, ChatFailureMapper map) {
-    try {
-        co_return co_await client->send(std::move(chatRequest));
-    } catch (const HttpFailure& f) {
-        map(f);
-        throw;
-    }
 }
 
 inline HttpRequest chatRequest(QByteArray method, QString path, std::optional<json::Value> body = std::nullopt) {

@@ -13,9 +13,9 @@ using chatnet::isRefusal;
 using namespace chat_http_detail;
 
 ChatMarkReadResult ChatMarkReadResult::fromJson(const json::Value& d) {
-    return {chatread::string(d, {"conversation_id", "conversationId", "id"}),
-            chatread::integer(d, {"read_through_seq", "readThroughSeq"}),
-            chatread::nonNegativeInt(d, {"unread_count", "unreadCount"})};
+    return {ChatRead::text(d, {"conversation_id", "conversationId", "id"}),
+            ChatRead::whole(d, {"read_through_seq", "readThroughSeq"}),
+            ChatRead::count(d, {"unread_count", "unreadCount"})};
 }
 
 json::Object ChatMarkReadResult::toJson() const {
@@ -25,9 +25,9 @@ json::Object ChatMarkReadResult::toJson() const {
 }
 
 ChatAvatarUploadIntent ChatAvatarUploadIntent::fromEnvelope(const json::Value& envelope) {
-    const json::Value& body = chatread::objectBodyOf(envelope);
-    ChatAvatarUploadIntent i{chatread::string(body, {"objectKey", "object_key"}),
-                             chatread::string(body, {"uploadUrl", "upload_url", "url"})};
+    const json::Value& body = ContractRead::objectDataOf(envelope);
+    ChatAvatarUploadIntent i{ChatRead::text(body, {"objectKey", "object_key"}),
+                             ChatRead::text(body, {"uploadUrl", "upload_url", "url"})};
     if (i.objectKey.isEmpty() || i.uploadUrl.isEmpty())
         throw ChatFormatError(QStringLiteral("chat avatar upload intent requires objectKey + uploadUrl"));
     return i;
@@ -53,7 +53,7 @@ QCoro::Task<ChatConversation> HttpChatRepository::fetchConversation(QString conv
     if (r.body.isNull()) throw ChatReadException(QStringLiteral("chat_malformed"));
     if (isRefusal(r.body)) throw ChatReadException(QStringLiteral("chat_unavailable"));
     try {
-        co_return ChatConversation::fromJson(chatread::objectBodyOf(r.body));
+        co_return ChatConversation::fromJson(ContractRead::objectDataOf(r.body));
     } catch (const std::exception&) {
         throw ChatReadException(QStringLiteral("chat_malformed"));
     }

@@ -23,18 +23,18 @@ std::optional<QString> attachmentFilenameFromMeta(const json::Value& o) {
     const json::Value& meta = o["meta"];
     if (meta.isObject()) {
         // Only the meta is consulted when present; its blank names fall back below.
-        if (auto n = chatread::stringOrNull(meta, {"filename", "name", "file_name", "fileName"})) return n;
+        if (auto n = ChatRead::textOrNull(meta, {"filename", "name", "file_name", "fileName"})) return n;
     }
-    return chatread::stringOrNull(o, {"filename", "name", "file_name"});
+    return ChatRead::textOrNull(o, {"filename", "name", "file_name"});
 }
 
 std::optional<qint64> attachmentDurationFromMeta(const json::Value& o) {
     const json::Value& meta = o["meta"];
     if (meta.isObject()) {
-        const auto d = chatread::intOrNull(meta, {"duration_ms", "durationMs", "duration"});
+        const auto d = ChatRead::wholeOrNull(meta, {"duration_ms", "durationMs", "duration"});
         if (d && *d > 0) return d;
     }
-    const auto own = chatread::intOrNull(o, {"duration_ms", "durationMs"});
+    const auto own = ChatRead::wholeOrNull(o, {"duration_ms", "durationMs"});
     if (own && *own >= 1) return own;
     return std::nullopt;
 }
@@ -57,15 +57,15 @@ QString chatMessageTypeWire(ChatMessageType t) {
 
 ChatAttachment ChatAttachment::fromJson(const json::Value& o) {
     ChatAttachment a;
-    a.id = chatread::string(o, {"id", "attachmentId", "attachment_id"});
+    a.id = ChatRead::text(o, {"id", "attachmentId", "attachment_id"});
     if (a.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatAttachment.id must be a non-empty string"));
-    a.kind = chatMessageTypeFromWire(chatread::raw(o, {"kind", "type", "messageType", "message_type"}));
-    a.mime = chatread::stringOrNull(o, {"mime", "content_type", "contentType"});
-    a.byteSize = chatread::intOrNull(o, {"byte_size", "byteSize", "size"});
-    a.contentHash = chatread::stringOrNull(o, {"content_hash", "contentHash"});
+    a.kind = chatMessageTypeFromWire(ContractRead::firstOf(o, {"kind", "type", "messageType", "message_type"}));
+    a.mime = ChatRead::textOrNull(o, {"mime", "content_type", "contentType"});
+    a.byteSize = ChatRead::wholeOrNull(o, {"byte_size", "byteSize", "size"});
+    a.contentHash = ChatRead::textOrNull(o, {"content_hash", "contentHash"});
     a.filename = attachmentFilenameFromMeta(o);
     a.durationMs = attachmentDurationFromMeta(o);
-    a.createdAt = chatread::dateTime(o, {"created_at", "createdAt"});
+    a.createdAt = ChatRead::instant(o, {"created_at", "createdAt"});
     return a;
 }
 
@@ -88,24 +88,24 @@ json::Object ChatAttachment::toJson() const {
     if (durationMs) meta.insert(QStringLiteral("duration_ms"), *durationMs);
     return json::Object{{QStringLiteral("id"), id},
                         {QStringLiteral("kind"), chatMessageTypeWire(kind)},
-                        {QStringLiteral("mime"), chatread::textOrNull(mime)},
+                        {QStringLiteral("mime"), chatWireText(mime)},
                         {QStringLiteral("byte_size"), byteSize ? json::Value(*byteSize) : json::Value()},
-                        {QStringLiteral("content_hash"), chatread::textOrNull(contentHash)},
+                        {QStringLiteral("content_hash"), chatWireText(contentHash)},
                         {QStringLiteral("meta"), meta},
-                        {QStringLiteral("created_at"), chatread::isoOrNull(createdAt)}};
+                        {QStringLiteral("created_at"), chatWireInstant(createdAt)}};
 }
 
 ChatAttachmentUploadIntent ChatAttachmentUploadIntent::fromEnvelope(const json::Value& envelope) {
-    const json::Value& body = chatread::objectBodyOf(envelope);
-    ChatAttachmentUploadIntent i{chatread::string(body, {"objectKey", "object_key", "s3_key"}),
-                                 chatread::string(body, {"uploadUrl", "upload_url", "url"})};
+    const json::Value& body = ContractRead::objectDataOf(envelope);
+    ChatAttachmentUploadIntent i{ChatRead::text(body, {"objectKey", "object_key", "s3_key"}),
+                                 ChatRead::text(body, {"uploadUrl", "upload_url", "url"})};
     if (i.objectKey.isEmpty() || i.uploadUrl.isEmpty())
         throw ChatFormatError(QStringLiteral("upload intent requires objectKey + uploadUrl"));
     return i;
 }
 
 ChatAttachmentDownloadUrl ChatAttachmentDownloadUrl::fromEnvelope(const json::Value& envelope) {
-    ChatAttachmentDownloadUrl d{chatread::string(chatread::objectBodyOf(envelope), {"url", "downloadUrl", "download_url"})};
+    ChatAttachmentDownloadUrl d{ChatRead::text(ContractRead::objectDataOf(envelope), {"url", "downloadUrl", "download_url"})};
     if (d.url.isEmpty()) throw ChatFormatError(QStringLiteral("download url required"));
     return d;
 }

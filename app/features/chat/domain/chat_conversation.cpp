@@ -62,30 +62,30 @@ QString chatConversationStateName(ChatConversationState s) {
 std::optional<ChatLastMessage> ChatLastMessage::fromJsonOrNull(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
     ChatLastMessage m;
-    m.seq = chatread::integer(v, {"seq", "sequence"});
-    m.messageId = chatread::string(v, {"message_id", "messageId", "id"});
-    m.senderPublicAccountId = chatread::stringOrNull(v, {"sender_public_account_id", "senderPublicAccountId"});
-    m.senderDisplayName = chatread::stringOrNull(v, {"sender_display_name", "senderDisplayName"});
-    m.senderAvatarUrl = chatread::stringOrNull(v, {"sender_avatar_url", "senderAvatarUrl"});
-    m.senderIsMe = chatread::boolean(v, {"sender_is_me", "senderIsMe"});
-    m.previewText = chatread::stringOrNull(v, {"preview_text", "previewText"});
-    m.hasAttachments = chatread::boolean(v, {"has_attachments", "hasAttachments"});
-    m.attachmentCount = chatread::integer(v, {"attachment_count", "attachmentCount"});
-    m.createdAt = chatread::dateTime(v, {"created_at", "createdAt"});
+    m.seq = ChatRead::whole(v, {"seq", "sequence"});
+    m.messageId = ChatRead::text(v, {"message_id", "messageId", "id"});
+    m.senderPublicAccountId = ChatRead::textOrNull(v, {"sender_public_account_id", "senderPublicAccountId"});
+    m.senderDisplayName = ChatRead::textOrNull(v, {"sender_display_name", "senderDisplayName"});
+    m.senderAvatarUrl = ChatRead::textOrNull(v, {"sender_avatar_url", "senderAvatarUrl"});
+    m.senderIsMe = ChatRead::flag(v, {"sender_is_me", "senderIsMe"});
+    m.previewText = ChatRead::textOrNull(v, {"preview_text", "previewText"});
+    m.hasAttachments = ChatRead::flag(v, {"has_attachments", "hasAttachments"});
+    m.attachmentCount = ChatRead::whole(v, {"attachment_count", "attachmentCount"});
+    m.createdAt = ChatRead::instant(v, {"created_at", "createdAt"});
     return m;
 }
 
 json::Object ChatLastMessage::toJson() const {
     return json::Object{{QStringLiteral("seq"), seq},
                         {QStringLiteral("messageId"), messageId},
-                        {QStringLiteral("senderPublicAccountId"), chatread::textOrNull(senderPublicAccountId)},
-                        {QStringLiteral("senderDisplayName"), chatread::textOrNull(senderDisplayName)},
-                        {QStringLiteral("senderAvatarUrl"), chatread::textOrNull(senderAvatarUrl)},
+                        {QStringLiteral("senderPublicAccountId"), chatWireText(senderPublicAccountId)},
+                        {QStringLiteral("senderDisplayName"), chatWireText(senderDisplayName)},
+                        {QStringLiteral("senderAvatarUrl"), chatWireText(senderAvatarUrl)},
                         {QStringLiteral("senderIsMe"), senderIsMe},
-                        {QStringLiteral("previewText"), chatread::textOrNull(previewText)},
+                        {QStringLiteral("previewText"), chatWireText(previewText)},
                         {QStringLiteral("hasAttachments"), hasAttachments},
                         {QStringLiteral("attachmentCount"), attachmentCount},
-                        {QStringLiteral("createdAt"), chatread::isoOrNull(createdAt)}};
+                        {QStringLiteral("createdAt"), chatWireInstant(createdAt)}};
 }
 
 std::vector<ChatConversationParticipant> ChatConversationParticipant::listFromJson(const json::Value& v) {
@@ -94,9 +94,9 @@ std::vector<ChatConversationParticipant> ChatConversationParticipant::listFromJs
     for (const json::Value& e : v.toArray()) {
         if (!e.isObject()) continue;
         ChatConversationParticipant p;
-        p.userId = chatread::string(e, {"user_id", "userId"});
+        p.userId = ChatRead::text(e, {"user_id", "userId"});
         if (p.userId.isEmpty()) continue;
-        p.readThroughSeq = chatread::nonNegativeInt(e, {"read_through_seq", "readThroughSeq"});
+        p.readThroughSeq = ChatRead::count(e, {"read_through_seq", "readThroughSeq"});
         out.push_back(std::move(p));
     }
     return out;
@@ -108,46 +108,46 @@ json::Object ChatConversationParticipant::toJson() const {
 
 ChatConversation ChatConversation::fromJson(const json::Value& o) {
     ChatConversation c;
-    c.id = chatread::string(o, {"id", "conversationId", "conversation_id"});
+    c.id = ChatRead::text(o, {"id", "conversationId", "conversation_id"});
     if (c.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatConversation.id must be a non-empty string"));
     const json::Value& peerRaw = o["peer"].isNull() ? o["other_participant"] : o["peer"];
     const json::Value peer = peerRaw.isObject() ? peerRaw : json::Value(json::Object{});
-    c.displayName = chatread::stringOrNull(peer, {"display_name", "displayName"});
-    c.avatarUrl = chatread::stringOrNull(peer, {"avatar_url", "avatarUrl"});
-    c.publicAccountId = chatread::stringOrNull(peer, {"public_account_id", "publicAccountId"});
-    c.phone = chatread::stringOrNull(peer, {"phone", "phone_masked"});
-    c.type = chatConversationTypeFromWire(chatread::raw(o, {"type", "conversationType", "conversation_type"}));
-    c.state = chatConversationStateFromWire(chatread::raw(o, {"state", "status"}));
-    c.title = chatread::stringOrNull(o, {"title", "name"});
-    c.tradeId = chatread::stringOrNull(o, {"trade_id", "tradeId"});
-    c.parentConversationId = chatread::stringOrNull(o, {"parent_conversation_id", "parentConversationId"});
-    c.isArchived = chatread::boolean(o, {"is_archived", "isArchived", "archived"});
+    c.displayName = ChatRead::textOrNull(peer, {"display_name", "displayName"});
+    c.avatarUrl = ChatRead::textOrNull(peer, {"avatar_url", "avatarUrl"});
+    c.publicAccountId = ChatRead::textOrNull(peer, {"public_account_id", "publicAccountId"});
+    c.phone = ChatRead::textOrNull(peer, {"phone", "phone_masked"});
+    c.type = chatConversationTypeFromWire(ContractRead::firstOf(o, {"type", "conversationType", "conversation_type"}));
+    c.state = chatConversationStateFromWire(ContractRead::firstOf(o, {"state", "status"}));
+    c.title = ChatRead::textOrNull(o, {"title", "name"});
+    c.tradeId = ChatRead::textOrNull(o, {"trade_id", "tradeId"});
+    c.parentConversationId = ChatRead::textOrNull(o, {"parent_conversation_id", "parentConversationId"});
+    c.isArchived = ChatRead::flag(o, {"is_archived", "isArchived", "archived"});
     c.lastMessage = ChatLastMessage::fromJsonOrNull(o["last_message"].isNull() ? o["lastMessage"] : o["last_message"]);
-    c.unreadCount = chatread::nonNegativeInt(o, {"unread_count", "unreadCount"});
+    c.unreadCount = ChatRead::count(o, {"unread_count", "unreadCount"});
     c.participants = ChatConversationParticipant::listFromJson(o["participants"]);
-    c.createdAt = chatread::dateTime(o, {"created_at", "createdAt"});
-    c.updatedAt = chatread::dateTime(o, {"updated_at", "updatedAt"});
+    c.createdAt = ChatRead::instant(o, {"created_at", "createdAt"});
+    c.updatedAt = ChatRead::instant(o, {"updated_at", "updatedAt"});
     // The role is matched exactly: only these two spellings are the server's.
-    const json::Value& role = chatread::raw(o, {"deal_role", "dealRole"});
+    const json::Value& role = ContractRead::firstOf(o, {"deal_role", "dealRole"});
     if (role.isString()) {
         const QString r = role.toString();
         if (r == u"BUYER" || r == u"buyer") c.dealRole = ChatDealRole::buyer;
         else if (r == u"SELLER" || r == u"seller") c.dealRole = ChatDealRole::seller;
     }
-    c.isPinned = chatread::boolean(o, {"pinned", "isPinned"});
-    c.isMuted = chatread::boolean(o, {"muted", "isMuted"});
-    c.isMarkedUnread = chatread::boolean(o, {"marked_unread", "isMarkedUnread"});
-    c.isArchivedForMe = chatread::boolean(o, {"archived_for_me", "isArchivedForMe"});
+    c.isPinned = ChatRead::flag(o, {"pinned", "isPinned"});
+    c.isMuted = ChatRead::flag(o, {"muted", "isMuted"});
+    c.isMarkedUnread = ChatRead::flag(o, {"marked_unread", "isMarkedUnread"});
+    c.isArchivedForMe = ChatRead::flag(o, {"archived_for_me", "isArchivedForMe"});
     return c;
 }
 
 json::Object ChatConversation::toJson() const {
     json::Value peer = nullptr;
     if (displayName || avatarUrl || publicAccountId || phone)
-        peer = json::Object{{QStringLiteral("display_name"), chatread::textOrNull(displayName)},
-                            {QStringLiteral("avatar_url"), chatread::textOrNull(avatarUrl)},
-                            {QStringLiteral("public_account_id"), chatread::textOrNull(publicAccountId)},
-                            {QStringLiteral("phone"), chatread::textOrNull(phone)}};
+        peer = json::Object{{QStringLiteral("display_name"), chatWireText(displayName)},
+                            {QStringLiteral("avatar_url"), chatWireText(avatarUrl)},
+                            {QStringLiteral("public_account_id"), chatWireText(publicAccountId)},
+                            {QStringLiteral("phone"), chatWireText(phone)}};
     json::Array parts;
     for (const auto& p : participants) parts.push_back(p.toJson());
     json::Value role = nullptr;
@@ -156,16 +156,16 @@ json::Object ChatConversation::toJson() const {
     return json::Object{{QStringLiteral("id"), id},
                         {QStringLiteral("type"), chatConversationTypeName(type)},
                         {QStringLiteral("state"), chatConversationStateName(state)},
-                        {QStringLiteral("title"), chatread::textOrNull(title)},
-                        {QStringLiteral("tradeId"), chatread::textOrNull(tradeId)},
-                        {QStringLiteral("parentConversationId"), chatread::textOrNull(parentConversationId)},
+                        {QStringLiteral("title"), chatWireText(title)},
+                        {QStringLiteral("tradeId"), chatWireText(tradeId)},
+                        {QStringLiteral("parentConversationId"), chatWireText(parentConversationId)},
                         {QStringLiteral("isArchived"), isArchived},
                         {QStringLiteral("lastMessage"), lastMessage ? json::Value(lastMessage->toJson()) : json::Value()},
                         {QStringLiteral("unreadCount"), unreadCount},
                         {QStringLiteral("peer"), peer},
                         {QStringLiteral("participants"), parts},
-                        {QStringLiteral("createdAt"), chatread::isoOrNull(createdAt)},
-                        {QStringLiteral("updatedAt"), chatread::isoOrNull(updatedAt)},
+                        {QStringLiteral("createdAt"), chatWireInstant(createdAt)},
+                        {QStringLiteral("updatedAt"), chatWireInstant(updatedAt)},
                         {QStringLiteral("dealRole"), role},
                         {QStringLiteral("isPinned"), isPinned},
                         {QStringLiteral("isMuted"), isMuted},
@@ -195,7 +195,8 @@ std::optional<ChatDealAction> ChatConversation::actionForMe() const {
 
 ChatConversationsPage ChatConversationsPage::fromJson(const json::Value& envelope) {
     ChatConversationsPage page;
-    for (const json::Value& e : chatread::extractList(chatread::bodyOf(envelope))) {
+    const json::Value& body = ContractRead::innermostOf(envelope, {"data"});
+    for (const json::Value& e : ContractRead::listIn(body, {"conversations", "items", "results", "data"})) {
         if (!e.isObject()) continue;
         try {
             page.conversations.push_back(ChatConversation::fromJson(e));

@@ -10,13 +10,13 @@
 namespace {
 
 std::optional<json::Object> readMessageMeta(const json::Value& o) {
-    const json::Value& given = chatread::raw(o, {"meta", "payload", "data"});
+    const json::Value& given = ContractRead::firstOf(o, {"meta", "payload", "data"});
     if (given.isObject()) return given.toObject();
     const json::Value& atts = o["attachments"];
     if (!atts.isArray()) return std::nullopt;
     for (const json::Value& a : atts.toArray()) {
         if (!a.isObject()) continue;
-        const ChatMessageType k = chatMessageTypeFromWire(chatread::raw(a, {"kind", "type", "messageType"}));
+        const ChatMessageType k = chatMessageTypeFromWire(ContractRead::firstOf(a, {"kind", "type", "messageType"}));
         if (k != ChatMessageType::location && k != ChatMessageType::contact && k != ChatMessageType::phoneNumber) continue;
         const json::Value& meta = a["meta"];
         if (meta.isObject() && !meta.toObject().isEmpty()) return meta.toObject();
@@ -28,7 +28,7 @@ std::optional<QString> messageMetaString(const std::optional<json::Object>& meta
     if (!meta) return std::nullopt;
     for (const char* k : keys) {
         const json::Value& v = meta->value(QString::fromLatin1(k));
-        if (auto t = chatread::textOf(v)) return t;
+        if (auto t = ContractRead::trimmedOf(v)) return t;
         if (v.isNumber()) {
             if (auto i = v.toInt64()) return QString::number(*i);
             return QString::number(v.toDouble().value_or(0), 'g', QLocale::FloatingPointShortest);
@@ -56,18 +56,18 @@ std::optional<double> messageMetaDouble(const std::optional<json::Object>& meta,
 std::optional<MessageReplyPreview> MessageReplyPreview::fromJsonOrNull(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
     MessageReplyPreview p;
-    p.id = chatread::string(v, {"id", "messageId", "message_id"});
+    p.id = ChatRead::text(v, {"id", "messageId", "message_id"});
     if (p.id.isEmpty()) return std::nullopt;
-    p.senderId = chatread::string(v, {"senderId", "sender_id", "userId", "user_id"});
-    p.bodyPreview = chatread::stringOrNull(v, {"bodyPreview", "body_preview", "preview", "body"});
-    p.messageType = chatMessageTypeFromWire(chatread::raw(v, {"messageType", "message_type", "type"}));
+    p.senderId = ChatRead::text(v, {"senderId", "sender_id", "userId", "user_id"});
+    p.bodyPreview = ChatRead::textOrNull(v, {"bodyPreview", "body_preview", "preview", "body"});
+    p.messageType = chatMessageTypeFromWire(ContractRead::firstOf(v, {"messageType", "message_type", "type"}));
     return p;
 }
 
 json::Object MessageReplyPreview::toJson() const {
     return json::Object{{QStringLiteral("id"), id},
                         {QStringLiteral("senderId"), senderId},
-                        {QStringLiteral("bodyPreview"), chatread::textOrNull(bodyPreview)},
+                        {QStringLiteral("bodyPreview"), chatWireText(bodyPreview)},
                         {QStringLiteral("messageType"), chatMessageTypeWire(messageType)}};
 }
 
@@ -77,10 +77,10 @@ std::vector<ChatMessageReaction> ChatMessageReaction::listFromJson(const json::V
     for (const json::Value& e : v.toArray()) {
         if (!e.isObject()) continue;
         ChatMessageReaction r;
-        r.emoji = chatread::string(e, {"emoji", "reaction"});
+        r.emoji = ChatRead::text(e, {"emoji", "reaction"});
         if (r.emoji.isEmpty()) continue;
-        r.count = chatread::integer(e, {"count", "total"});
-        r.mine = chatread::boolean(e, {"mine", "is_mine", "isMine"});
+        r.count = ChatRead::whole(e, {"count", "total"});
+        r.mine = ChatRead::flag(e, {"mine", "is_mine", "isMine"});
         out.push_back(std::move(r));
     }
     return out;
@@ -92,20 +92,20 @@ json::Object ChatMessageReaction::toJson() const {
 
 ChatMessage ChatMessage::fromJson(const json::Value& o) {
     ChatMessage m;
-    m.id = chatread::string(o, {"id", "messageId", "message_id", "_id"});
+    m.id = ChatRead::text(o, {"id", "messageId", "message_id", "_id"});
     if (m.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatMessage.id must be a non-empty string"));
-    m.conversationId = chatread::string(o, {"conversationId", "conversation_id"});
-    m.senderId = chatread::string(o, {"senderId", "sender_id", "userId", "user_id"});
-    m.type = chatMessageTypeFromWire(chatread::raw(o, {"type", "messageType", "message_type"}));
-    m.body = chatread::stringOrNull(o, {"body", "text", "content", "message"});
-    m.replyToMessageId = chatread::stringOrNull(o, {"reply_to_message_id", "replyToMessageId"});
-    m.replyTo = MessageReplyPreview::fromJsonOrNull(chatread::raw(o, {"replyTo", "reply_to", "reply"}));
-    m.seq = chatread::integer(o, {"seq", "sequence"});
-    m.sentAt = chatread::dateTime(o, {"sent_at", "sentAt", "created_at", "createdAt", "timestamp"});
-    m.editedAt = chatread::dateTime(o, {"edited_at", "editedAt", "updated_at", "updatedAt"});
+    m.conversationId = ChatRead::text(o, {"conversationId", "conversation_id"});
+    m.senderId = ChatRead::text(o, {"senderId", "sender_id", "userId", "user_id"});
+    m.type = chatMessageTypeFromWire(ContractRead::firstOf(o, {"type", "messageType", "message_type"}));
+    m.body = ChatRead::textOrNull(o, {"body", "text", "content", "message"});
+    m.replyToMessageId = ChatRead::textOrNull(o, {"reply_to_message_id", "replyToMessageId"});
+    m.replyTo = MessageReplyPreview::fromJsonOrNull(ContractRead::firstOf(o, {"replyTo", "reply_to", "reply"}));
+    m.seq = ChatRead::whole(o, {"seq", "sequence"});
+    m.sentAt = ChatRead::instant(o, {"sent_at", "sentAt", "created_at", "createdAt", "timestamp"});
+    m.editedAt = ChatRead::instant(o, {"edited_at", "editedAt", "updated_at", "updatedAt"});
     m.attachments = ChatAttachment::listFromJson(o["attachments"]);
     m.meta = readMessageMeta(o);
-    m.forwarded = chatread::boolean(o, {"forwarded", "is_forwarded"});
+    m.forwarded = ChatRead::flag(o, {"forwarded", "is_forwarded"});
     m.reactions = ChatMessageReaction::listFromJson(o["reactions"]);
     if (o["excerpt"].isObject()) m.excerpt = o["excerpt"].toObject();
     return m;
@@ -119,12 +119,12 @@ json::Object ChatMessage::toJson() const {
                    {QStringLiteral("conversationId"), conversationId},
                    {QStringLiteral("senderId"), senderId},
                    {QStringLiteral("type"), chatMessageTypeWire(type)},
-                   {QStringLiteral("body"), chatread::textOrNull(body)},
-                   {QStringLiteral("replyToMessageId"), chatread::textOrNull(replyToMessageId)},
+                   {QStringLiteral("body"), chatWireText(body)},
+                   {QStringLiteral("replyToMessageId"), chatWireText(replyToMessageId)},
                    {QStringLiteral("replyTo"), replyTo ? json::Value(replyTo->toJson()) : json::Value()},
                    {QStringLiteral("seq"), seq},
-                   {QStringLiteral("sentAt"), chatread::isoOrNull(sentAt)},
-                   {QStringLiteral("editedAt"), chatread::isoOrNull(editedAt)},
+                   {QStringLiteral("sentAt"), chatWireInstant(sentAt)},
+                   {QStringLiteral("editedAt"), chatWireInstant(editedAt)},
                    {QStringLiteral("attachments"), atts},
                    {QStringLiteral("forwarded"), forwarded},
                    {QStringLiteral("reactions"), reacts}};
@@ -175,7 +175,7 @@ std::optional<QString> ChatMessage::locationLabel() const {
 
 ChatMessagesPage ChatMessagesPage::fromJson(const json::Value& envelope) {
     ChatMessagesPage page;
-    const json::Value& body = chatread::bodyOf(envelope);
+    const json::Value& body = ContractRead::innermostOf(envelope, {"data"});
     json::Array list;
     if (body.isArray()) {
         list = body.toArray();
@@ -199,7 +199,7 @@ ChatMessagesPage ChatMessagesPage::fromJson(const json::Value& envelope) {
     const json::Value* pageObj = nullptr;
     if (body.isObject() && body["page"].isObject()) pageObj = &body["page"];
     else if (envelope["page"].isObject()) pageObj = &envelope["page"];
-    page.hasMoreOlder = pageObj && chatread::boolean(*pageObj, {"has_more_older", "hasMoreOlder"});
+    page.hasMoreOlder = pageObj && ChatRead::flag(*pageObj, {"has_more_older", "hasMoreOlder"});
     return page;
 }
 

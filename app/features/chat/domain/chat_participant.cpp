@@ -8,8 +8,8 @@
 
 namespace {
 
-std::optional<QString> participantUpperOrNull(const json::Value& o, chatread::Keys keys) {
-    const QString s = chatread::string(o, keys).toUpper();
+std::optional<QString> participantUpperOrNull(const json::Value& o, ChatRead::Keys keys) {
+    const QString s = ChatRead::text(o, keys).toUpper();
     if (s.isEmpty()) return std::nullopt;
     return s;
 }
@@ -48,20 +48,20 @@ QString ChatParticipant::toString() const {
 
 ChatParticipant ChatParticipant::fromJson(const json::Value& o) {
     ChatParticipant p;
-    p.publicAccountId = chatread::string(o, {"public_account_id", "publicAccountId"});
+    p.publicAccountId = ChatRead::text(o, {"public_account_id", "publicAccountId"});
     if (p.publicAccountId.isEmpty())
         throw ChatFormatError(QStringLiteral("ChatParticipant.public_account_id must be a non-empty string"));
-    p.displayName = chatread::stringOrNull(o, {"display_name", "displayName"});
-    p.safeName = chatread::stringOrNull(o, {"safe_name", "safeName"});
-    p.avatarUrl = chatread::stringOrNull(o, {"avatar_url", "avatarUrl"});
-    p.phoneMasked = chatread::stringOrNull(o, {"phone_masked", "phoneMasked"});
+    p.displayName = ChatRead::textOrNull(o, {"display_name", "displayName"});
+    p.safeName = ChatRead::textOrNull(o, {"safe_name", "safeName"});
+    p.avatarUrl = ChatRead::textOrNull(o, {"avatar_url", "avatarUrl"});
+    p.phoneMasked = ChatRead::textOrNull(o, {"phone_masked", "phoneMasked"});
     p.country = participantUpperOrNull(o, {"country"});
     p.accountType = participantUpperOrNull(o, {"account_type", "accountType"});
     return p;
 }
 
 ChatParticipantSearchPage ChatParticipantSearchPage::fromJson(const json::Value& envelope) {
-    const json::Value& body = chatread::bodyOf(envelope);
+    const json::Value& body = ContractRead::innermostOf(envelope, {"data"});
     json::Array list;
     if (body.isArray()) {
         list = body.toArray();
@@ -99,18 +99,18 @@ QString BlockedUser::toString() const {
 
 BlockedUser BlockedUser::fromJson(const json::Value& o) {
     BlockedUser u;
-    u.publicAccountId = chatread::string(o, {"public_account_id", "publicAccountId", "blocked_public_account_id", "blockedPublicAccountId"});
+    u.publicAccountId = ChatRead::text(o, {"public_account_id", "publicAccountId", "blocked_public_account_id", "blockedPublicAccountId"});
     if (u.publicAccountId.isEmpty())
         throw ChatFormatError(QStringLiteral("BlockedUser.public_account_id must be a non-empty string"));
-    u.displayName = chatread::stringOrNull(o, {"display_name", "displayName"});
-    u.safeName = chatread::stringOrNull(o, {"safe_name", "safeName"});
-    u.avatarUrl = chatread::stringOrNull(o, {"avatar_url", "avatarUrl"});
-    u.blockedAt = chatread::dateTime(o, {"blocked_at", "blockedAt", "created_at", "createdAt"});
+    u.displayName = ChatRead::textOrNull(o, {"display_name", "displayName"});
+    u.safeName = ChatRead::textOrNull(o, {"safe_name", "safeName"});
+    u.avatarUrl = ChatRead::textOrNull(o, {"avatar_url", "avatarUrl"});
+    u.blockedAt = ChatRead::instant(o, {"blocked_at", "blockedAt", "created_at", "createdAt"});
     return u;
 }
 
 BlockedUsersPage BlockedUsersPage::fromJson(const json::Value& envelope) {
-    const json::Value& body = chatread::bodyOf(envelope);
+    const json::Value& body = ContractRead::innermostOf(envelope, {"data"});
     json::Array list;
     if (body.isArray()) {
         list = body.toArray();
@@ -133,12 +133,12 @@ ChatAvatarMode chatAvatarModeFromWire(const json::Value& v) {
 }
 
 ChatProfileAvatar ChatProfileAvatar::fromEnvelope(const json::Value& envelope) {
-    const json::Value& body = chatread::objectBodyOf(envelope);
+    const json::Value& body = ContractRead::objectDataOf(envelope);
     ChatProfileAvatar a;
     a.mode = chatAvatarModeFromWire(body["avatar_mode"].isNull() ? body["avatarMode"] : body["avatar_mode"]);
-    a.avatarUrl = chatread::stringOrNull(body, {"avatar_url", "avatarUrl"});
-    a.accountAvatarUrl = chatread::stringOrNull(body, {"account_avatar_url", "accountAvatarUrl"});
-    a.customAvatarUrl = chatread::stringOrNull(body, {"custom_avatar_url", "customAvatarUrl"});
+    a.avatarUrl = ChatRead::textOrNull(body, {"avatar_url", "avatarUrl"});
+    a.accountAvatarUrl = ChatRead::textOrNull(body, {"account_avatar_url", "accountAvatarUrl"});
+    a.customAvatarUrl = ChatRead::textOrNull(body, {"custom_avatar_url", "customAvatarUrl"});
     return a;
 }
 

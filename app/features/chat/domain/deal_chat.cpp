@@ -16,11 +16,11 @@ E dealLookup(const json::Value& v, const std::pair<const char*, E> (&table)[N], 
 }
 
 // A number truncated, or text read like an integer, taken when above 0; 1 otherwise.
-qint64 dealPositiveInt(const json::Value& o, chatread::Keys keys) {
+qint64 dealPositiveInt(const json::Value& o, ChatRead::Keys keys) {
     for (const char* k : keys) {
         const json::Value& v = o[k];
         if (!v.isNumber() && !v.isString()) continue;
-        if (auto i = chatread::intOf(v); i && *i > 0) return *i;
+        if (auto i = ChatRead::wholeOf(v); i && *i > 0) return *i;
     }
     return 1;
 }
@@ -76,10 +76,10 @@ QString documentedItemApprovalName(DocumentedItemApproval a) {
 
 std::optional<DealChatLink> DealChatLink::fromJsonOrNull(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
-    const DealLinkKind kind = dealLinkKindFromWire(chatread::raw(v, {"target", "kind", "type"}));
+    const DealLinkKind kind = dealLinkKindFromWire(ContractRead::firstOf(v, {"target", "kind", "type"}));
     if (kind == DealLinkKind::unknown) return std::nullopt;
-    return DealChatLink{kind, chatread::stringOrNull(v, {"label", "title", "text"}),
-                        chatread::stringOrNull(v, {"deeplink", "deep_link", "deepLink", "url", "href", "link"})};
+    return DealChatLink{kind, ChatRead::textOrNull(v, {"label", "title", "text"}),
+                        ChatRead::textOrNull(v, {"deeplink", "deep_link", "deepLink", "url", "href", "link"})};
 }
 
 std::vector<DealChatLink> DealChatLink::listFromJson(const json::Value& v) {
@@ -111,27 +111,28 @@ std::optional<DealChatLink> DealChat::linkFor(DealLinkKind kind) const {
 
 DealChat DealChat::fromJson(const json::Value& o) {
     DealChat d;
-    d.id = chatread::string(o, {"id", "deal_chat_id", "dealChatId"});
+    d.id = ChatRead::text(o, {"id", "deal_chat_id", "dealChatId"});
     if (d.id.isEmpty()) throw ChatFormatError(QStringLiteral("DealChat.id must be a non-empty string"));
-    d.links = DealChatLink::listFromJson(chatread::raw(o, {"corvelpay_actions", "corvelpayActions", "links", "deep_links", "actions"}));
+    d.links = DealChatLink::listFromJson(
+        ContractRead::firstOf(o, {"corvelpay_actions", "corvelpayActions", "links", "deep_links", "actions"}));
     for (const auto& extra : DealChatLink::listFromJson(o["rating"]))
         if (!d.linkFor(extra.kind)) d.links.push_back(extra);
-    d.conversationId = chatread::string(o, {"conversation_id", "conversationId"});
+    d.conversationId = ChatRead::text(o, {"conversation_id", "conversationId"});
     d.originConversationId =
-        chatread::stringOrNull(o, {"origin_conversation_id", "originConversationId", "parent_conversation_id", "parentConversationId"});
-    d.tradeId = chatread::stringOrNull(o, {"trade_id", "tradeId"});
-    d.title = chatread::stringOrNull(o, {"title"});
-    d.status = dealChatStatusFromWire(chatread::raw(o, {"state", "status"}));
-    d.sealedAt = chatread::dateTime(o, {"sealed_at", "sealedAt"});
-    d.createdAt = chatread::dateTime(o, {"created_at", "createdAt"});
-    d.updatedAt = chatread::dateTime(o, {"updated_at", "updatedAt"});
+        ChatRead::textOrNull(o, {"origin_conversation_id", "originConversationId", "parent_conversation_id", "parentConversationId"});
+    d.tradeId = ChatRead::textOrNull(o, {"trade_id", "tradeId"});
+    d.title = ChatRead::textOrNull(o, {"title"});
+    d.status = dealChatStatusFromWire(ContractRead::firstOf(o, {"state", "status"}));
+    d.sealedAt = ChatRead::instant(o, {"sealed_at", "sealedAt"});
+    d.createdAt = ChatRead::instant(o, {"created_at", "createdAt"});
+    d.updatedAt = ChatRead::instant(o, {"updated_at", "updatedAt"});
     return d;
 }
 
 std::optional<DealChat> DealChat::fromEnvelopeOrNull(const json::Value& envelope) {
-    const json::Value& body = chatread::bodyOf(envelope);
+    const json::Value& body = ContractRead::innermostOf(envelope, {"data"});
     if (!body.isObject()) return std::nullopt;
-    const json::Value& nested = chatread::raw(body, {"deal_chat", "dealChat", "deal"});
+    const json::Value& nested = ContractRead::firstOf(body, {"deal_chat", "dealChat", "deal"});
     const json::Value& obj = nested.isNull() ? body : nested;
     if (!obj.isObject()) return std::nullopt;
     if (obj["id"].isNull() && obj["deal_chat_id"].isNull() && obj["dealChatId"].isNull()) return std::nullopt;
@@ -143,7 +144,7 @@ std::optional<DealChat> DealChat::fromEnvelopeOrNull(const json::Value& envelope
     }
     const json::Value& conv = body["conversation"];
     if (conv.isObject()) {
-        if (auto t = chatread::textOf(conv["title"])) d.title = t;
+        if (auto t = ContractRead::trimmedOf(conv["title"])) d.title = t;
         if (d.conversationId.isEmpty() && conv["id"].isString()) d.conversationId = conv["id"].toString().trimmed();
     }
     return d;
@@ -167,40 +168,40 @@ std::optional<QString> DocumentedItem::shortFingerprint() const {
 
 DocumentedItem DocumentedItem::fromJson(const json::Value& o) {
     DocumentedItem it;
-    it.id = chatread::string(o, {"id", "documented_item_id", "documentedItemId"});
+    it.id = ChatRead::text(o, {"id", "documented_item_id", "documentedItemId"});
     if (it.id.isEmpty()) throw ChatFormatError(QStringLiteral("DocumentedItem.id must be a non-empty string"));
-    const json::Value& frozenRaw = chatread::raw(o, {"frozen_payload", "frozenPayload"});
+    const json::Value& frozenRaw = ContractRead::firstOf(o, {"frozen_payload", "frozenPayload"});
     const json::Value frozen = frozenRaw.isObject() ? frozenRaw : json::Value(json::Object{});
-    it.approval = documentedItemApprovalFromWire(chatread::raw(o, {"counterparty_approval_state", "counterpartyApprovalState"}));
-    it.dealChatId = chatread::stringOrNull(o, {"deal_chat_id", "dealChatId"});
-    it.sourceMessageId = chatread::stringOrNull(o, {"source_message_id", "sourceMessageId"});
-    it.originalConversationId = chatread::stringOrNull(o, {"original_conversation_id", "originalConversationId"});
-    it.originalMessageType = chatread::stringOrNull(o, {"original_message_type", "originalMessageType", "message_type"});
-    it.title = chatread::stringOrNull(o, {"title", "label"});
-    it.snapshotText = chatread::stringOrNull(frozen, {"body"});
-    if (!it.snapshotText) it.snapshotText = chatread::stringOrNull(o, {"snapshot_text", "snippet", "body"});
-    it.snapshotSentAt = chatread::dateTime(frozen, {"sentAt", "sent_at"});
-    it.contentHash = chatread::stringOrNull(o, {"digital_fingerprint", "digitalFingerprint", "content_hash", "fingerprint"});
-    it.addedBy = chatread::stringOrNull(o, {"added_by", "addedBy"});
-    it.reviewedBy = chatread::stringOrNull(o, {"reviewed_by", "reviewedBy"});
+    it.approval = documentedItemApprovalFromWire(ContractRead::firstOf(o, {"counterparty_approval_state", "counterpartyApprovalState"}));
+    it.dealChatId = ChatRead::textOrNull(o, {"deal_chat_id", "dealChatId"});
+    it.sourceMessageId = ChatRead::textOrNull(o, {"source_message_id", "sourceMessageId"});
+    it.originalConversationId = ChatRead::textOrNull(o, {"original_conversation_id", "originalConversationId"});
+    it.originalMessageType = ChatRead::textOrNull(o, {"original_message_type", "originalMessageType", "message_type"});
+    it.title = ChatRead::textOrNull(o, {"title", "label"});
+    it.snapshotText = ChatRead::textOrNull(frozen, {"body"});
+    if (!it.snapshotText) it.snapshotText = ChatRead::textOrNull(o, {"snapshot_text", "snippet", "body"});
+    it.snapshotSentAt = ChatRead::instant(frozen, {"sentAt", "sent_at"});
+    it.contentHash = ChatRead::textOrNull(o, {"digital_fingerprint", "digitalFingerprint", "content_hash", "fingerprint"});
+    it.addedBy = ChatRead::textOrNull(o, {"added_by", "addedBy"});
+    it.reviewedBy = ChatRead::textOrNull(o, {"reviewed_by", "reviewedBy"});
     it.versionNo = dealPositiveInt(o, {"version_no", "versionNo"});
-    const json::Value& itemState = chatread::raw(o, {"item_state", "itemState"});
+    const json::Value& itemState = ContractRead::firstOf(o, {"item_state", "itemState"});
     if (itemState.isString()) {
         it.status = documentedItemStatusFromWire(itemState);
         if (it.status == DocumentedItemStatus::candidate && it.approval == DocumentedItemApproval::pending)
             it.status = DocumentedItemStatus::awaitingReview;
     } else {
-        it.status = documentedItemStatusFromWire(chatread::raw(o, {"status", "state"}));
+        it.status = documentedItemStatusFromWire(ContractRead::firstOf(o, {"status", "state"}));
     }
-    it.rejectionReason = chatread::stringOrNull(o, {"rejection_reason", "rejectionReason"});
-    it.addedAt = chatread::dateTime(o, {"added_at", "addedAt", "created_at"});
+    it.rejectionReason = ChatRead::textOrNull(o, {"rejection_reason", "rejectionReason"});
+    it.addedAt = ChatRead::instant(o, {"added_at", "addedAt", "created_at"});
     return it;
 }
 
 DocumentedItem DocumentedItem::fromEnvelope(const json::Value& envelope) {
-    const json::Value* body = &chatread::bodyOf(envelope);
+    const json::Value* body = &ContractRead::innermostOf(envelope, {"data"});
     if (body->isObject()) {
-        const json::Value& nested = chatread::raw(*body, {"item", "documented_item", "documentedItem"});
+        const json::Value& nested = ContractRead::firstOf(*body, {"item", "documented_item", "documentedItem"});
         if (!nested.isNull()) body = &nested;
     }
     if (!body->isObject()) throw ChatFormatError(QStringLiteral("documented item object required"));
@@ -209,22 +210,22 @@ DocumentedItem DocumentedItem::fromEnvelope(const json::Value& envelope) {
 
 json::Object DocumentedItem::toJson() const {
     return json::Object{{QStringLiteral("id"), id},
-                        {QStringLiteral("dealChatId"), chatread::textOrNull(dealChatId)},
-                        {QStringLiteral("sourceMessageId"), chatread::textOrNull(sourceMessageId)},
-                        {QStringLiteral("originalConversationId"), chatread::textOrNull(originalConversationId)},
-                        {QStringLiteral("originalMessageType"), chatread::textOrNull(originalMessageType)},
-                        {QStringLiteral("title"), chatread::textOrNull(title)},
-                        {QStringLiteral("snapshotText"), chatread::textOrNull(snapshotText)},
-                        {QStringLiteral("snapshotSentAt"), chatread::isoOrNull(snapshotSentAt)},
-                        {QStringLiteral("contentHash"), chatread::textOrNull(contentHash)},
-                        {QStringLiteral("addedBy"), chatread::textOrNull(addedBy)},
-                        {QStringLiteral("reviewedBy"), chatread::textOrNull(reviewedBy)},
+                        {QStringLiteral("dealChatId"), chatWireText(dealChatId)},
+                        {QStringLiteral("sourceMessageId"), chatWireText(sourceMessageId)},
+                        {QStringLiteral("originalConversationId"), chatWireText(originalConversationId)},
+                        {QStringLiteral("originalMessageType"), chatWireText(originalMessageType)},
+                        {QStringLiteral("title"), chatWireText(title)},
+                        {QStringLiteral("snapshotText"), chatWireText(snapshotText)},
+                        {QStringLiteral("snapshotSentAt"), chatWireInstant(snapshotSentAt)},
+                        {QStringLiteral("contentHash"), chatWireText(contentHash)},
+                        {QStringLiteral("addedBy"), chatWireText(addedBy)},
+                        {QStringLiteral("reviewedBy"), chatWireText(reviewedBy)},
                         {QStringLiteral("versionNo"), versionNo},
                         {QStringLiteral("status"), documentedItemStatusName(status)},
                         {QStringLiteral("approval"), documentedItemApprovalName(approval)},
                         {QStringLiteral("createdByIsMe"), createdByIsMe},
-                        {QStringLiteral("rejectionReason"), chatread::textOrNull(rejectionReason)},
-                        {QStringLiteral("addedAt"), chatread::isoOrNull(addedAt)}};
+                        {QStringLiteral("rejectionReason"), chatWireText(rejectionReason)},
+                        {QStringLiteral("addedAt"), chatWireInstant(addedAt)}};
 }
 
 DocumentedItem DocumentedItem::copyWith(const Changes& c) const {

@@ -1,6 +1,7 @@
 #include "app/features/contracts/data/custody_repository.h"
 
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 #include "app/features/contracts/data/feature_http_request.h"
 
 namespace {
@@ -60,13 +61,9 @@ QString custodyFailureCode(const HttpFailure& failure, const QString& notFoundCo
 }
 
 QCoro::Task<HttpResponse> HttpCustodyRepository::call(HttpRequest request, QString notFoundCode) {
-    std::shared_ptr<HttpClient> client = client_;
-    try {
-        auto task = client->send(std::move(request));
-        co_return co_await std::move(task);
-    } catch (const HttpFailure& f) {
-        throw CustodyException(custodyFailureCode(f, notFoundCode));
-    }
+    return sendMapped(client_, std::move(request), [notFoundCode](const HttpFailure& f) {
+        return CustodyException(custodyFailureCode(f, notFoundCode));
+    });
 }
 
 QCoro::Task<std::vector<CustodyLine>> HttpCustodyRepository::fetchMyInventory() {

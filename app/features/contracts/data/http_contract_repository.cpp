@@ -4,6 +4,7 @@
 #include "app/core/money/idempotency_key.h"
 
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 #include "app/features/contracts/data/feature_http_request.h"
 
 namespace {
@@ -55,13 +56,7 @@ QString HttpContractRepository::idSegment(const QString& id) {
 }
 
 QCoro::Task<HttpResponse> HttpContractRepository::call(HttpRequest request) {
-    std::shared_ptr<HttpClient> client = client_;
-    try {
-        auto task = client->send(std::move(request));
-        co_return co_await std::move(task);
-    } catch (const HttpFailure& f) {
-        throw ContractException(mapError(f), moneyOutcomeOf(f));
-    }
+    return sendMapped(client_, std::move(request), [](const HttpFailure& f) { return ContractException(mapError(f), moneyOutcomeOf(f)); });
 }
 
 QCoro::Task<HttpResponse> HttpContractRepository::postOn(QString id, QString tail, std::optional<json::Value> body) {

@@ -3,6 +3,7 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -63,13 +64,8 @@ CreatorException HttpCreatorRepository::toCreatorException(const HttpFailure& fa
 
 QCoro::Task<json::Object> HttpCreatorRepository::call(HttpRequest request) {
     std::shared_ptr<HttpClient> client = client_;
-    HttpResponse reply;
-    try {
-        auto task = client->send(std::move(request));
-        reply = co_await std::move(task);
-    } catch (const HttpFailure& f) {
-        throw toCreatorException(f);
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& f) { return toCreatorException(f); });
+    HttpResponse reply = co_await std::move(sending);
     if (reply.body.isNull()) co_return json::Object();
     if (!reply.body.isObject()) throw CreatorReplyShapeError();
     co_return ContractRead::objectOrEmptyOf(reply.body[QStringLiteral("data")]);

@@ -23,6 +23,7 @@
 #include "app/features/creator_market/presentation/creator_ui.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 #include "app/features/workspaces/presentation/workspace_targets.h"
+#include "app/core/money/display_formats.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ QWidget* clipColumn(QVBoxLayout** l, int spacing = 8) {
 }
 
 QString clipBuyCopyLabel(const ClipCard& c) {
-    return tr2(QStringLiteral(u"اشترِ نسخة بـ"), QStringLiteral("Buy a copy for ")) + clipPrice(*c.copyPriceMinor, c.currency);
+    return tr2(QStringLiteral(u"اشترِ نسخة بـ"), QStringLiteral("Buy a copy for ")) + moneyRun(clipPrice(*c.copyPriceMinor, c.currency));
 }
 
 QString clipBuyExclusiveLabel(const ClipCard& c) {
-    return tr2(QStringLiteral(u"اشترِه حصريًّا بـ"), QStringLiteral("Buy it exclusively for ")) + clipPrice(*c.exclusivePriceMinor, c.currency);
+    return tr2(QStringLiteral(u"اشترِه حصريًّا بـ"), QStringLiteral("Buy it exclusively for ")) + moneyRun(clipPrice(*c.exclusivePriceMinor, c.currency));
 }
 
 }  // namespace
@@ -259,10 +260,10 @@ QWidget* ClipDetailScreen::myOfferBox(const ClipDetail& d, const ClipMyOffer& o)
     frame->setStyleSheet(QStringLiteral("QFrame#clipMyOfferBox { border: 1px solid rgba(212,176,116,0.6); border-radius: 14px; }"));
     auto* l = new QVBoxLayout(frame);
     l->setContentsMargins(12, 12, 12, 12);
-    l->addWidget(text(tr2(QStringLiteral(u"عرضك: "), QStringLiteral("Your offer: ")) + clipPrice(o.amountMinor, d.card.currency), 14, 700));
+    l->addWidget(text(tr2(QStringLiteral(u"عرضك: "), QStringLiteral("Your offer: ")) + moneyRun(clipPrice(o.amountMinor, d.card.currency)), 14, 700));
     if (clip_detail::countered(o)) {
         l->addWidget(text(tr2(QStringLiteral(u"ردّ المبدع بسعر "), QStringLiteral("The creator answered with ")) +
-                              clipPrice(*o.counterAmountMinor, d.card.currency),
+                              moneyRun(clipPrice(*o.counterAmountMinor, d.card.currency)),
                           13, 700, 2, kGold));
         if (o.counterMessage && !o.counterMessage->isEmpty()) l->addWidget(text(*o.counterMessage, 12.5, 400, 3));
         const QString offerId = o.id, counter = *o.counterAmountMinor, listing = d.card.id;

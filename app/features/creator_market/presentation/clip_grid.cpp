@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/creator_market/domain/creator_format.h"
 #include "app/features/creator_market/presentation/creator_ui.h"
+#include "app/core/money/display_formats.h"
 
 namespace {
 
@@ -276,9 +277,9 @@ ClipTileTexts clipTileTexts(const ClipCard& card) {
     const bool arabic = !RuntimeLocalizations::isEnglish();
     if (card.section == QStringLiteral("PRODUCT_AD")) t.title = card.displayTitle(arabic);
     else t.title = card.title && !card.title->isEmpty() ? *card.title : creatorTopicLabel(card.topic);
-    if (card.copyPriceMinor) t.copyLine = tr2(QStringLiteral(u"نسخة "), QStringLiteral("Copy ")) + clipPrice(*card.copyPriceMinor, card.currency);
+    if (card.copyPriceMinor) t.copyLine = tr2(QStringLiteral(u"نسخة "), QStringLiteral("Copy ")) + moneyRun(clipPrice(*card.copyPriceMinor, card.currency));
     if (card.exclusivePriceMinor)
-        t.exclusiveLine = tr2(QStringLiteral(u"حصريّ "), QStringLiteral("Exclusive ")) + clipPrice(*card.exclusivePriceMinor, card.currency);
+        t.exclusiveLine = tr2(QStringLiteral(u"حصريّ "), QStringLiteral("Exclusive ")) + moneyRun(clipPrice(*card.exclusivePriceMinor, card.currency));
     return t;
 }
 

@@ -20,6 +20,7 @@
 #include "app/features/creator_market/presentation/clip_sheets.h"
 #include "app/features/creator_market/presentation/creator_ui.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
+#include "app/core/money/display_formats.h"
 
 namespace creator_offers {
 
@@ -30,8 +31,8 @@ QString whoLine(const ClipOffer& o) {
 }
 
 QString amountsLine(const ClipOffer& o) {
-    const QString offer = clipPrice(o.amountMinor);
-    const QString list = clipPrice(o.listPriceMinor.value_or(QStringLiteral("0")));
+    const QString offer = moneyRun(clipPrice(o.amountMinor));
+    const QString list = moneyRun(clipPrice(o.listPriceMinor.value_or(QStringLiteral("0"))));
     return tr2(QStringLiteral(u"عرض ") + offer + QStringLiteral(u" — سعرك ") + list,
                QStringLiteral("Offer ") + offer + QStringLiteral(" — your price ") + list);
 }
@@ -105,7 +106,7 @@ QWidget* CreatorOffersList::card(const ClipOffer& o) {
     l->addWidget(text(creator_offers::amountsLine(o), 13, 700, 1, kGold));
     if (o.message && !o.message->isEmpty()) l->addWidget(text(*o.message, 12.5, 400, 3));
     if (o.counterAmountMinor)
-        l->addWidget(text(tr2(QStringLiteral(u"ردّ المبدع بسعر "), QStringLiteral("The creator answered with ")) + clipPrice(*o.counterAmountMinor),
+        l->addWidget(text(tr2(QStringLiteral(u"ردّ المبدع بسعر "), QStringLiteral("The creator answered with ")) + moneyRun(clipPrice(*o.counterAmountMinor)),
                           12, 400, 1, kMuted));
     l->addWidget(text(offerStatusLabel(o.status), 12, 400, 1, kMuted));
     const creator_offers::Buttons b = creator_offers::buttonsFor(o, incoming_);

@@ -13,6 +13,7 @@
 #include "app/features/creator_market/domain/creator_format.h"
 #include "app/features/creator_market/presentation/creator_ui.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
+#include "app/core/money/display_formats.h"
 
 namespace creator_own {
 
@@ -35,7 +36,7 @@ CreatorRow purchaseRow(const ClipPurchase& p) {
     r.title = p.clip.product ? p.clip.product->label(arabic) : p.clip.title.value_or(QString());
     if (r.title.isEmpty()) r.title = tr2(QStringLiteral(u"فيديو"), QStringLiteral("Video"));
     r.line1 = (p.kind == QStringLiteral("COPY") ? tr2(QStringLiteral(u"نسخة"), QStringLiteral("Copy")) : tr2(QStringLiteral(u"حصريّ"), QStringLiteral("Exclusive"))) +
-              QStringLiteral(" · ") + clipPrice(p.priceMinor, p.clip.currency) + QStringLiteral(" · ") + clipPurchaseStatusLabel(p.status);
+              QStringLiteral(" · ") + moneyRun(clipPrice(p.priceMinor, p.clip.currency)) + QStringLiteral(" · ") + clipPurchaseStatusLabel(p.status);
     r.thumbnail = p.clip.thumbnailUrl.value_or(QString());
     r.actionIcon = QStringLiteral("download");
     r.actionEnabled = p.status != QStringLiteral("REFUNDED");
@@ -53,8 +54,8 @@ CreatorRow saleRow(const CreatorSale& s) {
     else if (s.kind == QStringLiteral("RESALE")) kind = tr2(QStringLiteral(u"إعادة بيع"), QStringLiteral("Resale"));
     else kind = tr2(QStringLiteral(u"حصريّ"), QStringLiteral("Exclusive"));
     r.line1 = kind + QStringLiteral(" · ") + clipDigits(clipDatePart(s.at));
-    r.line2 = tr2(QStringLiteral(u"السعر "), QStringLiteral("Price ")) + clipPrice(s.priceMinor) + QStringLiteral(" · Corvel ") +
-              clipPrice(s.commissionMinor) + tr2(QStringLiteral(u" · لك "), QStringLiteral(" · You ")) + clipPrice(s.netMinor);
+    r.line2 = tr2(QStringLiteral(u"السعر "), QStringLiteral("Price ")) + moneyRun(clipPrice(s.priceMinor)) + QStringLiteral(" · Corvel ") +
+              moneyRun(clipPrice(s.commissionMinor)) + tr2(QStringLiteral(u" · لك "), QStringLiteral(" · You ")) + moneyRun(clipPrice(s.netMinor));
     r.trailingText = clipPurchaseStatusLabel(s.status);
     return r;
 }

@@ -29,6 +29,7 @@
 #include "app/features/creator_market/presentation/creator_ui.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
+#include "app/core/money/display_formats.h"
 
 namespace creator_requests {
 
@@ -36,7 +37,7 @@ QString cardLine(const ClipRequest& r) {
     QStringList parts;
     if (r.direct) parts << tr2(QStringLiteral(u"طلب لك مباشرة"), QStringLiteral("Asked of you directly"));
     parts << clipProductAccessLabel(r.productAccess);
-    if (r.budgetMinor) parts << tr2(QStringLiteral(u"الميزانيّة "), QStringLiteral("Budget ")) + clipPrice(*r.budgetMinor);
+    if (r.budgetMinor) parts << tr2(QStringLiteral(u"الميزانيّة "), QStringLiteral("Budget ")) + moneyRun(clipPrice(*r.budgetMinor));
     if (r.deadline) parts << tr2(QStringLiteral(u"قبل "), QStringLiteral("By ")) + *r.deadline;
     parts << clipDigits(QString::number(r.applicants)) + tr2(QStringLiteral(u" تقدّموا"), QStringLiteral(" applied"));
     if (r.applied) parts << tr2(QStringLiteral(u"تقدّمتَ"), QStringLiteral("Applied"));
@@ -45,7 +46,7 @@ QString cardLine(const ClipRequest& r) {
 
 QString infoLine(const ClipRequest& r) {
     QStringList parts{clipProductAccessLabel(r.productAccess)};
-    if (r.budgetMinor) parts << tr2(QStringLiteral(u"الميزانيّة "), QStringLiteral("Budget ")) + clipPrice(*r.budgetMinor);
+    if (r.budgetMinor) parts << tr2(QStringLiteral(u"الميزانيّة "), QStringLiteral("Budget ")) + moneyRun(clipPrice(*r.budgetMinor));
     if (r.deadline) parts << tr2(QStringLiteral(u"قبل "), QStringLiteral("By ")) + *r.deadline;
     parts << (r.allowMarketSale ? tr2(QStringLiteral(u"يُباع في السوق بعدك"), QStringLiteral("Sold in the market after you"))
                                 : tr2(QStringLiteral(u"لك وحدك"), QStringLiteral("Yours alone")));

@@ -20,6 +20,7 @@
 #include "app/features/inspections/presentation/insp_ui.h"
 #include "app/features/inspections/presentation/shipment_views.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+#include "app/core/money/display_formats.h"
 
 namespace experts {
 
@@ -111,11 +112,11 @@ void ExpertRequestCard::renderContent() {
         item->setMaximumHeight(item->fontMetrics().lineSpacing() * 2 + 4);
         col->addWidget(item);
     }
-    QString fee = tr2(QStringLiteral("الأتعاب "), QStringLiteral("Fee ")) + expertMoney(request_.feeMinor, request_.currency);
+    QString fee = tr2(QStringLiteral("الأتعاب "), QStringLiteral("Fee ")) + moneyRun(expertMoney(request_.feeMinor, request_.currency));
     QLabel* feeLine = insp::inspText(fee, this, false, Tone::accent, QStringLiteral("expertFee_") + id);
     if (expertShowsShipping(request_.shippingMinor)) {
         feeLine->setText(fee + QStringLiteral("   ") + symbols::inlineIcon(u"local_shipping") +
-                         QLatin1Char(' ') + expertMoney(request_.shippingMinor, request_.currency));
+                         QLatin1Char(' ') + moneyRun(expertMoney(request_.shippingMinor, request_.currency)));
     }
     col->addWidget(feeLine);
 

@@ -5,6 +5,7 @@
 #include "app/core/network/http_types.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 
 namespace freelance {
 
@@ -36,24 +37,14 @@ HttpRequest freelanceRequest(const char* method, QString path, std::optional<jso
 
 // Sends and gives the envelope's `data`; the client's failure becomes the freelancer's code.
 QCoro::Task<json::Value> freelancerData(std::shared_ptr<HttpClient> client, HttpRequest request) {
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(request));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& e) {
-        throw freelancerExceptionFrom(e);
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& e) { return freelancerExceptionFrom(e); });
+    HttpResponse reply = co_await std::move(sending);
     co_return json::Value(reply.body["data"]);
 }
 
 QCoro::Task<json::Value> freelanceDealData(std::shared_ptr<HttpClient> client, HttpRequest request) {
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(request));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& e) {
-        throw freelanceDealExceptionFrom(e);
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& e) { return freelanceDealExceptionFrom(e); });
+    HttpResponse reply = co_await std::move(sending);
     co_return json::Value(reply.body["data"]);
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
 #include "app/features/inspections/data/insp_http.h"
+#include "app/core/network/mapped_send.h"
 
 namespace insp {
 
@@ -38,14 +39,9 @@ ExpertException toExpertException(const HttpFailure& failure) {
 }
 
 QCoro::Task<json::Value> ApiExpertRepository::send(HttpRequest request) {
-    std::shared_ptr<HttpClient> client = client_;
-    try {
-        auto task = client->send(std::move(request));
-        HttpResponse reply = co_await std::move(task);
-        co_return reply.body;
-    } catch (const HttpFailure& f) {
-        throw toExpertException(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), &toExpertException);
+    HttpResponse reply = co_await std::move(sending);
+    co_return std::move(reply.body);
 }
 
 QCoro::Task<std::optional<json::Value>> ApiExpertRepository::sendOrAbsent(HttpRequest request) {
@@ -77,7 +73,7 @@ QCoro::Task<std::vector<InspectionRequest>> ApiExpertRepository::fetchMyRequests
 QCoro::Task<InspectionDetail> ApiExpertRepository::fetchRequest(QString id) {
     auto task = send(expertRequestPath("GET", id, QString()));
     const json::Value body = co_await std::move(task);
-    const json::Value& data = dataOf(body);
+    const json::Value& data = body["data"];
     if (!data.isObject()) throw ExpertException(QStringLiteral("malformed"));
     co_return InspectionDetail::fromJson(data.toObject());
 }
@@ -88,7 +84,7 @@ QCoro::Task<InspectionRequested> ApiExpertRepository::requestInspection(QString 
     if (tradeId) body.insert(QStringLiteral("tradeId"), *tradeId);
     auto create = send(expertRequest("POST", QStringLiteral("requests"), std::move(body)));
     const json::Value reply = co_await std::move(create);
-    const json::Value& data = dataOf(reply);
+    const json::Value& data = reply["data"];
     if (!data["id"].isString()) throw ExpertException(QStringLiteral("malformed"));
     InspectionRequested out{false, data["id"].toString()};
     if (data["counterparty_consent"].isString() && data["counterparty_consent"].toString() == u"PENDING") {
@@ -124,7 +120,7 @@ QCoro::Task<QString> ApiExpertRepository::publishOpenInspection(QString type, st
     if (tradeId) body.insert(QStringLiteral("tradeId"), *tradeId);
     auto task = send(expertRequest("POST", QStringLiteral("requests"), std::move(body)));
     const json::Value reply = co_await std::move(task);
-    const auto id = valueText(dataOf(reply)["id"]);
+    const auto id = ContractRead::anyTextOrNullOf(reply["data"]["id"]);
     if (!id) throw ExpertException(QStringLiteral("malformed"));
     co_return *id;
 }
@@ -203,7 +199,7 @@ QCoro::Task<std::optional<InspectionReport>> ApiExpertRepository::fetchReport(QS
     auto task = sendOrAbsent(expertRequestPath("GET", id, QStringLiteral("/report")));
     const auto body = co_await std::move(task);
     if (!body) co_return std::nullopt;
-    const json::Value& data = dataOf(*body);
+    const json::Value& data = (*body)["data"];
     if (!data.isObject()) co_return std::nullopt;
     co_return InspectionReport::fromJson(data.toObject());
 }
@@ -250,7 +246,7 @@ QCoro::Task<std::optional<ExpertProfile>> ApiExpertRepository::fetchProfile() {
     auto task = sendOrAbsent(expertRequest("GET", QStringLiteral("profile")));
     const auto body = co_await std::move(task);
     if (!body) co_return std::nullopt;
-    const json::Value& data = dataOf(*body);
+    const json::Value& data = (*body)["data"];
     if (!data.isObject()) co_return std::nullopt;
     co_return ExpertProfile::fromJson(data.toObject());
 }
@@ -280,7 +276,7 @@ QCoro::Task<QStringList> ApiExpertRepository::fetchMySpecializations() {
     auto task = sendOrAbsent(expertRequest("GET", QStringLiteral("profile/specializations")));
     const auto body = co_await std::move(task);
     if (!body) co_return QStringList();
-    co_return specializationCodesOf(dataOf(*body));
+    co_return specializationCodesOf((*body)["data"]);
 }
 
 QCoro::Task<void> ApiExpertRepository::saveMySpecializations(QStringList codes) {

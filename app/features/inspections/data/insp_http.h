@@ -13,6 +13,7 @@
 #include "app/core/json/json_value.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/inspections/domain/insp_read.h"
 
 namespace insp {
@@ -41,7 +42,7 @@ inline HttpRequest inspRequest(QByteArray method, const QString& base, const QSt
 template <class T>
 std::vector<T> inspListOf(const json::Value& body) {
     std::vector<T> out;
-    for (const json::Object& o : objectsOf(dataOf(body))) out.push_back(T::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(body["data"])) out.push_back(T::fromJson(o));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/network/path_segment.h"
 #include "app/features/inspections/data/insp_http.h"
 #include "app/features/trades/data/presigned_upload.h"
+#include "app/core/network/mapped_send.h"
 
 namespace insp {
 
@@ -47,14 +48,9 @@ ApiShippingRepository::ApiShippingRepository(std::shared_ptr<HttpClient> client,
     : client_(std::move(client)), uploads_(std::move(uploads)), check_(std::move(check)) {}
 
 QCoro::Task<json::Value> ApiShippingRepository::send(HttpRequest request) {
-    std::shared_ptr<HttpClient> client = client_;
-    try {
-        auto task = client->send(std::move(request));
-        HttpResponse reply = co_await std::move(task);
-        co_return reply.body;
-    } catch (const HttpFailure& f) {
-        throw toShippingException(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), &toShippingException);
+    HttpResponse reply = co_await std::move(sending);
+    co_return std::move(reply.body);
 }
 
 QCoro::Task<void> ApiShippingRepository::step(QString shipmentId, QString tail, QString idempotencyKey) {
@@ -92,7 +88,7 @@ QCoro::Task<std::vector<ShipmentOffer>> ApiShippingRepository::fetchOffersFor(QS
 QCoro::Task<ShipmentPhotos> ApiShippingRepository::fetchPhotos(QString shipmentId) {
     auto task = send(shippingRequest("GET", shippingSeg(shipmentId) + QStringLiteral("/photos")));
     const json::Value body = co_await std::move(task);
-    co_return ShipmentPhotos::fromJson(dataOf(body));
+    co_return ShipmentPhotos::fromJson(body["data"]);
 }
 
 QCoro::Task<void> ApiShippingRepository::submitOffer(QString shipmentId, qint64 priceMinor, qint64 waitingPriceMinor,
@@ -164,9 +160,9 @@ QCoro::Task<QString> ApiShippingRepository::uploadProofPhoto(QString shipmentId,
     json::Object intentBody{{QStringLiteral("contentType"), contentType}, {QStringLiteral("sizeBytes"), json::Value(qint64(bytes.size()))}};
     auto intentTask = send(shippingRequest("POST", shippingSeg(shipmentId) + QStringLiteral("/photo/upload-intent"), std::move(intentBody)));
     const json::Value reply = co_await std::move(intentTask);
-    const json::Value& data = dataOf(reply);
-    const auto url = valueText(data["uploadUrl"]);
-    const auto key = valueText(data["photoKey"]);
+    const json::Value& data = reply["data"];
+    const auto url = ContractRead::anyTextOrNullOf(data["uploadUrl"]);
+    const auto key = ContractRead::anyTextOrNullOf(data["photoKey"]);
     if (!data.isObject() || !url || !key) throw ShippingException(QStringLiteral("unavailable"));
     // The bytes go only to an address the transfer check accepts, never with the session.
     if (!allowsTransfer(check_, *url)) throw ShippingException(QStringLiteral("unavailable"));

@@ -12,13 +12,13 @@ bool expertStatusIn(const QString& s, std::initializer_list<const char*> set) {
 }
 
 std::optional<QString> consentOf(const json::Object& o) {
-    const json::Value& v = pick(o, {"counterparty_consent", "counterpartyConsent"});
+    const json::Value& v = ContractRead::firstOf(o, {"counterparty_consent", "counterpartyConsent"});
     return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
 // Keys the reply may carry that are accepted as text and not kept.
 void expertAcceptText(const json::Object& o, std::initializer_list<ReadKeys> keys) {
-    for (const ReadKeys& k : keys) (void)strictText(o, k);
+    for (const ReadKeys& k : keys) (void)InspStrict::firstText(o, k);
 }
 }  // namespace
 
@@ -27,33 +27,34 @@ std::optional<ExpertSpeed> ExpertSpeed::fromJsonOrNull(const json::Value& v) {
     const json::Value& avg = v["avgMinutes"];
     const json::Value& count = v["inspections"];
     if (!avg.isNumber() || !count.isNumber()) return std::nullopt;
-    const auto a = truncatedNumber(avg);
-    const auto n = truncatedNumber(count);
+    const auto a = ContractRead::wholeOf(avg);
+    const auto n = ContractRead::wholeOf(count);
     if (!a || !n || count.toDouble().value_or(0) <= 0) return std::nullopt;
     return ExpertSpeed{*a, *n};
 }
 
 InspectionRequest InspectionRequest::fromJson(const json::Object& o) {
     InspectionRequest r;
-    r.id = strictText(o, {"id"}, QString());
-    r.status = strictText(o, {"status"}, QStringLiteral("NEW"));
-    r.inspectionType = strictText(o, {"inspection_type", "inspectionType"}, QStringLiteral("QUICK"));
-    r.feeMinor = valueText(o, {"fee_minor", "feeMinor"}, QStringLiteral("0"));
-    r.shippingMinor = valueText(o, {"shipping_minor", "shippingMinor"}, QStringLiteral("0"));
-    r.currency = strictText(o, {"currency"}, QStringLiteral("EGP"));
-    r.expertUserId = strictText(o, {"expert_user_id", "expertUserId"});
+    r.id = InspStrict::firstText(o, {"id"}).value_or(QString());
+    r.status = InspStrict::firstText(o, {"status"}).value_or(QStringLiteral("NEW"));
+    r.inspectionType = InspStrict::firstText(o, {"inspection_type", "inspectionType"}).value_or(QStringLiteral("QUICK"));
+    r.feeMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"fee_minor", "feeMinor"})).value_or(QStringLiteral("0"));
+    r.shippingMinor =
+        ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"shipping_minor", "shippingMinor"})).value_or(QStringLiteral("0"));
+    r.currency = InspStrict::firstText(o, {"currency"}).value_or(QStringLiteral("EGP"));
+    r.expertUserId = InspStrict::firstText(o, {"expert_user_id", "expertUserId"});
     r.counterpartyConsent = consentOf(o);
-    r.partiesRevealed = boolOrNull(o, {"parties_revealed", "partiesRevealed"});
-    const json::Value& due = pick(o, {"decision_due_at", "decisionDueAt"});
-    if (due.isString()) r.decisionDueAt = localDateTime(due.toString());
-    r.itemTitle = strictText(o, {"item_title", "itemTitle"});
-    r.tradeId = strictText(o, {"trade_id", "tradeId"});
-    r.expertName = strictText(o, {"expert_name", "expertName"});
-    r.decisionMinutes = intFromNumber(o, {"decision_minutes"});
-    r.decisionMinutesMax = intFromNumber(o, {"decision_minutes_max"});
-    r.holderAllowsFilming = boolOrNull(o, {"filming_allowed"});
-    r.buyerAllowsPublish = trueUnlessFalse(o, {"buyer_allows_publish"});
-    r.buyerAllowsPublishSent = boolOrNull(o, {"buyer_allows_publish"});
+    r.partiesRevealed = ContractRead::flagOf(ContractRead::firstOf(o, {"parties_revealed", "partiesRevealed"}));
+    const json::Value& due = ContractRead::firstOf(o, {"decision_due_at", "decisionDueAt"});
+    if (due.isString()) r.decisionDueAt = ContractRead::localDateTimeOf(due);
+    r.itemTitle = InspStrict::firstText(o, {"item_title", "itemTitle"});
+    r.tradeId = InspStrict::firstText(o, {"trade_id", "tradeId"});
+    r.expertName = InspStrict::firstText(o, {"expert_name", "expertName"});
+    r.decisionMinutes = ContractRead::wholeOf(ContractRead::firstOf(o, {"decision_minutes"}));
+    r.decisionMinutesMax = ContractRead::wholeOf(ContractRead::firstOf(o, {"decision_minutes_max"}));
+    r.holderAllowsFilming = ContractRead::flagOf(ContractRead::firstOf(o, {"filming_allowed"}));
+    r.buyerAllowsPublish = ContractRead::isNotFalseOf(ContractRead::firstOf(o, {"buyer_allows_publish"}));
+    r.buyerAllowsPublishSent = ContractRead::flagOf(ContractRead::firstOf(o, {"buyer_allows_publish"}));
     expertAcceptText(o, {{"trade_id", "tradeId"}, {"created_at", "createdAt"}, {"buyer_user_id", "buyerUserId"}});
     return r;
 }
@@ -75,18 +76,19 @@ bool InspectionRequest::filmingAllowed() const {
 InspectionDetail InspectionDetail::fromJson(const json::Object& o) {
     InspectionDetail d;
     d.request = InspectionRequest::fromJson(o);
-    d.inspectionStartedAt = valueText(o, {"inspection_started_at", "inspectionStartedAt"});
-    d.reportDeliveredAt = valueText(o, {"report_delivered_at", "reportDeliveredAt"});
-    d.expectedMinutes = intFromNumber(o, {"expected_minutes", "expectedMinutes"});
-    d.requesterRole = strictText(o, {"requester_role", "requesterRole"});
+    d.inspectionStartedAt = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"inspection_started_at", "inspectionStartedAt"}));
+    d.reportDeliveredAt = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"report_delivered_at", "reportDeliveredAt"}));
+    d.expectedMinutes = ContractRead::wholeOf(ContractRead::firstOf(o, {"expected_minutes", "expectedMinutes"}));
+    d.requesterRole = InspStrict::firstText(o, {"requester_role", "requesterRole"});
     d.counterpartyConsent = consentOf(o);
-    d.shipmentRequestId = valueText(o, {"shipment_request_id", "shipmentRequestId"});
-    d.shipmentStatus = valueText(o, {"shipment_status", "shipmentStatus"});
-    d.shipmentChosenOfferId = valueText(o, {"shipment_chosen_offer_id", "shipmentChosenOfferId"});
-    d.shipmentCode = valueText(o, {"shipment_code", "shipmentCode"});
-    d.shipmentCarrierName = valueText(o, {"shipment_carrier_name", "shipmentCarrierName"});
-    d.shipmentCarrierAccount = valueText(o, {"shipment_carrier_account", "shipmentCarrierAccount"});
-    d.buyerAccount = valueText(o, {"buyer_account", "buyerAccount"});
+    d.shipmentRequestId = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"shipment_request_id", "shipmentRequestId"}));
+    d.shipmentStatus = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"shipment_status", "shipmentStatus"}));
+    d.shipmentChosenOfferId = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"shipment_chosen_offer_id", "shipmentChosenOfferId"}));
+    d.shipmentCode = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"shipment_code", "shipmentCode"}));
+    d.shipmentCarrierName = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"shipment_carrier_name", "shipmentCarrierName"}));
+    d.shipmentCarrierAccount =
+        ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"shipment_carrier_account", "shipmentCarrierAccount"}));
+    d.buyerAccount = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"buyer_account", "buyerAccount"}));
     expertAcceptText(o, {{"shipment_leg", "shipmentLeg"}});
     return d;
 }
@@ -98,39 +100,39 @@ bool InspectionDetail::canCancelShipment() const {
 
 OpenInspectionRequest OpenInspectionRequest::fromJson(const json::Object& o) {
     OpenInspectionRequest r;
-    r.id = strictText(o, {"id"}, QString());
-    r.inspectionType = strictText(o, {"inspectionType"}, QString());
-    r.sellerCity = strictText(o, {"sellerCity"});
-    r.distanceKm = strictDecimal(o, {"distanceKm"});
-    r.alreadyOffered = trueOnlyIfTrue(o, {"alreadyOffered"});
-    r.itemTitle = strictText(o, {"itemTitle"});
+    r.id = InspStrict::firstText(o, {"id"}).value_or(QString());
+    r.inspectionType = InspStrict::firstText(o, {"inspectionType"}).value_or(QString());
+    r.sellerCity = InspStrict::firstText(o, {"sellerCity"});
+    r.distanceKm = InspStrict::real(o, u"distanceKm");
+    r.alreadyOffered = ContractRead::isTrueOf(ContractRead::firstOf(o, {"alreadyOffered"}));
+    r.itemTitle = InspStrict::firstText(o, {"itemTitle"});
     expertAcceptText(o, {{"currency"}});
     return r;
 }
 
 ExpertOffer ExpertOffer::fromJson(const json::Object& o) {
     ExpertOffer r;
-    r.id = strictText(o, {"id"}, QString());
-    r.displayName = strictText(o, {"displayName"}, QString());
-    r.priceMinor = valueText(o, {"priceMinor"}, QStringLiteral("0"));
-    r.city = strictText(o, {"city"});
-    r.expectedMinutes = strictInt(o, {"expectedMinutes"});
-    r.currency = strictText(o, {"currency"}, QStringLiteral("EGP"));
-    r.ratingQuality = strictDecimal(o, {"ratingQuality"}).value_or(0);
+    r.id = InspStrict::firstText(o, {"id"}).value_or(QString());
+    r.displayName = InspStrict::firstText(o, {"displayName"}).value_or(QString());
+    r.priceMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"priceMinor"})).value_or(QStringLiteral("0"));
+    r.city = InspStrict::firstText(o, {"city"});
+    r.expectedMinutes = InspStrict::fittingWhole(o, u"expectedMinutes");
+    r.currency = InspStrict::firstText(o, {"currency"}).value_or(QStringLiteral("EGP"));
+    r.ratingQuality = InspStrict::real(o, u"ratingQuality").value_or(0);
     r.inspectionSpeed = ExpertSpeed::fromJsonOrNull(o.value(u"inspectionSpeed"));
     return r;
 }
 
 ExpertSearchResult ExpertSearchResult::fromJson(const json::Object& o) {
     ExpertSearchResult r;
-    r.expertUserId = strictText(o, {"expertUserId"}, QString());
-    r.displayName = strictText(o, {"displayName"}, QString());
-    r.city = strictText(o, {"city"});
-    r.experience = strictText(o, {"experience"});
-    r.distanceKm = strictDecimal(o, {"distanceKm"});
-    r.priceMinor = valueText(o, {"priceMinor"});
-    r.priceCurrency = strictText(o, {"priceCurrency"});
-    r.expectedMinutes = strictInt(o, {"expectedMinutes"});
+    r.expertUserId = InspStrict::firstText(o, {"expertUserId"}).value_or(QString());
+    r.displayName = InspStrict::firstText(o, {"displayName"}).value_or(QString());
+    r.city = InspStrict::firstText(o, {"city"});
+    r.experience = InspStrict::firstText(o, {"experience"});
+    r.distanceKm = InspStrict::real(o, u"distanceKm");
+    r.priceMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"priceMinor"}));
+    r.priceCurrency = InspStrict::firstText(o, {"priceCurrency"});
+    r.expectedMinutes = InspStrict::fittingWhole(o, u"expectedMinutes");
     r.inspectionSpeed = ExpertSpeed::fromJsonOrNull(o.value(u"inspectionSpeed"));
     expertAcceptText(o, {{"region"}});
     const json::Value& chosen = o.value(u"specializations");
@@ -140,8 +142,8 @@ ExpertSearchResult ExpertSearchResult::fromJson(const json::Object& o) {
 
 VisitConsentRequest VisitConsentRequest::fromJson(const json::Object& o) {
     VisitConsentRequest r;
-    r.id = valueText(o, {"id"}, QString());
-    r.expertName = strictText(o, {"expertName"});
+    r.id = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"id"})).value_or(QString());
+    r.expertName = InspStrict::firstText(o, {"expertName"});
     expertAcceptText(o, {{"inspectionType"}, {"tradeId"}, {"requesterRole"}});
     return r;
 }
@@ -156,8 +158,8 @@ QStringList reportDefectsOf(const json::Value& v) {
         } else if (e.isObject()) {
             const json::Value& text = e["text"];
             const json::Value& title = e["title"];
-            if (!text.isNull()) out.push_back(*valueText(text));
-            else if (!title.isNull()) out.push_back(*valueText(title));
+            if (!text.isNull()) out.push_back(*ContractRead::anyTextOrNullOf(text));
+            else if (!title.isNull()) out.push_back(*ContractRead::anyTextOrNullOf(title));
         }
     }
     return out;
@@ -165,12 +167,12 @@ QStringList reportDefectsOf(const json::Value& v) {
 
 InspectionReport InspectionReport::fromJson(const json::Object& o) {
     InspectionReport r;
-    r.overallResult = strictText(o, {"overall_result", "overallResult"}, QString());
-    r.disclaimerText = strictText(o, {"disclaimer_text", "disclaimerText"}, QString());
-    r.whatInspected = strictText(o, {"what_inspected", "whatInspected"});
-    r.recommendation = strictText(o, {"recommendation"});
+    r.overallResult = InspStrict::firstText(o, {"overall_result", "overallResult"}).value_or(QString());
+    r.disclaimerText = InspStrict::firstText(o, {"disclaimer_text", "disclaimerText"}).value_or(QString());
+    r.whatInspected = InspStrict::firstText(o, {"what_inspected", "whatInspected"});
+    r.recommendation = InspStrict::firstText(o, {"recommendation"});
     r.defects = reportDefectsOf(o.value(u"defects"));
-    r.chatConversationId = strictText(o, {"chat_conversation_id", "chatConversationId"});
+    r.chatConversationId = InspStrict::firstText(o, {"chat_conversation_id", "chatConversationId"});
     expertAcceptText(o, {{"confidence"}, {"mode"}});
     return r;
 }
@@ -190,13 +192,13 @@ json::Object ExpertReportDraft::toJson() const {
 
 ExpertPublishState ExpertPublishState::fromJson(const json::Object& o) {
     ExpertPublishState s;
-    s.requestId = strictText(o, {"requestId"}, QString());
-    s.myRole = strictText(o, {"myRole"}, QString());
-    s.buyerAllows = trueUnlessFalse(o, {"buyerAllows"});
-    s.buyerAllowsSent = boolOrNull(o, {"buyerAllows"});
-    s.sellerAllows = boolOrNull(o, {"sellerAllows"});
-    s.decidingRole = strictText(o, {"decidingRole"});
-    s.published = trueOnlyIfTrue(o, {"published"});
+    s.requestId = InspStrict::firstText(o, {"requestId"}).value_or(QString());
+    s.myRole = InspStrict::firstText(o, {"myRole"}).value_or(QString());
+    s.buyerAllows = ContractRead::isNotFalseOf(ContractRead::firstOf(o, {"buyerAllows"}));
+    s.buyerAllowsSent = ContractRead::flagOf(ContractRead::firstOf(o, {"buyerAllows"}));
+    s.sellerAllows = ContractRead::flagOf(ContractRead::firstOf(o, {"sellerAllows"}));
+    s.decidingRole = InspStrict::firstText(o, {"decidingRole"});
+    s.published = ContractRead::isTrueOf(ContractRead::firstOf(o, {"published"}));
     return s;
 }
 
@@ -212,7 +214,7 @@ bool ExpertPublishState::myAllowStated() const {
 
 namespace {
 std::optional<double> expertLooseDouble(const json::Object& o, ReadKeys keys) {
-    const json::Value& v = pick(o, keys);
+    const json::Value& v = ContractRead::firstOf(o, keys);
     if (v.isNumber()) return v.toDouble();
     if (v.isString()) {
         bool ok = false;
@@ -225,32 +227,32 @@ std::optional<double> expertLooseDouble(const json::Object& o, ReadKeys keys) {
 
 ExpertProfile ExpertProfile::fromJson(const json::Object& o) {
     ExpertProfile p;
-    p.displayName = strictText(o, {"display_name", "displayName"}, QString());
-    p.city = strictText(o, {"city"});
-    p.region = strictText(o, {"region"});
-    p.freeExperienceText = strictText(o, {"free_experience_text", "freeExperienceText"});
-    p.availability = strictText(o, {"availability"});
-    p.acceptsShipping = trueOnlyIfTrue(o, {"accepts_shipping", "acceptsShipping"});
-    p.goesOnsite = trueOnlyIfTrue(o, {"goes_onsite", "goesOnsite"});
-    p.status = strictText(o, {"status"}, QStringLiteral("DRAFT"));
+    p.displayName = InspStrict::firstText(o, {"display_name", "displayName"}).value_or(QString());
+    p.city = InspStrict::firstText(o, {"city"});
+    p.region = InspStrict::firstText(o, {"region"});
+    p.freeExperienceText = InspStrict::firstText(o, {"free_experience_text", "freeExperienceText"});
+    p.availability = InspStrict::firstText(o, {"availability"});
+    p.acceptsShipping = ContractRead::isTrueOf(ContractRead::firstOf(o, {"accepts_shipping", "acceptsShipping"}));
+    p.goesOnsite = ContractRead::isTrueOf(ContractRead::firstOf(o, {"goes_onsite", "goesOnsite"}));
+    p.status = InspStrict::firstText(o, {"status"}).value_or(QStringLiteral("DRAFT"));
     p.geoLat = expertLooseDouble(o, {"geo_lat", "geoLat"});
     p.geoLng = expertLooseDouble(o, {"geo_lng", "geoLng"});
-    p.inspectionSpeed = ExpertSpeed::fromJsonOrNull(pick(o, {"inspection_speed", "inspectionSpeed"}));
+    p.inspectionSpeed = ExpertSpeed::fromJsonOrNull(ContractRead::firstOf(o, {"inspection_speed", "inspectionSpeed"}));
     return p;
 }
 
 ExpertSpecialization ExpertSpecialization::fromJson(const json::Object& o) {
     ExpertSpecialization s;
-    s.code = strictText(o, {"code"}, QString());
-    s.name = strictText(o, {"name_ar", "code"}, QString());
+    s.code = InspStrict::firstText(o, {"code"}).value_or(QString());
+    s.name = InspStrict::firstText(o, {"name_ar", "code"}).value_or(QString());
     return s;
 }
 
 ExpertInspectionType ExpertInspectionType::fromJson(const json::Object& o) {
     ExpertInspectionType t;
-    t.type = strictText(o, {"type"}, QString());
-    t.priceMinor = valueText(o, {"price_minor", "priceMinor"}, QStringLiteral("0"));
-    t.expectedMinutes = intFromNumber(o, {"expected_minutes", "expectedMinutes"});
+    t.type = InspStrict::firstText(o, {"type"}).value_or(QString());
+    t.priceMinor = ContractRead::anyTextOrNullOf(ContractRead::firstOf(o, {"price_minor", "priceMinor"})).value_or(QStringLiteral("0"));
+    t.expectedMinutes = ContractRead::wholeOf(ContractRead::firstOf(o, {"expected_minutes", "expectedMinutes"}));
     expertAcceptText(o, {{"currency"}});
     return t;
 }

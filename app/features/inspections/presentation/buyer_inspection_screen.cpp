@@ -23,6 +23,7 @@
 #include "app/features/inspections/presentation/inspection_detail_sheet.h"
 #include "app/features/inspections/presentation/insp_ui.h"
 #include "app/features/inspections/presentation/shipment_views.h"
+#include "app/core/money/display_formats.h"
 
 namespace insp {
 
@@ -230,7 +231,7 @@ QCoro::Task<void> FindExpertPane::request(ExpertSearchResult r) {
     const QString type = type_;
     const QString currency = r.priceCurrency.value_or(QStringLiteral("EGP"));
     const QString message = r.displayName + QStringLiteral("\n") + expertTypeLabel(type) + QStringLiteral("\n") +
-                            tr2(QStringLiteral("الأتعاب "), QStringLiteral("Fee ")) + inspMoney(r.priceMinor, currency) + QStringLiteral("\n") +
+                            tr2(QStringLiteral("الأتعاب "), QStringLiteral("Fee ")) + moneyRun(inspMoney(r.priceMinor, currency)) + QStringLiteral("\n") +
                             tr2(QStringLiteral("لن يُخصَم شيء الآن. تُحجَز الأتعاب بعد أن يقبل الخبير طلبك."),
                                 QStringLiteral("Nothing is charged now. The fee is held once the expert accepts."));
     auto ask = inspConfirm(this, tr2(QStringLiteral("تأكيد طلب الفحص"), QStringLiteral("Confirm the request")), message, buyerCancelText(),
@@ -351,7 +352,7 @@ void BuyerRequestCard::renderContent() {
         col->addWidget(inspText(deal, this, false, std::nullopt, QStringLiteral("buyerInspDeal_") + id));
     col->addWidget(inspText(buyerCardExpertLine(request_), this, false, Tone::muted, QStringLiteral("buyerInspExpert_") + id));
     col->addWidget(inspText(v.openRequest ? tr2(QStringLiteral("طلب مفتوح للخبراء"), QStringLiteral("Open request for experts"))
-                                          : tr2(QStringLiteral("الأتعاب "), QStringLiteral("Fee ")) + inspMoney(request_.feeMinor, request_.currency),
+                                          : tr2(QStringLiteral("الأتعاب "), QStringLiteral("Fee ")) + moneyRun(inspMoney(request_.feeMinor, request_.currency)),
                             this, false, Tone::muted, QStringLiteral("buyerInspSubtitle_") + id));
     if (v.publishSwitchShown) {
         auto* sw = new QCheckBox(tr2(QStringLiteral("اسمح بنشر فيديو الفحص في «Zenvar»"), QStringLiteral("Allow the inspection video in «Zenvar»")), this);
@@ -449,7 +450,7 @@ QCoro::Task<void> BuyerRequestCard::pay() {
     QPointer<BuyerRequestCard> self(this);
     di::ProviderContainer* c = container_;
     const di::LiveContainer live(c);
-    const QString money = inspMoney(request_.feeMinor, request_.currency);
+    const QString money = moneyRun(inspMoney(request_.feeMinor, request_.currency));
     auto ask = inspConfirm(this, tr2(QStringLiteral("دفع أتعاب الفحص"), QStringLiteral("Pay the inspection fee")),
                            tr2(QStringLiteral("تُحجَز %1 في الضمان، ولا تصل إلى الخبير إلّا بعد أن يسلّم تقريره."),
                                QStringLiteral("%1 is held in escrow and reaches the expert only after they deliver their report."))

@@ -8,6 +8,7 @@
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/inspections/domain/insp_rules.h"
 #include "app/features/inspections/presentation/insp_ui.h"
+#include "app/core/money/display_formats.h"
 
 namespace insp {
 
@@ -114,7 +115,7 @@ PaintedCard carriedShipmentCardOf(const TrackedShipment& s, const std::vector<Sh
                                                           : tr2(QStringLiteral("أجر هذه المرحلة على المشتري"), QStringLiteral("The buyer pays for this leg")),
                                 Tone::muted));
     if (s.agreedPriceMinor)
-        l.push_back(carrierLine(tr2(QStringLiteral("السعر المتّفق عليه لهذه المرحلة: "), QStringLiteral("Agreed price for this leg: ")) + inspMoney(s.agreedPriceMinor, s.currency),
+        l.push_back(carrierLine(tr2(QStringLiteral("السعر المتّفق عليه لهذه المرحلة: "), QStringLiteral("Agreed price for this leg: ")) + moneyRun(inspMoney(s.agreedPriceMinor, s.currency)),
                                 Tone::accent));
     if (const auto fee = shipmentFeeLine(s.feeState)) {
         CardLine line = carrierLine(*fee, Tone::muted);
@@ -157,7 +158,7 @@ PaintedCard myShipmentOfferCardOf(const ShipmentOffer& o) {
     bool ok = false;
     const qint64 waiting = o.waitingPriceMinor.toLongLong(&ok);
     if (ok && waiting > 0)
-        card.lines.push_back(carrierLine(tr2(QStringLiteral("وانتظار "), QStringLiteral("plus ")) + inspMoney(o.waitingPriceMinor, o.currency) +
+        card.lines.push_back(carrierLine(tr2(QStringLiteral("وانتظار "), QStringLiteral("plus ")) + moneyRun(inspMoney(o.waitingPriceMinor, o.currency)) +
                                              tr2(QString(), QStringLiteral(" waiting")),
                                          Tone::muted));
     if (chosen && o.shipmentStatus == QStringLiteral("ASSIGNED")) {

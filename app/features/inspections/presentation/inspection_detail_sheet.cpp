@@ -64,9 +64,9 @@ QString detailOfferName(const ShipmentOffer& o) {
 
 std::optional<QString> shipmentOfferPathsLine(const ShipmentOffer& o) {
     if (!o.rejectPathBuyerMinor || !o.acceptPathSellerMinor) return std::nullopt;
-    const QString accept = moneyFromMinor(o.acceptPathBuyerMinor ? o.acceptPathBuyerMinor : o.totalMinor ? o.totalMinor : o.priceMinor, o.currency);
-    const QString seller = moneyFromMinor(o.acceptPathSellerMinor, o.currency);
-    const QString reject = moneyFromMinor(o.rejectPathBuyerMinor, o.currency);
+    const QString accept = moneyInTextFromMinor(o.acceptPathBuyerMinor ? o.acceptPathBuyerMinor : o.totalMinor ? o.totalMinor : o.priceMinor, o.currency);
+    const QString seller = moneyInTextFromMinor(o.acceptPathSellerMinor, o.currency);
+    const QString reject = moneyInTextFromMinor(o.rejectPathBuyerMinor, o.currency);
     return detailOfferName(o) + QStringLiteral(" — ") + tr2(QStringLiteral("إن قُبلت: تدفع "), QStringLiteral("If accepted: you pay ")) + accept +
            tr2(QStringLiteral("، ويدفع البائع "), QStringLiteral(", the seller pays ")) + seller + QStringLiteral(" · ") +
            tr2(QStringLiteral("إن رُفضت: تدفع "), QStringLiteral("If rejected: you pay ")) + reject +

@@ -7,6 +7,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/painted_action_buttons.h"
 #include "app/features/inspections/domain/insp_rules.h"
+#include "app/core/money/display_formats.h"
 
 namespace insp {
 
@@ -34,7 +35,7 @@ std::vector<BoardLine> boardLinesOf(const ShipmentRequest& r) {
     if (r.waitingMinutes)
         out.push_back({tr2(QStringLiteral("انتظار المندوب %1 دقيقة"), QStringLiteral("Courier waits %1 min")).arg(*r.waitingMinutes), QColor(0xE5, 0x9B, 0x47)});
     if (r.declaredValueMinor)
-        out.push_back({tr2(QStringLiteral("قيمة السلعة المعلنة "), QStringLiteral("Declared value ")) + inspMoney(r.declaredValueMinor, r.currency),
+        out.push_back({tr2(QStringLiteral("قيمة السلعة المعلنة "), QStringLiteral("Declared value ")) + moneyRun(inspMoney(r.declaredValueMinor, r.currency)),
                        QColor(0x9A, 0x9A, 0xA3)});
     return out;
 }

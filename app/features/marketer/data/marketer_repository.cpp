@@ -3,6 +3,7 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -42,13 +43,8 @@ std::vector<Record> marketerList(const json::Value& data, const char* key) {
 
 QCoro::Task<json::Value> ApiMarketerRepository::call(HttpRequest request) {
     auto client = client_;
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(request));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw MarketerException(marketerCodeOf(f));
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& f) { return MarketerException(marketerCodeOf(f)); });
+    HttpResponse reply = co_await std::move(sending);
     co_return json::Value(reply.body["data"]);
 }
 

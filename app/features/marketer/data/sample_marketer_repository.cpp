@@ -36,7 +36,9 @@ Opportunity sampleShowroomOpportunity(const char* id, const char* productId, Com
     const SampleShowroomProduct* p = sampleShowroomProduct(product);
     const SampleShowroom* store = sampleShowroomOf(product);
     Q_ASSERT(p && store);
-    return sampleOpportunity(id, p->titleAr, store->nameAr, p->priceMinor, mode, fixed, pct);
+    Opportunity o = sampleOpportunity(id, p->titleAr, store->nameAr, p->priceMinor, mode, fixed, pct);
+    o.imageUrl = sampleShowroomPictureUrl(product);  // the photo its showroom shows
+    return o;
 }
 
 MarketerLink sampleLink(const char* id, const char* token, const char* status, qint64 opens, const char* productId) {
@@ -70,7 +72,8 @@ void seedMarketerSamplePictures(ImageCache& cache) {
     const struct {
         const char* id;
         QRgb from, to;
-    } pictures[] = {{"pr-1", 0xFF2B5876, 0xFF4E4376}, {"pr-2", 0xFF8E5A34, 0xFF3B2A20}, {"pr-3", 0xFF1F4037, 0xFF2D6A4F}, {"pr-5", 0xFF614385, 0xFF516395}};
+    } pictures[] = {{"pr-5", 0xFF614385, 0xFF516395}};
+    seedSampleShowroomPictures(cache);
     for (const auto& pic : pictures) {
         QImage image(112, 112, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&image);

@@ -10,6 +10,7 @@
 
 #include "app/core/money/money_write.h"
 #include "app/features/merchant/domain/merchant_read.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -93,13 +94,8 @@ QString HttpMerchantStoreRepository::codeOf(const HttpFailure& failure) {
 
 QCoro::Task<json::Value> HttpMerchantStoreRepository::call(HttpRequest request) {
     auto client = client_;
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(request));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw MerchantDataException(codeOf(f));
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& f) { return MerchantDataException(codeOf(f)); });
+    HttpResponse reply = co_await std::move(sending);
     co_return json::Value(reply.body.toObject().value(u"data"));
 }
 

@@ -1,5 +1,7 @@
 #include "app/features/merchant/data/merchant_store_repository.h"
 
+#include "app/core/network/image_cache.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/core/samples/sample_world.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 
@@ -24,6 +26,7 @@ const di::Provider<std::shared_ptr<MerchantStoreRepository>> merchantStoreReposi
         if (!merchantStoreUsesBackend(ref.watch(appConfigProvider))) {
             auto mock = std::make_shared<MockMerchantStoreRepository>();
             wireDevShowroomDeals(*mock, ref);
+            seedSampleShowroomPictures(*ref.read(imageCacheProvider));
             return mock;
         }
         return std::make_shared<HttpMerchantStoreRepository>(ref.watch(dioProvider), buildPlainClient(merchantUploadClientOptions()));

@@ -20,6 +20,7 @@ MerchantProduct merchantSample(const SampleShowroomProduct& p) {
     m.saleCount = p.saleCount;
     m.availableQty = p.availableQty;
     if (!p.categoryAr.isEmpty()) m.category = tr2(p.categoryAr, p.categoryEn);
+    m.coverImageUrl = sampleShowroomPictureUrl(p.id);
     return m;
 }
 
@@ -102,6 +103,7 @@ QCoro::Task<std::optional<ReelDeal>> MockMerchantStoreRepository::fetchReelDeal(
     d.sellerName = tr2(store->nameAr, store->nameEn);
     d.sellerSlug = store->slug;
     d.soldOut = p->availableQty && *p->availableQty <= 0;
+    d.coverImageUrl = sampleShowroomPictureUrl(p->id);
     co_return d;
 }
 

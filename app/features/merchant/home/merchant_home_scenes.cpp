@@ -3,6 +3,8 @@
 #include <QVBoxLayout>
 
 #include "app/core/bootstrap/scene_page.h"
+#include "app/core/network/image_cache.h"
+#include "app/core/samples/sample_showrooms.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -69,10 +71,12 @@ public:
         sold.priceMinor = 32050;
         sold.availableQty = 0;
         sold.restockWaiting = 3;
+        sold.coverImageUrl = sampleShowroomPictureUrl(sold.id);
         MerchantProduct hidden = all[1];
         hidden.id = QStringLiteral("p4");
         hidden.title = tr2(QStringLiteral("ساعة ذكية"), QStringLiteral("Smart watch"));
         hidden.isActive = false;
+        hidden.coverImageUrl = sampleShowroomPictureUrl(hidden.id);
         all.push_back(sold);
         all.push_back(hidden);
         co_return all;
@@ -89,6 +93,14 @@ std::vector<di::Override> homeSceneOverrides() {
     std::vector<di::Override> o;
     o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
     o.push_back(activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<HomeSceneWorkspaceStore>())));
+    // The sample products' photos, whichever store sample a scene puts in.
+    o.push_back(imageCacheProvider.overrideWith([](di::Ref&) {
+        auto cache = std::make_shared<ImageCache>();
+        seedSampleShowroomPictures(*cache);
+        seedSampleProductPicture(*cache, QStringLiteral("p3"), QStringLiteral("power"), 2);
+        seedSampleProductPicture(*cache, QStringLiteral("p4"), QStringLiteral("watch"), 3);
+        return cache;
+    }));
     return o;
 }
 

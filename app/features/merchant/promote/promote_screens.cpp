@@ -138,7 +138,8 @@ QWidget* MerchantPromotionsScreen::offerCard(const Promotable& p) {
                                  p.isActive ? QColor() : kPromoteMuted, QStringLiteral("promoOfferTitle_") + p.id);
     title->setWordWrap(false);
     col->addWidget(title);
-    QStringList facts{tr2(QStringLiteral("عمولة "), QStringLiteral("pays ")) + commission};
+    // A fixed commission is money inside the line; a percent keeps its sign beside its digits.
+    QStringList facts{tr2(QStringLiteral("عمولة "), QStringLiteral("pays ")) + (commission.endsWith(QLatin1Char('%')) ? commission : moneyRun(commission))};
     if (p.promotionMode == u"NEEDS_APPROVAL") facts << tr2(QStringLiteral("يحتاج موافقة"), QStringLiteral("Needs approval"));
     if (!p.isActive) facts << tr2(QStringLiteral("موقوف"), QStringLiteral("Stopped"));
     col->addWidget(promoteLabel(facts.join(QStringLiteral(" · ")), 12, 400, kPromoteMuted, QStringLiteral("promoOfferFacts_") + p.id));

@@ -5,6 +5,7 @@
 #include "app/core/desktop/local_notification_service.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/async_completion.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/notifications/domain/app_family_notifications.h"
 #include "app/features/notifications/domain/app_push_destination.h"
 
@@ -153,13 +154,13 @@ void ChatLocalNotifications::clearRichConversation(const PushMessage& message) {
 }
 
 int ChatLocalNotifications::notificationIdFor(const PushPayload& p) {
-    const QString k = push_payload::rawText(p.value(u"templateKey")).value_or(QString());
+    const QString k = ContractRead::strOrNullOf(p.value(u"templateKey")).value_or(QString());
     if (k.startsWith(QLatin1String("chat.ledger_")) || k == QLatin1String("chat.excerpt_added"))
-        return push_payload::notificationHash(push_payload::rawText(p.value(u"conversationId")).value_or(QString()) +
+        return push_payload::notificationHash(ContractRead::strOrNullOf(p.value(u"conversationId")).value_or(QString()) +
                                               QLatin1Char('|') + k);
     for (const char* key : {"conversationId", "clubId", "tradeId", "templateKey", "event"})
         if (const json::Value* v = p.find(QString::fromLatin1(key)); v && !v->isNull())
-            return push_payload::notificationHash(push_payload::rawText(*v).value_or(QString()));
+            return push_payload::notificationHash(ContractRead::strOrNullOf(*v).value_or(QString()));
     return push_payload::notificationHash(QStringLiteral("chat"));
 }
 

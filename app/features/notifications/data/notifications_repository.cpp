@@ -10,6 +10,7 @@
 #include "app/core/network/path_segment.h"
 #include "app/features/notifications/domain/app_family_notifications.h"
 #include "app/features/notifications/domain/push_payload.h"
+#include "app/core/network/mapped_send.h"
 
 NotificationsException HttpNotificationsRepository::mapError(const HttpFailure& f) {
     const int status = f.status();
@@ -27,12 +28,8 @@ QCoro::Task<NotificationsPage> HttpNotificationsRepository::fetch() {
     HttpRequest request;
     request.path = QStringLiteral("/api/v1/notifications");
     request.query.emplace_back(QStringLiteral("limit"), QStringLiteral("30"));
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(request));
-    } catch (const HttpFailure& f) {
-        throw mapError(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), [&](const HttpFailure& f) { return mapError(f); });
+    HttpResponse reply = co_await std::move(sending);
     const json::Value& body = reply.body;
     if (!body.isObject() || (body["success"].isBool() && !body["success"].toBool()))
         throw NotificationsException(QStringLiteral("notifications_unavailable"));
@@ -175,7 +172,7 @@ QCoro::Task<NotificationPrefsSnapshot> HttpNotificationPrefsRepository::fetch() 
     if (const json::Value& list = data["preferences"]; list.isArray()) {
         for (const json::Value& item : list.toArray()) {
             if (!item.isObject()) continue;
-            const QString type = push_payload::rawText(item["event_type"]).value_or(QString()).trimmed();
+            const QString type = ContractRead::strOrNullOf(item["event_type"]).value_or(QString()).trimmed();
             if (type.isEmpty()) continue;
             const auto on = [&](const char* key) { return !(item[key].isBool() && !item[key].toBool()); };
             s.prefs.insert(type, NotificationChannelPrefs{on("push_enabled"), on("sms_enabled"), on("inapp_enabled")});

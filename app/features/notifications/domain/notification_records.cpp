@@ -1,4 +1,5 @@
 #include "app/features/notifications/domain/notification_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include <QHash>
 
@@ -21,8 +22,8 @@ std::optional<QString> recordTrimmed(const json::Object& o, QStringView key) { r
 
 AppNotification AppNotification::fromJson(const json::Object& o) {
     AppNotification n;
-    if (const json::Value* v = o.find(u"id")) n.id = push_payload::rawText(*v).value_or(QString());
-    if (const json::Value* v = o.find(u"event_type")) n.eventType = push_payload::rawText(*v).value_or(QString());
+    if (const json::Value* v = o.find(u"id")) n.id = ContractRead::strOrNullOf(*v).value_or(QString());
+    if (const json::Value* v = o.find(u"event_type")) n.eventType = ContractRead::strOrNullOf(*v).value_or(QString());
     n.title = recordTrimmed(o, u"title");
     n.body = recordTrimmed(o, u"body");
     if (const json::Value* v = o.find(u"data"); v && v->isObject()) n.data = v->toObject();

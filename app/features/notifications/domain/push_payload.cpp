@@ -1,20 +1,12 @@
 #include "app/features/notifications/domain/push_payload.h"
 
 #include "app/core/desktop/ovalo_desktop_notifier.h"
+#include "app/core/contracts/contract_read.h"
 
 namespace push_payload {
 
-std::optional<QString> rawText(const json::Value& value) {
-    switch (value.type()) {
-    case json::Value::Type::String: return value.toString();
-    case json::Value::Type::Number: return QString::fromLatin1(value.numberText());
-    case json::Value::Type::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return std::nullopt;
-    }
-}
-
 std::optional<QString> textOf(const json::Value& value) {
-    std::optional<QString> t = rawText(value);
+    std::optional<QString> t = ContractRead::strOrNullOf(value);
     if (!t) return std::nullopt;
     QString trimmed = t->trimmed();
     if (trimmed.isEmpty()) return std::nullopt;

@@ -17,8 +17,6 @@ namespace push_payload {
 std::optional<QString> str(const PushPayload& payload, QStringView key);
 // The same for a lone value.
 std::optional<QString> textOf(const json::Value& value);
-// The text form without trimming or dropping empties; none for absent, null or containers.
-std::optional<QString> rawText(const json::Value& value);
 bool has(const PushPayload& payload, QStringView key);
 
 // Query parameters of a push link as a payload of texts.

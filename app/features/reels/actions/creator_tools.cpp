@@ -103,9 +103,9 @@ QCoro::Task<SeriesEpisodes> HttpCreatorRepository::fetchSeries(QString seriesId)
     auto task = data(feedCreatorCall("GET", feedSeriesPath(seriesId)));
     const json::Object d = co_await std::move(task);
     const json::Object& series = feedCreatorMap(d, "series");
-    reel_json::requiredText(series, "id", "SeriesEpisodes.series");
-    reel_json::optionalText(series, "authorUserId", "SeriesEpisodes.series");
-    co_return SeriesEpisodes{reel_json::optionalText(series, "title", "SeriesEpisodes.series").value_or(QString()), feedCreatorReels(d[u"reels"])};
+    ReelRead::requiredText(series, "id", "SeriesEpisodes.series");
+    ReelRead::text(series, "authorUserId", "SeriesEpisodes.series");
+    co_return SeriesEpisodes{ReelRead::text(series, "title", "SeriesEpisodes.series").value_or(QString()), feedCreatorReels(d[u"reels"])};
 }
 
 QCoro::Task<KnightSeries> HttpCreatorRepository::createSeries(QString title) {

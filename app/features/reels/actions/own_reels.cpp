@@ -24,7 +24,7 @@ QStringList ownReelTags(const json::Value& v) {
     return out;
 }
 
-qint64 ownReelFigure(const json::Object& m, const char* key) { return reel_json::optionalNumber(m, key, kOwnReelFiguresWhat).value_or(0); }
+qint64 ownReelFigure(const json::Object& m, const char* key) { return ReelRead::number(m, key, kOwnReelFiguresWhat).value_or(0); }
 
 // The value's text read as a whole number: 1500 and "1500" give 1500; 1500.5, 2500.0 and
 // anything else give 0.
@@ -54,24 +54,24 @@ std::vector<Item> ownReelKeyedList(const json::Value& v, const char* key, Make m
 
 MyUserReel MyUserReel::fromJson(const json::Object& m) {
     MyUserReel r;
-    r.id = reel_json::requiredText(m, "id", kOwnReelWhat);
-    r.title = reel_json::optionalText(m, "title", kOwnReelWhat);
-    r.videoUrl = reel_json::requiredText(m, "videoUrl", kOwnReelWhat);
-    r.thumbnailUrl = reel_json::optionalText(m, "thumbnailUrl", kOwnReelWhat);
-    r.durationSeconds = reel_json::optionalNumber(m, "durationSeconds", kOwnReelWhat).value_or(0);
-    r.status = reel_json::optionalText(m, "status", kOwnReelWhat).value_or(QStringLiteral("PENDING"));
-    r.rejectionReason = reel_json::optionalText(m, "rejectionReason", kOwnReelWhat);
-    r.viewCount = reel_json::optionalNumber(m, "viewCount", kOwnReelWhat).value_or(0);
-    r.createdAt = reel_json::optionalText(m, "createdAt", kOwnReelWhat).value_or(QString());
-    r.description = reel_json::optionalText(m, "description", kOwnReelWhat);
+    r.id = ReelRead::requiredText(m, "id", kOwnReelWhat);
+    r.title = ReelRead::text(m, "title", kOwnReelWhat);
+    r.videoUrl = ReelRead::requiredText(m, "videoUrl", kOwnReelWhat);
+    r.thumbnailUrl = ReelRead::text(m, "thumbnailUrl", kOwnReelWhat);
+    r.durationSeconds = ReelRead::number(m, "durationSeconds", kOwnReelWhat).value_or(0);
+    r.status = ReelRead::text(m, "status", kOwnReelWhat).value_or(QStringLiteral("PENDING"));
+    r.rejectionReason = ReelRead::text(m, "rejectionReason", kOwnReelWhat);
+    r.viewCount = ReelRead::number(m, "viewCount", kOwnReelWhat).value_or(0);
+    r.createdAt = ReelRead::text(m, "createdAt", kOwnReelWhat).value_or(QString());
+    r.description = ReelRead::text(m, "description", kOwnReelWhat);
     r.tags = ownReelTags(m.value(u"tags"));
-    r.pinnedAt = reel_json::optionalText(m, "pinnedAt", kOwnReelWhat);
-    r.editedAt = reel_json::optionalText(m, "editedAt", kOwnReelWhat);
-    r.scheduledAt = reel_json::optionalText(m, "scheduledAt", kOwnReelWhat);
-    r.isScheduled = reel_json::isTrue(m.value(u"isScheduled"));
-    r.ctaType = reel_json::optionalText(m, "ctaType", kOwnReelWhat).value_or(QStringLiteral("NONE"));
-    r.ctaTargetId = reel_json::optionalText(m, "ctaTargetId", kOwnReelWhat);
-    r.madeFromProduct = reel_json::isTrue(m.value(u"madeFromProduct"));
+    r.pinnedAt = ReelRead::text(m, "pinnedAt", kOwnReelWhat);
+    r.editedAt = ReelRead::text(m, "editedAt", kOwnReelWhat);
+    r.scheduledAt = ReelRead::text(m, "scheduledAt", kOwnReelWhat);
+    r.isScheduled = ContractRead::isTrueOf(m.value(u"isScheduled"));
+    r.ctaType = ReelRead::text(m, "ctaType", kOwnReelWhat).value_or(QStringLiteral("NONE"));
+    r.ctaTargetId = ReelRead::text(m, "ctaTargetId", kOwnReelWhat);
+    r.madeFromProduct = ContractRead::isTrueOf(m.value(u"madeFromProduct"));
     return r;
 }
 
@@ -102,7 +102,7 @@ MyUserReelAnalytics MyUserReelAnalytics::fromJson(const json::Object& m) {
     a.dealsOpened = ownReelFigure(m, "dealsOpened");
     a.dealsCompleted = ownReelFigure(m, "dealsCompleted");
     a.salesMinor = ownReelWholeFromText(m.value(u"salesMinor"));
-    const auto count = [](const json::Object& item) { return reel_json::truncated(item.value(u"count")).value_or(0); };
+    const auto count = [](const json::Object& item) { return ContractRead::clampedWholeOf(item.value(u"count")).value_or(0); };
     a.topPlaces = ownReelKeyedList<ReelPlaceCount>(m.value(u"topPlaces"), "code",
                                             [&](QString code, const json::Object& item) { return ReelPlaceCount{code, count(item)}; });
     a.topInterests = ownReelKeyedList<ReelInterestCount>(m.value(u"topInterests"), "category", [&](QString category, const json::Object& item) {

@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/actions/reel_overlay_style.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -86,12 +87,8 @@ CreatorException HttpCreatorRepository::mapError(const HttpFailure& f) {
 }
 
 QCoro::Task<json::Object> HttpCreatorRepository::data(HttpRequest request) {
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(request));
-    } catch (const HttpFailure& f) {
-        throw mapError(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), [&](const HttpFailure& f) { return mapError(f); });
+    HttpResponse reply = co_await std::move(sending);
     if (!reply.body["data"].isObject()) throw CreatorException(QStringLiteral("UNKNOWN"));
     co_return reply.body["data"].toObject();
 }

@@ -10,14 +10,3 @@ class HttpFailure;
 
 enum class ReelBrowseFailure { unavailable, network };
 ReelBrowseFailure reelBrowseFailureOf(const HttpFailure& failure);
-
-// Strict reading steps of the curated replies; each throws ReelFormatError naming `what`.
-namespace reel_browse_json {
-qint64 requiredNumber(const json::Object& map, const char* key, const char* what);
-bool requiredBool(const json::Object& map, const char* key, const char* what);
-const json::Object& requiredObject(const json::Object& map, const char* key, const char* what);
-const json::Array& requiredArray(const json::Object& map, const char* key, const char* what);
-// The elements of a list that must all be objects.
-std::vector<json::Object> requiredObjects(const json::Object& map, const char* key, const char* what);
-const json::Object& bodyObject(const json::Value& body, const char* what);
-}  // namespace reel_browse_json

@@ -4,6 +4,8 @@
 #include "app/core/network/path_segment.h"
 #include "app/features/reels/actions/reel_action_samples.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/contracts/contract_read.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -22,12 +24,10 @@ bool actionRejected(const HttpResponse& reply) {
 
 template <class E>
 QCoro::Task<> sendAction(std::shared_ptr<HttpClient> client, HttpRequest request, const char* failedPrefix, const char* rejected) {
-    HttpResponse reply;
-    try {
-        reply = co_await client->send(std::move(request));
-    } catch (const HttpFailure& f) {
-        throw E(QString::fromLatin1(failedPrefix) + QString::fromLatin1(HttpFailure::kindName(f.kind())));
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& f) {
+        return E(QString::fromLatin1(failedPrefix) + QString::fromLatin1(HttpFailure::kindName(f.kind())));
+    });
+    HttpResponse reply = co_await std::move(sending);
     if (actionRejected(reply)) throw E(QString::fromLatin1(rejected));
 }
 
@@ -126,7 +126,7 @@ UserReelException HttpUserReelRepository::mapError(const HttpFailure& f) {
 
 ReelCtaTarget ReelCtaTarget::fromJson(const json::Object& map) {
     ReelCtaTarget t;
-    t.clicked = reel_json::isTrue(map[u"clicked"]);
+    t.clicked = ContractRead::isTrueOf(map[u"clicked"]);
     if (map[u"ctaType"].isString()) t.ctaType = map[u"ctaType"].toString();
     if (map[u"targetId"].isString()) t.targetId = map[u"targetId"].toString();
     if (map[u"targetSlug"].isString()) t.targetSlug = map[u"targetSlug"].toString();
@@ -175,7 +175,7 @@ QCoro::Task<RepostResult> HttpUserReelRepository::setRepost(QString reelId, bool
     if (!data.isObject()) throw UserReelException(UserReelErrorCode::unknown);
     RepostResult out;
     out.repostCount = data["repostCount"].toInt64().value_or(0);
-    out.reposted = reel_json::isTrue(data["reposted"]);
+    out.reposted = ContractRead::isTrueOf(data["reposted"]);
     co_return out;
 }
 

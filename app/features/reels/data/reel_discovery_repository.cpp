@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "app/core/network/http_client.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
 QCoro::Task<FeedData> discoveryGet(std::shared_ptr<HttpClient> client, HttpRequest request) {
-    HttpResponse reply;
-    try {
-        reply = co_await client->send(std::move(request));
-    } catch (const HttpFailure& f) {
-        throw feed_replies::failureOf(f);
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& f) { return feed_replies::failureOf(f); });
+    HttpResponse reply = co_await std::move(sending);
     co_return feed_replies::readPage(reply.body);
 }
 

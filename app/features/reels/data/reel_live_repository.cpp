@@ -28,8 +28,8 @@ LivePass livePassOf(const json::Value& body) {
     const json::Value& kit = data["livekit"];
     if (!kit.isObject()) throw ReelFormatError("LivePass.livekit must be an object");
     if (!data["live"].isObject()) throw ReelFormatError("LivePass.live must be an object");
-    return {ReelLive::fromJson(data["live"].toObject()), reel_json::requiredText(kit.toObject(), "url", "LivePass"),
-            reel_json::requiredText(kit.toObject(), "token", "LivePass")};
+    return {ReelLive::fromJson(data["live"].toObject()), ReelRead::requiredText(kit.toObject(), "url", "LivePass"),
+            ReelRead::requiredText(kit.toObject(), "token", "LivePass")};
 }
 
 QCoro::Task<HttpResponse> liveSend(std::shared_ptr<HttpClient> client, QByteArray method, QString path,
@@ -60,13 +60,13 @@ QString livePath(const QString& id, const char* tail) {
 
 ReelLive ReelLive::fromJson(const json::Object& m, const QDateTime& now) {
     ReelLive l;
-    l.id = reel_json::requiredText(m, "id", "ReelLive");
-    l.hostUserId = reel_json::requiredText(m, "hostUserId", "ReelLive");
-    l.title = reel_json::optionalText(m, "title", "ReelLive").value_or(QString());
-    l.hostName = reel_json::optionalText(m, "hostName", "ReelLive");
-    l.hostAvatarUrl = reel_json::optionalText(m, "hostAvatarUrl", "ReelLive");
-    l.viewerCount = reel_json::optionalNumber(m, "viewerCount", "ReelLive").value_or(0);
-    const auto started = reel_json::optionalText(m, "startedAt", "ReelLive");
+    l.id = ReelRead::requiredText(m, "id", "ReelLive");
+    l.hostUserId = ReelRead::requiredText(m, "hostUserId", "ReelLive");
+    l.title = ReelRead::text(m, "title", "ReelLive").value_or(QString());
+    l.hostName = ReelRead::text(m, "hostName", "ReelLive");
+    l.hostAvatarUrl = ReelRead::text(m, "hostAvatarUrl", "ReelLive");
+    l.viewerCount = ReelRead::number(m, "viewerCount", "ReelLive").value_or(0);
+    const auto started = ReelRead::text(m, "startedAt", "ReelLive");
     const QDateTime parsed = started ? QDateTime::fromString(*started, Qt::ISODateWithMs) : QDateTime();
     l.startedAt = parsed.isValid() ? parsed.toLocalTime() : now;
     const json::Value* products = m.find("productIds");
@@ -74,18 +74,18 @@ ReelLive ReelLive::fromJson(const json::Object& m, const QDateTime& now) {
     if (products && products->isArray())
         for (const auto& p : products->toArray())
             if (p.isString()) l.productIds << p.toString();
-    l.pinnedProductId = reel_json::optionalText(m, "pinnedProductId", "ReelLive");
+    l.pinnedProductId = ReelRead::text(m, "pinnedProductId", "ReelLive");
     const json::Value* followed = m.find("isFollowed");
     if (followed && !followed->isNull() && !followed->isBool()) throw ReelFormatError("ReelLive.isFollowed must be a bool");
-    l.isFollowed = followed && reel_json::isTrue(*followed);
+    l.isFollowed = followed && ContractRead::isTrueOf(*followed);
     return l;
 }
 
 LiveBeat LiveBeat::fromJson(const json::Object& d) {
     LiveBeat b;
     b.live = d.value(u"status").isString() && d.value(u"status").toString() == QStringLiteral("LIVE");
-    b.viewerCount = reel_json::truncated(d.value(u"viewerCount")).value_or(0);
-    b.pinnedProductId = reel_json::optionalText(d, "pinnedProductId", "LiveBeat");
+    b.viewerCount = ContractRead::clampedWholeOf(d.value(u"viewerCount")).value_or(0);
+    b.pinnedProductId = ReelRead::text(d, "pinnedProductId", "LiveBeat");
     return b;
 }
 
@@ -134,7 +134,7 @@ QCoro::Task<std::vector<ReelLive>> ReelLiveRepository::active() {
 QCoro::Task<bool> ReelLiveRepository::available() {
     auto task = liveSend(client_, "GET", QStringLiteral("/api/v1/reels/lives/quota"), std::nullopt);
     const HttpResponse reply = co_await std::move(task);
-    co_return reel_json::isTrue(reply.body["data"]["available"]);
+    co_return ContractRead::isTrueOf(reply.body["data"]["available"]);
 }
 
 QCoro::Task<std::vector<ReelLive>> loadActiveLives(std::shared_ptr<ReelLiveRepository> repository) {

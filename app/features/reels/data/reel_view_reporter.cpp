@@ -2,6 +2,7 @@
 
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/contracts/contract_read.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ QCoro::Task<bool> HttpReelViewReporter::reportView(QString reelId) {
         if (shared) r.body = json::Object{{QStringLiteral("source"), QStringLiteral("SHARE")}};
         const HttpResponse reply = co_await client_->send(std::move(r));
         const json::Value& data = reply.body["data"];
-        co_return reel_json::isTrue(reply.body["success"]) && data.isObject() && reel_json::isTrue(data["counted"]);
+        co_return ContractRead::isTrueOf(reply.body["success"]) && data.isObject() && ContractRead::isTrueOf(data["counted"]);
     } catch (...) {
         co_return false;
     }

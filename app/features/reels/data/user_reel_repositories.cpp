@@ -5,8 +5,10 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/reels/actions/own_reels.h"
 #include "app/features/reels/domain/feed_reel.h"
+#include "app/core/network/mapped_send.h"
 
 // ---- HTTP -----------------------------------------------------------------------------------
 
@@ -30,13 +32,8 @@ const json::Object& ownReelMap(const json::Object& data, const char* key) {
 }  // namespace
 
 QCoro::Task<json::Object> HttpUserReelRepository::data(HttpRequest request) {
-    HttpResponse reply;
-    try {
-        auto task = client_->send(std::move(request));
-        reply = co_await std::move(task);
-    } catch (const HttpFailure& f) {
-        throw mapError(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), [&](const HttpFailure& f) { return mapError(f); });
+    HttpResponse reply = co_await std::move(sending);
     if (!reply.body["data"].isObject()) throw UserReelException(UserReelErrorCode::unknown);
     co_return reply.body["data"].toObject();
 }
@@ -67,7 +64,7 @@ QCoro::Task<> HttpUserReelRepository::deleteMine(QString reelId) {
 QCoro::Task<bool> HttpUserReelRepository::setPinned(QString reelId, bool pinned) {
     auto task = data(ownReelRequest(pinned ? "POST" : "DELETE", minePath(reelId) + QStringLiteral("/pin")));
     const json::Object d = co_await std::move(task);
-    co_return reel_json::isTrue(d.value(u"pinned"));
+    co_return ContractRead::isTrueOf(d.value(u"pinned"));
 }
 
 QCoro::Task<feed::MyUserReelAnalytics> HttpUserReelRepository::fetchAnalytics(QString reelId) {
@@ -80,7 +77,7 @@ QCoro::Task<UserReelFollowResult> HttpUserReelRepository::setKnightFollow(QStrin
     auto task = data(ownReelRequest(following ? "POST" : "DELETE",
                                     QStringLiteral("/api/v1/knights/") + pathSegment(userId) + QStringLiteral("/follow")));
     const json::Object d = co_await std::move(task);
-    co_return UserReelFollowResult{d.value(u"followerCount").toInt64().value_or(0), reel_json::isTrue(d.value(u"following"))};
+    co_return UserReelFollowResult{d.value(u"followerCount").toInt64().value_or(0), ContractRead::isTrueOf(d.value(u"following"))};
 }
 
 // ---- dev ------------------------------------------------------------------------------------

@@ -14,13 +14,8 @@ const json::Value& zenvarMember(const json::Value& v, const char* key) {
     return v.isObject() ? v[key] : none;
 }
 
-const json::Value& zenvarFailureBody(const HttpFailure& f) {
-    static const json::Value none;
-    return f.response() ? f.response()->body : none;
-}
-
 bool zenvarConnectBlocked(const HttpFailure& f) {
-    const json::Value& reason = zenvarMember(zenvarMember(zenvarMember(zenvarFailureBody(f), "error"), "meta"), "reason");
+    const json::Value& reason = zenvarMember(zenvarMember(zenvarMember(f.body(), "error"), "meta"), "reason");
     return reason.isString() && reason.toString() == QStringLiteral("CONNECT_BLOCKED");
 }
 
@@ -183,7 +178,7 @@ QCoro::Task<QString> HttpZenvarRepository::inquire(QString reelId) {
         auto task = data("POST", QStringLiteral("/api/v1/reels/") + pathSegment(reelId) + QStringLiteral("/inquire"), json::Object());
         d = co_await std::move(task);
     } catch (const HttpFailure& f) {
-        const json::Value& error = zenvarMember(zenvarFailureBody(f), "error");
+        const json::Value& error = zenvarMember(f.body(), "error");
         const json::Value& reason = zenvarMember(zenvarMember(error, "meta"), "reason");
         const json::Value& code = zenvarMember(error, "code");
         if (reason.isString() && reason.toString() == QStringLiteral("OWN_REEL")) throw ZenvarException(ZenvarRefusal::ownReel);

@@ -55,10 +55,10 @@ const FeedReelWireTable<ReelOverlayPos, 3> kOverlay{
     {"top", "center", "bottom"}};
 
 std::optional<QString> feedReelOpt(const json::Object& m, const char* key) {
-    return reel_json::optionalText(m, key, "FeedReel");
+    return ReelRead::text(m, key, "FeedReel");
 }
 
-qint64 feedReelCount(const json::Value& v) { return reel_json::truncated(v).value_or(0); }
+qint64 feedReelCount(const json::Value& v) { return ContractRead::clampedWholeOf(v).value_or(0); }
 
 // commentCount also accepts a text that holds a number.
 qint64 feedReelLooseCount(const json::Value& v) {
@@ -66,7 +66,7 @@ qint64 feedReelLooseCount(const json::Value& v) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(d)) return 0;
-        return reel_json::truncated(json::Value(d)).value_or(0);
+        return ContractRead::clampedWholeOf(json::Value(d)).value_or(0);
     }
     return feedReelCount(v);
 }
@@ -119,40 +119,15 @@ QString enumText(ReelCta v) { return kCta.text(v); }
 QString enumText(ReelPostKind v) { return kPostKind.text(v); }
 QString enumText(ReelOverlayPos v) { return kOverlay.text(v); }
 
-namespace reel_json {
-
-std::optional<qint64> truncated(const json::Value& v) { return ContractRead::clampedWholeOf(v); }
-
-std::optional<QString> optionalText(const json::Object& map, const char* key, const char* what) {
-    const json::Value* v = map.find(key);
-    if (!v || v->isNull()) return std::nullopt;
-    if (!v->isString()) throw ReelFormatError(std::string(what) + "." + key + " must be a text");
-    return v->toString();
+void refuseReelValue(const char* record, const char* key, const char* kind) {
+    throw ReelFormatError(std::string(record) + (key ? std::string(".") + key : std::string()) + " must be " + kind);
 }
-
-QString requiredText(const json::Object& map, const char* key, const char* what) {
-    const json::Value* v = map.find(key);
-    if (!v || !v->isString()) throw ReelFormatError(std::string(what) + "." + key + " must be a text");
-    return v->toString();
-}
-
-std::optional<qint64> optionalNumber(const json::Object& map, const char* key, const char* what) {
-    const json::Value* v = map.find(key);
-    if (!v || v->isNull()) return std::nullopt;
-    auto n = truncated(*v);
-    if (!n) throw ReelFormatError(std::string(what) + "." + key + " must be a number");
-    return n;
-}
-
-bool isTrue(const json::Value& v) { return ContractRead::isTrueOf(v); }
-
-}  // namespace reel_json
 
 FeedReel FeedReel::fromJson(const json::Object& m) {
     FeedReel r;
-    r.videoUrl = reel_json::requiredText(m, "videoUrl", "FeedReel");
+    r.videoUrl = ReelRead::requiredText(m, "videoUrl", "FeedReel");
     if (r.videoUrl.trimmed().isEmpty()) throw ReelFormatError("FeedReel.videoUrl must be a non-empty url");
-    r.id = reel_json::requiredText(m, "id", "FeedReel");
+    r.id = ReelRead::requiredText(m, "id", "FeedReel");
     r.sellerId = feedReelOpt(m, "sellerId");
     r.authorUserId = feedReelOpt(m, "authorUserId");
     const json::Value& source = m.value(u"source");
@@ -166,7 +141,7 @@ FeedReel FeedReel::fromJson(const json::Object& m) {
     r.soundId = feedReelOpt(m, "soundId");
     r.soundTitle = feedReelOpt(m, "soundTitle");
     r.thumbnailUrl = feedReelOpt(m, "thumbnailUrl");
-    r.durationSeconds = reel_json::truncated(m.value(u"durationSeconds"));
+    r.durationSeconds = ContractRead::clampedWholeOf(m.value(u"durationSeconds"));
     r.reelType = tryFromWire<ReelType>(m.value(u"reelType"));
     r.viewCount = feedReelCount(m.value(u"viewCount"));
     r.feedScore = m.value(u"feedScore").isNumber() ? m.value(u"feedScore").toDouble().value_or(0) : 0;
@@ -177,17 +152,17 @@ FeedReel FeedReel::fromJson(const json::Object& m) {
     r.shareText = feedReelOpt(m, "shareText");
     if (const json::Value& counts = m.value(u"reactionCounts"); counts.isObject())
         for (const auto& [key, value] : counts.toObject())
-            if (auto n = reel_json::truncated(value)) r.reactionCounts.emplace_back(key, *n);
+            if (auto n = ContractRead::clampedWholeOf(value)) r.reactionCounts.emplace_back(key, *n);
     if (const json::Value& mine = m.value(u"myReactions"); mine.isArray())
         for (const auto& item : mine.toArray())
             if (item.isString()) r.myReactions << item.toString();
     r.commentCount = feedReelLooseCount(m.value(u"commentCount"));
-    r.bookmarked = reel_json::isTrue(m.value(u"bookmarked"));
+    r.bookmarked = ContractRead::isTrueOf(m.value(u"bookmarked"));
     r.saveCount = feedReelCount(m.value(u"saveCount"));
     r.shareCount = feedReelCount(m.value(u"shareCount"));
     r.repostCount = feedReelCount(m.value(u"repostCount"));
-    r.isReposted = reel_json::isTrue(m.value(u"isReposted"));
-    r.isRepost = reel_json::isTrue(m.value(u"isRepost"));
+    r.isReposted = ContractRead::isTrueOf(m.value(u"isReposted"));
+    r.isRepost = ContractRead::isTrueOf(m.value(u"isRepost"));
     r.description = feedReelOpt(m, "description");
     if (const json::Value& tags = m.value(u"tags"); tags.isArray())
         for (const auto& item : tags.toArray())
@@ -195,16 +170,16 @@ FeedReel FeedReel::fromJson(const json::Object& m) {
     r.ctaType = tryFromWire<ReelCta>(m.value(u"ctaType"));
     r.ctaTargetId = feedReelOpt(m, "ctaTargetId");
     r.ctaLabel = feedReelOpt(m, "ctaLabel");
-    r.isPinned = reel_json::isTrue(m.value(u"isPinned"));
+    r.isPinned = ContractRead::isTrueOf(m.value(u"isPinned"));
     r.postKind = tryFromWire<ReelPostKind>(m.value(u"postKind"));
     r.verifiedDealSellerId = feedReelOpt(m, "verifiedDealSellerId");
     r.overlayText = feedReelOpt(m, "overlayText");
     r.overlayPos = tryFromWire<ReelOverlayPos>(m.value(u"overlayPos"));
     r.seriesId = feedReelOpt(m, "seriesId");
     r.seriesTitle = feedReelOpt(m, "seriesTitle");
-    r.seriesPos = reel_json::optionalNumber(m, "seriesPos", "FeedReel");
+    r.seriesPos = ReelRead::number(m, "seriesPos", "FeedReel");
     r.replyToReelId = feedReelOpt(m, "replyToReelId");
-    r.replyCount = reel_json::optionalNumber(m, "replyCount", "FeedReel").value_or(0);
+    r.replyCount = ReelRead::number(m, "replyCount", "FeedReel").value_or(0);
     return r;
 }
 
@@ -314,7 +289,7 @@ FeedData FeedData::fromJson(const json::Object& m) {
         if (!item.isObject()) throw ReelFormatError("FeedData.reels must hold objects");
         d.reels.push_back(FeedReel::fromJson(item.toObject()));
     }
-    d.total = reel_json::truncated(*total).value_or(0);
+    d.total = ContractRead::clampedWholeOf(*total).value_or(0);
     d.hasMore = more->toBool();
     return d;
 }
@@ -340,18 +315,18 @@ json::Object FeedResponse::toJson() const {
 
 KnightIdentity KnightIdentity::fromJson(const json::Object& m) {
     KnightIdentity k;
-    k.userId = reel_json::requiredText(m, "userId", "KnightIdentity");
-    k.displayName = reel_json::optionalText(m, "displayName", "KnightIdentity");
-    k.avatarUrl = reel_json::optionalText(m, "avatarUrl", "KnightIdentity");
+    k.userId = ReelRead::requiredText(m, "userId", "KnightIdentity");
+    k.displayName = ReelRead::text(m, "displayName", "KnightIdentity");
+    k.avatarUrl = ReelRead::text(m, "avatarUrl", "KnightIdentity");
     k.followerCount = feedReelCount(m.value(u"followerCount"));
-    k.isFollowing = reel_json::isTrue(m.value(u"isFollowing"));
+    k.isFollowing = ContractRead::isTrueOf(m.value(u"isFollowing"));
     k.connectionCount = feedReelCount(m.value(u"connectionCount"));
     const QString state = m.value(u"connectionState").toString();
     if (state == QStringLiteral("REQUESTED")) k.connection = KnightConnection::requested;
     else if (state == QStringLiteral("INCOMING")) k.connection = KnightConnection::incoming;
     else if (state == QStringLiteral("CONNECTED")) k.connection = KnightConnection::connected;
-    k.publicAccountId = reel_json::optionalText(m, "publicAccountId", "KnightIdentity");
-    k.isPro = reel_json::isTrue(m.value(u"isPro"));
+    k.publicAccountId = ReelRead::text(m, "publicAccountId", "KnightIdentity");
+    k.isPro = ContractRead::isTrueOf(m.value(u"isPro"));
     return k;
 }
 
@@ -373,7 +348,7 @@ KnightMomentsPage KnightMomentsPage::fromJson(const json::Object& m) {
     p.reels = ContractRead::listOf(m.value(u"reels"), &FeedReel::fromJson);
     p.total = feedReelLooseCount(m.value(u"total"));
     p.totalViews = feedReelLooseCount(m.value(u"totalViews"));
-    p.hasMore = reel_json::isTrue(m.value(u"hasMore"));
+    p.hasMore = ContractRead::isTrueOf(m.value(u"hasMore"));
     return p;
 }
 

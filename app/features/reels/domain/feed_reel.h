@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
 
 // A reply that cannot be read as the record it should hold. `what()` is the reader's text,
@@ -20,6 +21,10 @@ class ReelFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A reels record of the wrong shape: "FeedReel.title must be a text".
+[[noreturn]] void refuseReelValue(const char* record, const char* key, const char* kind);
+using ReelRead = RecordRead<&refuseReelValue>;
 
 enum class ReelSource { merchant, guidance, user };
 enum class ReelType { product, testimonial, explainer };
@@ -172,15 +177,3 @@ struct KnightMomentsPage {
     KnightMomentsPage withKnight(KnightIdentity identity) const;
 };
 
-// Shared readers of the reels records (also used by the social and live records).
-namespace reel_json {
-// A number truncated toward zero; nothing for any other value.
-std::optional<qint64> truncated(const json::Value& v);
-// Text or null; a present value of another type throws ReelFormatError naming `what`.
-std::optional<QString> optionalText(const json::Object& map, const char* key, const char* what);
-// A required text; throws ReelFormatError naming `what`.
-QString requiredText(const json::Object& map, const char* key, const char* what);
-// Absent or null: nothing; otherwise a number truncated, or throws naming `what`.
-std::optional<qint64> optionalNumber(const json::Object& map, const char* key, const char* what);
-bool isTrue(const json::Value& v);
-}  // namespace reel_json

@@ -1,15 +1,16 @@
 #include "app/features/reels/domain/zenvar_records.h"
+#include "app/core/contracts/contract_read.h"
 
 #include "app/features/reels/domain/feed_reel.h"
 
 namespace {
 
 QString zenvarTextOrEmpty(const json::Object& m, const char* key, const char* what) {
-    return reel_json::optionalText(m, key, what).value_or(QString());
+    return ReelRead::text(m, key, what).value_or(QString());
 }
 
 qint64 zenvarCount(const json::Object& m, const char* key) {
-    return reel_json::optionalNumber(m, key, "ReelPerson").value_or(0);
+    return ReelRead::number(m, key, "ReelPerson").value_or(0);
 }
 
 // A name that is present but not a text is shown as its text form.
@@ -64,10 +65,10 @@ ReelInterests ReelInterests::fromJson(const json::Object& data) {
 
 ReelPerson ReelPerson::fromJson(const json::Object& m) {
     ReelPerson p;
-    p.userId = reel_json::requiredText(m, "userId", "ReelPerson");
+    p.userId = ReelRead::requiredText(m, "userId", "ReelPerson");
     p.displayName = zenvarTextOrEmpty(m, "displayName", "ReelPerson");
-    p.avatarUrl = reel_json::optionalText(m, "avatarUrl", "ReelPerson");
-    p.isVerified = reel_json::isTrue(m.value(u"isVerified"));
+    p.avatarUrl = ReelRead::text(m, "avatarUrl", "ReelPerson");
+    p.isVerified = ContractRead::isTrueOf(m.value(u"isVerified"));
     p.completedDeals = zenvarCount(m, "completedDeals");
     p.clipCount = zenvarCount(m, "clipCount");
     return p;
@@ -83,11 +84,11 @@ ReelConnections ReelConnections::fromJson(const json::Object& data) {
 }
 
 ReelBlockedKnight ReelBlockedKnight::fromJson(const json::Object& m) {
-    return {reel_json::requiredText(m, "userId", "ReelBlockedKnight"), zenvarTextOrEmpty(m, "displayName", "ReelBlockedKnight"),
-            reel_json::optionalText(m, "avatarUrl", "ReelBlockedKnight")};
+    return {ReelRead::requiredText(m, "userId", "ReelBlockedKnight"), zenvarTextOrEmpty(m, "displayName", "ReelBlockedKnight"),
+            ReelRead::text(m, "avatarUrl", "ReelBlockedKnight")};
 }
 
 TestimonialDeal TestimonialDeal::fromJson(const json::Object& m) {
-    return {reel_json::requiredText(m, "tradeId", "TestimonialDeal"), zenvarTextOrEmpty(m, "title", "TestimonialDeal"),
+    return {ReelRead::requiredText(m, "tradeId", "TestimonialDeal"), zenvarTextOrEmpty(m, "title", "TestimonialDeal"),
             zenvarTextOrEmpty(m, "sellerName", "TestimonialDeal")};
 }

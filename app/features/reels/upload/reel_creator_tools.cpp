@@ -6,6 +6,8 @@
 #include "app/core/network/dio_client.h"
 #include "app/features/reels/upload/reel_publish_repository.h"
 #include "app/features/trades/data/presigned_upload.h"
+#include "app/core/network/mapped_send.h"
+#include "app/core/network/reply_envelope.h"
 
 namespace {
 
@@ -16,14 +18,9 @@ json::Object creatorData(const HttpResponse& reply) {
 }
 
 QCoro::Task<HttpResponse> creatorSend(std::shared_ptr<HttpClient> client, HttpRequest r) {
-    try {
-        auto awaited9 = client->send(std::move(r));
-        co_return co_await std::move(awaited9);
-    } catch (const HttpFailure& f) {
-        QString code = QStringLiteral("UNKNOWN");
-        if (f.response() && f.response()->body["error"]["code"].isString()) code = f.response()->body["error"]["code"].toString();
-        throw ReelCreatorError(code);
-    }
+    return sendMapped(std::move(client), std::move(r), [](const HttpFailure& f) {
+        return ReelCreatorError(envelope::errorCode(f.body()).value_or(QStringLiteral("UNKNOWN")));
+    });
 }
 
 HttpRequest creatorRequest(const char* method, const QString& path, std::optional<json::Object> body = std::nullopt) {

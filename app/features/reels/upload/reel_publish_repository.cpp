@@ -1,5 +1,6 @@
 #include "app/features/reels/upload/reel_publish_repository.h"
 #include "app/core/contracts/contract_read.h"
+#include "app/core/network/mapped_send.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -22,12 +23,7 @@ json::Object publishData(const HttpResponse& reply) {
 }
 
 QCoro::Task<HttpResponse> publishSend(std::shared_ptr<HttpClient> client, HttpRequest r) {
-    try {
-        auto awaited36 = client->send(std::move(r));
-        co_return co_await std::move(awaited36);
-    } catch (const HttpFailure& f) {
-        throw HttpUserReelRepository::mapError(f);
-    }
+    return sendMapped(std::move(client), std::move(r), [](const HttpFailure& f) { return HttpUserReelRepository::mapError(f); });
 }
 
 }  // namespace

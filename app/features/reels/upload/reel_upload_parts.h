@@ -19,7 +19,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QPainter>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,14 +81,34 @@ inline QPushButton* upButton(const QString& id, const QString& text, bool filled
     return b;
 }
 
+// A slider drawn as the editor's others are: a grey groove, gold from the reading start up to
+// a round gold handle. The handle is drawn where the style puts it, so the mouse takes it there.
+class UploadSlider final : public QSlider {
+public:
+    explicit UploadSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) { setMinimumHeight(28); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const qreal y = height() / 2.0;
+        const qreal x = handle.center().x();
+        p.setBrush(QColor(0x4A, 0x45, 0x50));
+        p.drawRoundedRect(QRectF(2, y - 2, width() - 4, 4), 2, 2);
+        p.setBrush(QColor(isEnabled() ? 0xD9B45A : 0x6B5A30));
+        p.drawRoundedRect(isRightToLeft() ? QRectF(x, y - 2, width() - 2 - x, 4) : QRectF(2, y - 2, x - 2, 4), 2, 2);
+        p.setPen(QPen(hasFocus() ? QColor(Qt::white) : QColor(0x1B, 0x12, 0x06), 2));
+        p.drawEllipse(QPointF(x, y), 9, 9);
+    }
+};
+
 inline QSlider* upSlider(const QString& id, QWidget* parent) {
-    auto* s = new QSlider(Qt::Horizontal, parent);
+    auto* s = new UploadSlider(parent);
     s->setObjectName(id);
-    // The trim range's look: a grey groove, gold up to a round gold handle.
-    s->setStyleSheet(QStringLiteral("QSlider::groove:horizontal{background:#4A4550;height:4px;border-radius:2px;}"
-                                    "QSlider::sub-page:horizontal{background:#D9B45A;border-radius:2px;}"
-                                    "QSlider::handle:horizontal{background:#D9B45A;border:2px solid #1B1206;width:16px;margin:-8px 0;border-radius:10px;}"
-                                    "QSlider::handle:horizontal:focus{border:2px solid #FFFFFF;}"));
     return s;
 }
 

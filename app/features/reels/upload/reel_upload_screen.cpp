@@ -28,6 +28,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/features/reels/upload/link_product_sheet.h"
 #include "app/features/reels/upload/reel_sound_widgets.h"
+#include "app/features/reels/upload/trim_range.h"
 #include "app/platform/camera_capture.h"
 #include "app/platform/dialog_await.h"
 #include "app/platform/file_picker.h"
@@ -171,16 +172,12 @@ void ReelUploadScreen::build() {
     e->addWidget(upLabel(upTr("تحرير المقطع", "Edit the clip"), 15, true, "#FFFFFF", editor_));
     trimText_ = upLabel({}, 13, false, "#FFFFFF", editor_);
     e->addWidget(trimText_);
-    auto* trim = new QWidget(editor_);
+    auto* trim = new TrimRange(editor_);
     trim->setObjectName(QStringLiteral("reel_editor_trim"));
-    auto* trimRow = new QHBoxLayout(trim);
-    trimRow->setContentsMargins(0, 0, 0, 0);
-    trimStart_ = upSlider(QStringLiteral("reel_editor_trim_start"), trim);
-    trimEnd_ = upSlider(QStringLiteral("reel_editor_trim_end"), trim);
-    trimStart_->setAccessibleName(upTr("بداية المقطع", "Clip start"));
-    trimEnd_->setAccessibleName(upTr("نهاية المقطع", "Clip end"));
-    trimRow->addWidget(trimStart_);
-    trimRow->addWidget(trimEnd_);
+    trimStart_ = trim->start();
+    trimEnd_ = trim->end();
+    trimStart_->setObjectName(QStringLiteral("reel_editor_trim_start"));
+    trimEnd_->setObjectName(QStringLiteral("reel_editor_trim_end"));
     const auto onTrim = [this] {
         flow_->setTrim(trimStart_->value(), trimEnd_->value());
         rebuild();  // a refused move snaps back

@@ -36,6 +36,7 @@
 #include "app/core/widgets/calendar_style.h"
 #include "app/core/widgets/reading_side_text.h"
 #include "app/features/reels/upload/reel_upload_parts.h"
+#include "app/features/reels/upload/trim_range.h"
 
 void ReelUploadScreen::rebuildChips() {
     const ReelUploadForm& s = flow_->form();
@@ -154,13 +155,12 @@ void ReelUploadScreen::rebuild() {
     if (flow_->showsClipEditor()) {
         const qint64 end = s.trimEnd > 0 ? s.trimEnd : s.videoSeconds;
         trimText_->setText(upTr("قصّ: من %1 إلى %2", "Trim: %1 to %2").arg(reelMmss(s.trimStart), reelMmss(end)));
-        for (QSlider* sl : {trimStart_, trimEnd_}) {
-            const bool b = sl->blockSignals(true);
-            sl->setRange(0, int(s.videoSeconds));
-            sl->blockSignals(b);
-        }
-        upSetSilently(trimStart_, int(s.trimStart));
-        upSetSilently(trimEnd_, int(end));
+        auto* range = qobject_cast<TrimRange*>(trimStart_->parentWidget());
+        range->setRange(0, int(s.videoSeconds));
+        range->setValues(int(s.trimStart), int(end));
+        // Each handle is read with the moment it stands at.
+        trimStart_->setAccessibleName(upTr("بداية المقطع %1", "Clip start %1").arg(reelMmss(s.trimStart)));
+        trimEnd_->setAccessibleName(upTr("نهاية المقطع %1", "Clip end %1").arg(reelMmss(end)));
         const bool b = cover_->blockSignals(true);
         cover_->setRange(0, int(s.videoSeconds * 1000));
         cover_->setValue(int(std::clamp<qint64>(s.coverMs.value_or(0), 0, s.videoSeconds * 1000)));

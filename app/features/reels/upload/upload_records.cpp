@@ -6,9 +6,6 @@
 
 namespace {
 
-using reel_json::optionalNumber;
-using reel_json::optionalText;
-using reel_json::requiredText;
 
 void uploadPutOpt(json::Object& o, const char* key, const std::optional<QString>& v) {
     if (v) o.insert(QString::fromLatin1(key), *v);
@@ -84,11 +81,11 @@ json::Object reelPhotoPostBody(const QStringList& imageKeys, const ReelPhotoFiel
 ReelSound ReelSound::fromJson(const json::Object& m) {
     static const char* what = "ReelSound";
     ReelSound s;
-    s.id = requiredText(m, "id", what);
-    s.title = optionalText(m, "title", what).value_or(QString());
-    s.audioUrl = optionalText(m, "audioUrl", what).value_or(QString());
-    s.durationSeconds = optionalNumber(m, "durationSeconds", what).value_or(0);
-    s.useCount = optionalNumber(m, "useCount", what).value_or(0);
+    s.id = ReelRead::requiredText(m, "id", what);
+    s.title = ReelRead::text(m, "title", what).value_or(QString());
+    s.audioUrl = ReelRead::text(m, "audioUrl", what).value_or(QString());
+    s.durationSeconds = ReelRead::number(m, "durationSeconds", what).value_or(0);
+    s.useCount = ReelRead::number(m, "useCount", what).value_or(0);
     return s;
 }
 
@@ -98,7 +95,7 @@ SoundMomentsPage SoundMomentsPage::fromJson(const json::Object& data) {
     SoundMomentsPage p;
     p.sound = ReelSound::fromJson(sound.toObject());
     p.reels = ContractRead::listOf(data.value(u"reels"), &FeedReel::fromJson);
-    p.total = optionalNumber(data, "total", "SoundMomentsPage").value_or(0);
+    p.total = ReelRead::number(data, "total", "SoundMomentsPage").value_or(0);
     return p;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/core/contracts/contract_read.h"
 #include "app/core/network/path_segment.h"
-#include "app/features/trades/data/reply_data.h"
 #include "app/features/trades/domain/deal_v2_records.h"
 
 namespace {
@@ -21,12 +20,12 @@ qint64 versionOf(const json::Object& j, QStringView key) {
     const json::Value& v = j.value(key);
     if (auto i = v.toInt64(); v.isInteger() && i) return *i;
     bool ok = false;
-    const qint64 n = trade_reply::textOf(v).toLongLong(&ok, 10);
+    const qint64 n = ContractRead::strOf(v).toLongLong(&ok, 10);
     return ok ? n : 0;
 }
 
 std::optional<QDateTime> timeOf(const json::Object& j, QStringView key) {
-    json::Object holder{{QStringLiteral("t"), trade_reply::textOf(j.value(key))}};
+    json::Object holder{{QStringLiteral("t"), ContractRead::strOf(j.value(key))}};
     return ContractRead::dateTime(holder, u"t");
 }
 
@@ -40,10 +39,10 @@ std::optional<QString> strictText(const json::Object& j, QStringView key) {
 
 DealSeal sealFrom(const json::Object& seal, const QString& missingStatus) {
     DealSeal s;
-    s.sealNumber = trade_reply::textOf(seal.value(u"sealNumber"));
+    s.sealNumber = ContractRead::strOf(seal.value(u"sealNumber"));
     const json::Value& status = seal.value(u"status");
-    s.status = status.isNull() ? missingStatus : trade_reply::textOf(status);
-    s.verificationUrl = trade_reply::textOf(seal.value(u"verificationUrl"));
+    s.status = status.isNull() ? missingStatus : ContractRead::strOf(status);
+    s.verificationUrl = ContractRead::strOf(seal.value(u"verificationUrl"));
     s.issuedAt = timeOf(seal, u"issuedAt");
     s.feeCharged = ContractRead::strOrNull(seal, u"feeCharged");
     return s;
@@ -52,7 +51,7 @@ DealSeal sealFrom(const json::Object& seal, const QString& missingStatus) {
 }  // namespace
 
 QString DealSealRepository::codeOf(const HttpFailure& failure) {
-    const json::Value& body = trade_reply::failureBody(failure);
+    const json::Value& body = failure.body();
     const json::Value& e = body["error"];
     QString candidate;
     if (e.isObject() && e["code"].isString()) candidate = e["code"].toString();
@@ -80,17 +79,17 @@ QCoro::Task<DealSealHome> DealSealRepository::load(QString tradeId) {
         try {
             auto a = send(getReq(contractPath(tradeId, QStringLiteral("/archive"))));
             const json::Object archive = co_await std::move(a);
-            home.archive = DealArchive{versionOf(archive, u"version"), trade_reply::textOf(archive.value(u"contentHash")),
+            home.archive = DealArchive{versionOf(archive, u"version"), ContractRead::strOf(archive.value(u"contentHash")),
                                        timeOf(archive, u"archivedAt"),
                                        archive.value(u"integrity").isNull() ||
-                                           trade_reply::textOf(archive.value(u"integrity")) == u"OK"};
+                                           ContractRead::strOf(archive.value(u"integrity")) == u"OK"};
         } catch (const HttpFailure&) {
             archiveFailed = true;
             throw;
         }
         auto v = send(getReq(contractPath(tradeId, QStringLiteral("/archive/versions"))));
         const json::Object versions = co_await std::move(v);
-        for (const json::Object& o : trade_reply::objects(versions.value(u"versions"))) {
+        for (const json::Object& o : ContractRead::objectsOf(versions.value(u"versions"))) {
             const json::Value& t = o.value(u"tampered");
             home.versions.push_back({versionOf(o, u"version"), timeOf(o, u"archived_at"), t.isBool() && t.toBool()});
         }
@@ -117,10 +116,10 @@ QCoro::Task<DealSealHome> DealSealRepository::load(QString tradeId) {
         }
         auto o = send(getReq(contractPath(tradeId, QStringLiteral("/obligations"))));
         const json::Object obligations = co_await std::move(o);
-        for (const json::Object& item : trade_reply::objects(obligations.value(u"obligations"))) {
+        for (const json::Object& item : ContractRead::objectsOf(obligations.value(u"obligations"))) {
             const json::Value& payer = item.value(u"confirmedByPayer");
             const json::Value& beneficiary = item.value(u"confirmedByBeneficiary");
-            home.obligations.push_back({trade_reply::textOf(item.value(u"id")), trade_reply::textOf(item.value(u"title")),
+            home.obligations.push_back({ContractRead::strOf(item.value(u"id")), ContractRead::strOf(item.value(u"title")),
                                         timeOf(item, u"dueAt"), payer.isBool() && payer.toBool(),
                                         beneficiary.isBool() && beneficiary.toBool()});
         }

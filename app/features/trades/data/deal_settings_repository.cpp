@@ -4,16 +4,17 @@
 
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
-#include "app/features/trades/data/reply_data.h"
+#include "app/core/contracts/contract_read.h"
+#include "app/core/network/reply_envelope.h"
 
 DealSettingsException HttpDealSettingsRepository::mapError(const HttpFailure& failure) {
     if (failure.status() == 404) return DealSettingsException(QStringLiteral("DEAL_SETTINGS_UNAVAILABLE"));
-    const json::Value& body = trade_reply::failureBody(failure);
+    const json::Value& body = failure.body();
     std::optional<QString> code;
     std::optional<QString> field;
     if (body.isObject()) {
-        code = trade_reply::errorCode(body);
-        if (auto top = trade_reply::topLevelCode(body)) code = top;
+        code = envelope::errorCode(body);
+        if (auto top = ContractRead::textOnlyOf(body["code"])) code = top;
         const json::Value& safe = body["error"]["safe"];
         if (safe.isObject()) {
             if (safe["reason"].isString()) code = safe["reason"].toString();
@@ -28,7 +29,7 @@ QCoro::Task<json::Object> HttpDealSettingsRepository::send(HttpRequest request) 
     try {
         auto task = client->send(std::move(request));
         const HttpResponse reply = co_await std::move(task);
-        co_return trade_reply::dataMap(reply.body);
+        co_return ContractRead::dataObjectOf(reply.body);
     } catch (const HttpFailure& f) {
         throw mapError(f);
     }

@@ -8,7 +8,8 @@
 #include "app/core/money/money_amount.h"
 #include "app/core/network/path_segment.h"
 #include "app/core/samples/sample_money_exit.h"
-#include "app/features/trades/data/reply_data.h"
+#include "app/core/contracts/contract_read.h"
+#include "app/core/network/reply_envelope.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ QString tradePath(const QString& id, const QString& tail) {
 template <class T>
 std::vector<T> readList(const json::Object& data, QStringView key) {
     std::vector<T> out;
-    for (const json::Object& o : trade_reply::objects(data.value(key))) out.push_back(T::fromJson(o));
+    for (const json::Object& o : ContractRead::objectsOf(data.value(key))) out.push_back(T::fromJson(o));
     return out;
 }
 
@@ -33,9 +34,9 @@ HttpDealV2Repository::HttpDealV2Repository(std::shared_ptr<HttpClient> api, std:
       clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {}
 
 QString HttpDealV2Repository::mapError(const HttpFailure& failure) {
-    const json::Value& body = trade_reply::failureBody(failure);
-    if (auto top = trade_reply::topLevelCode(body)) return *top;
-    if (auto code = trade_reply::errorCode(body)) return *code;
+    const json::Value& body = failure.body();
+    if (auto top = ContractRead::textOnlyOf(body["code"])) return *top;
+    if (auto code = envelope::errorCode(body)) return *code;
     return QStringLiteral("deal_v2_failed");
 }
 
@@ -48,7 +49,7 @@ QCoro::Task<json::Object> HttpDealV2Repository::send(HttpRequest request) {
     try {
         auto task = api->send(std::move(request));
         const HttpResponse reply = co_await std::move(task);
-        co_return trade_reply::dataMap(reply.body);
+        co_return ContractRead::dataObjectOf(reply.body);
     } catch (const HttpFailure& f) {
         throw DealV2Exception(mapError(f), moneyOutcomeOf(f));
     }
@@ -117,7 +118,7 @@ QCoro::Task<json::Object> HttpDealV2Repository::fetchShareSummary(QString token)
     auto task = get(QStringLiteral("/api/v1/trades/share/") + pathSegment(token));
     const json::Object data = co_await std::move(task);
     const json::Value& trade = data.value(u"trade");
-    if (!trade.isObject() || trade_reply::textOf(trade["id"]).isEmpty())
+    if (!trade.isObject() || ContractRead::strOf(trade["id"]).isEmpty())
         throw DealV2Exception(QStringLiteral("share_token_invalid"));
     co_return data;
 }
@@ -125,7 +126,7 @@ QCoro::Task<json::Object> HttpDealV2Repository::fetchShareSummary(QString token)
 QCoro::Task<QString> HttpDealV2Repository::joinByShareToken(QString token) {
     auto task = post(QStringLiteral("/api/v1/trades/share/") + pathSegment(token) + QStringLiteral("/join"), {});
     const json::Object data = co_await std::move(task);
-    const QString id = trade_reply::textOf(data.value(u"trade_id"));
+    const QString id = ContractRead::strOf(data.value(u"trade_id"));
     if (id.isEmpty()) throw DealV2Exception(QStringLiteral("share_token_invalid"));
     co_return id;
 }
@@ -178,8 +179,8 @@ QCoro::Task<QString> HttpDealV2Repository::presignedUpload(QString intentPath, Q
                       {QStringLiteral("filename"), filename}};
     auto intentTask = post(std::move(intentPath), std::move(body));
     const json::Object data = co_await std::move(intentTask);
-    const QString url = trade_reply::textOf(data.value(u"upload_url"));
-    const QString key = trade_reply::textOf(data.value(u"object_key"));
+    const QString url = ContractRead::strOf(data.value(u"upload_url"));
+    const QString key = ContractRead::strOf(data.value(u"object_key"));
     if (url.isEmpty() || key.isEmpty() || !check_(url)) throw DealV2Exception(prefix + QStringLiteral("_upload_malformed"));
     std::shared_ptr<HttpClient> upload = upload_;
     try {

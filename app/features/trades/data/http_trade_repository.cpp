@@ -8,7 +8,9 @@
 #include <stdexcept>
 
 #include "app/core/network/path_segment.h"
-#include "app/features/trades/data/reply_data.h"
+#include "app/core/contracts/contract_read.h"
+#include "app/core/network/reply_envelope.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -33,9 +35,9 @@ HttpTradeRepository::HttpTradeRepository(std::shared_ptr<HttpClient> client, Clo
       clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {}
 
 QString HttpTradeRepository::mapError(const HttpFailure& failure) {
-    const json::Value& body = trade_reply::failureBody(failure);
-    std::optional<QString> server = trade_reply::errorCode(body);
-    if (auto top = trade_reply::topLevelCode(body)) server = top;
+    const json::Value& body = failure.body();
+    std::optional<QString> server = envelope::errorCode(body);
+    if (auto top = ContractRead::textOnlyOf(body["code"])) server = top;
     const int status = failure.status();
     const auto orElse = [&](const char* fallback) { return server.value_or(QString::fromLatin1(fallback)); };
     if (status == 400 || status == 422) return orElse("trade_rejected");
@@ -50,13 +52,7 @@ QString HttpTradeRepository::tradePath(const QString& id, const QString& tail) {
 }
 
 QCoro::Task<HttpResponse> HttpTradeRepository::call(HttpRequest request) {
-    std::shared_ptr<HttpClient> client = client_;
-    try {
-        auto task = client->send(std::move(request));
-        co_return co_await std::move(task);
-    } catch (const HttpFailure& f) {
-        throw TradeException(mapError(f), moneyOutcomeOf(f));
-    }
+    return sendMapped(client_, std::move(request), [](const HttpFailure& f) { return TradeException(mapError(f), moneyOutcomeOf(f)); });
 }
 
 QCoro::Task<Trade> HttpTradeRepository::writeThenFetch(QString id, HttpRequest request) {
@@ -73,7 +69,7 @@ QCoro::Task<Trade> HttpTradeRepository::writeThenFetch(QString id, HttpRequest r
 QCoro::Task<Trade> HttpTradeRepository::fetchTrade(QString id) {
     auto task = call(get(tradePath(id)));
     const HttpResponse reply = co_await std::move(task);
-    Trade t = Trade::fromJson(trade_reply::dataMap(reply.body));
+    Trade t = Trade::fromJson(ContractRead::dataObjectOf(reply.body));
     if (t.tradeId.isEmpty()) throw TradeException(QStringLiteral("trade_malformed"));
     co_return t;
 }
@@ -85,7 +81,7 @@ QCoro::Task<TradeListResult> HttpTradeRepository::fetchTrades(std::optional<QStr
     auto task = call(std::move(r));
     const HttpResponse reply = co_await std::move(task);
     TradeListResult out;
-    for (const json::Object& o : trade_reply::objects(trade_reply::dataMap(reply.body).value(u"trades"))) {
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::dataObjectOf(reply.body).value(u"trades"))) {
         Trade t = Trade::fromJson(o);
         if (!t.tradeId.isEmpty()) out.trades.push_back(std::move(t));
     }
@@ -98,7 +94,7 @@ QCoro::Task<TradeCreateResult> HttpTradeRepository::createTrade(TradeCreateDraft
         request.headers.set("Idempotency-Key", draft.idempotencyKey->toUtf8());
     auto task = call(std::move(request));
     const HttpResponse reply = co_await std::move(task);
-    TradeCreateResult r = TradeCreateResult::fromJson(trade_reply::dataMap(reply.body));
+    TradeCreateResult r = TradeCreateResult::fromJson(ContractRead::dataObjectOf(reply.body));
     if (r.tradeId.isEmpty()) throw TradeException(QStringLiteral("trade_malformed"));
     co_return r;
 }
@@ -169,7 +165,7 @@ QCoro::Task<Trade> HttpTradeRepository::openDispute(QString id, QString disputeT
 QCoro::Task<DisputeFile> HttpTradeRepository::fetchDisputeFile(QString disputeId) {
     auto task = call(get(QStringLiteral("/api/v1/disputes/") + pathSegment(disputeId)));
     const HttpResponse reply = co_await std::move(task);
-    DisputeFile f = DisputeFile::fromJson(trade_reply::dataMap(reply.body));
+    DisputeFile f = DisputeFile::fromJson(ContractRead::dataObjectOf(reply.body));
     if (f.id.isEmpty()) throw TradeException(QStringLiteral("dispute_malformed"));
     co_return f;
 }
@@ -190,7 +186,7 @@ QCoro::Task<void> HttpTradeRepository::requestDisputeAppeal(QString disputeId, Q
 QCoro::Task<BuyerCancelPreview> HttpTradeRepository::buyerCancelPreview(QString id) {
     auto task = call(get(tradePath(id, QStringLiteral("/buyer-cancel/preview"))));
     const HttpResponse reply = co_await std::move(task);
-    co_return BuyerCancelPreview::fromJson(trade_reply::dataMap(reply.body));
+    co_return BuyerCancelPreview::fromJson(ContractRead::dataObjectOf(reply.body));
 }
 
 QCoro::Task<Trade> HttpTradeRepository::buyerCancel(QString id) {
@@ -203,7 +199,7 @@ QCoro::Task<Trade> HttpTradeRepository::cancelUnpaid(QString id) {
 QCoro::Task<QString> HttpTradeRepository::fetchShareLink(QString id) {
     auto task = call(get(tradePath(id, QStringLiteral("/share"))));
     const HttpResponse reply = co_await std::move(task);
-    const QString link = trade_reply::textOf(trade_reply::dataMap(reply.body).value(u"share_link"));
+    const QString link = ContractRead::strOf(ContractRead::dataObjectOf(reply.body).value(u"share_link"));
     if (link.isEmpty()) throw TradeException(QStringLiteral("trade_malformed"));
     co_return link;
 }
@@ -211,7 +207,7 @@ QCoro::Task<QString> HttpTradeRepository::fetchShareLink(QString id) {
 QCoro::Task<BuyerReturnPreview> HttpTradeRepository::buyerReturnPreview(QString id) {
     auto task = call(get(tradePath(id, QStringLiteral("/buyer-return/preview"))));
     const HttpResponse reply = co_await std::move(task);
-    co_return BuyerReturnPreview::fromJson(trade_reply::dataMap(reply.body));
+    co_return BuyerReturnPreview::fromJson(ContractRead::dataObjectOf(reply.body));
 }
 
 QCoro::Task<void> HttpTradeRepository::buyerReturn(QString id) {
@@ -240,7 +236,7 @@ QCoro::Task<Trade> HttpTradeRepository::extendExpiry(QString id, int hours) {
 QCoro::Task<QString> HttpTradeRepository::newTradeId(QString path, QString what) {
     auto task = call(post(std::move(path)));
     const HttpResponse reply = co_await std::move(task);
-    const QString id = trade_reply::textOf(trade_reply::dataMap(reply.body).value(u"trade_id"));
+    const QString id = ContractRead::strOf(ContractRead::dataObjectOf(reply.body).value(u"trade_id"));
     if (id.isEmpty()) throw std::logic_error((what + QStringLiteral(": no trade_id")).toStdString());
     co_return id;
 }
@@ -258,7 +254,7 @@ QCoro::Task<std::vector<TradePartnerDto>> HttpTradeRepository::fetchPartners(boo
     auto task = call(std::move(r));
     const HttpResponse reply = co_await std::move(task);
     std::vector<TradePartnerDto> out;
-    for (const json::Object& o : trade_reply::objects(trade_reply::dataMap(reply.body).value(u"partners")))
+    for (const json::Object& o : ContractRead::objectsOf(ContractRead::dataObjectOf(reply.body).value(u"partners")))
         out.push_back(TradePartnerDto::fromJson(o));
     co_return out;
 }

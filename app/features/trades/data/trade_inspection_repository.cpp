@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include "app/core/network/path_segment.h"
-#include "app/features/trades/data/reply_data.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ HttpTradeInspectionRepository::HttpTradeInspectionRepository(std::shared_ptr<Htt
     : api_(std::move(api)), upload_(std::move(upload)), check_(std::move(check)) {}
 
 QString HttpTradeInspectionRepository::mapError(const HttpFailure& failure) {
-    const json::Value& body = trade_reply::failureBody(failure);
+    const json::Value& body = failure.body();
     std::optional<QString> code;
     if (body.isObject()) {
         const json::Value& e = body["error"];

@@ -6,7 +6,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
-#include "app/features/trades/data/reply_data.h"
+#include "app/core/contracts/contract_read.h"
 
 namespace deal_lists {
 
@@ -170,7 +170,7 @@ QString joinErrorMessage(const QString& code) {
 ShareInvitation ShareInvitation::of(const json::Object& summary) {
     const json::Value& tv = summary.value(u"trade");
     const json::Object trade = tv.isObject() ? tv.toObject() : json::Object{};
-    const auto text = [](const json::Value& v) { return v.isNull() ? QString() : trade_reply::textOf(v); };
+    const auto text = [](const json::Value& v) { return v.isNull() ? QString() : ContractRead::strOf(v); };
     const QString title = text(summary.value(u"title")).trimmed();
     const QString description = text(trade.value(u"description")).trimmed();
     QString currency = text(trade.value(u"currency"));

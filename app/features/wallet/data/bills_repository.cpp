@@ -5,6 +5,7 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 // A text under `key`: `fallback` when missing or null, a format error for another kind.
@@ -75,12 +76,7 @@ BillsException mapBillsFailure(const HttpFailure& failure) {
 }
 
 QCoro::Task<HttpResponse> HttpBillsRepository::call(std::shared_ptr<HttpClient> client, HttpRequest request) {
-    try {
-        auto t = client->send(std::move(request));
-        co_return co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw mapBillsFailure(f);
-    }
+    return sendMapped(std::move(client), std::move(request), [](const HttpFailure& f) { return mapBillsFailure(f); });
 }
 
 QCoro::Task<BillTypes> HttpBillsRepository::fetchTypes() {

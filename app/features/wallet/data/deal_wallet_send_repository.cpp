@@ -5,7 +5,7 @@
 #include "app/core/network/http_client.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/core/samples/sample_world.h"
-#include "app/features/wallet/domain/wallet_json_read.h"
+#include "app/core/contracts/contract_read.h"
 
 namespace {
 const QString kDealProceedsPath = QStringLiteral("/api/v1/me/deal-settings/proceeds");
@@ -16,30 +16,30 @@ const QString kDealSendPath = QStringLiteral("/api/v1/me/deal-settings/send-to-a
 json::Object dealWalletData(const json::Value& body) {
     if (!body.isObject()) return {};
     const json::Value& data = body["data"];
-    return wallet_json::objectOf(data.isNull() ? body : data);
+    return ContractRead::objectOrEmptyOf(data.isNull() ? body : data);
 }
 
-qint64 dealWalletInt(const json::Value& v) { return wallet_json::wholeNumber64(v).value_or(0); }
+qint64 dealWalletInt(const json::Value& v) { return ContractRead::integerDigitsOf(v).value_or(0); }
 
 std::optional<QString> dealWalletOptText(const json::Object& o, QStringView key) {
     const json::Value* v = o.find(key);
     if (!v || v->isNull()) return std::nullopt;
-    return wallet_json::textForm(*v);
+    return ContractRead::anyTextOf(*v, QStringLiteral("null"));
 }
 
 bool dealWalletIsNotFound(const HttpFailure& f) { return f.response() && f.response()->status == 404; }
 }  // namespace
 
 ProceedsChoice ProceedsChoice::fromJson(const json::Object& d) {
-    return ProceedsChoice{wallet_json::strictTrue(d[u"proceeds_to_account"]), wallet_json::strictTrue(d[u"payout_direct"]),
-                          wallet_json::strictTrue(d[u"has_payable_account"])};
+    return ProceedsChoice{ContractRead::isTrueOf(d[u"proceeds_to_account"]), ContractRead::isTrueOf(d[u"payout_direct"]),
+                          ContractRead::isTrueOf(d[u"has_payable_account"])};
 }
 
 DealWalletSendQuote DealWalletSendQuote::fromJson(const json::Object& d) {
     DealWalletSendQuote q;
     const json::Value& verified = d[u"identity_verified"];
     q.identityVerified = !(verified.isBool() && !verified.toBool());
-    q.available = wallet_json::strictTrue(d[u"available"]);
+    q.available = ContractRead::isTrueOf(d[u"available"]);
     q.balanceMinor = dealWalletInt(d[u"balance_minor"]);
     q.minMinor = dealWalletInt(d[u"min_minor"]);
     q.amountMinor = dealWalletInt(d[u"amount_minor"]);
@@ -95,7 +95,7 @@ QCoro::Task<bool> HttpDealWalletSendRepository::setProceeds(bool toAccount) {
     try {
         auto t = call(client_, std::move(r));
         const HttpResponse reply = co_await std::move(t);
-        co_return wallet_json::strictTrue(dealWalletData(reply.body)[u"proceeds_to_account"]);
+        co_return ContractRead::isTrueOf(dealWalletData(reply.body)[u"proceeds_to_account"]);
     } catch (const HttpFailure& f) {
         throw mapDealWalletSendFailure(f);
     }
@@ -124,7 +124,7 @@ QCoro::Task<qint64> HttpDealWalletSendRepository::send(qint64 amountMinor, QStri
     try {
         auto t = call(client_, std::move(r));
         const HttpResponse reply = co_await std::move(t);
-        const std::optional<qint64> net = wallet_json::wholeNumber64(dealWalletData(reply.body)[u"net_minor"]);
+        const std::optional<qint64> net = ContractRead::integerDigitsOf(dealWalletData(reply.body)[u"net_minor"]);
         if (!net) throw DealWalletSendException::doneUnreadable();
         co_return *net;
     } catch (const HttpFailure& f) {

@@ -7,12 +7,11 @@
 #include <limits>
 
 #include "app/core/network/http_client.h"
-#include "app/features/wallet/domain/wallet_json_read.h"
 
 namespace {
 LoyaltyPoints loyaltyWhole(const json::Value& v, qint64 fallback) {
     if (v.isNull()) return LoyaltyPoints(fallback);
-    return wallet_json::wholeNumber(v).value_or(LoyaltyPoints(fallback));
+    return plainMinorUnitsOf(v).value_or(LoyaltyPoints(fallback));
 }
 
 // An integer as it is, anything else through its text as a 64-bit integer; 0 otherwise.
@@ -20,7 +19,7 @@ qint64 loyaltyCount(const json::Value& v) {
     if (v.isNumber() && v.isInteger()) return v.toInt64().value_or(0);
     if (v.isNull()) return 0;
     bool ok = false;
-    const qint64 n = wallet_json::textForm(v).toLongLong(&ok);
+    const qint64 n = ContractRead::anyTextOf(v, QStringLiteral("null")).toLongLong(&ok);
     return ok ? n : 0;
 }
 
@@ -34,7 +33,7 @@ std::optional<QString> loyaltyOptText(const json::Object& o, QStringView key) {
 QString loyaltyTextForm(const json::Object& o, QStringView key, const QString& absent) {
     const json::Value* v = o.find(key);
     if (!v) return absent;
-    return wallet_json::textForm(*v);
+    return ContractRead::anyTextOf(*v, QStringLiteral("null"));
 }
 
 const json::Value& loyaltyData(const json::Value& body) {
@@ -69,7 +68,7 @@ HttpRequest loyaltyGet(const char* path) {
 
 LoyaltyProgram LoyaltyProgram::fromJson(const json::Object& o) {
     LoyaltyProgram p;
-    p.enabled = wallet_json::strictTrue(o[u"enabled"]);
+    p.enabled = ContractRead::isTrueOf(o[u"enabled"]);
     p.ptsPerQirsh = loyaltyWhole(o[u"ptsPerQirsh"], 10);
     p.minRedemptionPts = loyaltyWhole(o[u"minRedemptionPts"], 500);
     p.monthlyCashbackCapMinor = loyaltyWhole(o[u"monthlyCashbackCapMinor"], 0);
@@ -100,7 +99,7 @@ LoyaltyAccount LoyaltyAccount::fromJson(const json::Object& o) {
     a.pointsLifetime = loyaltyWhole(o[u"pointsLifetime"], 0);
     a.tier = loyaltyTextForm(o, u"tier", QStringLiteral("BRONZE"));
     if (o[u"tierConfig"].isObject()) a.labelAr = loyaltyOptText(o[u"tierConfig"].toObject(), u"labelAr");
-    a.program = LoyaltyProgram::fromJson(wallet_json::objectOf(o[u"program"]));
+    a.program = LoyaltyProgram::fromJson(ContractRead::objectOrEmptyOf(o[u"program"]));
     return a;
 }
 
@@ -110,7 +109,7 @@ ReferralStats ReferralStats::fromJson(const json::Object& c, const json::Object&
     r.signupCount = loyaltyCount(c[u"signupCount"]);
     r.kycCount = loyaltyCount(c[u"kycCount"]);
     r.tradeCount = loyaltyCount(c[u"tradeCount"]);
-    if (const json::Value* t = c.find(u"totalPointsEarned"); t && !t->isNull()) r.totalPointsEarned = wallet_json::wholeNumber(*t);
+    if (const json::Value* t = c.find(u"totalPointsEarned"); t && !t->isNull()) r.totalPointsEarned = plainMinorUnitsOf(*t);
     if (s[u"recentReferrals"].isArray())
         for (const json::Value& e : s[u"recentReferrals"].toArray()) {
             if (!e.isObject()) continue;
@@ -119,7 +118,7 @@ ReferralStats ReferralStats::fromJson(const json::Object& c, const json::Object&
                 Referral{loyaltyTextForm(o, u"event", QStringLiteral("null")), loyaltyWhole(o[u"pointsAwarded"], 0), loyaltyOptText(o, u"referredName")});
         }
     r.invitedBy = loyaltyOptText(s, u"invitedBy");
-    r.canApplyCode = wallet_json::strictTrue(s[u"canApplyCode"]);
+    r.canApplyCode = ContractRead::isTrueOf(s[u"canApplyCode"]);
     return r;
 }
 
@@ -129,7 +128,7 @@ LoyaltyTx LoyaltyTx::fromJson(const json::Object& o) {
     t.type = o.contains(u"type") ? loyaltyTextForm(o, u"type", QString()) : QString();
     if (o[u"type"].isNull()) t.type = QString();
     if (const json::Value* at = o.find(u"createdAt"); at && !at->isNull()) {
-        const QDateTime d = QDateTime::fromString(wallet_json::textForm(*at), Qt::ISODateWithMs);
+        const QDateTime d = QDateTime::fromString(ContractRead::anyTextOf(*at, QStringLiteral("null")), Qt::ISODateWithMs);
         if (d.isValid()) t.createdAt = d;
     }
     loyaltyOptText(o, u"note");  // read, not kept: it must be a text when present
@@ -149,7 +148,7 @@ std::vector<LoyaltyTier> loyaltyTiersFrom(const json::Value& data) {
 }
 
 std::vector<LoyaltyTx> loyaltyHistoryFrom(const json::Value& data) {
-    const json::Object page = wallet_json::objectOf(data);
+    const json::Object page = ContractRead::objectOrEmptyOf(data);
     return ContractRead::listOf(page[u"transactions"], &LoyaltyTx::fromJson);
 }
 
@@ -185,9 +184,9 @@ QCoro::Task<LoyaltyHome> LoyaltyRepository::load(std::shared_ptr<HttpClient> cli
     co_await std::move(e);
     if (join->firstError) std::rethrow_exception(join->firstError);
     LoyaltyHome h;
-    h.account = LoyaltyAccount::fromJson(wallet_json::objectOf(join->data[0]));
+    h.account = LoyaltyAccount::fromJson(ContractRead::objectOrEmptyOf(join->data[0]));
     h.tiers = loyaltyTiersFrom(join->data[1]);
-    h.referral = ReferralStats::fromJson(wallet_json::objectOf(join->data[2]), wallet_json::objectOf(join->data[3]));
+    h.referral = ReferralStats::fromJson(ContractRead::objectOrEmptyOf(join->data[2]), ContractRead::objectOrEmptyOf(join->data[3]));
     h.history = loyaltyHistoryFrom(join->data[4]);
     co_return h;
 }
@@ -214,8 +213,9 @@ QCoro::Task<RedeemResult> LoyaltyRepository::redeem(LoyaltyPoints points, QStrin
     auto t = read(client_, std::move(r));
     const json::Value data = co_await std::move(t);
     RedeemResult result;
-    const json::Object o = wallet_json::objectOf(data);
-    if (const json::Value* c = o.find(u"creditedMinor"); c && !c->isNull()) result.creditedMinor = wallet_json::textForm(*c);
+    const json::Object o = ContractRead::objectOrEmptyOf(data);
+    if (const json::Value* c = o.find(u"creditedMinor"); c && !c->isNull())
+        result.creditedMinor = ContractRead::anyTextOf(*c, QStringLiteral("null"));
     co_return result;
 }
 

@@ -8,12 +8,13 @@
 #include "app/core/network/http_types.h"
 #include "app/core/network/reply_envelope.h"
 #include "app/core/samples/sample_world.h"
+#include "app/core/contracts/contract_read.h"
 
 namespace {
 
 const json::Array& domainsListOf(const json::Value& data) {
     static const json::Array empty;
-    const json::Value& v = domain_wire::orElse(data, "domains", "items");
+    const json::Value& v = ContractRead::firstOf(data, {"domains", "items"});
     return v.isArray() ? v.toArray() : empty;
 }
 
@@ -21,20 +22,20 @@ const json::Array& domainsListOf(const json::Value& data) {
 
 std::optional<DomainCatalogEntry> DomainCatalogEntry::tryFromJson(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
-    auto type = domainTypeToken(domain_wire::orElse(v, "domainType", "domain_type"));
+    auto type = domainTypeToken(ContractRead::firstOf(v, {"domainType", "domain_type"}));
     if (!type) return std::nullopt;
-    const json::Value& visible = domain_wire::orElse(v, "isVisible", "is_visible");
+    const json::Value& visible = ContractRead::firstOf(v, {"isVisible", "is_visible"});
     if (visible.isBool() && !visible.toBool()) return std::nullopt;
     const json::Value& status = v["status"];
     if (status.isString() && status.toString().trimmed().toLower() != QStringLiteral("active")) return std::nullopt;
     DomainCatalogEntry e;
     e.domainType = *type;
-    e.domainClass = domainClassFromWire(domain_wire::orElse(v, "domainClass", "domain_class"));
-    e.activationMode = domainActivationModeFromWire(domain_wire::orElse(v, "activationMode", "activation_mode"));
-    e.requiresKyc = domain_wire::flag(domain_wire::orElse(v, "requiresKyc", "requires_kyc"));
-    e.displayName = domain_wire::alias(v, "displayName", "display_name");
-    e.description = domain_wire::trimmedOrNull(v["description"]);
-    e.extraRequirements = domain_wire::alias(v, "extraRequirementsText", "extra_requirements_text");
+    e.domainClass = domainClassFromWire(ContractRead::firstOf(v, {"domainClass", "domain_class"}));
+    e.activationMode = domainActivationModeFromWire(ContractRead::firstOf(v, {"activationMode", "activation_mode"}));
+    e.requiresKyc = ContractRead::isTrueOf(ContractRead::firstOf(v, {"requiresKyc", "requires_kyc"}));
+    e.displayName = ContractRead::firstTrimmedOf(v, {"displayName", "display_name"});
+    e.description = ContractRead::trimmedOf(v["description"]);
+    e.extraRequirements = ContractRead::firstTrimmedOf(v, {"extraRequirementsText", "extra_requirements_text"});
     return e;
 }
 
@@ -45,17 +46,17 @@ const DomainEligibility* DomainEligibilityBundle::forType(const QString& type) c
 
 std::optional<UserDomain> UserDomain::tryFromJson(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
-    auto id = domain_wire::trimmedOrNull(v["id"]);
-    auto type = domainTypeToken(domain_wire::orElse(v, "domainType", "domain_type"));
+    auto id = ContractRead::trimmedOf(v["id"]);
+    auto type = domainTypeToken(ContractRead::firstOf(v, {"domainType", "domain_type"}));
     if (!id || !type) return std::nullopt;
     UserDomain d;
     d.id = *id;
     d.domainType = *type;
-    d.domainClass = domainClassFromWire(domain_wire::orElse(v, "domainClass", "domain_class"));
+    d.domainClass = domainClassFromWire(ContractRead::firstOf(v, {"domainClass", "domain_class"}));
     d.status = domainStatusFromWire(v["status"]);
-    d.billing = domain_wire::trimmedOrNull(v["billing"]);
-    d.activatedAt = domain_wire::alias(v, "activatedAt", "activated_at");
-    d.rejectReason = domain_wire::alias(v, "rejectReason", "reject_reason");
+    d.billing = ContractRead::trimmedOf(v["billing"]);
+    d.activatedAt = ContractRead::firstTrimmedOf(v, {"activatedAt", "activated_at"});
+    d.rejectReason = ContractRead::firstTrimmedOf(v, {"rejectReason", "reject_reason"});
     return d;
 }
 
@@ -69,9 +70,9 @@ std::optional<DomainClaimResult> DomainClaimResult::tryFromJson(const json::Valu
     if (v["outcome"].isNull()) return std::nullopt;
     DomainClaimResult r;
     r.outcome = domainEligibilityOutcomeFromWire(v["outcome"]);
-    r.claimed = domain_wire::flag(v["claimed"]);
-    r.resultingStatus = domain_wire::optionalStatus(domain_wire::orElse(v, "resultingStatus", "resulting_status"));
-    r.reasons = domain_wire::reasons(v["reasons"]);
+    r.claimed = ContractRead::isTrueOf(v["claimed"]);
+    r.resultingStatus = optionalDomainStatus(ContractRead::firstOf(v, {"resultingStatus", "resulting_status"}));
+    r.reasons = ContractRead::trimmedTextsOf(v["reasons"]);
     r.domain = UserDomain::tryFromJson(v["domain"]);
     return r;
 }

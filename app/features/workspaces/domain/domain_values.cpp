@@ -2,6 +2,7 @@
 
 #include "app/core/json/json_value.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/contracts/contract_read.h"
 
 namespace {
 
@@ -91,44 +92,13 @@ QString debugName(DomainRequestOutcome v) {
     return domainDebugName("DomainRequestOutcome", n, int(v));
 }
 
-namespace domain_wire {
-
-std::optional<QString> trimmedOrNull(const json::Value& value) {
-    if (!value.isString()) return std::nullopt;
-    const QString t = value.toString().trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return t;
-}
-
-std::optional<QString> alias(const json::Value& object, const char* first, const char* second) {
-    if (auto v = trimmedOrNull(object[first])) return v;
-    return trimmedOrNull(object[second]);
-}
-
-const json::Value& orElse(const json::Value& object, const char* first, const char* second) {
-    const json::Value& v = object[first];
-    return v.isNull() ? object[second] : v;
-}
-
-QStringList reasons(const json::Value& value) {
-    QStringList out;
-    if (!value.isArray()) return out;
-    for (const json::Value& e : value.toArray())
-        if (auto t = trimmedOrNull(e)) out.append(*t);
-    return out;
-}
-
-bool flag(const json::Value& value) { return value.isBool() && value.toBool(); }
-
-std::optional<DomainStatus> optionalStatus(const json::Value& value) {
+std::optional<DomainStatus> optionalDomainStatus(const json::Value& value) {
     if (value.isNull()) return std::nullopt;
     return domainStatusFromWire(value);
 }
 
-}  // namespace domain_wire
-
 std::optional<QString> domainTypeToken(const json::Value& value) {
-    auto t = domain_wire::trimmedOrNull(value);
+    auto t = ContractRead::trimmedOf(value);
     if (!t) return std::nullopt;
     return t->toUpper();
 }
@@ -140,25 +110,25 @@ std::optional<DomainRequiredPayment> DomainRequiredPayment::tryFromJson(const js
         return std::nullopt;
     };
     DomainRequiredPayment p;
-    p.currency = domain_wire::trimmedOrNull(v["currency"]);
-    p.monthlyPriceMinor = minorText(domain_wire::orElse(v, "monthlyPriceMinor", "monthly_price_minor"));
-    p.yearlyPriceMinor = minorText(domain_wire::orElse(v, "yearlyPriceMinor", "yearly_price_minor"));
-    p.billingPeriod = domain_wire::alias(v, "billingPeriod", "billing_period");
+    p.currency = ContractRead::trimmedOf(v["currency"]);
+    p.monthlyPriceMinor = minorText(ContractRead::firstOf(v, {"monthlyPriceMinor", "monthly_price_minor"}));
+    p.yearlyPriceMinor = minorText(ContractRead::firstOf(v, {"yearlyPriceMinor", "yearly_price_minor"}));
+    p.billingPeriod = ContractRead::firstTrimmedOf(v, {"billingPeriod", "billing_period"});
     return p;
 }
 
 std::optional<DomainEligibility> DomainEligibility::tryFromJson(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
-    auto type = domainTypeToken(domain_wire::orElse(v, "domainType", "domain_type"));
+    auto type = domainTypeToken(ContractRead::firstOf(v, {"domainType", "domain_type"}));
     if (!type) return std::nullopt;
     DomainEligibility e;
     e.domainType = *type;
     e.outcome = domainEligibilityOutcomeFromWire(v["outcome"]);
-    e.claimable = domain_wire::flag(v["claimable"]);
-    e.resultingStatus = domain_wire::optionalStatus(domain_wire::orElse(v, "resultingStatus", "resulting_status"));
-    e.currentStatus = domain_wire::optionalStatus(domain_wire::orElse(v, "currentStatus", "current_status"));
-    e.requiredPayment = DomainRequiredPayment::tryFromJson(domain_wire::orElse(v, "requiredPayment", "required_payment"));
-    e.reasons = domain_wire::reasons(v["reasons"]);
+    e.claimable = ContractRead::isTrueOf(v["claimable"]);
+    e.resultingStatus = optionalDomainStatus(ContractRead::firstOf(v, {"resultingStatus", "resulting_status"}));
+    e.currentStatus = optionalDomainStatus(ContractRead::firstOf(v, {"currentStatus", "current_status"}));
+    e.requiredPayment = DomainRequiredPayment::tryFromJson(ContractRead::firstOf(v, {"requiredPayment", "required_payment"}));
+    e.reasons = ContractRead::trimmedTextsOf(v["reasons"]);
     return e;
 }
 
@@ -166,8 +136,8 @@ std::optional<DomainRequestResult> DomainRequestResult::tryFromJson(const json::
     if (v["outcome"].isNull()) return std::nullopt;
     DomainRequestResult r;
     r.outcome = domainRequestOutcomeFromWire(v["outcome"]);
-    r.status = domain_wire::optionalStatus(v["status"]);
-    r.requested = domain_wire::flag(v["requested"]);
-    r.reasons = domain_wire::reasons(v["reasons"]);
+    r.status = optionalDomainStatus(v["status"]);
+    r.requested = ContractRead::isTrueOf(v["requested"]);
+    r.reasons = ContractRead::trimmedTextsOf(v["reasons"]);
     return r;
 }

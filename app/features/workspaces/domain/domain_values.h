@@ -55,21 +55,8 @@ QString debugName(DomainActivationMode v);
 QString debugName(DomainEligibilityOutcome v);
 QString debugName(DomainRequestOutcome v);
 
-namespace domain_wire {
-// A text trimmed at both ends; none for another kind of value or a blank text.
-std::optional<QString> trimmedOrNull(const json::Value& value);
-// The first key's trimmed text, else the second's; a blank or a number under the first
-// falls through too.
-std::optional<QString> alias(const json::Value& object, const char* first, const char* second);
-// The first key's value unless it is absent or null, then the second's.
-const json::Value& orElse(const json::Value& object, const char* first, const char* second);
-// A JSON array's trimmed, non-blank texts in order; anything else gives an empty list.
-QStringList reasons(const json::Value& value);
-// A JSON boolean, false for anything else.
-bool flag(const json::Value& value);
 // An optional status: none when absent or null, else the reading (perhaps `unknown`).
-std::optional<DomainStatus> optionalStatus(const json::Value& value);
-}  // namespace domain_wire
+std::optional<DomainStatus> optionalDomainStatus(const json::Value& value);
 
 // The upper-cased trimmed text; none for a value that is not text or is blank.
 std::optional<QString> domainTypeToken(const json::Value& value);

@@ -20,44 +20,9 @@ json::Value j(const char* text) {
 
 const QDateTime kInstant = QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc());
 
-TEST(ChatKeyReaders, FirstDecisiveValueAndAliasOrder) {
-    using namespace chatread;
-    // Booleans: the first decisive value wins, undecided words pass on.
-    EXPECT_FALSE(boolean(j(R"({"pinned":"no","isPinned":true})"), {"pinned", "isPinned"}));
-    EXPECT_TRUE(boolean(j(R"({"pinned":"maybe","isPinned":true})"), {"pinned", "isPinned"}));
-    EXPECT_TRUE(boolean(j(R"({"a":2})"), {"a"}));
-    EXPECT_FALSE(boolean(j(R"({"a":0,"b":true})"), {"a", "b"}));
-    EXPECT_TRUE(boolean(j(R"({"a":" YES "})"), {"a"}));
-    // Texts: non-text and blank values are passed over; the result is trimmed.
-    EXPECT_EQ(string(j(R"({"a":5,"b":"  ","c":" x "})"), {"a", "b", "c"}), QStringLiteral("x"));
-    EXPECT_FALSE(stringOrNull(j(R"({"a":5})"), {"a"}));
-    // Raw: the first non-null value decides, whatever its type.
-    EXPECT_TRUE(raw(j(R"({"a":null,"b":3,"c":"x"})"), {"a", "b", "c"}).isNumber());
-    // Integers from numbers and numeric texts.
-    struct IntCase {
-        const char* json;
-        qint64 value;
-    } ints[] = {{R"({"a":7.9})", 7},   {R"({"a":"7"})", 7},   {R"({"a":"-3"})", -3}, {R"({"a":"3.9"})", 3},
-                {R"({"a":"1e3"})", 1000}, {R"({"a":"0x1F"})", 31}, {R"({"a":"x","b":4})", 4}, {R"({"a":true})", 0}};
-    for (const auto& c : ints) EXPECT_EQ(integer(j(c.json), {"a", "b"}), c.value) << c.json;
-    EXPECT_EQ(nonNegativeInt(j(R"({"a":"-5"})"), {"a"}), 0);
-    EXPECT_THROW(integer(j(R"({"a":"NaN"})"), {"a"}), ChatFormatError);
-}
-
-TEST(ChatKeyReaders, DatesFromIsoTextAndEpochNumbers) {
-    using namespace chatread;
-    EXPECT_EQ(*dateTime(j(R"({"t":1700000000})"), {"t"}), kInstant);
-    EXPECT_EQ(*dateTime(j(R"({"t":1700000000000})"), {"t"}), kInstant);
-    EXPECT_EQ(*dateTime(j(R"({"t":"2023-11-15T00:13:20+02:00"})"), {"t"}), kInstant);
-    EXPECT_EQ(*dateTime(j(R"({"t":"2023-11-14 22:13:20.5Z"})"), {"t"}), kInstant.addMSecs(500));
-    EXPECT_EQ(*dateTime(j(R"({"a":"no date","b":"2023-11-14T22:13:20Z"})"), {"a", "b"}), kInstant);
-    // The first number decides even when a later key holds a date.
-    EXPECT_EQ(*dateTime(j(R"({"a":0,"b":"2023-11-14T22:13:20Z"})"), {"a", "b"}), QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()));
-    const auto local = dateTime(j(R"({"t":"2023-11-14T22:13:20"})"), {"t"});
-    ASSERT_TRUE(local);
-    EXPECT_EQ(local->timeSpec(), Qt::LocalTime);
-    EXPECT_FALSE(dateTime(j(R"({"t":true})"), {"t"}));
-    EXPECT_THROW(dateTime(j(R"({"t":1e300})"), {"t"}), ChatFormatError);
+TEST(ChatKeyReaders, UnrepresentableNumbersAreChatFormatErrors) {
+    EXPECT_THROW(ChatRead::whole(j(R"({"a":"NaN"})"), {"a"}), ChatFormatError);
+    EXPECT_THROW(ChatRead::instant(j(R"({"t":1e300})"), {"t"}), ChatFormatError);
 }
 
 TEST(ChatConversationRecord, ReadsAliasesAndDegrades) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/mapped_send.h"
 #include "app/features/chat/data/chat_http_support.h"
 #include "app/features/chat/data/mock_chat_repository.h"
 #include "app/features/chat/domain/chat_key_readers.h"
@@ -24,16 +25,12 @@ HttpRequest callRequest(QByteArray method, QString path, std::optional<json::Val
 }
 
 QCoro::Task<HttpResponse> sendCall(std::shared_ptr<HttpClient> client, HttpRequest req) {
-    try {
-        co_return co_await client->send(std::move(req));
-    } catch (const HttpFailure& f) {
-        throw mapCallFailure(f);
-    }
+    return sendMapped(std::move(client), std::move(req), [](const HttpFailure& f) { return mapCallFailure(f); });
 }
 
 const json::Value& callDataNode(const json::Value& body) {
     if (body.isNull() || chatnet::isRefusal(body)) throw callError("call_failed");
-    return chatread::objectBodyOf(body);
+    return ContractRead::objectDataOf(body);
 }
 
 ChatCall readCallNode(const json::Value& node) {
@@ -58,11 +55,11 @@ ChatCallLivekit mockCallCredentials(const QString& callId) {
 }  // namespace
 
 ChatCallException mapCallFailure(const HttpFailure& f) {
-    const json::Value body = chatnet::failureBody(f);
+    const json::Value& body = f.body();
     if (body.isObject()) {
         for (const json::Value* node : {&body["error"], &body["data"], &body}) {
             if (!node->isObject()) continue;
-            const QString code = chatread::string(*node, {"code", "error_code", "errorCode"}).toUpper();
+            const QString code = ChatRead::text(*node, {"code", "error_code", "errorCode"}).toUpper();
             if (code.isEmpty()) continue;
             if (code == u"CHAT_CALL_BUSY") return callError("call_busy");
             if (code == u"CHAT_CALL_UNSUPPORTED") return callError("call_unsupported");
@@ -118,7 +115,7 @@ QCoro::Task<std::vector<ChatCallLogEntry>> HttpChatCallRepository::listLog() {
     HttpRequest req = callRequest("GET", QStringLiteral("/api/v1/chat/calls"));
     const HttpResponse r = co_await sendCall(client_, std::move(req));
     if (r.body.isNull() || chatnet::isRefusal(r.body)) throw callError("call_failed");
-    co_return ChatCallLogEntry::listFromJson(chatread::bodyOf(r.body));
+    co_return ChatCallLogEntry::listFromJson(ContractRead::innermostOf(r.body, {"data"}));
 }
 
 ChatCall& MockChatCallRepository::currentWithId(const QString& callId) {

@@ -8,9 +8,9 @@ namespace {
 QString callWire(const json::Value& v) { return v.isString() ? v.toString().trimmed().toUpper() : QString(); }
 
 // Non-negative: a negative reading gives 0 at once.
-qint64 callNonNegative(const json::Value& o, chatread::Keys keys) {
+qint64 callNonNegative(const json::Value& o, ChatRead::Keys keys) {
     for (const char* k : keys)
-        if (auto i = chatread::intOf(o[k])) return std::max<qint64>(0, *i);
+        if (auto i = ChatRead::wholeOf(o[k])) return std::max<qint64>(0, *i);
     return 0;
 }
 
@@ -57,17 +57,17 @@ QString chatCallStateName(ChatCallState s) {
 
 ChatCall ChatCall::fromJson(const json::Value& o) {
     ChatCall c;
-    c.id = chatread::string(o, {"id", "call_id", "callId"});
+    c.id = ChatRead::text(o, {"id", "call_id", "callId"});
     if (c.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatCall.id must be a non-empty string"));
-    c.conversationId = chatread::string(o, {"conversation_id", "conversationId"});
-    c.callerId = chatread::string(o, {"caller_id", "callerId"});
-    c.calleeId = chatread::string(o, {"callee_id", "calleeId"});
+    c.conversationId = ChatRead::text(o, {"conversation_id", "conversationId"});
+    c.callerId = ChatRead::text(o, {"caller_id", "callerId"});
+    c.calleeId = ChatRead::text(o, {"callee_id", "calleeId"});
     c.media = chatCallMediaFromWire(o["media"]);
     c.state = chatCallStateFromWire(callStateValue(o));
-    c.startedAt = chatread::dateTime(o, {"started_at", "startedAt"});
-    c.answeredAt = chatread::dateTime(o, {"answered_at", "answeredAt"});
-    c.endedAt = chatread::dateTime(o, {"ended_at", "endedAt"});
-    c.endReason = chatread::stringOrNull(o, {"end_reason", "endReason"});
+    c.startedAt = ChatRead::instant(o, {"started_at", "startedAt"});
+    c.answeredAt = ChatRead::instant(o, {"answered_at", "answeredAt"});
+    c.endedAt = ChatRead::instant(o, {"ended_at", "endedAt"});
+    c.endReason = ChatRead::textOrNull(o, {"end_reason", "endReason"});
     c.durationSeconds = callNonNegative(o, {"duration_seconds", "durationSeconds"});
     return c;
 }
@@ -79,35 +79,35 @@ json::Object ChatCall::toJson() const {
                         {QStringLiteral("callee_id"), calleeId},
                         {QStringLiteral("media"), chatCallMediaWire(media)},
                         {QStringLiteral("state"), chatCallStateName(state)},
-                        {QStringLiteral("started_at"), chatread::isoOrNull(startedAt)},
-                        {QStringLiteral("answered_at"), chatread::isoOrNull(answeredAt)},
-                        {QStringLiteral("ended_at"), chatread::isoOrNull(endedAt)},
-                        {QStringLiteral("end_reason"), chatread::textOrNull(endReason)},
+                        {QStringLiteral("started_at"), chatWireInstant(startedAt)},
+                        {QStringLiteral("answered_at"), chatWireInstant(answeredAt)},
+                        {QStringLiteral("ended_at"), chatWireInstant(endedAt)},
+                        {QStringLiteral("end_reason"), chatWireText(endReason)},
                         {QStringLiteral("duration_seconds"), durationSeconds}};
 }
 
 std::optional<ChatCallLivekit> ChatCallLivekit::fromJsonOrNull(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
-    ChatCallLivekit l{chatread::string(v, {"url", "ws_url", "wsUrl"}), chatread::string(v, {"token", "access_token"})};
+    ChatCallLivekit l{ChatRead::text(v, {"url", "ws_url", "wsUrl"}), ChatRead::text(v, {"token", "access_token"})};
     if (l.url.isEmpty() || l.token.isEmpty()) return std::nullopt;
     return l;
 }
 
 ChatCallLogPeer ChatCallLogPeer::fromJson(const json::Value& v) {
     if (!v.isObject()) return {};
-    return {chatread::string(v, {"user_id", "userId"}), chatread::string(v, {"safe_name", "safeName", "display_name", "displayName"}),
-            chatread::stringOrNull(v, {"avatar_url", "avatarUrl"})};
+    return {ChatRead::text(v, {"user_id", "userId"}), ChatRead::text(v, {"safe_name", "safeName", "display_name", "displayName"}),
+            ChatRead::textOrNull(v, {"avatar_url", "avatarUrl"})};
 }
 
 ChatCallLogEntry ChatCallLogEntry::fromJson(const json::Value& o) {
     ChatCallLogEntry e;
-    e.id = chatread::string(o, {"id", "call_id", "callId"});
+    e.id = ChatRead::text(o, {"id", "call_id", "callId"});
     if (e.id.isEmpty()) throw ChatFormatError(QStringLiteral("ChatCallLogEntry.id must be a non-empty string"));
-    e.conversationId = chatread::string(o, {"conversation_id", "conversationId"});
+    e.conversationId = ChatRead::text(o, {"conversation_id", "conversationId"});
     e.media = chatCallMediaFromWire(o["media"]);
     e.state = chatCallStateFromWire(callStateValue(o));
     e.direction = chatCallLogDirectionFromWire(o["direction"]);
-    e.startedAt = chatread::dateTime(o, {"started_at", "startedAt"});
+    e.startedAt = ChatRead::instant(o, {"started_at", "startedAt"});
     e.durationSeconds = callNonNegative(o, {"duration_seconds", "durationSeconds"});
     e.peer = ChatCallLogPeer::fromJson(o["peer"]);
     return e;

@@ -42,8 +42,8 @@ ChatStatusGroup statusSampleGroup(const char* id, const char* en, const char* ar
 StatusRing StatusRing::fromJson(const json::Value& v) {
     if (!v.isObject()) return green();
     StatusRing ring;
-    ring.code = chatread::string(v, {"code", "name"});
-    const json::Value& list = chatread::raw(v, {"colors", "colours"});
+    ring.code = ChatRead::text(v, {"code", "name"});
+    const json::Value& list = ContractRead::firstOf(v, {"colors", "colours"});
     if (list.isArray())
         for (const json::Value& c : list.toArray())
             if (const std::optional<QRgb> rgb = statusColorOf(c)) ring.colors.push_back(*rgb);
@@ -55,22 +55,22 @@ std::optional<ChatStatusGroup> ChatStatusGroup::fromJson(const json::Value& v) {
     if (!v.isObject()) return std::nullopt;
     ChatStatusGroup g;
     const json::Value& author = v["author"].isObject() ? v["author"] : v;
-    g.author.publicAccountId = chatread::string(author, {"public_account_id", "publicAccountId"});
+    g.author.publicAccountId = ChatRead::text(author, {"public_account_id", "publicAccountId"});
     if (g.author.publicAccountId.isEmpty()) return std::nullopt;
-    g.author.displayName = chatread::stringOrNull(author, {"display_name", "displayName"});
-    g.author.avatarUrl = chatread::stringOrNull(author, {"avatar_url", "avatarUrl"});
+    g.author.displayName = ChatRead::textOrNull(author, {"display_name", "displayName"});
+    g.author.avatarUrl = ChatRead::textOrNull(author, {"avatar_url", "avatarUrl"});
     g.ring = StatusRing::fromJson(v["ring"]);
     const json::Value& list = v["statuses"];
     if (list.isArray()) {
         for (const json::Value& s : list.toArray()) {
             if (!s.isObject()) continue;
-            g.statuses.push_back({chatread::string(s, {"id", "status_id", "statusId"}),
-                                  chatread::boolean(s, {"seen", "is_seen", "isSeen", "viewed"})});
+            g.statuses.push_back({ChatRead::text(s, {"id", "status_id", "statusId"}),
+                                  ChatRead::flag(s, {"seen", "is_seen", "isSeen", "viewed"})});
         }
     }
     if (g.statuses.empty()) return std::nullopt;
-    if (!chatread::raw(v, {"all_seen", "allSeen"}).isNull()) {
-        g.allSeen = chatread::boolean(v, {"all_seen", "allSeen"});
+    if (!ContractRead::firstOf(v, {"all_seen", "allSeen"}).isNull()) {
+        g.allSeen = ChatRead::flag(v, {"all_seen", "allSeen"});
     } else {
         g.allSeen = std::all_of(g.statuses.begin(), g.statuses.end(), [](const ChatStatusItem& s) { return s.seen; });
     }
@@ -79,7 +79,7 @@ std::optional<ChatStatusGroup> ChatStatusGroup::fromJson(const json::Value& v) {
 
 ChatStatusTray ChatStatusTray::fromJson(const json::Value& envelope) {
     ChatStatusTray tray;
-    const json::Value& body = chatread::objectBodyOf(envelope);
+    const json::Value& body = ContractRead::objectDataOf(envelope);
     const json::Value& list = body["contacts"];
     if (!list.isArray()) return tray;
     for (const json::Value& g : list.toArray())

@@ -346,7 +346,7 @@ void CompanyAuditScreen::rebuild() {
     for (const CompanyAuditEntry& e : *entries) {
         QStringList sub;
         if (e.at && !e.at->isEmpty()) sub << treasury::isoDate(*e.at);
-        if (e.summary && !e.summary->isEmpty()) sub << *e.summary;
+        if (e.summary && !e.summary->isEmpty()) sub << moneyRun(*e.summary);
         DomainListTile::Options o;
         o.title = companyAuditEventLabel(e.eventType);
         if (!sub.isEmpty()) o.subtitle = sub.join(QStringLiteral(" · "));

@@ -218,9 +218,9 @@ void ContractDetailScreen::addSection(Section section, const Flags& flags) {
         l->addLayout(top);
         l->addWidget(contract_ui::mutedText(c.templateName.value_or(c.templateCode), 12));
         if (flags.amountLabel) {
-            l->addWidget(contract_ui::text(cdT("قيمة العقد", "Contract value") + QStringLiteral(": ") + *flags.amountLabel, 14, 600));
+            l->addWidget(contract_ui::text(cdT("قيمة العقد", "Contract value") + QStringLiteral(": ") + moneyRun(*flags.amountLabel), 14, 600));
             if (c.status == ContractStatus::draft || c.status == ContractStatus::pending) {
-                QLabel* plan = contract_ui::mutedText(moneyPlan(flags.myRole, labels, *flags.amountLabel), 12);
+                QLabel* plan = contract_ui::mutedText(moneyPlan(flags.myRole, labels, moneyRun(*flags.amountLabel)), 12);
                 plan->setObjectName(QStringLiteral("contractMoneyPlan"));
                 l->addWidget(plan);
             }
@@ -457,7 +457,7 @@ void ContractDetailScreen::addEscrow(const Flags& flags) {
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
     QLabel* escrowTitle = contract_ui::text(QString(), 15, 700);
-    symbols::setWithIcon(escrowTitle, u"lock", cdT("ضمان العقد", "Contract escrow") + QStringLiteral("   ") + flags.amountLabel.value_or(QString()));
+    symbols::setWithIcon(escrowTitle, u"lock", cdT("ضمان العقد", "Contract escrow") + QStringLiteral("   ") + moneyRun(flags.amountLabel.value_or(QString())));
     l->addWidget(escrowTitle);
     QLabel* hint = contract_ui::colouredText(v.hint, 13, cdTone(v.tone));
     hint->setObjectName(QStringLiteral("contractEscrowHint"));

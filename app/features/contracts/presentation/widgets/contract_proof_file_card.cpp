@@ -102,8 +102,9 @@ QCoro::Task<void> ContractProofFileCard::request() {
         co_await std::move(v);
         co_return;
     }
-    const std::optional<QString> price = contractProofPriceLabel(list_->priceMinor);
+    std::optional<QString> price = contractProofPriceLabel(list_->priceMinor);
     if (!price) co_return;
+    price = moneyRun(*price);
     const QString expected = list_->priceMinor;
     // The button stays disabled from the question until the new file's sheet is closed.
     requesting_ = true;
@@ -211,7 +212,7 @@ void ContractProofFileCard::rebuild() {
     if (list_->enabled) {
         const std::optional<QString> price = contractProofPriceLabel(list_->priceMinor);
         QPointer<ContractProofFileCard> self(this);
-        auto* button = new GoldCtaButton(tr2(QStringLiteral("اطلب ملفّ الإثبات · "), QStringLiteral("Get the proof file · ")) + price.value_or(QStringLiteral("—")),
+        auto* button = new GoldCtaButton(tr2(QStringLiteral("اطلب ملفّ الإثبات · "), QStringLiteral("Get the proof file · ")) + moneyRun(price.value_or(QStringLiteral("—"))),
                                          std::function<void()>(), requesting_);
         if (price && !requesting_)
             button->setAction([self] {

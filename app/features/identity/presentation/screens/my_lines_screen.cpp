@@ -18,6 +18,7 @@
 #include "app/features/identity/domain/sim_line_copy.h"
 #include "app/features/identity/presentation/identity_ui.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
+#include "app/core/money/display_formats.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void MyLinesScreen::rebuild(const SimLinePurchaseState& s) {
     AppText* amount = text(linesPriceText(quote), 22, 800);
     amount->setObjectName(QStringLiteral("myLinesPrice"));
     pl->addWidget(amount);
-    pl->addWidget(text(quote.messageAr.value_or(SimLineCopy::priceWarningFallback()), 12, 400, 4, kMuted));
+    pl->addWidget(text(moneyRun(quote.messageAr.value_or(SimLineCopy::priceWarningFallback())), 12, 400, 4, kMuted));
     body_->addWidget(card(price));
 
     if (s.phase == SimLinePhase::purchaseError) {
@@ -127,7 +128,7 @@ QCoro::Task<void> MyLinesScreen::confirmAndBuy(AdditionalLineQuote quote) {
     di::ProviderContainer* c = container_;
     AppConfirmDialogOptions o;
     o.title = SimLineCopy::confirmTitle();
-    o.message = quote.messageAr ? *quote.messageAr : quote.priceMinor ? SimLineCopy::confirmBody(*quote.priceMinor) : SimLineCopy::priceWarningFallback();
+    o.message = quote.messageAr ? moneyRun(*quote.messageAr) : quote.priceMinor ? SimLineCopy::confirmBody(*quote.priceMinor) : SimLineCopy::priceWarningFallback();
     o.confirmLabel = SimLineCopy::confirmCta();
     o.cancelLabel = SimLineCopy::cancel();
     o.icon = symbols::icon(u"sim_card", kGold);

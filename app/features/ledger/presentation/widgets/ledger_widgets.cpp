@@ -14,6 +14,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/features/ledger/presentation/controllers/ledger_recording.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/money/display_formats.h"
 
 namespace {
 QColor ledgerAlpha(QColor c, qreal a) {
@@ -206,7 +207,7 @@ LedgerLineTile::LedgerLineTile(const ChatLedgerLineDto& line, const QString& cur
     } else {
         headline_ = (owesMe ? tr2(QStringLiteral(u"عليه لي"), QStringLiteral("They owe me"))
                             : tr2(QStringLiteral(u"عليّ له"), QStringLiteral("I owe them"))) +
-                    u' ' + ledgerAmount(line.amountMinor, currency, en);
+                    u' ' + moneyRun(ledgerAmount(line.amountMinor, currency, en));
     }
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);

@@ -12,6 +12,7 @@
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/domain/trade.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/mapped_send.h"
 
 std::vector<std::pair<QString, QString>> LedgerQuery::queryItems() const {
     std::vector<std::pair<QString, QString>> q;
@@ -39,13 +40,8 @@ QCoro::Task<json::Value> merchantBooksGet(std::shared_ptr<HttpClient> client, QS
     request.method = "GET";
     request.path = std::move(path);
     request.query = std::move(query);
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(request));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& e) {
-        throw merchantDataExceptionOf(e);
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& e) { return merchantDataExceptionOf(e); });
+    HttpResponse reply = co_await std::move(sending);
     co_return reply.body;
 }
 

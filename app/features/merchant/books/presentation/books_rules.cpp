@@ -138,7 +138,7 @@ std::vector<BriefLine> briefLines(const DailyBrief& b) {
         {tr2(QStringLiteral("حُصِّل اليوم"), QStringLiteral("Collected today")), booksCountAndMoney(b.paidTodayCount, b.paidTodayTotal)});
     if (b.biggestOpenName) {
         lines.push_back({tr2(QStringLiteral("أكبر مبلغ مفتوح"), QStringLiteral("Biggest open amount")),
-                         *b.biggestOpenName + QStringLiteral(" · ") + money(b.biggestOpenMnr)});
+                         *b.biggestOpenName + QStringLiteral(" · ") + moneyRun(money(b.biggestOpenMnr))});
     }
     return lines;
 }
@@ -163,8 +163,8 @@ QString entryWhen(const QString& createdAt) {
 
 std::optional<QString> entryBreakdown(const MerchantLedgerEntry& e) {
     if (!e.grossMinor || !e.feeMinor) return std::nullopt;
-    return tr2(QStringLiteral("من ") + money(*e.grossMinor) + QStringLiteral(" ناقص رسوم ") + money(*e.feeMinor),
-               QStringLiteral("from ") + money(*e.grossMinor) + QStringLiteral(" less ") + money(*e.feeMinor) + QStringLiteral(" fee"));
+    return tr2(QStringLiteral("من ") + moneyRun(money(*e.grossMinor)) + QStringLiteral(" ناقص رسوم ") + moneyRun(money(*e.feeMinor)),
+               QStringLiteral("from ") + moneyRun(money(*e.grossMinor)) + QStringLiteral(" less ") + moneyRun(money(*e.feeMinor)) + QStringLiteral(" fee"));
 }
 
 QString entryFacts(const MerchantLedgerEntry& e) {

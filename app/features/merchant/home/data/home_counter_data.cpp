@@ -16,12 +16,7 @@ namespace {
 // One exchange; a failure becomes E with the code `codeOf` reads.
 template <class E>
 QCoro::Task<HttpResponse> homeCounterSend(std::shared_ptr<HttpClient> client, HttpRequest request, QString (*codeOf)(const HttpFailure&)) {
-    try {
-        auto t = client->send(std::move(request));
-        co_return co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw E(codeOf(f));
-    }
+    return sendMapped(std::move(client), std::move(request), [codeOf](const HttpFailure& f) { return E(codeOf(f)); });
 }
 
 }  // namespace
@@ -97,6 +92,7 @@ QCoro::Task<void> SampleVisitConsents::answer(QString requestId, bool, bool) {
 }  // namespace merchant_home
 
 #include "app/features/merchant/home/data/home_providers.h"
+#include "app/core/network/mapped_send.h"
 
 namespace merchant_home {
 

@@ -4,6 +4,7 @@
 #include "app/core/network/path_segment.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/ops/data/ops_http.h"
+#include "app/core/network/mapped_send.h"
 
 namespace ops_http {
 
@@ -29,13 +30,8 @@ QString idPath(const QString& base, const QString& id, const QString& tail, QStr
 }
 
 QCoro::Task<json::Value> data(std::shared_ptr<HttpClient> client, HttpRequest request, QString (*codeOf)(const HttpFailure&)) {
-    HttpResponse reply;
-    try {
-        auto t = client->send(std::move(request));
-        reply = co_await std::move(t);
-    } catch (const HttpFailure& f) {
-        throw MerchantDataException(codeOf(f));
-    }
+    auto sending = sendMapped(client, std::move(request), [&](const HttpFailure& f) { return MerchantDataException(codeOf(f)); });
+    HttpResponse reply = co_await std::move(sending);
     co_return json::Value(reply.body.toObject().value(u"data"));
 }
 

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -73,6 +75,36 @@ void afterDealWithoutId(di::ProviderContainer& container, const QString& slug) {
     container.read(showroomNavProvider)->pushAndWait(QStringLiteral("/trades"));
 }
 
+// The product's photo across the sheet, as wide as the sheet is: its middle, filling the band.
+class OfferingCover : public QWidget {
+public:
+    OfferingCover() {
+        setFixedHeight(180);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    void setImage(const QImage& image) {
+        image_ = image;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (image_.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 12, 12);
+        p.setClipPath(clip);
+        const QSizeF shown = QSizeF(size()).scaled(image_.size(), Qt::KeepAspectRatio);
+        const QRectF source(QPointF((image_.width() - shown.width()) / 2, (image_.height() - shown.height()) / 2), shown);
+        p.drawImage(QRectF(rect()), image_, source);
+    }
+
+private:
+    QImage image_;
+};
+
 // The buy sheet.
 
 OfferingSheet::OfferingSheet(di::ProviderContainer& container, OfferingInputs inputs, ModalOverlay* overlay, QWidget* parent)
@@ -87,14 +119,11 @@ OfferingSheet::OfferingSheet(di::ProviderContainer& container, OfferingInputs in
     const QString cover = p.coverImageUrl.value_or(QString());
     if (!cover.isEmpty()) {
         pictures_ = new PictureSource(container_.read(imageCacheProvider), this);
-        auto* picture = new QLabel;
+        auto* picture = new OfferingCover;
         picture->setObjectName(QStringLiteral("showroomOfferingCover"));
-        picture->setFixedHeight(180);
-        picture->setAlignment(Qt::AlignCenter);
         picture->hide();  // a picture that does not load leaves no space
         const auto place = [picture](const QImage& image) {
-            picture->setPixmap(QPixmap::fromImage(image.scaled(QSize(560, 180), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                                                      .copy(0, 0, 560, 180)));
+            picture->setImage(image);
             picture->show();
         };
         if (const auto image = pictures_->picture(cover)) place(*image);

@@ -2,6 +2,7 @@
 #include "app/core/contracts/contract_read.h"
 
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 #include "app/features/profile/reputation/data/reputation_http.h"
 #include "app/features/profile/reputation/domain/reputation_read.h"
 
@@ -23,13 +24,7 @@ SellerRatingException HttpSellerRatingRepository::mapError(const HttpFailure& fa
 }
 
 QCoro::Task<HttpResponse> HttpSellerRatingRepository::send(HttpRequest request) {
-    auto client = client_;
-    try {
-        auto sending = client->send(std::move(request));
-        co_return co_await std::move(sending);
-    } catch (const HttpFailure& f) {
-        throw mapError(f);
-    }
+    return sendMapped(client_, std::move(request), [](const HttpFailure& f) { return mapError(f); });
 }
 
 // Deal and rating ids go through the one path-segment rule too: an id from a link must not

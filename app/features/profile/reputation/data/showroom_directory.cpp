@@ -2,6 +2,7 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_showrooms.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 QString showroomText(const json::Value& v, const QString& fallback) {
@@ -53,13 +54,8 @@ QCoro::Task<std::vector<ShowroomHit>> ShowroomDirectoryRepository::search(QStrin
     HttpRequest r;
     r.path = QStringLiteral("/api/v1/showroom/search");
     r.query = {{QStringLiteral("q"), q}, {QStringLiteral("limit"), QStringLiteral("20")}};
-    HttpResponse reply;
-    try {
-        auto task = client->send(std::move(r));
-        reply = co_await std::move(task);
-    } catch (const HttpFailure& f) {
-        throw ShowroomException(code(f));
-    }
+    auto sending = sendMapped(client, std::move(r), [&](const HttpFailure& f) { return ShowroomException(code(f)); });
+    HttpResponse reply = co_await std::move(sending);
     co_return hits(reply.body, u"results");
 }
 

@@ -6,17 +6,16 @@
 #include "app/features/reels/browse/reel_browse_failures.h"
 #include "app/features/reels/data/reel_dev_media.h"
 
-using namespace reel_browse_json;
 
 ReelCollection ReelCollection::fromJson(const json::Object& m) {
     ReelCollection c;
-    c.id = reel_json::requiredText(m, "id", "ReelCollection");
-    c.slug = reel_json::requiredText(m, "slug", "ReelCollection");
-    c.title = reel_json::requiredText(m, "title", "ReelCollection");
-    c.description = reel_json::optionalText(m, "description", "ReelCollection");
-    c.coverImageUrl = reel_json::optionalText(m, "coverImageUrl", "ReelCollection");
-    c.sortOrder = requiredNumber(m, "sortOrder", "ReelCollection");
-    c.reelCount = requiredNumber(m, "reelCount", "ReelCollection");
+    c.id = ReelRead::requiredText(m, "id", "ReelCollection");
+    c.slug = ReelRead::requiredText(m, "slug", "ReelCollection");
+    c.title = ReelRead::requiredText(m, "title", "ReelCollection");
+    c.description = ReelRead::text(m, "description", "ReelCollection");
+    c.coverImageUrl = ReelRead::text(m, "coverImageUrl", "ReelCollection");
+    c.sortOrder = ReelRead::requiredNumber(m, "sortOrder", "ReelCollection");
+    c.reelCount = ReelRead::requiredNumber(m, "reelCount", "ReelCollection");
     return c;
 }
 
@@ -34,8 +33,8 @@ json::Object ReelCollection::toJson() const {
 
 CollectionReelsData CollectionReelsData::fromJson(const json::Object& m) {
     CollectionReelsData d;
-    for (const auto& item : requiredObjects(m, "reels", "CollectionReelsData")) d.reels.push_back(FeedReel::fromJson(item));
-    d.collection = ReelCollection::fromJson(requiredObject(m, "collection", "CollectionReelsData"));
+    for (const auto& item : ReelRead::requiredObjects(m, "reels", "CollectionReelsData")) d.reels.push_back(FeedReel::fromJson(item));
+    d.collection = ReelCollection::fromJson(ReelRead::requiredObject(m, "collection", "CollectionReelsData"));
     return d;
 }
 
@@ -52,9 +51,9 @@ namespace {
 
 // The envelope's `success` and its `data` object; throws ReelFormatError.
 const json::Object& collectionsEnvelope(const json::Value& body, const char* what, bool& success) {
-    const json::Object& envelope = bodyObject(body, what);
-    success = requiredBool(envelope, "success", what);
-    return requiredObject(envelope, "data", what);
+    const json::Object& envelope = ReelRead::requiredObjectOf(body, what);
+    success = ReelRead::requiredFlag(envelope, "success", what);
+    return ReelRead::requiredObject(envelope, "data", what);
 }
 
 }  // namespace
@@ -65,7 +64,8 @@ std::vector<ReelCollection> ReelCollectionsRepository::readCollections(const jso
     std::vector<ReelCollection> out;
     try {
         const json::Object& data = collectionsEnvelope(body, "ReelCollectionsResponse", success);
-        for (const auto& item : requiredObjects(data, "collections", "ReelCollectionsData")) out.push_back(ReelCollection::fromJson(item));
+        for (const auto& item : ReelRead::requiredObjects(data, "collections", "ReelCollectionsData"))
+            out.push_back(ReelCollection::fromJson(item));
     } catch (const ReelFormatError& e) {
         throw ReelCollectionsException(QStringLiteral("malformed_collections: ") + QString::fromUtf8(e.what()));
     }

@@ -5,6 +5,7 @@
 #include "app/core/di/live_container.h"
 #include "app/core/network/http_client.h"
 #include "app/features/reels/presentation/controllers/reel_action_controllers.h"
+#include "app/core/network/mapped_send.h"
 
 ReelLibraryException HttpReelLibraryRepository::mapFailure(const HttpFailure& f) {
     if (f.status() == 404 || f.status() == 403) return ReelLibraryException(QStringLiteral("unavailable"));
@@ -28,12 +29,8 @@ QCoro::Task<FeedData> HttpReelLibraryRepository::fetchPage(ReelLibraryKind kind,
     HttpRequest r;
     r.path = kind == ReelLibraryKind::saved ? QStringLiteral("/api/v1/reels/bookmarks") : QStringLiteral("/api/v1/reels/liked");
     r.query = {{QStringLiteral("limit"), QString::number(kPageSize)}, {QStringLiteral("offset"), QString::number(offset)}};
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(r));
-    } catch (const HttpFailure& f) {
-        throw mapFailure(f);
-    }
+    auto sending = sendMapped(client_, std::move(r), [&](const HttpFailure& f) { return mapFailure(f); });
+    HttpResponse reply = co_await std::move(sending);
     co_return readPage(reply.body);
 }
 

@@ -5,22 +5,20 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/reels/browse/reel_browse_failures.h"
 
-using namespace reel_browse_json;
 
-namespace home_sections_json {
-
-HomeSection readSection(const json::Object& m) {
+HomeSection homeSectionFromJson(const json::Object& m) {
     HomeSection s;
-    s.slug = reel_json::requiredText(m, "slug", "HomeSection");
-    s.title = reel_json::requiredText(m, "title", "HomeSection");
-    s.description = reel_json::optionalText(m, "description", "HomeSection");
-    s.coverImageUrl = reel_json::optionalText(m, "coverImageUrl", "HomeSection");
+    s.slug = ReelRead::requiredText(m, "slug", "HomeSection");
+    s.title = ReelRead::requiredText(m, "title", "HomeSection");
+    s.description = ReelRead::text(m, "description", "HomeSection");
+    s.coverImageUrl = ReelRead::text(m, "coverImageUrl", "HomeSection");
     return s;
 }
 
-json::Object writeSection(const HomeSection& s) {
+json::Object homeSectionToJson(const HomeSection& s) {
     json::Object o;
     o.insert(QStringLiteral("slug"), s.slug);
     o.insert(QStringLiteral("title"), s.title);
@@ -29,35 +27,33 @@ json::Object writeSection(const HomeSection& s) {
     return o;
 }
 
-}  // namespace home_sections_json
-
 HomeSectionReel HomeSectionReel::fromJson(const json::Object& m) {
     HomeSectionReel r;
-    r.id = reel_json::requiredText(m, "id", "HomeSectionReel");
-    r.title = reel_json::requiredText(m, "title", "HomeSectionReel");
-    r.videoUrl = reel_json::requiredText(m, "videoUrl", "HomeSectionReel");
+    r.id = ReelRead::requiredText(m, "id", "HomeSectionReel");
+    r.title = ReelRead::requiredText(m, "title", "HomeSectionReel");
+    r.videoUrl = ReelRead::requiredText(m, "videoUrl", "HomeSectionReel");
     if (r.videoUrl.trimmed().isEmpty()) throw ReelFormatError("HomeSectionReel.videoUrl must be a non-empty url");
-    r.thumbnailUrl = reel_json::optionalText(m, "thumbnailUrl", "HomeSectionReel");
-    r.durationMs = requiredNumber(m, "durationMs", "HomeSectionReel");
-    r.publicShareUrl = reel_json::optionalText(m, "publicShareUrl", "HomeSectionReel");
-    r.deepLink = reel_json::optionalText(m, "deepLink", "HomeSectionReel");
+    r.thumbnailUrl = ReelRead::text(m, "thumbnailUrl", "HomeSectionReel");
+    r.durationMs = ReelRead::requiredNumber(m, "durationMs", "HomeSectionReel");
+    r.publicShareUrl = ReelRead::text(m, "publicShareUrl", "HomeSectionReel");
+    r.deepLink = ReelRead::text(m, "deepLink", "HomeSectionReel");
     const json::Value& counts = m.value(u"reactionCounts");
     if (counts.isObject())
         for (const auto& [key, value] : counts.toObject())
-            if (auto n = reel_json::truncated(value)) r.reactionCounts.emplace_back(key, *n);
+            if (auto n = ContractRead::clampedWholeOf(value)) r.reactionCounts.emplace_back(key, *n);
     const json::Value& mine = m.value(u"myReactions");
     if (mine.isArray())
         for (const json::Value& v : mine.toArray())
             if (v.isString()) r.myReactions << v.toString();
     const json::Value& comments = m.value(u"commentCount");
-    if (auto n = reel_json::truncated(comments)) {
+    if (auto n = ContractRead::clampedWholeOf(comments)) {
         r.commentCount = *n;
     } else if (comments.isString()) {
         bool ok = false;
         const double d = comments.toString().trimmed().toDouble(&ok);
         if (ok && std::isfinite(d) && std::fabs(d) < 9.2e18) r.commentCount = qint64(std::trunc(d));
     }
-    r.bookmarked = reel_json::isTrue(m.value(u"bookmarked"));
+    r.bookmarked = ContractRead::isTrueOf(m.value(u"bookmarked"));
     return r;
 }
 
@@ -104,10 +100,11 @@ std::vector<HomeSection> HomeReelSectionsRepository::readSections(const json::Va
     bool success = false;
     std::vector<HomeSection> sections;
     try {
-        const json::Object& envelope = bodyObject(body, "HomeSectionsResponse");
-        success = requiredBool(envelope, "success", "HomeSectionsResponse");
-        const json::Object& data = requiredObject(envelope, "data", "HomeSectionsResponse");
-        for (const auto& item : requiredObjects(data, "sections", "HomeSectionsData")) sections.push_back(home_sections_json::readSection(item));
+        const json::Object& envelope = ReelRead::requiredObjectOf(body, "HomeSectionsResponse");
+        success = ReelRead::requiredFlag(envelope, "success", "HomeSectionsResponse");
+        const json::Object& data = ReelRead::requiredObject(envelope, "data", "HomeSectionsResponse");
+        for (const auto& item : ReelRead::requiredObjects(data, "sections", "HomeSectionsData"))
+            sections.push_back(homeSectionFromJson(item));
     } catch (const ReelFormatError& e) {
         throw HomeReelSectionsException(QStringLiteral("malformed_sections: ") + QString::fromUtf8(e.what()));
     }
@@ -120,11 +117,11 @@ HomeSectionReelsData HomeReelSectionsRepository::readSectionReels(const json::Va
     bool success = false;
     HomeSectionReelsData out;
     try {
-        const json::Object& envelope = bodyObject(body, "HomeSectionReelsResponse");
-        success = requiredBool(envelope, "success", "HomeSectionReelsResponse");
-        const json::Object& data = requiredObject(envelope, "data", "HomeSectionReelsResponse");
-        out.section = home_sections_json::readSection(requiredObject(data, "section", "HomeSectionReelsData"));
-        for (const auto& item : requiredObjects(data, "reels", "HomeSectionReelsData"))
+        const json::Object& envelope = ReelRead::requiredObjectOf(body, "HomeSectionReelsResponse");
+        success = ReelRead::requiredFlag(envelope, "success", "HomeSectionReelsResponse");
+        const json::Object& data = ReelRead::requiredObject(envelope, "data", "HomeSectionReelsResponse");
+        out.section = homeSectionFromJson(ReelRead::requiredObject(data, "section", "HomeSectionReelsData"));
+        for (const auto& item : ReelRead::requiredObjects(data, "reels", "HomeSectionReelsData"))
             out.reels.push_back(HomeSectionReel::fromJson(item).toFeedReel());
     } catch (const ReelFormatError& e) {
         throw HomeReelSectionsException(QStringLiteral("malformed_section_reels: ") + QString::fromUtf8(e.what()));
@@ -230,7 +227,7 @@ QStringList homeSectionSampleReelIds() {
 
 QByteArray MockHomeReelSectionsRepository::sectionsJson() const {
     json::Array sections;
-    for (const auto& s : homeSampleSections()) sections.push_back(home_sections_json::writeSection(homeSampleSection(s)));
+    for (const auto& s : homeSampleSections()) sections.push_back(homeSectionToJson(homeSampleSection(s)));
     json::Object data;
     data.insert(QStringLiteral("sections"), sections);
     data.insert(QStringLiteral("limit"), 50);
@@ -257,7 +254,7 @@ QByteArray MockHomeReelSectionsRepository::sectionReelsJson(const QString& slug)
             reels.push_back(reel.toJson());
         }
         json::Object data;
-        data.insert(QStringLiteral("section"), home_sections_json::writeSection(homeSampleSection(s)));
+        data.insert(QStringLiteral("section"), homeSectionToJson(homeSampleSection(s)));
         data.insert(QStringLiteral("reels"), reels);
         data.insert(QStringLiteral("limit"), 20);
         data.insert(QStringLiteral("offset"), 0);

@@ -35,11 +35,9 @@ struct HomeSectionReel {
     FeedReel toFeedReel() const;
 };
 
-namespace home_sections_json {
 // Throw ReelFormatError.
-HomeSection readSection(const json::Object& map);
-json::Object writeSection(const HomeSection& section);
-}  // namespace home_sections_json
+HomeSection homeSectionFromJson(const json::Object& map);
+json::Object homeSectionToJson(const HomeSection& section);
 
 struct HomeSectionReelsData {
     HomeSection section;

@@ -9,6 +9,7 @@
 #include "app/core/samples/sample_money_exit.h"
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/domain/zenvar_records.h"
+#include "app/core/network/mapped_send.h"
 
 
 PromoteQuote PromoteQuote::fromJson(const json::Object& d) {
@@ -32,7 +33,7 @@ KnightCampaign KnightCampaign::fromJson(const json::Object& m) {
     c.paidClicks = promotionWholeOf(m.value(u"paidClicks"));
     const json::Value& status = m.value(u"status");
     c.status = status.isNull() ? QStringLiteral("null") : ContractRead::strOf(status);
-    for (const char* key : {"thumbnailUrl", "targetPlace", "targetCategory"}) reel_json::optionalText(m, key, "KnightCampaign");
+    for (const char* key : {"thumbnailUrl", "targetPlace", "targetCategory"}) ReelRead::text(m, key, "KnightCampaign");
     return c;
 }
 
@@ -70,13 +71,8 @@ QCoro::Task<json::Object> promoteSend(std::shared_ptr<HttpClient> client, QByteA
     r.path = std::move(path);
     r.body = std::move(body);
     if (!idempotencyKey.isEmpty()) r.headers.set("Idempotency-Key", idempotencyKey.toUtf8());
-    HttpResponse reply;
-    try {
-        auto task = client->send(std::move(r));
-        reply = co_await std::move(task);
-    } catch (const HttpFailure& f) {
-        throw HttpPromotionRepository::failureOf(f);
-    }
+    auto sending = sendMapped(client, std::move(r), [&](const HttpFailure& f) { return HttpPromotionRepository::failureOf(f); });
+    HttpResponse reply = co_await std::move(sending);
     // A refusal in a 2xx envelope started nothing and refunded nothing.
     if (refusalCounts && reply.body.isObject() && reply.body["success"].isBool() && !reply.body["success"].toBool())
         throw promoteRefusalOf(reply.body, MoneyOutcome::refused);
@@ -87,7 +83,7 @@ QCoro::Task<json::Object> promoteSend(std::shared_ptr<HttpClient> client, QByteA
 }  // namespace
 
 PromoteException HttpPromotionRepository::failureOf(const HttpFailure& f) {
-    const json::Value body = f.response() ? f.response()->body : json::Value();
+    const json::Value& body = f.body();
     return promoteRefusalOf(body, moneyOutcomeOf(f));
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/contracts/contract_read.h"
 #include "app/features/reels/domain/feed_reel.h"
 #include "app/features/reels/domain/zenvar_records.h"
 
@@ -13,26 +14,26 @@ std::optional<QString> MyUserReel::linkedProductId() const {
 
 MyUserReel MyUserReel::fromJson(const json::Object& m) {
     MyUserReel r;
-    r.id = reel_json::requiredText(m, "id", "MyUserReel");
-    r.title = reel_json::optionalText(m, "title", "MyUserReel");
-    r.thumbnailUrl = reel_json::optionalText(m, "thumbnailUrl", "MyUserReel");
-    r.viewCount = reel_json::optionalNumber(m, "viewCount", "MyUserReel").value_or(0);
-    r.isScheduled = reel_json::isTrue(m.value(u"isScheduled"));
-    r.scheduledAt = reel_json::optionalText(m, "scheduledAt", "MyUserReel");
-    r.madeFromProduct = reel_json::isTrue(m.value(u"madeFromProduct"));
-    r.ctaType = reel_json::optionalText(m, "ctaType", "MyUserReel");
-    r.ctaTargetId = reel_json::optionalText(m, "ctaTargetId", "MyUserReel");
-    r.overlayText = reel_json::optionalText(m, "overlayText", "MyUserReel");
-    r.overlayPos = reel_json::optionalText(m, "overlayPos", "MyUserReel");
+    r.id = ReelRead::requiredText(m, "id", "MyUserReel");
+    r.title = ReelRead::text(m, "title", "MyUserReel");
+    r.thumbnailUrl = ReelRead::text(m, "thumbnailUrl", "MyUserReel");
+    r.viewCount = ReelRead::number(m, "viewCount", "MyUserReel").value_or(0);
+    r.isScheduled = ContractRead::isTrueOf(m.value(u"isScheduled"));
+    r.scheduledAt = ReelRead::text(m, "scheduledAt", "MyUserReel");
+    r.madeFromProduct = ContractRead::isTrueOf(m.value(u"madeFromProduct"));
+    r.ctaType = ReelRead::text(m, "ctaType", "MyUserReel");
+    r.ctaTargetId = ReelRead::text(m, "ctaTargetId", "MyUserReel");
+    r.overlayText = ReelRead::text(m, "overlayText", "MyUserReel");
+    r.overlayPos = ReelRead::text(m, "overlayPos", "MyUserReel");
     return r;
 }
 
 KnightSeries KnightSeries::fromJson(const json::Object& m) {
     KnightSeries s;
-    s.id = reel_json::requiredText(m, "id", "KnightSeries");
-    s.title = reel_json::optionalText(m, "title", "KnightSeries").value_or(QString());
-    s.episodeCount = reel_json::optionalNumber(m, "episodeCount", "KnightSeries").value_or(0);
-    reel_json::optionalText(m, "coverUrl", "KnightSeries");
+    s.id = ReelRead::requiredText(m, "id", "KnightSeries");
+    s.title = ReelRead::text(m, "title", "KnightSeries").value_or(QString());
+    s.episodeCount = ReelRead::number(m, "episodeCount", "KnightSeries").value_or(0);
+    ReelRead::text(m, "coverUrl", "KnightSeries");
     return s;
 }
 

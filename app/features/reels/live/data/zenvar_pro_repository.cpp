@@ -25,7 +25,7 @@ ZenvarProStatus ZenvarProStatus::fromJson(const json::Object& d) {
     if (parsed.isValid()) s.activeUntil = parsed.toLocalTime();
     s.canRenew = !(d.value(u"canRenew").isBool() && !d.value(u"canRenew").toBool());
     s.priceMinor = ContractRead::integerDigitsOf(d.value(u"priceMinor")).value_or(0);
-    s.periodDays = d.value(u"periodDays").isNumber() ? reel_json::truncated(d.value(u"periodDays")).value_or(30) : 30;
+    s.periodDays = d.value(u"periodDays").isNumber() ? ContractRead::clampedWholeOf(d.value(u"periodDays")).value_or(30) : 30;
     return s;
 }
 
@@ -36,7 +36,7 @@ ZenvarProInsights ZenvarProInsights::fromJson(const json::Object& d) {
         for (const auto& day : days.toArray())
             if (day.isObject())
                 in.days.push_back({promotionWholeOf(day["views"]), promotionWholeOf(day["presses"])});
-    if (d.value(u"bestHour").isNumber()) in.bestHour = reel_json::truncated(d.value(u"bestHour"));
+    if (d.value(u"bestHour").isNumber()) in.bestHour = ContractRead::clampedWholeOf(d.value(u"bestHour"));
     in.uniqueViewers = promotionWholeOf(d.value(u"uniqueViewers"));
     in.newFollowers = promotionWholeOf(d.value(u"newFollowers"));
     return in;
@@ -74,7 +74,7 @@ QCoro::Task<> HttpZenvarProRepository::subscribe(QString idempotencyKey) {
         auto task = client_->send(std::move(r));
         reply = co_await std::move(task);
     } catch (const HttpFailure& f) {
-        const json::Value body = f.response() ? f.response()->body : json::Value();
+        const json::Value& body = f.body();
         const std::optional<QString> code = body.isObject() && body["error"].isObject()
                                                 ? std::optional<QString>(ContractRead::strOf(body["error"]["code"]))
                                                 : std::nullopt;

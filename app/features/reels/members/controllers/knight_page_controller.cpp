@@ -4,6 +4,7 @@
 
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/contracts/contract_read.h"
 
 QCoro::Task<KnightFollowResult> HttpKnightFollowRepository::setKnightFollow(QString userId, bool following) {
     HttpRequest r;
@@ -16,7 +17,7 @@ QCoro::Task<KnightFollowResult> HttpKnightFollowRepository::setKnightFollow(QStr
     KnightFollowResult out;
     out.following = following;
     if (d.isObject()) {
-        if (auto n = reel_json::truncated(d["followerCount"])) out.followerCount = std::max<qint64>(0, *n);
+        if (auto n = ContractRead::clampedWholeOf(d["followerCount"])) out.followerCount = std::max<qint64>(0, *n);
         if (d["following"].isBool()) out.following = d["following"].toBool();
     }
     co_return out;

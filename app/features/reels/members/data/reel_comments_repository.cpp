@@ -10,6 +10,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -47,12 +48,8 @@ QCoro::Task<ReelCommentsPage> HttpReelCommentsRepository::fetchPage(QString path
     r.query.emplace_back(QStringLiteral("limit"), QString::number(kPageSize));
     if (cursor && !cursor->isEmpty()) r.query.emplace_back(QStringLiteral("cursor"), *cursor);
     r.query.emplace_back(QStringLiteral("offset"), QString::number(offset));
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(r));
-    } catch (const HttpFailure& f) {
-        throw readFailure(f);
-    }
+    auto sending = sendMapped(client_, std::move(r), [&](const HttpFailure& f) { return readFailure(f); });
+    HttpResponse reply = co_await std::move(sending);
     if (reply.body.isNull()) throw ReelCommentsException(QStringLiteral("malformed_comments"));
     if (commentsRefused(reply.body)) throw ReelCommentsException(QStringLiteral("comments_unavailable"));
     try {
@@ -100,12 +97,8 @@ QCoro::Task<ReelComment> HttpReelCommentsRepository::write(QString path, QString
     r.method = "POST";
     r.path = std::move(path);
     r.body = json::Object{{QStringLiteral("body"), text}};
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(r));
-    } catch (const HttpFailure& f) {
-        throw writeFailure(f);
-    }
+    auto sending = sendMapped(client_, std::move(r), [&](const HttpFailure& f) { return writeFailure(f); });
+    HttpResponse reply = co_await std::move(sending);
     if (commentsRefused(reply.body)) throw ReelCommentWriteException(QStringLiteral("comment_rejected"));
     co_return writtenRecord(reply.body, text, parentId, now());
 }
@@ -121,12 +114,8 @@ QCoro::Task<ReelComment> HttpReelCommentsRepository::postReply(QString, QString 
 }
 
 QCoro::Task<HttpResponse> HttpReelCommentsRepository::voidWrite(HttpRequest request) {
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(request));
-    } catch (const HttpFailure& f) {
-        throw writeFailure(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), [&](const HttpFailure& f) { return writeFailure(f); });
+    HttpResponse reply = co_await std::move(sending);
     if (commentsRefused(reply.body)) throw ReelCommentWriteException(QStringLiteral("comment_rejected"));
     co_return reply;
 }

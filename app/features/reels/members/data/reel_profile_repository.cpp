@@ -8,6 +8,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/network/http_client.h"
+#include "app/core/network/mapped_send.h"
 
 namespace {
 
@@ -77,12 +78,8 @@ ReelProfileException HttpReelProfileRepository::mapNameError(const HttpFailure& 
 }
 
 QCoro::Task<ReelProfile> HttpReelProfileRepository::call(HttpRequest request, bool naming) {
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(request));
-    } catch (const HttpFailure& f) {
-        throw naming ? mapNameError(f) : mapError(f);
-    }
+    auto sending = sendMapped(client_, std::move(request), [&](const HttpFailure& f) { return naming ? mapNameError(f) : mapError(f); });
+    HttpResponse reply = co_await std::move(sending);
     co_return profileOf(reply.body);
 }
 
@@ -116,12 +113,8 @@ QCoro::Task<ReelProfile> HttpReelProfileRepository::uploadAvatar(account::Picked
     intent.body = json::Object{{QStringLiteral("contentType"), image.contentType},
                                {QStringLiteral("sizeBytes"), qint64(image.bytes.size())},
                                {QStringLiteral("filename"), image.filename}};
-    HttpResponse granted;
-    try {
-        granted = co_await client_->send(std::move(intent));
-    } catch (const HttpFailure& f) {
-        throw mapError(f);
-    }
+    auto sending = sendMapped(client_, std::move(intent), [&](const HttpFailure& f) { return mapError(f); });
+    HttpResponse granted = co_await std::move(sending);
     const json::Value& ok = profileAt(granted.body, "success");
     const json::Value& data = profileAt(granted.body, "data");
     const json::Value& url = profileAt(data, "uploadUrl");

@@ -4,16 +4,13 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/network/mapped_send.h"
 
 QCoro::Task<json::Object> HttpReelSeriesRepository::data(QString path) {
     HttpRequest r;
     r.path = std::move(path);
-    HttpResponse reply;
-    try {
-        reply = co_await client_->send(std::move(r));
-    } catch (const HttpFailure& f) {
-        throw feed_replies::failureOf(f);
-    }
+    auto sending = sendMapped(client_, std::move(r), [&](const HttpFailure& f) { return feed_replies::failureOf(f); });
+    HttpResponse reply = co_await std::move(sending);
     const json::Value& d = reply.body["data"];
     if (!d.isObject()) throw FeedException::malformed(QStringLiteral("creator reply without data"));
     co_return d.toObject();
@@ -37,8 +34,8 @@ QCoro::Task<SeriesEpisodes> HttpReelSeriesRepository::fetchSeries(QString series
     SeriesEpisodes out;
     const json::Value* series = d.find("series");
     if (!series || !series->isObject()) throw FeedException::malformed(QStringLiteral("UNKNOWN"));
-    reel_json::requiredText(series->toObject(), "id", "SeriesEpisodes.series.id");
-    out.title = reel_json::optionalText(series->toObject(), "title", "SeriesEpisodes.title").value_or(QString());
+    ReelRead::requiredText(series->toObject(), "id", "SeriesEpisodes.series.id");
+    out.title = ReelRead::text(series->toObject(), "title", "SeriesEpisodes.title").value_or(QString());
     out.reels = seriesReelsOf(d);
     co_return out;
 }

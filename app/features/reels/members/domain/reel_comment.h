@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
 #include "app/core/network/server_refusals.h"
 
@@ -49,6 +50,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Comment records spell their keys several ways; an unrepresentable number or instant fails
+// the record.
+[[noreturn]] void refuseReelCommentValue(const char* what);
+using CommentRead = AliasRead<&refuseReelCommentValue>;
+
 struct ReelCommentsPage {
     std::vector<ReelComment> comments;
     bool hasMore = false;
@@ -83,12 +89,3 @@ class ReelCommentWriteException : public ReelCommentsFailure {
 public:
     explicit ReelCommentWriteException(QString code) : ReelCommentsFailure("ReelCommentWriteException", std::move(code)) {}
 };
-
-namespace comment_json {
-// The first key holding a text that is not blank, trimmed; values of other types are passed over.
-std::optional<QString> text(const json::Object& map, std::initializer_list<const char*> keys);
-std::optional<qint64> integer(const json::Object& map, std::initializer_list<const char*> keys);
-std::optional<bool> boolean(const json::Object& map, std::initializer_list<const char*> keys);
-// ISO-8601 text, or a number of seconds (up to 10^12) or milliseconds since the epoch.
-std::optional<QDateTime> dateTime(const json::Object& map, std::initializer_list<const char*> keys);
-}  // namespace comment_json

@@ -225,9 +225,10 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
     setMouseTracking(true);
     for (QAbstractButton* b : header_->findChildren<QAbstractButton*>()) b->installEventFilter(this);
     // The keyboard moving in the feed shows the header, as the pointer does: its controls are
-    // drawn then, so Tab reaches them.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now) && !reelCleanView().state()) wakeChrome();
+    // drawn then, so Tab reaches them. Focus arriving from outside (the window activated, the
+    // page opened) is no move of the user's and lets the header fade.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && now && isAncestorOf(old) && isAncestorOf(now) && !reelCleanView().state()) wakeChrome();
     });
     pauseListener_ = reelUserPaused().addListener([this](const bool&, const bool& paused) { wakeChrome(paused ? kChromeMs : kChromeAfterResumeMs); });
     turnListener_ = reelPageTurns().addListener([this](const int&, const int&) { wakeChrome(); });

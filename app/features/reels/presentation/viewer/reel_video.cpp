@@ -557,15 +557,20 @@ void ReelVideo::paintEvent(QPaintEvent*) {
     ground.setColorAt(0, QColor(0x1A, 0x17, 0x22));
     ground.setColorAt(1, QColor(0x0B, 0x0A, 0x10));
     p.fillRect(rect(), ground);
-    if (!backdrop_.isNull()) {
+    const Phase ph = phase();
+    const bool framed = ph == Phase::ready && !frame_.isNull();
+    // The cover stands in until the clip's first picture: it goes as the picture comes, so the
+    // bands beside a picture of another shape than the page show the ground, never a second
+    // picture that reads as the clip before.
+    const double coverLeft = framed ? 1.0 - since(frameAt_, kStateFadeMs) : 1.0;
+    if (!backdrop_.isNull() && coverLeft > 0) {
         p.save();
-        p.setOpacity(since(backdropAt_, kBackdropFadeMs));
+        p.setOpacity(since(backdropAt_, kBackdropFadeMs) * coverLeft);
         reelVideoPaintCover(p, backdrop_, rect());
         p.fillRect(rect(), QColor(0, 0, 0, 89));
         p.restore();
     }
-    const Phase ph = phase();
-    if (ph == Phase::ready && !frame_.isNull()) {
+    if (framed) {
         const QSize scaled = frame_.size().scaled(size(), Qt::KeepAspectRatio);
         p.save();
         p.setOpacity(since(frameAt_, kStateFadeMs));

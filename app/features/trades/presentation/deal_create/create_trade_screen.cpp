@@ -37,6 +37,7 @@
 #include "app/platform/platform_providers.h"
 #include "app/platform/share_service.h"
 #include "app/core/widgets/calendar_style.h"
+#include "app/core/money/display_formats.h"
 #include "app/features/trades/presentation/deal_create/create_trade_parts.h"
 
 CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTradeArgs args, QWidget* parent)
@@ -172,8 +173,8 @@ void CreateTradeScreen::render() {
     const std::optional<QString> total = create_deal::totalAmount(price_->text(), quantity_);
     total_->setVisible(quantity_ > 1 && total);
     if (total)
-        total_->setText(tr2(QStringLiteral("الإجمالي لعدد ") + QString::number(quantity_) + QStringLiteral(": ") + *total + QLatin1Char(' ') + unit,
-                            QStringLiteral("Total for ") + QString::number(quantity_) + QStringLiteral(": ") + *total + QLatin1Char(' ') + unit));
+        total_->setText(tr2(QStringLiteral("الإجمالي لعدد ") + QString::number(quantity_) + QStringLiteral(": ") + moneyRun(*total + QLatin1Char(' ') + unit),
+                            QStringLiteral("Total for ") + QString::number(quantity_) + QStringLiteral(": ") + moneyRun(*total + QLatin1Char(' ') + unit)));
     const std::optional<create_deal::FeeHint> hint = fees_->preview() ? create_deal::feeHint(*fees_->preview(), unit, seller) : std::nullopt;
     feeHint_->setVisible(hint.has_value());
     if (hint) feeHint_->setText(hint->main + (hint->card ? QStringLiteral("\n") + *hint->card : QString()));

@@ -13,6 +13,7 @@
 
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -21,11 +22,13 @@
 #include "app/core/widgets/reading_side_text.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/trades_providers.h"
+#include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/trades/presentation/disputes/dispute_media.h"
 #include "app/features/trades/presentation/disputes/dispute_opening.h"
 #include "app/features/trades/presentation/disputes/dispute_rating_slot.h"
 #include "app/platform/platform_providers.h"
 #include "app/platform/system_opener.h"
+#include "app/core/money/display_formats.h"
 
 namespace {
 
@@ -62,6 +65,17 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 8);
+    // The way back stands in the title's row, at its reading start, when a page lies below.
+    back_ = new QPushButton;
+    symbols::setGlyph(back_, symbols::backName(layoutDirection()), 22);
+    back_->setObjectName(QStringLiteral("disputeFileBack"));
+    back_->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    back_->setAccessibleName(back_->toolTip());
+    back_->setFlat(true);
+    back_->setFixedSize(36, 36);
+    back_->setVisible(false);
+    connect(back_, &QPushButton::clicked, this, [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("trades")); });
+    bar->addWidget(back_);
     bar->addWidget(disputeLabel(tr2(QStringLiteral("ملف النزاع"), QStringLiteral("Dispute file")), true), 1);
     refresh_ = new QPushButton();
     symbols::setGlyph(refresh_, u"refresh", 20);
@@ -133,6 +147,7 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
 }
 
 void DisputeFileScreen::rebuild() {
+    if (AppRouter* r = deal_nav::routerOf(container_)) back_->setVisible(r->canPop());
     const std::optional<DisputeFile>& file = state_->file();
     refresh_->setEnabled(!state_->loading());
     if (state_->loading() && !file) body_->setCurrentIndex(0);
@@ -218,12 +233,12 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
                                    true));
         vl->addWidget(disputeLabel(dispute_rules::resolutionLabel(file.effectiveResolutionType())));
         const bool seller = me == DisputePartyRole::seller;
-        vl->addWidget(disputeLabel(tr2(QStringLiteral("قيمة الصفقة: "), QStringLiteral("Deal value: ")) + dispute_rules::verdictMoney(file.amountMinor, currency)));
+        vl->addWidget(disputeLabel(tr2(QStringLiteral("قيمة الصفقة: "), QStringLiteral("Deal value: ")) + moneyRun(dispute_rules::verdictMoney(file.amountMinor, currency))));
         vl->addWidget(disputeLabel(tr2(QStringLiteral("نصيبك من القرار: "), QStringLiteral("Your share of the verdict: ")) +
-                                       dispute_rules::verdictMoney(seller ? file.sellerAmount : file.buyerAmount, currency),
+                                       moneyRun(dispute_rules::verdictMoney(seller ? file.sellerAmount : file.buyerAmount, currency)),
                                    true, "#4DD2B5"));
         vl->addWidget(disputeLabel(tr2(QStringLiteral("نصيب الطرف الآخر: "), QStringLiteral("The other party's share: ")) +
-                                   dispute_rules::verdictMoney(seller ? file.buyerAmount : file.sellerAmount, currency)));
+                                   moneyRun(dispute_rules::verdictMoney(seller ? file.buyerAmount : file.sellerAmount, currency))));
         if (file.rulingPending() && file.rulingExecutesAt) {
             const QString d = dispute_rules::shortDate(*file.rulingExecutesAt);
             vl->addWidget(disputeLabel(tr2(QStringLiteral("لا يتحرّك المال قبل ") + d + QStringLiteral(". إن رأيت الحكم ظالمًا فاطعن قبل هذا الموعد، ويُنفَّذ بعد قرار CorvelPay في طعنك."),
@@ -313,10 +328,10 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
     if (file.disputeReason && !file.disputeReason->isEmpty()) line(tr2(QStringLiteral("البيان"), QStringLiteral("Statement")), *file.disputeReason);
     if (file.openedAt) line(tr2(QStringLiteral("فُتح في"), QStringLiteral("Opened on")), dispute_rules::shortDate(*file.openedAt));
     if (dispute_rules::verdictMoney(file.amountMinor, currency) != QStringLiteral("—"))
-        line(tr2(QStringLiteral("المبلغ المجمّد"), QStringLiteral("Amount on hold")), dispute_rules::verdictMoney(file.amountMinor, currency));
+        line(tr2(QStringLiteral("المبلغ المجمّد"), QStringLiteral("Amount on hold")), moneyRun(dispute_rules::verdictMoney(file.amountMinor, currency)));
     if (!decided && dispute_rules::verdictMoney(file.arbHoldAmountMinor, currency) != QStringLiteral("—"))
         line(tr2(QStringLiteral("رسوم التحكيم المحجوزة"), QStringLiteral("Arbitration fee held")),
-             dispute_rules::verdictMoney(file.arbHoldAmountMinor, currency) +
+             moneyRun(dispute_rules::verdictMoney(file.arbHoldAmountMinor, currency)) +
                  tr2(QStringLiteral(" — يتحمّلها الخاسر ويستردّها الرابح"), QStringLiteral(" — paid by the losing side and refunded to the winner")));
     il->addWidget(disputeLabel(tr2(QStringLiteral("رسائل شات الصفقة ومرفقاته تظهر للمحكّم تلقائيًّا ضمن ملف النزاع — لا حاجة لنسخها هنا."),
                                    QStringLiteral("The deal chat's messages and attachments are shown to the arbitrator automatically inside the dispute file — there is no need to copy them here.")),

@@ -40,6 +40,7 @@ private:
     DisputeFileState* state_;
     std::shared_ptr<DisputeMediaCache> media_;
     QPushButton* refresh_;
+    QPushButton* back_ = nullptr;
     QStackedWidget* body_;
     QLabel* error_;
     QVBoxLayout* list_;

@@ -184,7 +184,7 @@ DealWalletSendSheet::~DealWalletSendSheet() = default;
 
 void DealWalletSendSheet::refresh() {
     const DealWalletSendQuote& q = state_->quote();
-    hint_->setText(tr2(QStringLiteral("في محفظة الصفقات: "), QStringLiteral("In the deal wallet: ")) + dealMoney(q.balanceMinor));
+    hint_->setText(tr2(QStringLiteral("في محفظة الصفقات: "), QStringLiteral("In the deal wallet: ")) + moneyRun(dealMoney(q.balanceMinor)));
     error_->setText(state_->error().value_or(QString()));
     error_->setVisible(state_->error().has_value());
     to_->setText((q.maskedRef.value_or(QString()) + QStringLiteral("  ") + q.accountName.value_or(QString())).trimmed());

@@ -2,6 +2,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/money/display_formats.h"
 
 #include <limits>
 
@@ -78,7 +79,7 @@ QCoro::Task<> DealWalletSendState::askQuote(std::shared_ptr<DealWalletSendState>
         if (q.balanceMinor < typed)
             self->error_ = tr2(QStringLiteral("المبلغ أكبر ممّا في محفظة الصفقات"), QStringLiteral("The amount is more than your deal wallet holds"));
         else if (typed < q.minMinor)
-            self->error_ = tr2(QStringLiteral("أقلّ تحويل "), QStringLiteral("The smallest transfer is ")) + dealSendMoney(q.minMinor);
+            self->error_ = tr2(QStringLiteral("أقلّ تحويل "), QStringLiteral("The smallest transfer is ")) + moneyRun(dealSendMoney(q.minMinor));
         else if (q.feeMinor >= typed)
             self->error_ = tr2(QStringLiteral("رسوم التحويل أكبر من المبلغ، أرسل مبلغًا أكبر"),
                                QStringLiteral("The fee is more than the amount — send a larger amount"));

@@ -207,7 +207,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
     AppText* balance = wallet_ui::text(loyaltyFmt(h.account.pointsBalance) + tr2(QStringLiteral(" نقطة"), QStringLiteral(" points")), 28, 800);
     balance->setObjectName(QStringLiteral("loyaltyBalance"));
     points->body()->addWidget(balance);
-    points->body()->addWidget(loyaltyGrey(tr2(QStringLiteral("تساوي "), QStringLiteral("Worth ")) + loyaltyMoney(p.valueMinor(h.account.pointsBalance)), 1));
+    points->body()->addWidget(loyaltyGrey(tr2(QStringLiteral("تساوي "), QStringLiteral("Worth ")) + moneyRun(loyaltyMoney(p.valueMinor(h.account.pointsBalance))), 1));
     if (auto next = loyaltyNextTier(h.account, h.tiers)) {
         const QString label = loyaltyTierLabel(next->first);
         points->body()->addWidget(loyaltyGrey(tr2(QStringLiteral("باقي ") + loyaltyFmt(next->second) + QStringLiteral(" نقطة للمستوى ") + label,
