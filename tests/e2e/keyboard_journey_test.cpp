@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <functional>
 
 #include "app/core/storage/locale_preferences_store.h"
 #include "app/core/theme/app_theme.h"
@@ -291,6 +294,18 @@ TEST_F(KeyboardJourney, WriteInAChat) {
 
     openConversation(QStringLiteral("conv-1"));
     ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    // The deal banner above the messages is a stop of its own, read before them.
+    ASSERT_TRUE(tabTo("threadDealEntryKey"));
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(qobject_cast<QAbstractItemView*>(QApplication::focusWidget())) << "the messages come after the banner";
+    const std::function<bool(QAccessibleInterface*, int)> inTree = [&](QAccessibleInterface* node, int depth) {
+        if (!node || depth > 60) return false;
+        if (node->object() && node->object()->objectName() == QStringLiteral("threadDealEntryKey")) return true;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (inTree(node->child(i), depth + 1)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inTree(QAccessible::queryAccessibleInterface(app.get()), 0)) << "a reader finds the banner among the page's parts";
     ASSERT_TRUE(tabTo("chatComposerField"));
     type(QStringLiteral("See you at five"));
     expectAccessible("thread");

@@ -60,6 +60,8 @@ bool accessibleNamesUnclean(const QString& name) {
         if (u == u' ' && before == u' ') return true;
         before = u;
     }
+    // "+ Add": the sign is drawn, the word is what the control does.
+    if (name.startsWith(QLatin1String("+ "))) return true;
     return !name.isEmpty() && (name.front().isSpace() || name.back().isSpace());
 }
 
@@ -103,6 +105,11 @@ void accessibleNamesSayCleanly(QWidget* w) {
 QString accessibleNamesPlain(const QString& text) {
     const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
     return plain.simplified();
+}
+
+// Whether a shown text says something: a letter or a figure, not only a drawn sign ("›", "•").
+bool accessibleNamesHasWords(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 // What the control shows as its own words (Qt reads these by itself); an icon font's
@@ -191,8 +198,9 @@ QString accessibleNamesOfInnerLabels(const QAbstractButton* b) {
         QString t;
         if (auto* l = qobject_cast<const QLabel*>(c)) t = l->text();
         else if (auto* a = qobject_cast<const AppText*>(c)) t = a->text();
+        else if (c->inherits("MoneyText")) t = c->accessibleName();  // an amount, said as words
         t = accessibleNamesPlain(t);
-        if (!t.isEmpty() && !a11y::isIconGlyphs(t)) texts << a11y::spoken(t);
+        if (!t.isEmpty() && !a11y::isIconGlyphs(t) && accessibleNamesHasWords(t)) texts << a11y::spoken(t);
     }
     return texts.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
 }
@@ -475,9 +483,10 @@ QString shownWords(const QWidget* w) {
         QString t;
         if (auto* l = qobject_cast<const QLabel*>(c)) t = l->text();
         else if (auto* a = qobject_cast<const AppText*>(c)) t = a->text();
+        else if (c->inherits("MoneyText")) t = c->accessibleName();  // an amount, said as words
         else if (auto* b = qobject_cast<const QAbstractButton*>(c)) t = b->text();
         t = accessibleNamesPlain(t);
-        if (!t.isEmpty() && !isIconGlyphs(t)) texts << spoken(t);
+        if (!t.isEmpty() && !isIconGlyphs(t) && accessibleNamesHasWords(t)) texts << spoken(t);
     }
     return texts.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
 }
@@ -507,6 +516,8 @@ QString spoken(const QString& shown) {
     out.replace(QChar(0x00B7), pause);
     static const QRegularExpression minus(QStringLiteral("(^|\\s)[-\\x{2212}](?=\\d)"));
     out.replace(minus, QStringLiteral("\\1") + tr2(QStringLiteral("سالب "), QStringLiteral("minus ")));
+    static const QRegularExpression drawnPlus(QStringLiteral("^\\+\\s+(?=\\p{L})"));
+    out.replace(drawnPlus, QString());
     static const QRegularExpression plus(QStringLiteral("(^|\\s)\\+(?=\\d)"));
     out.replace(plus, QStringLiteral("\\1") + tr2(QStringLiteral("زائد "), QStringLiteral("plus ")));
     return out.simplified();
@@ -541,7 +552,10 @@ public:
     explicit CoverAwareAccessible(QWidget* w) : QAccessibleWidget(w) {}
     // An open sheet or dialog reads as one, by the first words it shows.
     QAccessible::Role role() const override {
-        return qobject_cast<const ModalOverlay*>(widget()) ? QAccessible::Dialog : QAccessibleWidget::role();
+        if (qobject_cast<const ModalOverlay*>(widget())) return QAccessible::Dialog;
+        // A painted amount is a text to read, as a label is.
+        if (widget()->inherits("MoneyText")) return QAccessible::StaticText;
+        return QAccessibleWidget::role();
     }
     QString text(QAccessible::Text t) const override {
         auto* overlay = qobject_cast<const ModalOverlay*>(widget());

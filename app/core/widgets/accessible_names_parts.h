@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -72,7 +73,11 @@ inline bool accessibleHoldsStops(const QWidget* w, const QList<QWidget*>& stops)
 inline QRect accessibleLineRect(const QWidget* w, const QWidget* scope, const QList<QWidget*>& stops) {
     const QRect r(w->mapTo(scope, QPoint(0, 0)), w->size());
     if (!accessibleHoldsStops(w, stops)) return r;
-    return QRect(scope->layoutDirection() == Qt::RightToLeft ? r.right() : r.left(), r.top(), 1, 1);
+    // A list's place is where its rows start: a strip it holds above them (a thread's deal
+    // banner in its margin) is read before the rows.
+    int top = r.top();
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(w)) top = area->viewport()->mapTo(scope, QPoint(0, 0)).y();
+    return QRect(scope->layoutDirection() == Qt::RightToLeft ? r.right() : r.left(), top, 1, 1);
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ public:
         return appTextIsHeading(static_cast<const AppText*>(widget())) ? QAccessible::Heading : QAccessible::StaticText;
     }
     static bool appTextIsHeading(const AppText* w) {
+        // An amount or a unit drawn large beside one (marked "readsAsText") is no title.
+        const QString shown = w->text();
+        if (w->property("readsAsText").toBool() || std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetter(); }))
+            return false;
         const qreal size = w->style().sizeOr(14);
         return size >= 18 || (size >= 16 && w->style().weight >= 700);
     }

@@ -144,11 +144,15 @@ public:
         syncModel();
         return model_ ? model_->rowCount(view()->rootIndex()) : 0;
     }
-    int childCount() const override { return rowCount() + 1; }
+    int childCount() const override { return rowCount() + 1 + int(besideRows().size()); }
     QAccessibleInterface* child(int i) const override {
         const int rows = rowCount();
         if (i == rows) return QAccessible::queryAccessibleInterface(view()->viewport());
-        if (i < 0 || i > rows) return nullptr;
+        if (i > rows) {
+            const QList<QWidget*> beside = besideRows();
+            return i - rows - 1 < beside.size() ? QAccessible::queryAccessibleInterface(beside[i - rows - 1]) : nullptr;
+        }
+        if (i < 0) return nullptr;
         auto it = ids_.constFind(i);
         if (it != ids_.constEnd()) return QAccessible::accessibleInterface(*it);
         auto* row = new PaintedRowAccessible(PaintedListAccess::of(view()), model_->index(i, 0, view()->rootIndex()));
@@ -158,6 +162,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child) return -1;
         if (child->object() == view()->viewport()) return rowCount();
+        if (const qsizetype at = besideRows().indexOf(qobject_cast<QWidget*>(child->object())); at >= 0) return rowCount() + 1 + int(at);
         for (auto it = ids_.cbegin(); it != ids_.cend(); ++it)
             if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
         return -1;
@@ -174,6 +179,19 @@ public:
     }
 
 private:
+    // What the view holds beside its rows (a strip in its margin above them, as a thread's
+    // deal banner): read with the list.
+    QList<QWidget*> besideRows() const {
+        QList<QWidget*> out;
+        for (QObject* o : view()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == view()->viewport() || w->isWindow() || w->isHidden() || qobject_cast<QScrollBar*>(w) ||
+                w->objectName().startsWith(QLatin1String("qt_")) || a11y::isCovered(w))
+                continue;
+            out << w;
+        }
+        return out;
+    }
     // Rows are renumbered by any change of the model: their interfaces are made again.
     void syncModel() const {
         PaintedListAccess* access = PaintedListAccess::of(view());
@@ -222,7 +240,13 @@ PaintedListAccess* PaintedListAccess::attach(QAbstractItemView* view, Options op
     if (!view) return nullptr;
     installAccessibleFactory();
     PaintedListAccess* access = of(view);
-    if (!access) access = new PaintedListAccess(view);
+    if (!access) {
+        access = new PaintedListAccess(view);
+        // Qt makes its own reader's view of a list on its first accessibility event (a name set
+        // before this call): that one reads no painted rows, so it is made again as this one.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(view); made && !dynamic_cast<PaintedListAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     if (options.actions) access->options_.actions = std::move(options.actions);
     if (options.press) access->options_.press = std::move(options.press);
     if (options.open) access->options_.open = std::move(options.open);

@@ -404,6 +404,7 @@ TEST(AccessibleTree, TextsReadAsLabelsOrHeadingsAndCardsAsButtons) {
     auto* layout = new QVBoxLayout(&page);
     auto* title = new AppText(QStringLiteral("Wallet"), AppTextStyle{}.withSize(22).withWeight(700));
     auto* body = new AppText(QStringLiteral("Available · 1,250.00 EGP"));
+    auto* amount = new AppText(QStringLiteral("1,250.00"), AppTextStyle{}.withSize(22).withWeight(800));  // large, yet no title
     int taps = 0;
     auto* inside = new QWidget;
     auto* insideLines = new QVBoxLayout(inside);
@@ -414,11 +415,13 @@ TEST(AccessibleTree, TextsReadAsLabelsOrHeadingsAndCardsAsButtons) {
     auto* card = new AppCard(inside, tappable);
     layout->addWidget(title);
     layout->addWidget(body);
+    layout->addWidget(amount);
     layout->addWidget(card);
     page.show();
     a11ySettle();
 
     EXPECT_EQ(a11yOf(title)->role(), QAccessible::Heading);
+    EXPECT_EQ(a11yOf(amount)->role(), QAccessible::StaticText);
     EXPECT_EQ(a11yOf(title)->text(QAccessible::Name), QStringLiteral("Wallet"));
     EXPECT_EQ(a11yOf(body)->role(), QAccessible::StaticText);
     EXPECT_EQ(a11yOf(body)->text(QAccessible::Name), QStringLiteral("Available") + tr2(QStringLiteral("، "), QStringLiteral(", ")) +
@@ -663,12 +666,24 @@ TEST(AccessibleNames, ShownTextsAreHeardAsOneCleanLine) {
     auto* named = new QToolButton;
     named->setAccessibleName(lri + QStringLiteral("1,250 EGP") + pdi);
     auto* plain = new QPushButton(QStringLiteral("Pay"));
+    auto* add = new QPushButton(QStringLiteral("+ Add"));
+    // A balance card: its amount is painted, and heard with the card and as a text of its own;
+    // its chevron is not heard.
+    auto* balance = new QWidget;
+    auto* lines = new QVBoxLayout(balance);
+    auto* amount = new MoneyText(QStringLiteral("25,205.00"), AppTextStyle{}, MoneyTextOptions{QStringLiteral("EGP")});
+    lines->addWidget(amount);
+    lines->addWidget(new AppText(QStringLiteral("Available to use 21,340.00")));
+    lines->addWidget(new AppText(QStringLiteral("›")));  // a drawn sign, nothing to say
+    AppCardOptions tappable;
+    tappable.onTap = [] {};
+    auto* balanceCard = new AppCard(balance, tappable);
     QStandardItemModel rows;
     rows.appendRow(new QStandardItem(QStringLiteral("Sent to Amal\n") + lri + QStringLiteral("-150.00 EGP") + pdi));
     auto* list = new QListView;
     list->setModel(&rows);
     PaintedListAccess* access = PaintedListAccess::attach(list);
-    for (QWidget* w : std::initializer_list<QWidget*>{card, prefix, sentence, named, plain, list}) col->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{card, prefix, sentence, named, plain, add, balanceCard, list}) col->addWidget(w);
     page.show();
     a11ySettle();
 
@@ -680,10 +695,13 @@ TEST(AccessibleNames, ShownTextsAreHeardAsOneCleanLine) {
                                            {prefix, QStringLiteral("plus 20")},
                                            {sentence, QStringLiteral("Code sent. Check your phone")},
                                            {named, QStringLiteral("1,250 EGP")},
-                                           {plain, QStringLiteral("Pay")}})
+                                           {plain, QStringLiteral("Pay")},
+                                           {add, QStringLiteral("Add")},
+                                           {balanceCard, QStringLiteral("25205.00 EGP, Available to use 21,340.00")}})
         EXPECT_EQ(a11y::accessibleNameOf(c.widget), c.heard) << c.widget->metaObject()->className();
     EXPECT_EQ(access->nameOf(rows.index(0, 0)), QStringLiteral("Sent to Amal, minus 150.00 EGP"));
     EXPECT_TRUE(plain->accessibleName().isEmpty()) << "a clean text is left to Qt";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(amount)->role(), QAccessible::StaticText);
 
     card->setText(QStringLiteral("Done"));
     prefix->setText(lri + QStringLiteral("+966") + pdi);

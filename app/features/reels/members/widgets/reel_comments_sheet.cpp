@@ -349,6 +349,9 @@ void ReelCommentsSheet::cancelReply() {
 
 void ReelCommentsSheet::setPosting(bool posting) {
     posting_ = posting;
+    // Disabled with the keyboard on it, the button would pass it round to the sheet's top: it
+    // waits in the field, where the next comment is written.
+    if (posting && send_->hasFocus()) input_->setFocus(Qt::OtherFocusReason);
     send_->setEnabled(!posting);
 }
 

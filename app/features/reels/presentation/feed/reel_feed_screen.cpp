@@ -18,6 +18,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/window/app_window.h"
@@ -269,9 +270,20 @@ QCoro::Task<> ReelFeedScreen::askInterests(QPointer<ReelFeedScreen> self, std::s
         }
     });
     co_await std::move(task);
+    // Asked before the reels came, the prompt gives the keyboard back to what had it then (the
+    // way out): it goes to the reels, so the arrows turn them.
+    if (self) self->keyboardToReels();
 }
 
 ReelViewer* ReelFeedScreen::viewer() const { return qobject_cast<ReelViewer*>(content_); }
+
+void ReelFeedScreen::keyboardToReels() {
+    ReelViewer* v = viewer();
+    if (!v || !isVisible() || ModalOverlay::topmostOver(this)) return;
+    // Never taken from where someone works beside the feed (the list pane, a field).
+    QWidget* at = QApplication::focusWidget();
+    if (!at || at == window() || isAncestorOf(at)) v->setFocus(Qt::OtherFocusReason);
+}
 
 // ---- header ------------------------------------------------------------------------------
 
@@ -287,6 +299,11 @@ void ReelFeedScreen::wakeChrome(int afterMs) {
         if (!self) return;
         auto done = std::move(self->chromeTimer_);
         if (reelUserPaused().state() || self->lanesOpen_) return;
+        // A header control with the keyboard stays drawn: the bar waits until it moves on.
+        if (self->header_->isAncestorOf(QApplication::focusWidget())) {
+            self->wakeChrome();
+            return;
+        }
         self->chromeVisible_ = false;
         self->applyChrome();
     });
@@ -442,7 +459,7 @@ void ReelFeedScreen::setContent(QWidget* w) {
     content_->setGeometry(rect());
     content_->show();
     content_->lower();
-    if (auto* v = qobject_cast<ReelViewer*>(content_)) v->setFocus();
+    keyboardToReels();
 }
 
 void ReelFeedScreen::showLane() {

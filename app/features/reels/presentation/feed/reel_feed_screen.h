@@ -38,6 +38,8 @@ public:
     void toggleLanes();
     QWidget* content() const { return content_; }
     ReelViewer* viewer() const;
+    // The keyboard to the reels, unless a sheet is open or it is at work outside the feed.
+    void keyboardToReels();
 
     static constexpr int kHeaderFadeMs = 260;
     static constexpr int kLaneMenuMs = 180;

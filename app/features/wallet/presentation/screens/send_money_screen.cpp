@@ -217,7 +217,9 @@ QWidget* SendMoneyScreen::buildForm() {
     amountRow->setLayoutDirection(Qt::LeftToRight);
     auto* arl = new QHBoxLayout(amountRow);
     arl->setContentsMargins(0, 0, 0, 0);
-    arl->addWidget(wallet_ui::text(sendEgp(), 18, 700));
+    AppText* currency = wallet_ui::text(sendEgp(), 18, 700);
+    currency->setProperty("readsAsText", true);  // the amount's unit, large only to match it
+    arl->addWidget(currency);
     amount_ = new QLineEdit;
     amount_->setObjectName(QStringLiteral("sendMoneyAmount"));
     amount_->setPlaceholderText(QStringLiteral("0.00"));
@@ -261,6 +263,8 @@ QWidget* SendMoneyScreen::buildForm() {
     recipient_ = new QLineEdit;
     recipient_->setObjectName(QStringLiteral("sendMoneyRecipient"));
     recipient_->setPlaceholderText(tr2(QStringLiteral("اسم، رقم، أو IBAN"), QStringLiteral("Name, number, or IBAN")));
+    // Its caption stands above the row it shares with the contacts button.
+    recipient_->setAccessibleName(tr2(QStringLiteral("المستلم"), QStringLiteral("Recipient")));
     recipient_->setLayoutDirection(Qt::LeftToRight);
     recipient_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     recipient_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
