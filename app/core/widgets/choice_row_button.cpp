@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_icon_view.h"
@@ -54,7 +56,12 @@ ChoiceRowButton::ChoiceRowButton(const QString& title, const QStringList& lines,
 
 QSize ChoiceRowButton::sizeHint() const { return layout()->sizeHint(); }
 
-QSize ChoiceRowButton::minimumSizeHint() const { return {layout()->minimumSize().width(), heightForWidth(layout()->minimumSize().width())}; }
+// Tall enough for its lines at its natural width. At the narrowest width every line wraps to its
+// cap, and a sheet or scroll area that takes that as the least height stands tall with gaps.
+QSize ChoiceRowButton::minimumSizeHint() const {
+    const int w = layout()->minimumSize().width();
+    return {w, heightForWidth(std::max(w, sizeHint().width()))};
+}
 
 int ChoiceRowButton::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 

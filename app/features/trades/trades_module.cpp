@@ -8,6 +8,8 @@
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
@@ -70,6 +72,11 @@ public:
                  t.deliveryMethod = TradeDeliveryMethod::shipping;
                  t.deliveryProof = tr2(QStringLiteral(u"شركة الشحن: بوسطة — رقم التتبّع: BX-123"), QStringLiteral("Carrier: Bosta — Tracking number: BX-123"));
              }},
+            {"trade_detail_inspection_started_buyer", TradeStatus::inDelivery, "buyer",
+             [now](Trade& t) {
+                 t.deliveredAt = now.addSecs(-3600);
+                 t.inspectionStartedAt = now.addSecs(-600);
+             }},
             {"trade_detail_return_seller", TradeStatus::inDelivery, "seller", [](Trade& t) { t.returnRequested = true; }},
             {"trade_detail_amendment_seller", TradeStatus::pendingAcceptance, "seller",
              [](Trade& t) {
@@ -105,6 +112,15 @@ public:
                                              return buildTradeDetailScreen(c, trade.tradeId, trade, false);
                                          }});
         }
+        // "Where will you pay from", as the buyer of the sample deal is asked it.
+        scenes.push_back(ScreenScene{QStringLiteral("trade_detail_funding_source_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
+                                         MockTradeRepository seeds;
+                                         const Trade trade = seeds.trades().at(1);
+                                         const std::vector<deal_page::FundOption> options =
+                                             deal_page::fundOptions(trade.fundingSource, trade.sellerReceiveMethods);
+                                         return new AppSheetPanel(fundingSourceSheet(options, nullptr),
+                                                                  QColor::fromRgba(AppColors::palette().surface), 24);
+                                     }});
     }
 };
 

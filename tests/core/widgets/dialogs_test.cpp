@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "app/core/widgets/app_filled_button.h"
 #include "app/core/widgets/app_link_button.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/choice_row_button.h"
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
@@ -182,6 +185,36 @@ TEST(AppBottomSheetTest, TheHeightShareTheBuilderSetsIsKept) {
     ModalOverlay* whole = openAppBottomSheet(page.get(), tall(0), std::nullopt, std::nullopt);
     EXPECT_DOUBLE_EQ(whole->maxHeightFraction(), 1.0) << "without a share the sheet may take the window";
     whole->dismiss();
+}
+
+// A sheet of choices in a desktop window stands as tall as its rows at the sheet's width: not as
+// if every line wrapped at the narrowest width, which stretched it and cut it at the bottom.
+TEST(AppBottomSheetTest, ASheetOfChoicesIsAsTallAsItsRows) {
+    for (const char* lang : {"ar", "en"}) {
+        LanguagePage page(QString::fromLatin1(lang), QSize(1180, 780));
+        page.show();
+        std::vector<ChoiceRowButton*> rows;
+        auto choices = [&](ModalOverlay*) {
+            auto* box = new QWidget;
+            auto* col = new QVBoxLayout(box);
+            col->addWidget(new QLabel(QStringLiteral("Where will you pay from?"), box));
+            for (int i = 0; i < 4; ++i)
+                rows.push_back(new ChoiceRowButton(QStringLiteral("CorvelPay wallet"),
+                                                   {QStringLiteral("Paid straight from your wallet balance"),
+                                                    QStringLiteral("The source chosen when the deal was created")},
+                                                   u"account_balance_wallet", box));
+            for (ChoiceRowButton* r : rows) col->addWidget(r);
+            return box;
+        };
+        ModalOverlay* sheet = openAppBottomSheet(page.get(), choices, std::nullopt, std::nullopt);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QWidget* panel = sheet->panel();
+        EXPECT_LE(panel->height(), panel->heightForWidth(panel->width()) + 1) << lang;
+        EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("appBottomSheetScroll")), nullptr) << lang;
+        for (ChoiceRowButton* r : rows) EXPECT_LE(r->height(), r->heightForWidth(r->width()) + 1) << lang;
+        sheet->dismiss();
+    }
 }
 
 TEST(AppSnackTest, ANewMessageTakesThePlaceOfTheOneShowingAndLeavesAfterTwoSeconds) {

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -83,3 +84,6 @@ private:
 // The deal page of a route: the path's "tradeId" and a Trade handed as the extra.
 QWidget* buildTradeDetailScreen(di::ProviderContainer& container, const QString& tradeId, std::optional<Trade> initial,
                                 bool loadOnShow = true);
+
+// The content of "where will you pay from": one row per source, calling choose with the one pressed.
+QWidget* fundingSourceSheet(const std::vector<deal_page::FundOption>& options, std::function<void(deal_page::FundChoice)> choose);

@@ -195,31 +195,37 @@ void TradeDetailScreen::showSellerCardNotice() {
     seller_card_notice::showOnce(QPointer<QWidget>(this), appEnvName(container_.read(appConfigProvider).env()), container_.read(dioProvider));
 }
 
+QWidget* fundingSourceSheet(const std::vector<deal_page::FundOption>& options, std::function<void(deal_page::FundChoice)> choose) {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("fundingSourceSheet"));
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(20, 12, 20, 16);
+    col->addWidget(deal_cards::text(tr2(QStringLiteral("من أين تدفع؟"), QStringLiteral("Where will you pay from?")), box, true));
+    static const char* const keys[] = {"fundChoiceMeeza", "fundChoiceEscrow", "fundChoiceViban", "fundChoiceCard"};
+    col->setSpacing(10);
+    for (const deal_page::FundOption& o : options) {
+        QStringList lines{o.subtitle};
+        if (o.preferred)
+            lines << tr2(QStringLiteral("المصدر المختار عند إنشاء الصفقة"), QStringLiteral("The source chosen when the deal was created"));
+        auto* b = new ChoiceRowButton(o.title, lines, o.preferred ? QStringView(u"check_circle") : QStringView(u"account_balance_wallet"), box);
+        b->setObjectName(QString::fromLatin1(keys[int(o.choice)]));
+        const deal_page::FundChoice choice = o.choice;
+        QObject::connect(b, &QPushButton::clicked, box, [choose, choice] {
+            if (choose) choose(choice);
+        });
+        col->addWidget(b);
+    }
+    if (options.empty()) {
+        QLabel* none = deal_cards::text(deal_page::noFundingMethodText(), box, false, deal_page::Tone::muted);
+        none->setObjectName(QStringLiteral("fundingNoMethod"));
+        col->addWidget(none);
+    }
+    return box;
+}
+
 QCoro::Task<std::optional<deal_page::FundChoice>> TradeDetailScreen::chooseFundingSource(std::vector<deal_page::FundOption> options) {
     AppSheetBuilder build = [options](ModalOverlay* sheet) -> QWidget* {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("fundingSourceSheet"));
-        auto* col = new QVBoxLayout(box);
-        col->setContentsMargins(20, 12, 20, 16);
-        col->addWidget(deal_cards::text(tr2(QStringLiteral("من أين تدفع؟"), QStringLiteral("Where will you pay from?")), box, true));
-        static const char* const keys[] = {"fundChoiceMeeza", "fundChoiceEscrow", "fundChoiceViban", "fundChoiceCard"};
-        col->setSpacing(10);
-        for (const deal_page::FundOption& o : options) {
-            QStringList lines{o.subtitle};
-            if (o.preferred)
-                lines << tr2(QStringLiteral("المصدر المختار عند إنشاء الصفقة"), QStringLiteral("The source chosen when the deal was created"));
-            auto* b = new ChoiceRowButton(o.title, lines, o.preferred ? QStringView(u"check_circle") : QStringView(u"account_balance_wallet"), box);
-            b->setObjectName(QString::fromLatin1(keys[int(o.choice)]));
-            const int choice = int(o.choice);
-            QObject::connect(b, &QPushButton::clicked, sheet, [sheet, choice] { sheet->close(choice); });
-            col->addWidget(b);
-        }
-        if (options.empty()) {
-            QLabel* none = deal_cards::text(deal_page::noFundingMethodText(), box, false, deal_page::Tone::muted);
-            none->setObjectName(QStringLiteral("fundingNoMethod"));
-            col->addWidget(none);
-        }
-        return box;
+        return fundingSourceSheet(options, [sheet](deal_page::FundChoice c) { sheet->close(int(c)); });
     };
     auto task = showAppBottomSheet(this, std::move(build));
     const std::optional<QVariant> v = co_await std::move(task);
