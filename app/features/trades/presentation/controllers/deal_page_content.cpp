@@ -273,7 +273,7 @@ ActionSectionView actionSection(const Trade& t, const ActionInputs& in) {
     }
     if (buyer && dpIn(s, {TradeStatus::inDelivery, TradeStatus::conditionProofSubmitted})) {
         Control accept = dpControl("tradeDetailConfirmProductButton", "قبول المنتج وتحويل المستحق للبائع",
-                                   "Accept product and release the seller’s payment", S::filled, Tone::success, Handler::confirm,
+                                   "Accept product and release the seller’s payment", S::filled, Tone::accent, Handler::confirm,
                                    in.inspectionStarted && idle);
         if (!in.inspectionStarted)
             accept.note = dpT("اضغط «ابدأ الفحص» أولًا لتوثيق الاستلام، ثم يتفعّل قبول المنتج.",
