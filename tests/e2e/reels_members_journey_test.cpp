@@ -3,6 +3,7 @@
 // reacts to an offer, meets a member's clip, its author and their moments from the rail,
 // finds a person from search, and opens the upload screen from their account and as an
 // answer by clip. Every page is left as a person leaves it.
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -141,7 +142,13 @@ TEST_F(ReelsHandsJourney, CommentByTheKeyboard) {
     ASSERT_TRUE(tabTo(QStringLiteral("reelCommentsInput")));
     ASSERT_TRUE(hands.type(QStringLiteral("Nice reel")));
     ASSERT_TRUE(tabTo(QStringLiteral("إرسال")));
-    hands.press(Qt::Key_Return);
+    hands.press(Qt::Key_Space);
+    // Sent: the field empties and the comment stands in the list.
+    QPlainTextEdit* input = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!input) input = top->findChild<QPlainTextEdit*>(QStringLiteral("reelCommentsInput"));
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(hands.waitUntil([&] { return input->toPlainText().isEmpty(); }, QStringLiteral("the comment to be sent")));
     ASSERT_TRUE(hands.sees(QStringLiteral("Nice reel")));
     QTest::qWait(2500);
     EXPECT_TRUE(hands.sees(QStringLiteral("Nice reel")));
