@@ -84,4 +84,6 @@ inline QRect accessibleLineRect(const QWidget* w, const QWidget* scope, const QL
 
 // The stops under `scope` in reading order; none when it keeps its own order.
 QList<QWidget*> accessibleReadingStops(QWidget* scope);
+// Puts a surface's stops in reading order before Qt moves the keyboard by Tab (once, at start).
+void accessibleInstallTabArranger();
 
