@@ -2,6 +2,7 @@
 
 // The small pieces the deal account screens share: labels, the page frame and the status body.
 
+#include "app/features/trades/presentation/widgets/trade_label.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/money/display_formats.h"
@@ -44,18 +45,6 @@
 
 namespace {
 
-inline QLabel* accountLabel(const QString& text, bool bold = false, const char* color = nullptr) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    if (color) l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
-    return l;
-}
-
 inline void accountClear(QVBoxLayout* l) {
     while (QLayoutItem* item = l->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -71,7 +60,7 @@ inline void accountClear(QVBoxLayout* l) {
 inline QVBoxLayout* accountFrame(QWidget* self, const QString& title, const QString& formKey = QString()) {
     auto* root = new QVBoxLayout(self);
     root->setContentsMargins(0, 0, 0, 0);
-    auto* head = accountLabel(title, true);
+    auto* head = tradeLabel(title, true);
     head->setContentsMargins(16, 12, 16, 8);
     root->addWidget(head);
     auto* scroll = new QScrollArea;
@@ -111,11 +100,11 @@ inline bool accountStatusBody(QVBoxLayout* body, const DealSettingsState& s, std
         return true;
     }
     case DealSettingsStatus::unavailable:
-        body->addWidget(accountLabel(tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
+        body->addWidget(tradeLabel(tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
                                                                 QStringLiteral("Deal settings are currently unavailable. You can create deals as usual."))));
         return true;
     case DealSettingsStatus::failed: {
-        body->addWidget(accountLabel(tr2(QStringLiteral("تعذّر تحميل الإعدادات."), QStringLiteral("The settings could not be loaded."))));
+        body->addWidget(tradeLabel(tr2(QStringLiteral("تعذّر تحميل الإعدادات."), QStringLiteral("The settings could not be loaded."))));
         auto* b = new IconLabelButton(u"refresh", tr2(QStringLiteral("إعادة المحاولة"), QStringLiteral("Try again")));
         QObject::connect(b, &QPushButton::clicked, b, std::move(retry));
         body->addWidget(b);
@@ -128,7 +117,7 @@ inline bool accountStatusBody(QVBoxLayout* body, const DealSettingsState& s, std
 
 // A section's subtitle: the smaller muted line under its title.
 inline void accountSubtitle(QVBoxLayout* body, const QString& text) {
-    QLabel* l = accountLabel(text, false, "#A8B0C0");
+    QLabel* l = tradeLabel(text, false, "#A8B0C0");
     l->setObjectName(QStringLiteral("dealAccountSectionSubtitle"));
     body->addWidget(l);
 }

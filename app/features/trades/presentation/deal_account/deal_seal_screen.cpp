@@ -107,7 +107,7 @@ void DealSealScreen::render() {
         return;
     }
     if (failed_ || !home_) {
-        body_->addWidget(accountLabel(tr2(QStringLiteral("تعذّر التحميل. اسحب للأسفل لإعادة المحاولة."), QStringLiteral("Could not load. Pull down to retry."))));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("تعذّر التحميل. اسحب للأسفل لإعادة المحاولة."), QStringLiteral("Could not load. Pull down to retry."))));
         auto* retry = new QPushButton();
         symbols::setGlyph(retry, u"refresh", 20);
         connect(retry, &QPushButton::clicked, this, [this] { load(); });
@@ -119,18 +119,18 @@ void DealSealScreen::render() {
         return t ? shown::Locale(RuntimeLocalizations::isEnglish() ? QLocale::English : QLocale::Arabic).toString(t->toLocalTime().date(), QStringLiteral("ddd, MMM d"))
                  : QStringLiteral("—");
     };
-    body_->addWidget(accountLabel(tr2(QStringLiteral("أرشيف العقد"), QStringLiteral("Contract archive")), true));
+    body_->addWidget(tradeLabel(tr2(QStringLiteral("أرشيف العقد"), QStringLiteral("Contract archive")), true));
     if (!h.archive) {
-        body_->addWidget(accountLabel(tr2(QStringLiteral("لم يُؤرشف عقد هذه الصفقة بعد. يُؤرشف خلال دقيقة من إنشائها."),
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("لم يُؤرشف عقد هذه الصفقة بعد. يُؤرشف خلال دقيقة من إنشائها."),
                                           QStringLiteral("This deal's contract is not archived yet. It is archived within a minute of creation.")),
                                       false, "#A8B0C0"));
     } else {
-        body_->addWidget(h.archive->intact ? accountLabel(tr2(QStringLiteral("العقد سليم: بصمته لم تتغيّر"), QStringLiteral("The contract is intact: its fingerprint has not changed")), true, "#AF8B3A")
-                                           : accountLabel(tr2(QStringLiteral("تنبيه: بصمة العقد تغيّرت — تواصل مع CorvelPay فورًا"), QStringLiteral("Warning: the contract's fingerprint changed — contact Corvel now")), true, "#E26B6B"));
-        body_->addWidget(accountLabel(tr2(QStringLiteral("النسخة: "), QStringLiteral("Version: ")) + QString::number(h.archive->version)));
-        body_->addWidget(accountLabel(tr2(QStringLiteral("حُفظت: "), QStringLiteral("Saved: ")) + date(h.archive->archivedAt)));
-        body_->addWidget(accountLabel(tr2(QStringLiteral("البصمة الرقمية"), QStringLiteral("Digital fingerprint")), false, "#A8B0C0"));
-        QLabel* hash = accountLabel(h.archive->contentHash);
+        body_->addWidget(h.archive->intact ? tradeLabel(tr2(QStringLiteral("العقد سليم: بصمته لم تتغيّر"), QStringLiteral("The contract is intact: its fingerprint has not changed")), true, "#AF8B3A")
+                                           : tradeLabel(tr2(QStringLiteral("تنبيه: بصمة العقد تغيّرت — تواصل مع CorvelPay فورًا"), QStringLiteral("Warning: the contract's fingerprint changed — contact Corvel now")), true, "#E26B6B"));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("النسخة: "), QStringLiteral("Version: ")) + QString::number(h.archive->version)));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("حُفظت: "), QStringLiteral("Saved: ")) + date(h.archive->archivedAt)));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("البصمة الرقمية"), QStringLiteral("Digital fingerprint")), false, "#A8B0C0"));
+        QLabel* hash = tradeLabel(h.archive->contentHash);
         hash->setObjectName(QStringLiteral("sealContentHash"));
         hash->setTextInteractionFlags(Qt::TextSelectableByMouse);
         hash->setLayoutDirection(Qt::LeftToRight);
@@ -138,13 +138,13 @@ void DealSealScreen::render() {
         hash->setFont(accountMonospace(hash->font()));
         body_->addWidget(hash);
         if (h.versions.size() > 1) {
-            body_->addWidget(accountLabel(tr2(QStringLiteral("تاريخ العقد (") + QString::number(h.versions.size()) + QStringLiteral(" نسخ)"),
+            body_->addWidget(tradeLabel(tr2(QStringLiteral("تاريخ العقد (") + QString::number(h.versions.size()) + QStringLiteral(" نسخ)"),
                                               QStringLiteral("Contract history (") + QString::number(h.versions.size()) + QStringLiteral(" versions)"))));
             for (const ArchiveVersion& v : drawnRows(h.versions))
             {
                 // The tampered mark is drawn from the icon set; a reader hears the line's words.
                 const QString line = sealVersionLine(v.version, date(v.archivedAt), v.tampered);
-                QLabel* label = accountLabel(QString());
+                QLabel* label = tradeLabel(QString());
                 label->setTextFormat(Qt::RichText);
                 label->setText(symbols::signsAsIcons(line, layoutDirection()));
                 label->setAccessibleName(v.tampered ? line + tr2(QStringLiteral(" (عُدّلت)"), QStringLiteral(" (altered)")) : line);
@@ -154,8 +154,8 @@ void DealSealScreen::render() {
         }
     }
     if (!h.seal) {
-        body_->addWidget(accountLabel(tr2(QStringLiteral("ختم CorvelPay الرسمي"), QStringLiteral("Corvel's official seal")), true));
-        body_->addWidget(accountLabel(tr2(QStringLiteral("اختم العقد فيصير له رقم ختم يستطيع أيّ أحد التحقّق منه على موقع CorvelPay، ليعرف أنّ العقد أصليّ وأنّ المال محجوز. يُدفع الرسم من محفظتك مرّة واحدة ولا يُسترد."),
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("ختم CorvelPay الرسمي"), QStringLiteral("Corvel's official seal")), true));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("اختم العقد فيصير له رقم ختم يستطيع أيّ أحد التحقّق منه على موقع CorvelPay، ليعرف أنّ العقد أصليّ وأنّ المال محجوز. يُدفع الرسم من محفظتك مرّة واحدة ولا يُسترد."),
                                           QStringLiteral("Seal the contract and it gets a seal number anyone can verify on Corvel's site — that the contract is genuine and the money is held. The fee is paid once from your wallet and is not refundable.")),
                                       false, "#A8B0C0"));
         auto* seal = new QPushButton(tr2(QStringLiteral("اختم العقد"), QStringLiteral("Seal the contract")));
@@ -165,28 +165,28 @@ void DealSealScreen::render() {
         body_->addWidget(seal);
     } else {
         const DealSeal& s = *h.seal;
-        body_->addWidget(accountLabel(tr2(QStringLiteral("العقد مختوم"), QStringLiteral("The contract is sealed")), true));
-        QLabel* number = accountLabel(s.sealNumber, true);
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("العقد مختوم"), QStringLiteral("The contract is sealed")), true));
+        QLabel* number = tradeLabel(s.sealNumber, true);
         number->setObjectName(QStringLiteral("sealNumber"));
         number->setTextInteractionFlags(Qt::TextSelectableByMouse);
         body_->addWidget(number);
-        body_->addWidget(accountLabel(tr2(QStringLiteral("الحالة: "), QStringLiteral("Status: ")) + deal_account::sealStatusLabel(s.status)));
-        body_->addWidget(accountLabel(tr2(QStringLiteral("خُتم: "), QStringLiteral("Sealed: ")) + date(s.issuedAt)));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("الحالة: "), QStringLiteral("Status: ")) + deal_account::sealStatusLabel(s.status)));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("خُتم: "), QStringLiteral("Sealed: ")) + date(s.issuedAt)));
         if (s.feeCharged) {
             const auto fee = parseDecimalInteger(*s.feeCharged);
-            body_->addWidget(accountLabel(tr2(QStringLiteral("الرسم: "), QStringLiteral("Fee: ")) +
+            body_->addWidget(tradeLabel(tr2(QStringLiteral("الرسم: "), QStringLiteral("Fee: ")) +
                                           (fee ? displayMoney(*fee) : QStringLiteral("—"))));
         }
-        if (s.legalStatement) body_->addWidget(accountLabel(*s.legalStatement));
+        if (s.legalStatement) body_->addWidget(tradeLabel(*s.legalStatement));
         if (s.chainHash) {
-            QLabel* chain = accountLabel(*s.chainHash, false, "#8C95A7");
+            QLabel* chain = tradeLabel(*s.chainHash, false, "#8C95A7");
             chain->setTextInteractionFlags(Qt::TextSelectableByMouse);
             chain->setLayoutDirection(Qt::LeftToRight);
             chain->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             chain->setFont(accountMonospace(chain->font()));
             body_->addWidget(chain);
         }
-        QLabel* linkNote = accountLabel(tr2(QStringLiteral("أرسل رابط التحقّق لمن تريد: يرى أنّ الختم أصليّ وحال المال، ولا يرى اسمك ولا المبلغ."),
+        QLabel* linkNote = tradeLabel(tr2(QStringLiteral("أرسل رابط التحقّق لمن تريد: يرى أنّ الختم أصليّ وحال المال، ولا يرى اسمك ولا المبلغ."),
                                             QStringLiteral("Send the verification link to anyone: they see the seal is genuine and where the money stands — not your name or the amount.")),
                                         false, "#A8B0C0");
         linkNote->setObjectName(QStringLiteral("sealVerificationNote"));
@@ -212,12 +212,12 @@ void DealSealScreen::render() {
         body_->addWidget(rowBox);
     }
     if (!h.obligations.empty()) {
-        body_->addWidget(accountLabel(tr2(QStringLiteral("التزامات العقد"), QStringLiteral("Contract obligations")), true));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("التزامات العقد"), QStringLiteral("Contract obligations")), true));
         for (const DealObligation& o : drawnRows(h.obligations)) {
             const bool mine = buyer_ ? o.confirmedByPayer : o.confirmedByBeneficiary;
-            body_->addWidget(accountLabel(o.title + QStringLiteral(" — ") + date(o.dueAt)));
+            body_->addWidget(tradeLabel(o.title + QStringLiteral(" — ") + date(o.dueAt)));
             if (mine) {
-                body_->addWidget(accountLabel(tr2(QStringLiteral("أكّدتَه"), QStringLiteral("Confirmed")), false, "#4DD2B5"));
+                body_->addWidget(tradeLabel(tr2(QStringLiteral("أكّدتَه"), QStringLiteral("Confirmed")), false, "#4DD2B5"));
             } else {
                 auto* b = new QPushButton(tr2(QStringLiteral("أكّد التنفيذ"), QStringLiteral("Confirm done")));
                 b->setObjectName(QStringLiteral("sealConfirm_") + o.id);

@@ -77,8 +77,8 @@ void DealSettingsScreen::rebuild() {
     if (!offered && !b.currencies.empty()) currency_ = b.currencies.front().code;
 
     if (!b.settings.completed) {
-        body_->addWidget(accountLabel(tr2(QStringLiteral("اضبط إعداداتك مرة واحدة"), QStringLiteral("Set your preferences once")), true));
-        body_->addWidget(accountLabel(tr2(QStringLiteral("حدّد كيف تستقبل مالك وبأيّ عملة، ولن نسألك عنها في كل صفقة بعد ذلك."),
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("اضبط إعداداتك مرة واحدة"), QStringLiteral("Set your preferences once")), true));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("حدّد كيف تستقبل مالك وبأيّ عملة، ولن نسألك عنها في كل صفقة بعد ذلك."),
                                           QStringLiteral("Choose how you receive your money and in which currency, and we won’t ask again for every deal."))));
         auto* defaults = new IconLabelButton(u"bolt", tr2(QStringLiteral("استخدم الإعدادات الافتراضية"), QStringLiteral("Use default settings")));
         defaults->setObjectName(QStringLiteral("dealSettingsUseDefaults"));
@@ -86,7 +86,7 @@ void DealSettingsScreen::rebuild() {
         connect(defaults, &QPushButton::clicked, this, [this] { useDefaults(); });
         body_->addWidget(defaults);
     }
-    body_->addWidget(accountLabel(tr2(QStringLiteral("عملتك الافتراضية"), QStringLiteral("Your default currency")), true));
+    body_->addWidget(tradeLabel(tr2(QStringLiteral("عملتك الافتراضية"), QStringLiteral("Your default currency")), true));
     accountSubtitle(body_, tr2(QStringLiteral("تظهر بجانب سعر المنتج في كل صفقاتك. يمكنك تغيير عملة صفقة بعينها من داخلها، وتبقى هذه هي الافتراضية لما بعدها."),
                                QStringLiteral("It appears beside the product price in all your deals. You can change a specific deal’s currency inside that deal while keeping this as the default for future deals.")));
     auto* currency = new QComboBox;
@@ -115,12 +115,12 @@ void DealSettingsScreen::rebuild() {
             body_->addWidget(tile);
         }
     };
-    body_->addWidget(accountLabel(tr2(QStringLiteral("كيف تستقبل المال من العميل؟"), QStringLiteral("How do you receive money from customers?")), true));
+    body_->addWidget(tradeLabel(tr2(QStringLiteral("كيف تستقبل المال من العميل؟"), QStringLiteral("How do you receive money from customers?")), true));
     accountSubtitle(body_, tr2(QStringLiteral("اختر طريقة أو أكثر. كلّما زادت الخيارات سهُل على المشتري الدفع."),
                                QStringLiteral("Choose one or more methods. More options make it easier for the buyer to pay.")));
     methods(true);
     if (b.payoutAccount) {
-        body_->addWidget(accountLabel(tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Your payout account")), true));
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Your payout account")), true));
         accountSubtitle(body_, payoutNote(b.payoutDirect));
         auto* change = new QPushButton(b.payoutAccount->maskedReference().value_or(deal_page::payoutAccountTypeLabel(b.payoutAccount->type)) +
                                        QStringLiteral("  ›"));
@@ -130,13 +130,13 @@ void DealSettingsScreen::rebuild() {
         });
         body_->addWidget(change);
     }
-    body_->addWidget(accountLabel(tr2(QStringLiteral("كيف تدفع للبائع؟"), QStringLiteral("How do you pay the seller?")), true));
+    body_->addWidget(tradeLabel(tr2(QStringLiteral("كيف تدفع للبائع؟"), QStringLiteral("How do you pay the seller?")), true));
     accountSubtitle(body_, tr2(QStringLiteral("حين تكون أنت المشتري."), QStringLiteral("When you are the buyer.")));
     methods(false);
-    body_->addWidget(accountLabel(tr2(QStringLiteral("مهلة القبول أو الدفع"), QStringLiteral("Acceptance or payment deadline")), true));
+    body_->addWidget(tradeLabel(tr2(QStringLiteral("مهلة القبول أو الدفع"), QStringLiteral("Acceptance or payment deadline")), true));
     accountSubtitle(body_, tr2(QStringLiteral("كم ساعة أمام الطرف الآخر ليقبل ويدفع قبل انتهاء الدعوة. اتركها فارغة لتستخدم المهلة الافتراضية لكل نوع صفقة."),
                                QStringLiteral("How many hours the other party has to accept and pay before the invitation expires. Leave it blank to use the default deadline for each deal type.")));
-    QLabel* hoursLabel = accountLabel(tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)")));
+    QLabel* hoursLabel = tradeLabel(tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)")));
     hoursLabel->setObjectName(QStringLiteral("dealSettingsExpiresHoursLabel"));
     body_->addWidget(hoursLabel);
     auto* hours = new QLineEdit(hours_);
@@ -201,17 +201,17 @@ QCoro::Task<void> DealSettingsScreen::feeNotice(DealPaymentMethodInfo method) {
         box->setObjectName(QStringLiteral("dealFeeNotice"));
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
-        l->addWidget(accountLabel(method.localizedName(), true));
+        l->addWidget(tradeLabel(method.localizedName(), true));
         if (gateway)
-            l->addWidget(accountLabel(tr2(QStringLiteral("بوابة الدفع تخصم ") + deal_account::percentText(*gateway) + QStringLiteral("٪ من المبلغ الذي تستلمه."),
+            l->addWidget(tradeLabel(tr2(QStringLiteral("بوابة الدفع تخصم ") + deal_account::percentText(*gateway) + QStringLiteral("٪ من المبلغ الذي تستلمه."),
                                           QStringLiteral("The payment gateway deducts ") + deal_account::percentText(*gateway) + QStringLiteral("% from the amount you receive.")),
                                       false, "#E59B47"));
         if (platform)
-            l->addWidget(accountLabel(tr2(QStringLiteral("عمولة CorvelPay ") + deal_account::percentText(*platform) + QStringLiteral("٪."),
+            l->addWidget(tradeLabel(tr2(QStringLiteral("عمولة CorvelPay ") + deal_account::percentText(*platform) + QStringLiteral("٪."),
                                           QStringLiteral("Corvel Pay commission: ") + deal_account::percentText(*platform) + QStringLiteral("%.")),
                                       false, "#AF8B3A"));
-        if (!method.localizedNote().isEmpty()) l->addWidget(accountLabel(method.localizedNote()));
-        l->addWidget(accountLabel(tr2(QStringLiteral("ستظهر لك هذه الأرقام مفصّلة عند كل صفقة قبل تأكيدها."),
+        if (!method.localizedNote().isEmpty()) l->addWidget(tradeLabel(method.localizedNote()));
+        l->addWidget(tradeLabel(tr2(QStringLiteral("ستظهر لك هذه الأرقام مفصّلة عند كل صفقة قبل تأكيدها."),
                                       QStringLiteral("These amounts will be itemised for every deal before you confirm it."))));
         auto* check = new QCheckBox(tr2(QStringLiteral("فهمت، لا تُظهرها مرة أخرى"), QStringLiteral("Got it, don’t show this again")));
         check->setObjectName(QStringLiteral("dealFeeNoticeDontShowAgain"));
@@ -301,7 +301,7 @@ void PayoutAccountScreen::rebuild() {
     std::shared_ptr<DealSettingsController> c = container_.read(dealSettingsControllerProvider.notifier);
     if (accountStatusBody(body_, s, [c] { c->load(); })) return;
     if (!s.bundle.payoutAccount) {
-        body_->addWidget(accountLabel(tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("إعدادات الصفقات غير متاحة حاليًّا. يمكنك إنشاء صفقاتك كالمعتاد."),
                                                                  QStringLiteral("Deal settings are currently unavailable. You can create deals as usual."))));
         return;
     }
@@ -315,7 +315,7 @@ void PayoutAccountScreen::rebuild() {
         form_.iban = a.iban.value_or(QString());
         form_.name = a.accountName.value_or(QString());
     }
-    body_->addWidget(accountLabel(tr2(QStringLiteral("أين تريد استلام أموالك؟"), QStringLiteral("Where do you want to receive your money?")), true));
+    body_->addWidget(tradeLabel(tr2(QStringLiteral("أين تريد استلام أموالك؟"), QStringLiteral("Where do you want to receive your money?")), true));
     const std::pair<PayoutAccountType, QString> types[] = {
         {PayoutAccountType::corvelWallet, tr2(QStringLiteral("محفظة الصفقات"), QStringLiteral("Deals wallet"))},
         {PayoutAccountType::mobileWallet, tr2(QStringLiteral("محفظة موبايل"), QStringLiteral("Mobile wallet"))},
@@ -332,10 +332,10 @@ void PayoutAccountScreen::rebuild() {
         body_->addWidget(option);
     }
     const auto error = [this](const char* key) {
-        if (errors_.contains(QLatin1String(key))) body_->addWidget(accountLabel(errors_.value(QLatin1String(key)), false, "#E26B6B"));
+        if (errors_.contains(QLatin1String(key))) body_->addWidget(tradeLabel(errors_.value(QLatin1String(key)), false, "#E26B6B"));
     };
     const auto field = [this](const char* key, const QString& label, const QString& hint, QString* target, bool ltr) {
-        QLabel* title = accountLabel(label, false, "#A8B0C0");
+        QLabel* title = tradeLabel(label, false, "#A8B0C0");
         title->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
         body_->addWidget(title);
         auto* f = new QLineEdit(*target);
@@ -361,7 +361,7 @@ void PayoutAccountScreen::rebuild() {
         body_->addWidget(combo);
     };
     if (form_.type == PayoutAccountType::corvelWallet) {
-        body_->addWidget(accountLabel(tr2(QStringLiteral("يبقى ثمن مبيعاتك في «محفظة الصفقات» داخل التطبيق، وتدفع منه صفقاتك القادمة."),
+        body_->addWidget(tradeLabel(tr2(QStringLiteral("يبقى ثمن مبيعاتك في «محفظة الصفقات» داخل التطبيق، وتدفع منه صفقاتك القادمة."),
                                           QStringLiteral("The price of what you sell stays in your «deals wallet» in the app, and you pay your next deals from it."))));
     } else if (form_.type == PayoutAccountType::mobileWallet) {
         std::vector<std::pair<QString, QString>> entries;
@@ -384,7 +384,7 @@ void PayoutAccountScreen::rebuild() {
         field("payoutAccountName", tr2(QStringLiteral("اسم صاحب الحساب"), QStringLiteral("Account holder name")),
               tr2(QStringLiteral("كما هو مسجّل في المحفظة أو البنك"), QStringLiteral("As registered with the wallet or the bank")), &form_.name, false);
         error("account_name");
-        body_->addWidget(accountLabel(payoutNote(s.bundle.payoutDirect), false, "#A8B0C0"));
+        body_->addWidget(tradeLabel(payoutNote(s.bundle.payoutDirect), false, "#A8B0C0"));
     }
     const PayoutAccountType savedType = s.bundle.payoutAccount->type;
     if (savedType != PayoutAccountType::corvelWallet) {
@@ -393,10 +393,10 @@ void PayoutAccountScreen::rebuild() {
         proceeds_->render();  // shows itself only when the server's answer allows it
     }
     for (const char* other : {"instapay_address", "bank_name"}) error(other);
-    body_->addWidget(accountLabel(tr2(QStringLiteral("نستخدم هذه البيانات لتحويل أموالك إليك فقط، ولا يراها الطرف الآخر في صفقاتك."),
+    body_->addWidget(tradeLabel(tr2(QStringLiteral("نستخدم هذه البيانات لتحويل أموالك إليك فقط، ولا يراها الطرف الآخر في صفقاتك."),
                                                              QStringLiteral("We use these details only to transfer your money to you. The other party in your deals never sees them.")),
                                   false, "#A8B0C0"));
-    body_->addWidget(accountLabel(tr2(QStringLiteral("تغييره يحتاج رمزك السرّيّ، ويصلك إشعار ورسالة على بريدك الموثّق عند كلّ تغيير."),
+    body_->addWidget(tradeLabel(tr2(QStringLiteral("تغييره يحتاج رمزك السرّيّ، ويصلك إشعار ورسالة على بريدك الموثّق عند كلّ تغيير."),
                                                              QStringLiteral("Changing it needs your PIN, and you get a notification and an email to your verified address every time it changes.")),
                                   false, "#A8B0C0"));
     auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : tr2(QStringLiteral("حفظ الحساب"), QStringLiteral("Save account")));

@@ -41,7 +41,7 @@
 
 void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     // 1. Role.
-    auto* roleCard = createStep(layout, createLabel(tr2(QStringLiteral("من أنت في هذه الصفقة؟"), QStringLiteral("Who are you in this deal?"))), false);
+    auto* roleCard = createStep(layout, tradeLabel(tr2(QStringLiteral("من أنت في هذه الصفقة؟"), QStringLiteral("Who are you in this deal?"))), false);
     auto* roleRow = new QHBoxLayout;
     roleRow->setObjectName(QStringLiteral("createTradeRoleSelector"));
     sellerButton_ = createSegment(tr2(QStringLiteral("أنا البائع"), QStringLiteral("I am the seller")), "createTradeRoleSeller");
@@ -49,14 +49,14 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     roleRow->addWidget(sellerButton_);
     roleRow->addWidget(buyerButton_);
     createStepRow(roleCard, roleRow);
-    blurb_ = createLabel(QString());
+    blurb_ = tradeLabel(QString());
     blurb_->setObjectName(QStringLiteral("createTradeRoleBlurb"));
     roleCard->layout()->addWidget(blurb_);
     connect(sellerButton_, &QPushButton::clicked, this, [this] { role_ = TradePartyRole::seller; render(); });
     connect(buyerButton_, &QPushButton::clicked, this, [this] { role_ = TradePartyRole::buyer; render(); });
 
     // 2. Type.
-    auto* typeCard = createStep(layout, createLabel(tr2(QStringLiteral("نوع الصفقة"), QStringLiteral("Deal type"))), false);
+    auto* typeCard = createStep(layout, tradeLabel(tr2(QStringLiteral("نوع الصفقة"), QStringLiteral("Deal type"))), false);
     auto* typeRow = new QHBoxLayout;
     productButton_ = createSegment(tr2(QStringLiteral("منتج فعلي"), QStringLiteral("Physical product")), "createTradeTypeProduct");
     serviceButton_ = createSegment(tr2(QStringLiteral("خدمة"), QStringLiteral("Service")), "createTradeTypeService");
@@ -71,19 +71,19 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     });
 
     // 3. Name.
-    nameTitle_ = createLabel(QString());
+    nameTitle_ = tradeLabel(QString());
     auto* nameCard = createStep(layout, nameTitle_, false);
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("createTradeTitle"));
     name_->setMaxLength(80);
-    nameExample_ = createLabel(QString(), false, "#8C95A7");
-    nameError_ = createLabel(QString(), false, "#E26B6B");
+    nameExample_ = tradeLabel(QString(), false, "#8C95A7");
+    nameError_ = tradeLabel(QString(), false, "#E26B6B");
     nameError_->setObjectName(QStringLiteral("createTradeTitleError"));
     connect(name_, &QLineEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
     for (QWidget* w : std::initializer_list<QWidget*>{name_, nameExample_, nameError_}) nameCard->layout()->addWidget(w);
 
     // 4. Price.
-    priceTitle_ = createLabel(QString());
+    priceTitle_ = tradeLabel(QString());
     auto* priceCard = createStep(layout, priceTitle_, false);
     auto* priceRow = new QHBoxLayout;
     price_ = new QLineEdit;
@@ -105,7 +105,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     qty->setObjectName(QStringLiteral("createTradeQuantity"));
     auto* qtyLayout = new QVBoxLayout(qty);
     qtyLayout->setContentsMargins(0, 0, 0, 0);
-    qtyLayout->addWidget(createLabel(tr2(QStringLiteral("الكمّية"), QStringLiteral("Quantity")), false, "#A8B0C0"));
+    qtyLayout->addWidget(tradeLabel(tr2(QStringLiteral("الكمّية"), QStringLiteral("Quantity")), false, "#A8B0C0"));
     auto* stepper = new QHBoxLayout;
     minus_ = new QPushButton(QStringLiteral("−"));
     minus_->setObjectName(QStringLiteral("createTradeQuantityMinus"));
@@ -140,16 +140,16 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     });
     priceRow->addWidget(currency_);
     createStepRow(priceCard, priceRow);
-    priceError_ = createLabel(QString(), false, "#E26B6B");
+    priceError_ = tradeLabel(QString(), false, "#E26B6B");
     priceError_->setObjectName(QStringLiteral("createTradeAmountError"));
-    total_ = createLabel(QString(), true, "#D4B074");
+    total_ = tradeLabel(QString(), true, "#D4B074");
     total_->setObjectName(QStringLiteral("createTradeTotal"));
-    feeHint_ = createLabel(QString(), false, "#A8B0C0");
+    feeHint_ = tradeLabel(QString(), false, "#A8B0C0");
     feeHint_->setObjectName(QStringLiteral("createTradeFeesPreviewHint"));
     for (QWidget* w : std::initializer_list<QWidget*>{priceError_, total_, feeHint_}) priceCard->layout()->addWidget(w);
 
     // 5. Description.
-    descriptionTitle_ = createLabel(QString());
+    descriptionTitle_ = tradeLabel(QString());
     auto* descCard = createStep(layout, descriptionTitle_, true);
     description_ = new QPlainTextEdit;
     description_->setObjectName(QStringLiteral("createTradeDescription"));
@@ -158,15 +158,15 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
         if (description_->toPlainText().size() > 500) description_->setPlainText(description_->toPlainText().left(500));
     });
-    descriptionExample_ = createLabel(QString(), false, "#8C95A7");
-    descriptionError_ = createLabel(QString(), false, "#E26B6B");
+    descriptionExample_ = tradeLabel(QString(), false, "#8C95A7");
+    descriptionError_ = tradeLabel(QString(), false, "#E26B6B");
     descriptionError_->setObjectName(QStringLiteral("createTradeDescriptionError"));
     connect(description_, &QPlainTextEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
     for (QWidget* w : std::initializer_list<QWidget*>{description_, descriptionExample_, descriptionError_}) descCard->layout()->addWidget(w);
 
     // 6. Photos.
-    photosTitle_ = createLabel(QString());
-    photosSubtitle_ = createLabel(QString());
+    photosTitle_ = tradeLabel(QString());
+    photosSubtitle_ = tradeLabel(QString());
     auto* photoCard = createStep(layout, photosTitle_, true, photosSubtitle_);
     photoStrip_ = new QWidget;
     new QHBoxLayout(photoStrip_);
@@ -178,7 +178,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     photoCard->layout()->addWidget(addPhoto_);
 
     // 7. Payment schedule (sellers).
-    scheduleStep_ = createStep(layout, createLabel(tr2(QStringLiteral("جدولة الدفع"), QStringLiteral("Payment schedule"))), false);
+    scheduleStep_ = createStep(layout, tradeLabel(tr2(QStringLiteral("جدولة الدفع"), QStringLiteral("Payment schedule"))), false);
     auto* scheduleRow = new QHBoxLayout;
     singleButton_ = createSegment(tr2(QStringLiteral("دفعة واحدة"), QStringLiteral("One instalment")), "createTradeSingle");
     splitButton_ = createSegment(tr2(QStringLiteral("دفعات"), QStringLiteral("Instalments")), "createTradeInstalments");
@@ -189,7 +189,7 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     new QVBoxLayout(rowsBox_);
     rowsBox_->layout()->setContentsMargins(0, 0, 0, 0);
     scheduleStep_->layout()->addWidget(rowsBox_);
-    sumHint_ = createLabel(QString());
+    sumHint_ = tradeLabel(QString());
     sumHint_->setObjectName(QStringLiteral("createTradeInstallmentsSum"));
     scheduleStep_->layout()->addWidget(sumHint_);
     connect(singleButton_, &QPushButton::clicked, this, [this] { instalments_ = false; render(); });
@@ -203,29 +203,29 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     });
 
     // 8. Delivery method.
-    methodSubtitle_ = createLabel(QString());
-    auto* methodCard = createStep(layout, createLabel(tr2(QStringLiteral("طريقة التسليم"), QStringLiteral("Delivery method"))), false, methodSubtitle_);
+    methodSubtitle_ = tradeLabel(QString());
+    auto* methodCard = createStep(layout, tradeLabel(tr2(QStringLiteral("طريقة التسليم"), QStringLiteral("Delivery method"))), false, methodSubtitle_);
     methodBox_ = new QWidget;
     new QVBoxLayout(methodBox_);
     methodBox_->layout()->setContentsMargins(0, 0, 0, 0);
     methodCard->layout()->addWidget(methodBox_);
 
     // 9. Delivery date.
-    dateSubtitle_ = createLabel(QString());
-    auto* dateCard = createStep(layout, createLabel(tr2(QStringLiteral("موعد التسليم"), QStringLiteral("Delivery date"))), false, dateSubtitle_);
+    dateSubtitle_ = tradeLabel(QString());
+    auto* dateCard = createStep(layout, tradeLabel(tr2(QStringLiteral("موعد التسليم"), QStringLiteral("Delivery date"))), false, dateSubtitle_);
     date_ = new IconLabelButton;
     date_->setObjectName(QStringLiteral("createTradeDeliveryDate"));
     date_->setIcon(symbols::icon(u"event", QColor::fromRgba(AppColors::palette().accentSoft)));
     date_->setIconSize(QSize(18, 18));
     connect(date_, &QPushButton::clicked, this, [this] { pickDeliveryDeadline(); });
-    dateError_ = createLabel(QString(), false, "#E26B6B");
+    dateError_ = tradeLabel(QString(), false, "#E26B6B");
     dateError_->setObjectName(QStringLiteral("createTradeDeliveryDateError"));
-    duration_ = createLabel(QString(), true, "#D4B074");
+    duration_ = tradeLabel(QString(), true, "#D4B074");
     for (QWidget* w : std::initializer_list<QWidget*>{date_, dateError_, duration_}) dateCard->layout()->addWidget(w);
 
     // 10. Additional terms.
-    termsSubtitle_ = createLabel(QString());
-    auto* termsCard = createStep(layout, createLabel(tr2(QStringLiteral("شروط إضافية"), QStringLiteral("Additional terms"))), true, termsSubtitle_);
+    termsSubtitle_ = tradeLabel(QString());
+    auto* termsCard = createStep(layout, tradeLabel(tr2(QStringLiteral("شروط إضافية"), QStringLiteral("Additional terms"))), true, termsSubtitle_);
     terms_ = new QPlainTextEdit;
     terms_->setObjectName(QStringLiteral("createTradeAdditionalTerms"));
     alignWithReading(terms_);
@@ -235,14 +235,14 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
         if (terms_->toPlainText().size() > 1000) terms_->setPlainText(terms_->toPlainText().left(1000));
     });
     termsCard->layout()->addWidget(terms_);
-    termsCard->layout()->addWidget(createLabel(tr2(QStringLiteral("مثال: الضمان سنة، التركيب على البائع، الاسترجاع خلال ٣ أيام"),
+    termsCard->layout()->addWidget(tradeLabel(tr2(QStringLiteral("مثال: الضمان سنة، التركيب على البائع، الاسترجاع خلال ٣ أيام"),
                                                    QStringLiteral("Example: one-year warranty, installation by the seller, returns within 3 days")),
                                                false, "#8C95A7"));
 
     // 11. Cancellation fee (sellers).
     feeStep_ = createStep(layout,
-                          createLabel(tr2(QStringLiteral("رسوم الإلغاء ومصاريف الشحن"), QStringLiteral("Cancellation fees and shipping costs"))), true,
-                          createLabel(tr2(QStringLiteral("مبلغ يُخصم من المشتري ويُصرف لك — أنت البائع — إن ألغى بعد الدفع وقبل التسليم، مقابل مصاريف الشحن وما تكبّدته. سيُعرض على المشتري بوضوح قبل قبول الصفقة، ومرة أخرى قبل أن يلغيها."),
+                          tradeLabel(tr2(QStringLiteral("رسوم الإلغاء ومصاريف الشحن"), QStringLiteral("Cancellation fees and shipping costs"))), true,
+                          tradeLabel(tr2(QStringLiteral("مبلغ يُخصم من المشتري ويُصرف لك — أنت البائع — إن ألغى بعد الدفع وقبل التسليم، مقابل مصاريف الشحن وما تكبّدته. سيُعرض على المشتري بوضوح قبل قبول الصفقة، ومرة أخرى قبل أن يلغيها."),
                                           QStringLiteral("An amount deducted from the buyer and paid to you — the seller — if they cancel after paying and before delivery, to cover shipping and what you have spent. It is shown clearly to the buyer before they accept the deal, and again before they cancel it."))));
     fee_ = new QLineEdit;
     fee_->setObjectName(QStringLiteral("createTradeCancellationFee"));
@@ -251,11 +251,11 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
         const QString kept = create_deal::keepMoneyCharacters(t);
         if (kept != t) fee_->setText(kept);
     });
-    feeError_ = createLabel(QString(), false, "#E26B6B");
+    feeError_ = tradeLabel(QString(), false, "#E26B6B");
     feeError_->setObjectName(QStringLiteral("createTradeCancellationFeeError"));
     connect(fee_, &QLineEdit::textChanged, this, &CreateTradeScreen::clearFixedErrors);
     feeStep_->layout()->addWidget(fee_);
-    feeStep_->layout()->addWidget(createLabel(tr2(QStringLiteral("اتركها فارغة إن لم تكن هناك رسوم"), QStringLiteral("Leave it empty if there are no fees")), false, "#8C95A7"));
+    feeStep_->layout()->addWidget(tradeLabel(tr2(QStringLiteral("اتركها فارغة إن لم تكن هناك رسوم"), QStringLiteral("Leave it empty if there are no fees")), false, "#8C95A7"));
     feeStep_->layout()->addWidget(feeError_);
 
     // 12. Create.
@@ -278,7 +278,7 @@ void CreateTradeScreen::rebuildRows() {
         }
         delete item;
     }
-    QLabel* note = createLabel(tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
+    QLabel* note = tradeLabel(tr2(QStringLiteral("جدول الدفعات اتفاقٌ يظهر في شروط الصفقة. المبلغ يُحجز كاملًا مرة واحدة في الضمان لحماية الطرفين."),
                                                            QStringLiteral("The instalment schedule is an agreement shown in the deal terms. The full amount is held in escrow once, to protect both parties.")),
                                false, "#A8B0C0");
     l->addWidget(note);

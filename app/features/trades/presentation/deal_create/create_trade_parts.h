@@ -3,6 +3,7 @@
 // The small pieces the deal form's files share: labels, step cards and segment buttons.
 
 
+#include "app/features/trades/presentation/widgets/trade_label.h"
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -43,18 +44,6 @@
 
 namespace {
 
-inline QLabel* createLabel(const QString& text, bool bold = false, const char* color = nullptr) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    if (color) l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
-    return l;
-}
-
 // A step card: title (with "Optional"), subtitle and content.
 inline QWidget* createStep(QVBoxLayout* outer, QLabel* title, bool optional, QLabel* subtitle = nullptr) {
     auto* card = new QWidget;
@@ -66,7 +55,7 @@ inline QWidget* createStep(QVBoxLayout* outer, QLabel* title, bool optional, QLa
     f.setBold(true);
     title->setFont(f);
     head->addWidget(title, 1);
-    if (optional) head->addWidget(createLabel(tr2(QStringLiteral("اختياري"), QStringLiteral("Optional")), false, "#8C95A7"));
+    if (optional) head->addWidget(tradeLabel(tr2(QStringLiteral("اختياري"), QStringLiteral("Optional")), false, "#8C95A7"));
     l->addLayout(head);
     if (subtitle) {
         subtitle->setStyleSheet(QStringLiteral("color: #A8B0C0;"));

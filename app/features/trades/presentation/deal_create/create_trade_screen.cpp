@@ -62,9 +62,9 @@ CreateTradeScreen::CreateTradeScreen(di::ProviderContainer& container, CreateTra
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 8);
     auto* titles = new QVBoxLayout;
-    titles->addWidget(createLabel(tr2(QStringLiteral("إنشاء صفقة"), QStringLiteral("Create a deal")), true));
+    titles->addWidget(tradeLabel(tr2(QStringLiteral("إنشاء صفقة"), QStringLiteral("Create a deal")), true));
     if (args_.with && !args_.with->isEmpty()) {
-        QLabel* with = createLabel(tr2(QStringLiteral("الصفقة مع "), QStringLiteral("Deal with ")) + *args_.with, false, "#A8B0C0");
+        QLabel* with = tradeLabel(tr2(QStringLiteral("الصفقة مع "), QStringLiteral("Deal with ")) + *args_.with, false, "#A8B0C0");
         with->setObjectName(QStringLiteral("createTradeWith"));
         titles->addWidget(with);
     }
@@ -445,8 +445,8 @@ QCoro::Task<std::optional<InviteAction>> CreateTradeScreen::chooseInvite(QString
         box->setObjectName(QStringLiteral("createTradeInviteChoice"));
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
-        l->addWidget(createLabel(tr2(QStringLiteral("ادعُ الطرف الآخر"), QStringLiteral("Invite the other party")), true));
-        l->addWidget(createLabel(tr2(QStringLiteral("اختر طريقة الدعوة. يكفي واحدة منهما — ويمكنك دائمًا الدعوة لاحقًا من صفحة الصفقة."),
+        l->addWidget(tradeLabel(tr2(QStringLiteral("ادعُ الطرف الآخر"), QStringLiteral("Invite the other party")), true));
+        l->addWidget(tradeLabel(tr2(QStringLiteral("اختر طريقة الدعوة. يكفي واحدة منهما — ويمكنك دائمًا الدعوة لاحقًا من صفحة الصفقة."),
                                      QStringLiteral("Choose how to invite them. One way is enough — and you can always invite later from the deal page."))));
         const auto add = [&](const QString& text, const char* key, int value, bool flat) {
             auto* b = new QPushButton(text);
@@ -477,10 +477,10 @@ QCoro::Task<void> CreateTradeScreen::showInviteLink(QString shareLink) {
         box->setObjectName(QStringLiteral("createTradeInviteLinkSheet"));
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
-        l->addWidget(createLabel(tr2(QStringLiteral("شارك رابط الدعوة"), QStringLiteral("Share the invitation link")), true));
-        l->addWidget(createLabel(tr2(QStringLiteral("أرسل هذا الرابط للطرف الآخر ليفتح الصفقة وينضمّ إليها."),
+        l->addWidget(tradeLabel(tr2(QStringLiteral("شارك رابط الدعوة"), QStringLiteral("Share the invitation link")), true));
+        l->addWidget(tradeLabel(tr2(QStringLiteral("أرسل هذا الرابط للطرف الآخر ليفتح الصفقة وينضمّ إليها."),
                                      QStringLiteral("Send this link to the other party so they can open the deal and join it."))));
-        QLabel* linkLabel = createLabel(link);
+        QLabel* linkLabel = tradeLabel(link);
         linkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         linkLabel->setStyleSheet(QStringLiteral("border: 1px solid #8C95A7; padding: 6px;"));
         l->addWidget(linkLabel);

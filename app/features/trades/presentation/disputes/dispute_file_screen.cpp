@@ -1,3 +1,4 @@
+#include "app/features/trades/presentation/widgets/trade_label.h"
 #include "app/features/trades/presentation/disputes/dispute_file_screen.h"
 
 #include <QHBoxLayout>
@@ -32,18 +33,6 @@
 
 namespace {
 
-QLabel* disputeLabel(const QString& text, bool bold = false, const char* color = nullptr) {
-    auto* l = new QLabel(text);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    if (color) l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
-    return l;
-}
-
 }  // namespace
 
 DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString tradeId, std::optional<Trade> initial,
@@ -76,7 +65,7 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     back_->setVisible(false);
     connect(back_, &QPushButton::clicked, this, [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("trades")); });
     bar->addWidget(back_);
-    bar->addWidget(disputeLabel(tr2(QStringLiteral("ملف النزاع"), QStringLiteral("Dispute file")), true), 1);
+    bar->addWidget(tradeLabel(tr2(QStringLiteral("ملف النزاع"), QStringLiteral("Dispute file")), true), 1);
     refresh_ = new QPushButton();
     symbols::setGlyph(refresh_, u"refresh", 20);
     refresh_->setObjectName(QStringLiteral("disputeFileRefresh"));
@@ -97,10 +86,10 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     auto* errorPage = new QWidget;
     auto* el = new QVBoxLayout(errorPage);
     el->addStretch();
-    QLabel* scales = disputeLabel(QString());
+    QLabel* scales = tradeLabel(QString());
     symbols::setGlyph(scales, u"gavel", 40);
     el->addWidget(scales, 0, Qt::AlignHCenter);
-    error_ = disputeLabel(QString());
+    error_ = tradeLabel(QString());
     error_->setObjectName(QStringLiteral("disputeFileError"));
     error_->setAlignment(Qt::AlignCenter);
     el->addWidget(error_);
@@ -199,7 +188,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         const bool current = !decided && i == reached;
         QStringView mark = done ? u"check" : current ? u"radio_button_checked" : u"radio_button_unchecked";
         if (i == 1 && file.status == DisputeFileStatus::autoRefunded) mark = u"close";
-        QLabel* step = disputeLabel(QString(), current || done, done ? "#E26B6B" : current ? "#F5F7FA" : "#8C95A7");
+        QLabel* step = tradeLabel(QString(), current || done, done ? "#E26B6B" : current ? "#F5F7FA" : "#8C95A7");
         symbols::setWithIcon(step, mark, names[i]);
         tl->addWidget(step);
     }
@@ -211,11 +200,11 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         auto* banner = new QWidget;
         banner->setObjectName(QStringLiteral("disputeFileRespondBanner"));
         auto* bl = new QVBoxLayout(banner);
-        bl->addWidget(disputeLabel((seller ? tr2(QStringLiteral("مطلوب ردّك الرسمي الآن — "), QStringLiteral("Your formal reply is required now — "))
+        bl->addWidget(tradeLabel((seller ? tr2(QStringLiteral("مطلوب ردّك الرسمي الآن — "), QStringLiteral("Your formal reply is required now — "))
                                                                  : tr2(QStringLiteral("بانتظار ردّ البائع — "), QStringLiteral("Awaiting the seller's reply — "))) +
                                        remaining,
                                    true, seller ? "#E26B6B" : "#F5F7FA"));
-        bl->addWidget(disputeLabel(seller ? tr2(QStringLiteral("اكتب ردّك في صندوق الرسائل بالأسفل. إن انقضت المهلة دون ردّ يُحسم النزاع دون سماعك: يُردّ المبلغ للمشتري إن لم تكن سلّمته، ويحكم فيه محكّم إن كان قد استلم."),
+        bl->addWidget(tradeLabel(seller ? tr2(QStringLiteral("اكتب ردّك في صندوق الرسائل بالأسفل. إن انقضت المهلة دون ردّ يُحسم النزاع دون سماعك: يُردّ المبلغ للمشتري إن لم تكن سلّمته، ويحكم فيه محكّم إن كان قد استلم."),
                                                 QStringLiteral("Write your reply in the message box below. If the deadline passes with no reply, the dispute is decided without you: the buyer is refunded if you had not delivered, and an arbitrator decides if he received it."))
                                           : tr2(QStringLiteral("إن انقضت المهلة دون ردّ من البائع: يُردّ إليك مالك تلقائيًّا إن لم تكن استلمت شيئًا، وإن كانت السلعة عندك يحكم في النزاع محكّم. مالك محفوظ حتى الحكم."),
                                                 QStringLiteral("If the deadline passes with no reply from the seller: you are refunded automatically if you received nothing, and an arbitrator decides if the item is with you. Your money stays held until then."))));
@@ -228,28 +217,28 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         card->setObjectName(QStringLiteral("disputeFileVerdict"));
         card->setStyleSheet(QStringLiteral("#disputeFileVerdict { border: 1px solid #AF8B3A; }"));
         auto* vl = new QVBoxLayout(card);
-        vl->addWidget(disputeLabel((file.rulingPending() ? tr2(QStringLiteral("صدر الحكم — ولم يُنفَّذ بعد"), QStringLiteral("A ruling was issued — not carried out yet"))
+        vl->addWidget(tradeLabel((file.rulingPending() ? tr2(QStringLiteral("صدر الحكم — ولم يُنفَّذ بعد"), QStringLiteral("A ruling was issued — not carried out yet"))
                                                                                : tr2(QStringLiteral("صدر قرار النزاع"), QStringLiteral("The verdict has been issued"))),
                                    true));
-        vl->addWidget(disputeLabel(dispute_rules::resolutionLabel(file.effectiveResolutionType())));
+        vl->addWidget(tradeLabel(dispute_rules::resolutionLabel(file.effectiveResolutionType())));
         const bool seller = me == DisputePartyRole::seller;
-        vl->addWidget(disputeLabel(tr2(QStringLiteral("قيمة الصفقة: "), QStringLiteral("Deal value: ")) + moneyRun(dispute_rules::verdictMoney(file.amountMinor, currency))));
-        vl->addWidget(disputeLabel(tr2(QStringLiteral("نصيبك من القرار: "), QStringLiteral("Your share of the verdict: ")) +
+        vl->addWidget(tradeLabel(tr2(QStringLiteral("قيمة الصفقة: "), QStringLiteral("Deal value: ")) + moneyRun(dispute_rules::verdictMoney(file.amountMinor, currency))));
+        vl->addWidget(tradeLabel(tr2(QStringLiteral("نصيبك من القرار: "), QStringLiteral("Your share of the verdict: ")) +
                                        moneyRun(dispute_rules::verdictMoney(seller ? file.sellerAmount : file.buyerAmount, currency)),
                                    true, "#4DD2B5"));
-        vl->addWidget(disputeLabel(tr2(QStringLiteral("نصيب الطرف الآخر: "), QStringLiteral("The other party's share: ")) +
+        vl->addWidget(tradeLabel(tr2(QStringLiteral("نصيب الطرف الآخر: "), QStringLiteral("The other party's share: ")) +
                                    moneyRun(dispute_rules::verdictMoney(seller ? file.buyerAmount : file.sellerAmount, currency))));
         if (file.rulingPending() && file.rulingExecutesAt) {
             const QString d = dispute_rules::shortDate(*file.rulingExecutesAt);
-            vl->addWidget(disputeLabel(tr2(QStringLiteral("لا يتحرّك المال قبل ") + d + QStringLiteral(". إن رأيت الحكم ظالمًا فاطعن قبل هذا الموعد، ويُنفَّذ بعد قرار CorvelPay في طعنك."),
+            vl->addWidget(tradeLabel(tr2(QStringLiteral("لا يتحرّك المال قبل ") + d + QStringLiteral(". إن رأيت الحكم ظالمًا فاطعن قبل هذا الموعد، ويُنفَّذ بعد قرار CorvelPay في طعنك."),
                                            QStringLiteral("No money moves before ") + d + QStringLiteral(". If you find the ruling unfair, appeal before then; it is carried out after Corvel decides your appeal.")),
                                        false, "#A8B0C0"));
         } else {
-            vl->addWidget(disputeLabel(tr2(QStringLiteral("نصيبك يصل إلى محفظة الضمان لديك فور التنفيذ — راجع سجل محفظتك."),
+            vl->addWidget(tradeLabel(tr2(QStringLiteral("نصيبك يصل إلى محفظة الضمان لديك فور التنفيذ — راجع سجل محفظتك."),
                                            QStringLiteral("Your share reaches your escrow wallet as soon as the verdict is executed — check your wallet log.")),
                                        false, "#A8B0C0"));
         }
-        if (file.appeal) vl->addWidget(disputeLabel(dispute_rules::appealLine(*file.appeal), false, "#E59B47"));
+        if (file.appeal) vl->addWidget(tradeLabel(dispute_rules::appealLine(*file.appeal), false, "#E59B47"));
         if (file.canRequestAppeal()) {
             auto* appeal = new IconLabelButton(u"replay", tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")));
             appeal->setObjectName(QStringLiteral("disputeFileAppealButton"));
@@ -257,7 +246,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
             connect(appeal, &QPushButton::clicked, this, [this] { state_->requestAppeal(); });
             vl->addWidget(appeal);
             if (file.appealWindowExpiresAt)
-                vl->addWidget(disputeLabel(tr2(QStringLiteral("نافذة الاستئناف مفتوحة حتى "), QStringLiteral("The appeal window is open until ")) +
+                vl->addWidget(tradeLabel(tr2(QStringLiteral("نافذة الاستئناف مفتوحة حتى "), QStringLiteral("The appeal window is open until ")) +
                                            dispute_rules::shortDate(*file.appealWindowExpiresAt)));
         }
         list_->addWidget(card);
@@ -274,13 +263,13 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         }
     }
 
-    list_->addWidget(disputeLabel(tr2(QStringLiteral("سجل النقاش الرسمي"), QStringLiteral("Official discussion log")), true));
-    list_->addWidget(disputeLabel(tr2(QStringLiteral("ما يُكتب هنا يقرؤه الطرفان والمحكّم ويُعتمد في القرار."),
+    list_->addWidget(tradeLabel(tr2(QStringLiteral("سجل النقاش الرسمي"), QStringLiteral("Official discussion log")), true));
+    list_->addWidget(tradeLabel(tr2(QStringLiteral("ما يُكتب هنا يقرؤه الطرفان والمحكّم ويُعتمد في القرار."),
                                       QStringLiteral("Whatever is written here is read by both parties and the arbitrator, and it counts towards the verdict.")),
                                   false, "#A8B0C0"));
-    if (file.messages.empty()) list_->addWidget(disputeLabel(tr2(QStringLiteral("لا رسائل بعد."), QStringLiteral("No messages yet.")), false, "#8C95A7"));
+    if (file.messages.empty()) list_->addWidget(tradeLabel(tr2(QStringLiteral("لا رسائل بعد."), QStringLiteral("No messages yet.")), false, "#8C95A7"));
     for (const DisputeMessageItem& m : file.messages) {
-        auto* bubble = disputeLabel(dispute_rules::senderLabel(m.senderRole, me) +
+        auto* bubble = tradeLabel(dispute_rules::senderLabel(m.senderRole, me) +
                                     (m.createdAt ? QStringLiteral("  ") + dispute_rules::shortDate(*m.createdAt) : QString()) + QStringLiteral("\n") + m.message);
         bubble->setMaximumWidth(300);
         const bool admin = m.senderRole == DisputePartyRole::admin;
@@ -292,11 +281,11 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         list_->addWidget(bubble, 0, admin ? Qt::AlignHCenter : mine ? Qt::AlignAbsolute | Qt::AlignLeft : Qt::AlignAbsolute | Qt::AlignRight);
     }
 
-    list_->addWidget(disputeLabel(tr2(QStringLiteral("الأدلة المرفوعة"), QStringLiteral("Uploaded evidence")), true));
-    list_->addWidget(disputeLabel(tr2(QStringLiteral("صور يرفعها الطرفان لدعم موقفيهما."), QStringLiteral("Photos uploaded by either party to support their case.")),
+    list_->addWidget(tradeLabel(tr2(QStringLiteral("الأدلة المرفوعة"), QStringLiteral("Uploaded evidence")), true));
+    list_->addWidget(tradeLabel(tr2(QStringLiteral("صور يرفعها الطرفان لدعم موقفيهما."), QStringLiteral("Photos uploaded by either party to support their case.")),
                                   false, "#A8B0C0"));
     if (file.evidence.empty())
-        list_->addWidget(disputeLabel(tr2(QStringLiteral("لا أدلة مرفوعة بعد."), QStringLiteral("No evidence uploaded yet.")), false, "#8C95A7"));
+        list_->addWidget(tradeLabel(tr2(QStringLiteral("لا أدلة مرفوعة بعد."), QStringLiteral("No evidence uploaded yet.")), false, "#8C95A7"));
     else
         list_->addWidget(new DisputeEvidenceGrid(file.evidence, me, media_, [this](const QString& url) { viewPicture(url); }));
     if (dispute_rules::isActive(file.status)) {
@@ -307,8 +296,8 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         list_->addWidget(add);
     }
     if (!file.inspectionMedia.empty()) {
-        list_->addWidget(disputeLabel(tr2(QStringLiteral("وسائط الفحص (أُرفقت تلقائيًّا)"), QStringLiteral("Inspection media (attached automatically)")), true));
-        list_->addWidget(disputeLabel(tr2(QStringLiteral("صور وفيديوهات فتح الطرد وفحص المنتج."),
+        list_->addWidget(tradeLabel(tr2(QStringLiteral("وسائط الفحص (أُرفقت تلقائيًّا)"), QStringLiteral("Inspection media (attached automatically)")), true));
+        list_->addWidget(tradeLabel(tr2(QStringLiteral("صور وفيديوهات فتح الطرد وفحص المنتج."),
                                           QStringLiteral("Photos and videos of the unboxing and the product inspection.")),
                                       false, "#A8B0C0"));
         list_->addWidget(buildDisputeInspectionStrip(file.inspectionMedia, media_, [this](const QString& url) { viewPicture(url); },
@@ -318,9 +307,9 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
     auto* info = new QWidget;
     info->setObjectName(QStringLiteral("disputeFileInfo"));
     auto* il = new QVBoxLayout(info);
-    il->addWidget(disputeLabel(tr2(QStringLiteral("بيانات النزاع"), QStringLiteral("Dispute details")), true));
+    il->addWidget(tradeLabel(tr2(QStringLiteral("بيانات النزاع"), QStringLiteral("Dispute details")), true));
     const auto line = [il](const QString& label, const QString& value) {
-        il->addWidget(disputeLabel(label + QStringLiteral(": ") + value));
+        il->addWidget(tradeLabel(label + QStringLiteral(": ") + value));
     };
     line(tr2(QStringLiteral("فاتح النزاع"), QStringLiteral("Opened by")),
          file.openedByRole == DisputePartyRole::seller ? tr2(QStringLiteral("البائع"), QStringLiteral("Seller")) : tr2(QStringLiteral("المشتري"), QStringLiteral("Buyer")));
@@ -333,7 +322,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
         line(tr2(QStringLiteral("رسوم التحكيم المحجوزة"), QStringLiteral("Arbitration fee held")),
              moneyRun(dispute_rules::verdictMoney(file.arbHoldAmountMinor, currency)) +
                  tr2(QStringLiteral(" — يتحمّلها الخاسر ويستردّها الرابح"), QStringLiteral(" — paid by the losing side and refunded to the winner")));
-    il->addWidget(disputeLabel(tr2(QStringLiteral("رسائل شات الصفقة ومرفقاته تظهر للمحكّم تلقائيًّا ضمن ملف النزاع — لا حاجة لنسخها هنا."),
+    il->addWidget(tradeLabel(tr2(QStringLiteral("رسائل شات الصفقة ومرفقاته تظهر للمحكّم تلقائيًّا ضمن ملف النزاع — لا حاجة لنسخها هنا."),
                                    QStringLiteral("The deal chat's messages and attachments are shown to the arbitrator automatically inside the dispute file — there is no need to copy them here.")),
                                false, "#8C95A7"));
     list_->addWidget(info);
@@ -363,8 +352,8 @@ QCoro::Task<std::optional<QString>> DisputeFileScreen::appealReason() {
         box->setObjectName(QStringLiteral("disputeAppealSheet"));
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
-        l->addWidget(disputeLabel(tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")), true));
-        l->addWidget(disputeLabel(tr2(QStringLiteral("يراجع فريق CorvelPay الاستئناف مرة واحدة؛ إن قُبل أُعيد النظر في قسمة المبلغ."),
+        l->addWidget(tradeLabel(tr2(QStringLiteral("طلب استئناف على القرار"), QStringLiteral("Request an appeal against the verdict")), true));
+        l->addWidget(tradeLabel(tr2(QStringLiteral("يراجع فريق CorvelPay الاستئناف مرة واحدة؛ إن قُبل أُعيد النظر في قسمة المبلغ."),
                                       QStringLiteral("The Corvel Pay team reviews an appeal once; if it is accepted, the split of the amount is reconsidered."))));
         auto* field = new QPlainTextEdit;
         field->setObjectName(QStringLiteral("disputeAppealReasonField"));
@@ -375,7 +364,7 @@ QCoro::Task<std::optional<QString>> DisputeFileScreen::appealReason() {
             if (field->toPlainText().size() > 2000) field->setPlainText(field->toPlainText().left(2000));
         });
         l->addWidget(field);
-        QLabel* error = disputeLabel(QString(), false, "#E26B6B");
+        QLabel* error = tradeLabel(QString(), false, "#E26B6B");
         error->hide();
         l->addWidget(error);
         auto* submit = new QPushButton(tr2(QStringLiteral("تقديم الاستئناف"), QStringLiteral("Submit appeal")));
