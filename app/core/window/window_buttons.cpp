@@ -112,13 +112,14 @@ private:
 }  // namespace
 
 OpenCorvelButton::OpenCorvelButton(AppWindow current, std::optional<QColor> background, QWidget* parent)
-    : QWidget(parent), background_(std::move(background)) {
+    : QAbstractButton(parent), background_(std::move(background)) {
     setObjectName(QStringLiteral("openCorvelWindow"));
     setToolTip(tr2(QStringLiteral("افتح CorvelPay"), QStringLiteral("Open CorvelPay")));
     setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
+    connect(this, &QAbstractButton::clicked, this, [this] { open(QPointer<OpenCorvelButton>(this)); });
     // The main window has nothing to open.
     if (current == AppWindow::main) setVisible(false);
 }
@@ -134,18 +135,6 @@ void OpenCorvelButton::paintEvent(QPaintEvent*) {
         p.drawEllipse(QRectF(rect()));
     }
     paintCorvelLauncherMark(p, QRectF((width() - 36) / 2.0, (height() - 36) / 2.0, 36, 36));
-}
-
-void OpenCorvelButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) open(QPointer<OpenCorvelButton>(this));
-}
-
-void OpenCorvelButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        open(QPointer<OpenCorvelButton>(this));
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 QCoro::Task<> OpenCorvelButton::open(QPointer<OpenCorvelButton> self) {
