@@ -142,7 +142,7 @@ TEST_F(ReelsHandsJourney, CommentByTheKeyboard) {
     ASSERT_TRUE(tabTo(QStringLiteral("reelCommentsInput")));
     ASSERT_TRUE(hands.type(QStringLiteral("Nice reel")));
     ASSERT_TRUE(tabTo(QStringLiteral("إرسال")));
-    hands.press(Qt::Key_Space);
+    hands.press(Qt::Key_Return);
     // Sent: the field empties and the comment stands in the list.
     QPlainTextEdit* input = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
