@@ -551,6 +551,8 @@ public:
         if (qobject_cast<const ModalOverlay*>(widget())) return QAccessible::Dialog;
         // A painted amount is a text to read, as a label is.
         if (widget()->inherits("MoneyText")) return QAccessible::StaticText;
+        // A control that paints itself says what kind it is (a bar of tabs read as one).
+        if (const QVariant r = widget()->property("accessibleRole"); r.isValid()) return QAccessible::Role(r.toInt());
         return QAccessibleWidget::role();
     }
     QString text(QAccessible::Text t) const override {

@@ -452,13 +452,21 @@ TEST(AccessibleTree, TextsReadAsLabelsOrHeadingsAndCardsAsButtons) {
     AppCardOptions tappable;
     tappable.onTap = [&] { ++taps; };
     auto* card = new AppCard(inside, tappable);
+    // A bar of tabs that paints itself and says which kind of control it is.
+    auto* tabs = new QWidget;
+    tabs->setProperty("accessibleRole", int(QAccessible::PageTab));
+    tabs->setAccessibleName(QStringLiteral("Chats, selected"));
+    tabs->setFocusPolicy(Qt::TabFocus);
+    tabs->setMinimumHeight(40);
     layout->addWidget(title);
     layout->addWidget(body);
     layout->addWidget(amount);
     layout->addWidget(card);
+    layout->addWidget(tabs);
     page.show();
     a11ySettle();
 
+    EXPECT_EQ(a11yOf(tabs)->role(), QAccessible::PageTab) << "not a nameless filler";
     EXPECT_EQ(a11yOf(title)->role(), QAccessible::Heading);
     EXPECT_EQ(a11yOf(amount)->role(), QAccessible::StaticText);
     EXPECT_EQ(a11yOf(title)->text(QAccessible::Name), QStringLiteral("Wallet"));
