@@ -211,7 +211,8 @@ TEST(ReelFeedHeader, HidesAfterTheLastTurnAndStaysWhilePaused) {
 
 // The first reel fills the viewer alone (no neighbour's cover shows across its edge) with the
 // header over it; once the header has faded, its buttons still take a click where they stand,
-// with no hover first, and that click does not reach (and pause) the clip.
+// with no hover first, and that click does not reach (and pause) the clip; the pointer moving
+// over the clip brings it back.
 TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
     auto timers = std::make_shared<FakeReelTimers>();
     di::ProviderContainer c({reelTimersProvider.overrideWithValue(timers),
@@ -248,6 +249,15 @@ TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
     // Away from the buttons the band lets the video take the click.
     QWidget* band = screen.childAt(QPoint(screen.width() / 2, 170));
     EXPECT_TRUE(band && !header->isAncestorOf(band) && band != header);
+    // The pointer moving over the top strip (over the clip, not a button) shows the header.
+    const QPoint onStrip(120, 26);
+    QWidget* under = screen.childAt(onStrip);
+    ASSERT_TRUE(under && !header->isAncestorOf(under) && under != header);
+    QTest::mouseMove(screen.windowHandle(), onStrip);
+    EXPECT_TRUE(screen.chromeVisible());
+    timers->advance(ReelFeedScreen::kChromeMs);
+    ASSERT_FALSE(screen.chromeVisible());
+    ASSERT_TRUE(spinUntil([&] { return !header->mask().isEmpty(); }));
     QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, onPill);
     EXPECT_TRUE(screen.lanesOpen());
     EXPECT_TRUE(screen.chromeVisible());
