@@ -128,16 +128,44 @@ QSize OpenCorvelButton::sizeHint() const { return QSize(44, 44); }
 void OpenCorvelButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
     if (background_) {
-        p.setPen(Qt::NoPen);
         p.setBrush(*background_);
+        p.drawEllipse(QRectF(rect()));
+    }
+    // Under the pointer and while pressed a gold wash answers, as the bar's other buttons do.
+    if (hovered_ || pressed_) {
+        QColor wash = QColor::fromRgba(kWindowButtonsGold);
+        wash.setAlphaF(pressed_ ? 0.32 : 0.18);
+        p.setBrush(wash);
         p.drawEllipse(QRectF(rect()));
     }
     paintCorvelLauncherMark(p, QRectF((width() - 36) / 2.0, (height() - 36) / 2.0, 36, 36));
 }
 
+void OpenCorvelButton::enterEvent(QEnterEvent*) {
+    hovered_ = true;
+    update();
+}
+
+void OpenCorvelButton::leaveEvent(QEvent*) {
+    hovered_ = false;
+    update();
+}
+
+void OpenCorvelButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressed_ = true;
+    update();
+    event->accept();
+}
+
 void OpenCorvelButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) open(QPointer<OpenCorvelButton>(this));
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    update();
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        open(QPointer<OpenCorvelButton>(this));
 }
 
 void OpenCorvelButton::keyPressEvent(QKeyEvent* event) {
