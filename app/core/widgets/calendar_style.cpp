@@ -48,6 +48,8 @@ void styleCalendar(QCalendarWidget* calendar) {
     const QLocale ui = qt_translations::uiLocale(RuntimeLocalizations::localeCode());
     calendar->setLocale(ui.language() == QLocale::Arabic ? QLocale(QLocale::Arabic, QLocale::Libya) : ui);
     calendar->setFirstDayOfWeek(Qt::Saturday);
+    // Week numbers are no part of how days are told here.
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Qt marks Saturday and Sunday by default: the working days' format, the weekend's colour.
     const QTextCharFormat workday = calendar->weekdayTextFormat(Qt::Monday);
     const QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Saturday);
