@@ -92,6 +92,10 @@ ReelInterestsSheet::ReelInterestsSheet(std::shared_ptr<ZenvarRepository> reposit
     auto* buttons = new QHBoxLayout;
     later_ = new QPushButton(tr2(QStringLiteral("لاحقًا"), QStringLiteral("Later")), this);
     later_->setObjectName(QStringLiteral("reelInterestsSkip"));
+    // A text button as tall as Save beside it.
+    later_->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#D9B45A;font-weight:700;border:none;border-radius:10px;padding:10px;}"
+                                         "QPushButton:hover{background:rgba(217,180,90,0.12);}"
+                                         "QPushButton:disabled{color:#8A8590;}"));
     save_ = new QPushButton(tr2(QStringLiteral("احفظ"), QStringLiteral("Save")), this);
     save_->setObjectName(QStringLiteral("reelInterestsSave"));
     save_->setStyleSheet(QStringLiteral("QPushButton{background:#D9B45A;color:#15131A;font-weight:700;border-radius:10px;padding:10px;}"
