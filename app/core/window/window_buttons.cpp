@@ -133,14 +133,21 @@ void OpenCorvelButton::paintEvent(QPaintEvent*) {
         p.setBrush(*background_);
         p.drawEllipse(QRectF(rect()));
     }
-    // Under the pointer and while pressed a gold wash answers, as the bar's other buttons do.
-    if (hovered_ || pressed_) {
-        QColor wash = QColor::fromRgba(kWindowButtonsGold);
-        wash.setAlphaF(pressed_ ? 0.32 : 0.18);
-        p.setBrush(wash);
-        p.drawEllipse(QRectF(rect()));
+    const QRectF mark((width() - 36) / 2.0, (height() - 36) / 2.0, 36, 36);
+    paintCorvelLauncherMark(p, mark);
+    // Under the pointer a gold ring answers, and a press darkens the mark.
+    if (pressed_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 70));
+        p.drawRoundedRect(mark, 9, 9);
     }
-    paintCorvelLauncherMark(p, QRectF((width() - 36) / 2.0, (height() - 36) / 2.0, 36, 36));
+    if (hovered_ || pressed_) {
+        QColor ring = QColor::fromRgba(kWindowButtonsGold);
+        ring.setAlphaF(0.8);
+        p.setPen(QPen(ring, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(mark.adjusted(-3, -3, 3, 3), 11, 11);
+    }
 }
 
 void OpenCorvelButton::enterEvent(QEnterEvent*) {
