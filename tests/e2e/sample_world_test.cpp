@@ -1061,7 +1061,7 @@ TEST(SampleWorldMoneyExits, EveryDevMoneyExitAsksFirstAndACancelMovesNothing) {
         {"CLIP_OFFER:clip-1",
          [](auto& c) { runTask(c.read(creatorRepositoryProvider)->offer(QStringLiteral("clip-1"), QStringLiteral("COPY"), 100, QString(), QStringLiteral("k"))); }},
         {"PAYROLL_PAY:batch-3", [](auto& c) { runTask(c.read(payrollRepositoryProvider)->process(QStringLiteral("batch-3"), QStringLiteral("k"))); }},
-        {"PAYROLL_CLAIM:hold-201", [](auto& c) { runTask(c.read(payrollRepositoryProvider)->claim(QStringLiteral("hold-201"))); }},
+        {"PAYROLL_CLAIM:SH-0201-01", [](auto& c) { runTask(c.read(payrollRepositoryProvider)->claim(QStringLiteral("SH-0201-01"))); }},
         {"CORPORATE_APPROVE:approval-2", [](auto& c) { runTask(c.read(companyTreasuryRepositoryProvider)->approve(QStringLiteral("approval-2"), QStringLiteral("k"))); }},
         {"CORPORATE_APPROVE:approval-3", [](auto& c) { runTask(c.read(companyTreasuryRepositoryProvider)->execute(QStringLiteral("approval-3"), QStringLiteral("k"))); }},
         {"CORPORATE_SETTLE:company-1",
