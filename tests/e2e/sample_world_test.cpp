@@ -43,6 +43,7 @@
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/freelance/data/freelance_repository.h"
+#include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/marketer/data/marketer_repository.h"
 #include "app/features/marketer/marketer_providers.h"
 #include "app/core/samples/sample_showrooms.h"
@@ -831,7 +832,7 @@ TEST(SampleWorldClock, TheSamplesHistoryKeepsTheFirstRunsClockAcrossRestarts) {
     ASSERT_TRUE(spinUntil([&] { return world->at(0) == earlier; })) << world->at(0).toString(Qt::ISODate).toStdString();
     EXPECT_GT(world->start(), earlier) << "live dates still count from this run";
     // the wallet's first fixed row reads the first run's time
-    const QString shown = world->at(-25).toLocalTime().toString(QStringLiteral("HH:mm"));
+    const QString shown = MockWalletRepository::sampleWhen(world->at(-25).toLocalTime(), world->now().toLocalTime().date());
     ASSERT_TRUE(spinUntil([&] {
         const WalletSnapshot* s = wallet.now();
         if (!s) return false;
