@@ -2,8 +2,6 @@
 
 #include "app/core/theme/app_palette.h"
 
-#include <algorithm>
-
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
@@ -146,9 +144,7 @@ QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const
         const QString key = e.targetKey;
         QPointer<QPushButton> self = b;
         QObject::connect(b, &QPushButton::clicked, b, [container, w, key, self] { frameOpenStripEntry(*container, self, w, key); });
-        // The strip's width shared by each entry's own: in equal shares a long label ("Buyer's
-        // view") was cut while a short one beside it had room to spare.
-        row->addWidget(b, std::max(1, b->sizeHint().width()));
+        row->addWidget(b, 1);
     }
     return band;
 }
