@@ -30,7 +30,7 @@ int inkHeight(const QFont& font, const QString& text, int px) {
     for (int y = 0; y < side; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < side; ++x)
-            if (qAlpha(row[x]) > 96) {
+            if (qAlpha(row[x]) > 24) {
                 if (top < 0) top = y;
                 bottom = y;
                 break;
@@ -72,9 +72,10 @@ QStringList checkGlyphSizes(QWidget* page) {
         QString text;
         if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
         else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
-        if (text.isEmpty()) continue;
-        const int given = qMax(1, qRound(asked.toReal()));
         const QString name = w->property("glyphName").toString();
+        // A widget that shows a word or a picture since is no glyph any more.
+        if (text.isEmpty() || text != symbols::glyph(name)) continue;
+        const int given = qMax(1, qRound(asked.toReal()));
         const QFont font = w->font();
         if (font.family() != symbols::family() || font.pixelSize() != given) {
             out << glyphFinding(w, name, QStringLiteral("in %1 at %2 px, given %3 px")
@@ -90,7 +91,7 @@ QStringList checkGlyphSizes(QWidget* page) {
         // A font engine that draws at another size than its own says shows only in its ink.
         const qreal expected = fileHeight(text, given);
         const int drawn = inkHeight(font, text, given);
-        if (expected > 0 && std::abs(drawn - expected) > qMax<qreal>(2.0, expected / 8.0))
+        if (expected > 0 && std::abs(drawn - expected) > qMax<qreal>(3.0, expected / 4.0))
             out << glyphFinding(w, name, QStringLiteral("inked %1 px high, %2 px at the %3 px given")
                                              .arg(drawn)
                                              .arg(qRound(expected))

@@ -206,6 +206,7 @@ constexpr int kStyleScrollMinHandle = 28;
 AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void AppStyle::polish(QWidget* widget) {
+    style_sheet_release::beforePolish(widget, this);
     QProxyStyle::polish(widget);
     // Every control reads as something: its text, else its tool tip.
     a11y::adoptAccessibleName(widget);

@@ -26,10 +26,28 @@ protected:
 };
 
 SheetRelease* installed = nullptr;
+// Marks a widget a sheet has styled before.
+constexpr const char* kSheetStyled = "sheetStyled";
 
 }  // namespace
 
 namespace style_sheet_release {
+
+void beforePolish(QWidget* widget, const QStyle* applicationStyle) {
+    QStyle* style = widget->style();
+    if (style == applicationStyle) return;  // no sheet styles it
+    if (widget->property(kSheetStyled).isValid()) return;
+    // The first time a sheet styles this widget, whatever Qt keeps for its address is another
+    // widget's. Asked about the widget first, Qt reads its sheet afresh in the polish; and a font
+    // kept for the viewport of a scroll area long gone (Qt never forgets those) would take back
+    // the sizes this widget's font was given: it is let go while the widget's own font is known.
+    widget->setProperty(kSheetStyled, true);
+    (void)style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
+    if (!widget->testAttribute(Qt::WA_SetFont) || !widget->testAttribute(Qt::WA_StyleSheet)) return;
+    const QFont own = widget->font();
+    style->unpolish(widget);
+    if (widget->font() != own || widget->font().resolveMask() != own.resolveMask()) widget->setFont(own);
+}
 
 void install() {
     if (installed || !qApp) return;

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <new>
 
 #include "app/core/theme/app_style.h"
@@ -17,6 +19,20 @@ namespace {
 // allocator sometimes makes it.
 struct WidgetRoom {
     alignas(QWidget) unsigned char bytes[sizeof(QWidget)];
+};
+
+// A viewport whose memory the test keeps when its area deletes it, so the next widget can be
+// made there.
+struct KeptViewport : QWidget {
+    using QWidget::QWidget;
+    static void operator delete(void*) {}
+};
+
+// Sheets that set a font are applied to a window's widgets as the program does.
+struct SheetFontsFollowWidgets {
+    const bool before = QCoreApplication::testAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    SheetFontsFollowWidgets() { QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true); }
+    ~SheetFontsFollowWidgets() { QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, before); }
 };
 
 }  // namespace
@@ -59,4 +75,32 @@ TEST(StyleSheetRelease, ASheetOfAPageDestroyedUnshownDoesNotStyleTheNextPageAtIt
         EXPECT_EQ(close->font().family(), symbols::family()) << c.sheetBefore;
         page->~QWidget();
     }
+}
+
+// Qt keeps the font a sheet gave a scroll area's viewport by the viewport's address and never
+// lets it go; an icon button made there later kept its glyph's size all the same.
+TEST(StyleSheetRelease, AFontKeptForAGoneViewportDoesNotUndoTheNextWidgetsOwnFont) {
+    installAppStyle();
+    const SheetFontsFollowWidgets sheetFonts;
+    QWidget styled;
+    styled.setStyleSheet(QStringLiteral("QWidget{}"));
+    alignas(QToolButton) alignas(KeptViewport) unsigned char room[std::max(sizeof(QToolButton), sizeof(KeptViewport))];
+    {
+        QWidget gone;
+        gone.setStyleSheet(QStringLiteral("QScrollArea{font-size:14px;}"));
+        auto* area = new QScrollArea(&gone);
+        area->setViewport(new (room) KeptViewport);
+        gone.show();
+    }
+    QWidget page;
+    page.setStyleSheet(QStringLiteral("QWidget{}"));
+    auto* layout = new QVBoxLayout(&page);
+    auto* close = new (room) QToolButton;
+    symbols::setGlyph(close, u"close", 22);
+    close->setStyleSheet(QStringLiteral("QToolButton{color:white;}"));
+    layout->addWidget(close);
+    page.show();
+    EXPECT_EQ(close->font().pixelSize(), 22);
+    EXPECT_EQ(close->font().family(), symbols::family());
+    close->~QToolButton();
 }
