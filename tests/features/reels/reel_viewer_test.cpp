@@ -238,19 +238,26 @@ TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
     auto* header = screen.findChild<QWidget*>(QStringLiteral("reelsHeader"));
     auto* pill = screen.findChild<QAbstractButton*>(QStringLiteral("reelsLaneMenu"));
     ASSERT_TRUE(header && pill);
+    auto* shade = screen.findChild<QWidget*>(QStringLiteral("reelsHeaderScrim"));
+    ASSERT_TRUE(shade);
     const QPoint onPill = pill->mapTo(&screen, pill->rect().center());
     EXPECT_TRUE(screen.chromeVisible());
     EXPECT_EQ(screen.childAt(onPill), pill);
+    // Drawn, the header still leaves the band's empty part to the clip: the rail's first
+    // buttons stand there, and the pointer coming to them shows the header.
+    const QPoint inBand(screen.width() / 2, 170);
+    QWidget* under = screen.childAt(inBand);
+    EXPECT_TRUE(under && !header->isAncestorOf(under) && under != header && under != shade);
 
     // The keyboard is on the reels, as the window gives it once they come: a header control
     // holding it would keep the header drawn.
     viewer->setFocus(Qt::OtherFocusReason);
     timers->advance(ReelFeedScreen::kChromeMs);
     ASSERT_FALSE(screen.chromeVisible());
-    ASSERT_TRUE(spinUntil([&] { return !header->mask().isEmpty(); }));  // faded out
+    ASSERT_TRUE(spinUntil([&] { return !shade->isVisible(); }));  // faded out
     EXPECT_EQ(screen.childAt(onPill), pill);
     // Away from the buttons the band lets the video take the click.
-    QWidget* band = screen.childAt(QPoint(screen.width() / 2, 170));
+    QWidget* band = screen.childAt(inBand);
     EXPECT_TRUE(band && !header->isAncestorOf(band) && band != header);
     // The pointer moving over the top strip shows the header, over the clip and over a faded
     // button alike (a button takes the move for itself).
@@ -259,7 +266,7 @@ TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
         EXPECT_TRUE(screen.chromeVisible()) << onStrip.x();
         timers->advance(ReelFeedScreen::kChromeMs);
         ASSERT_FALSE(screen.chromeVisible());
-        ASSERT_TRUE(spinUntil([&] { return !header->mask().isEmpty(); }));
+        ASSERT_TRUE(spinUntil([&] { return !shade->isVisible(); }));
     }
     QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, onPill);
     EXPECT_TRUE(screen.lanesOpen());

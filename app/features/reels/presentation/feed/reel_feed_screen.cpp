@@ -133,8 +133,12 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
 
     header_ = new QWidget(this);
     header_->setObjectName(QStringLiteral("reelsHeader"));
-    auto* scrim = new ReelViewerTopScrim(header_);
-    scrim->setObjectName(QStringLiteral("reelsHeaderScrim"));
+    // The band's shade lies under the header, not in it: drawn or not, the header takes clicks
+    // only on its controls, and the rest of the band leaves them to the clip (its rail's
+    // first buttons stand there).
+    scrim_ = new ReelViewerTopScrim(this);
+    scrim_->setObjectName(QStringLiteral("reelsHeaderScrim"));
+    scrim_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* close = makeReelViewerCloseButton(header_, [this] {
         container_.read(platform::hapticsProvider)->selectionClick();
         auto router = container_.read(goRouterProvider);
@@ -202,14 +206,21 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
     headerAnim_->setDuration(kHeaderFadeMs);
     connect(headerAnim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         if (headerFade_) headerFade_->setOpacity(v.toDouble());
+        if (scrimFade_) scrimFade_->setOpacity(v.toDouble());
     });
     connect(headerAnim_, &QVariantAnimation::finished, this, [this] {
         if (!headerShown_) keepHiddenControls();
+        else maskHeaderToControls();
         // A fully shown header draws without the effect, as plain widgets.
         if (headerShown_ && headerFade_) {
             header_->setGraphicsEffect(nullptr);
             headerFade_ = nullptr;
         }
+        if (headerShown_ && scrimFade_) {
+            scrim_->setGraphicsEffect(nullptr);
+            scrimFade_ = nullptr;
+        }
+        if (!headerShown_) scrim_->hide();
     });
     laneAnim_ = new QVariantAnimation(this);
     laneAnim_->setDuration(kLaneMenuMs);
@@ -221,10 +232,13 @@ ReelFeedScreen::ReelFeedScreen(di::ProviderContainer& container, std::optional<Q
     connect(laneAnim_, &QVariantAnimation::finished, this, [this] {
         if (laneReveal_ <= 0) laneMenu_->hide();
     });
-    scrim->setGeometry(0, 0, 10, 190);
+    scrim_->setGeometry(0, 0, 10, 190);
 
     setMouseTracking(true);
     for (QAbstractButton* b : header_->findChildren<QAbstractButton*>()) b->installEventFilter(this);
+    // What the header holds moves on its own (the browse entries follow the header's width once
+    // shown): the part that takes clicks follows it.
+    for (QWidget* w : header_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->installEventFilter(this);
     // The keyboard moving in the feed shows the header, as the pointer does: its controls are
     // drawn then, so Tab reaches them. Focus arriving from outside (the window activated, the
     // page opened) is no move of the user's and lets the header fade.
@@ -319,11 +333,17 @@ void ReelFeedScreen::applyChrome() {
             headerFade_->setOpacity(shown ? 0.0 : 1.0);
             header_->setGraphicsEffect(headerFade_);
         }
+        if (!scrimFade_) {
+            scrimFade_ = new QGraphicsOpacityEffect(scrim_);
+            scrimFade_->setOpacity(headerFade_->opacity());
+            scrim_->setGraphicsEffect(scrimFade_);
+        }
         const double from = headerFade_->opacity();
         headerAnim_->stop();
         if (shown) {
-            header_->clearMask();
+            scrim_->show();
             header_->show();
+            maskHeaderToControls();
         }
         // While it fades out it takes no clicks: they reach the video.
         header_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
@@ -387,33 +407,51 @@ void ReelFeedScreen::layoutHeader() {
                              corvel.height());
     brandMark_->setVisible(!lanesOpen_);
     openCorvel_->setVisible(lanesOpen_);
-    for (auto* child : header_->findChildren<ReelViewerTopScrim*>()) child->setGeometry(0, 0, width(), 190);
+    scrim_->setGeometry(0, 0, width(), 190);
     const QSize pill = lanePill_->sizeHint();
     lanePill_->setGeometry((width() - pill.width()) / 2, 4 + (52 - pill.height()) / 2 - 4, pill.width(), pill.height());
     const int menuHeight = laneInner_->sizeHint().height();
     laneInner_->setGeometry(0, 0, width(), menuHeight);
     laneMenu_->setGeometry(0, 52, width(), std::max(laneReveal_ > 0 ? 1 : 0, int(std::lround(menuHeight * laneReveal_))));
     if (liveRow_) liveRow_->setGeometry(0, 52, width(), 86);
+    scrim_->raise();
     header_->raise();
+    if (headerShown_) maskHeaderToControls();
     laneMenu_->raise();
     if (liveRow_) liveRow_->raise();
 }
 
+// The header answers only where what it holds stands (drawn, its marks too; faded, its buttons
+// alone); the rest of the band lets clicks reach the video. False when nothing is left.
+bool ReelFeedScreen::maskHeaderToControls() {
+    QRegion held;
+    if (headerShown_) {
+        for (QWidget* w : header_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(header_)) held += w->geometry();
+    } else {
+        for (QAbstractButton* b : header_->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(header_)) held += QRect(b->mapTo(header_, QPoint(0, 0)), b->size());
+    }
+    if (held.isEmpty()) return false;
+    header_->setMask(held);
+    return true;
+}
+
 // Faded out, the header's buttons still answer where they stand (a click needs no hover to
-// find them) and bring the header back; the rest of the band lets clicks reach the video.
+// find them) and bring the header back.
 void ReelFeedScreen::keepHiddenControls() {
-    QRegion buttons;
-    for (QAbstractButton* b : header_->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(header_)) buttons += QRect(b->mapTo(header_, QPoint(0, 0)), b->size());
-    if (buttons.isEmpty()) {
+    if (!maskHeaderToControls()) {
         header_->hide();
         return;
     }
-    header_->setMask(buttons);
     header_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
 bool ReelFeedScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->parent() == header_ && header_->isVisibleTo(this) && headerAnim_->state() != QAbstractAnimation::Running) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) maskHeaderToControls();
+    }
     if (event->type() == QEvent::MouseButtonPress && !headerShown_ && qobject_cast<QAbstractButton*>(watched)) wakeChrome();
     // The pointer moving over the feed shows the header, as a touch on a phone would. The
     // pages under it take no hover moves, so the window's own are watched.

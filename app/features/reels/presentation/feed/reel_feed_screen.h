@@ -61,6 +61,7 @@ private:
     template <class S>
     void placeViewer(const std::vector<FeedReel>& reels, std::optional<QString> initial, std::function<void()> loadMore);
     void layoutHeader();
+    bool maskHeaderToControls();
     void keepHiddenControls();
     void rebuildLiveRow();
     static QCoro::Task<> askInterests(QPointer<ReelFeedScreen> self, std::shared_ptr<class ZenvarRepository> repository);
@@ -86,6 +87,8 @@ private:
     // The window the pointer is watched in: its moves reach the feed's pages, not the feed.
     QPointer<class QWindow> pointerWindow_;
     class QGraphicsOpacityEffect* headerFade_ = nullptr;
+    QWidget* scrim_ = nullptr;
+    class QGraphicsOpacityEffect* scrimFade_ = nullptr;
     class QVariantAnimation* headerAnim_ = nullptr;
     class QVariantAnimation* laneAnim_ = nullptr;
     double laneReveal_ = 0;  // the open part of the lane menu, 0..1
