@@ -112,13 +112,14 @@ private:
 }  // namespace
 
 OpenCorvelButton::OpenCorvelButton(AppWindow current, std::optional<QColor> background, QWidget* parent)
-    : QWidget(parent), background_(std::move(background)) {
+    : QAbstractButton(parent), background_(std::move(background)) {
     setObjectName(QStringLiteral("openCorvelWindow"));
     setToolTip(tr2(QStringLiteral("افتح CorvelPay"), QStringLiteral("Open CorvelPay")));
     setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
+    connect(this, &QAbstractButton::clicked, this, [this] { open(QPointer<OpenCorvelButton>(this)); });
     // The main window has nothing to open.
     if (current == AppWindow::main) setVisible(false);
 }
@@ -136,12 +137,12 @@ void OpenCorvelButton::paintEvent(QPaintEvent*) {
     const QRectF mark((width() - 36) / 2.0, (height() - 36) / 2.0, 36, 36);
     paintCorvelLauncherMark(p, mark);
     // Under the pointer a gold ring answers, and a press darkens the mark.
-    if (pressed_) {
+    if (isDown()) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 70));
         p.drawRoundedRect(mark, 9, 9);
     }
-    if (hovered_ || pressed_) {
+    if (hovered_ || isDown()) {
         QColor ring = QColor::fromRgba(kWindowButtonsGold);
         ring.setAlphaF(0.8);
         p.setPen(QPen(ring, 2));
@@ -150,37 +151,16 @@ void OpenCorvelButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void OpenCorvelButton::enterEvent(QEnterEvent*) {
+void OpenCorvelButton::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     update();
+    QAbstractButton::enterEvent(event);
 }
 
-void OpenCorvelButton::leaveEvent(QEvent*) {
+void OpenCorvelButton::leaveEvent(QEvent* event) {
     hovered_ = false;
     update();
-}
-
-void OpenCorvelButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    pressed_ = true;
-    update();
-    event->accept();
-}
-
-void OpenCorvelButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        open(QPointer<OpenCorvelButton>(this));
-}
-
-void OpenCorvelButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        open(QPointer<OpenCorvelButton>(this));
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    QAbstractButton::leaveEvent(event);
 }
 
 QCoro::Task<> OpenCorvelButton::open(QPointer<OpenCorvelButton> self) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include "app/core/window/app_window.h"
@@ -197,6 +198,12 @@ TEST(WindowButtons, OpenCorvelTakesNoSpaceInTheMainWindow) {
     EXPECT_TRUE(inChat->isVisible());
     EXPECT_EQ(inChat->objectName(), QStringLiteral("openCorvelWindow"));
     EXPECT_EQ(inChat->toolTip(), QStringLiteral("افتح CorvelPay"));
+    // A reader hears a button by what it opens, not a nameless filler.
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(inChat);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->role(), QAccessible::Button);
+    EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("افتح CorvelPay"));
+    EXPECT_TRUE(heard->actionInterface() && heard->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
 // A click hands the maker's site to the browser and says so when no browser took it: the
