@@ -143,7 +143,7 @@ TEST(VaultHome, HeaderButtonsAndAddButtonReadInTheChatLookOfADarkWindow) {
     ASSERT_TRUE(spinUntil([&] { return screen->home().has_value(); }));
     const auto apart = [](const QColor& a, const QColor& b) { return std::abs(qGray(a.rgb()) - qGray(b.rgb())); };
     const QColor page = ChatAppColors::background();
-    for (const char* key : {"vaultBack", "vaultHomeMenu", "vaultAddFab"}) {
+    for (const char* key : {"vaultBack", "vaultHomeMenu"}) {
         auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(key));
         ASSERT_NE(b, nullptr) << key;
         const QColor ink = b->palette().color(QPalette::ButtonText);
@@ -151,6 +151,12 @@ TEST(VaultHome, HeaderButtonsAndAddButtonReadInTheChatLookOfADarkWindow) {
         EXPECT_GT(apart(ink, page), 100) << key << " on the page";
         if (!b->isFlat()) EXPECT_GT(apart(ink, b->palette().color(QPalette::Button)), 100) << key << " on its face";
     }
+    // The add button is the product's gold with dark ink, apart from the page either way.
+    auto* add = screen->findChild<QPushButton*>(QStringLiteral("vaultAddFab"));
+    ASSERT_NE(add, nullptr);
+    const QColor face = add->palette().color(QPalette::Button);
+    EXPECT_GT(apart(add->palette().color(QPalette::ButtonText), face), 100) << "its ink on its face";
+    EXPECT_GT(apart(face, page), 80) << "its face on the page";
 }
 
 TEST(VaultLockSheet, TurningOnWithANewVaultPinAsksForItAndOpensTheVault) {

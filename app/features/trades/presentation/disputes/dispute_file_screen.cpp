@@ -70,6 +70,9 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     symbols::setGlyph(refresh_, u"refresh", 20);
     refresh_->setObjectName(QStringLiteral("disputeFileRefresh"));
     refresh_->setToolTip(tr2(QStringLiteral("تحديث"), QStringLiteral("Refresh")));
+    // A flat icon, as the deal page's own refresh.
+    refresh_->setFlat(true);
+    refresh_->setFixedSize(36, 36);
     connect(refresh_, &QPushButton::clicked, this, [this] { state_->load(); });
     bar->addWidget(refresh_);
     root->addLayout(bar);
@@ -157,7 +160,10 @@ void DisputeFileScreen::rebuild() {
     send_->setEnabled(state_->composerEnabled() && !state_->sending());
     send_->setText(state_->sending() ? QStringLiteral("…") : formal ? tr2(QStringLiteral("أرسل الردّ"), QStringLiteral("Send reply"))
                                                                    : tr2(QStringLiteral("إرسال"), QStringLiteral("Send")));
-    send_->setStyleSheet(formal ? QStringLiteral("background: #E26B6B; color: white;") : QStringLiteral("background: #AF8B3A; color: #0B0E14;"));
+    // As tall as a button of the product, its corners rounded as the others'.
+    send_->setStyleSheet((formal ? QStringLiteral("QPushButton{background: #E26B6B; color: white;") : QStringLiteral("QPushButton{background: #AF8B3A; color: #0B0E14;")) +
+                         QStringLiteral("border:none;border-radius:12px;padding:0 18px;font-weight:bold;min-height:44px;}"
+                                        "QPushButton:disabled{background:#3A3F4B;color:#8C95A7;}"));
 }
 
 void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
@@ -291,6 +297,7 @@ void DisputeFileScreen::rebuildFile(const DisputeFile& file) {
     if (dispute_rules::isActive(file.status)) {
         auto* add = new QPushButton(state_->uploading() ? QStringLiteral("…") : tr2(QStringLiteral("إضافة صور كأدلة"), QStringLiteral("Add photos as evidence")));
         add->setObjectName(QStringLiteral("disputeFileAddEvidenceButton"));
+        add->setMinimumHeight(44);
         add->setEnabled(!state_->uploading());
         connect(add, &QPushButton::clicked, this, [this] { state_->addEvidence(); });
         list_->addWidget(add);

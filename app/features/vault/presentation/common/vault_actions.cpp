@@ -16,9 +16,11 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/presentation/common/vault_files.h"
@@ -242,6 +244,28 @@ QPushButton* vaultTextButton(const QString& text, const QString& key, std::funct
     b->setObjectName(key);
     b->setCursor(Qt::PointingHandCursor);
     vaultChatLookButton(b);
+    QObject::connect(b, &QPushButton::clicked, guard, [action] {
+        if (action) action();
+    });
+    return b;
+}
+
+QPushButton* vaultAddFab(const QString& key, std::function<void()> action, QWidget* guard) {
+    auto* b = new IconLabelButton(u"add", tr2(QStringLiteral("أضف"), QStringLiteral("Add")));
+    b->setObjectName(key);
+    b->setCursor(Qt::PointingHandCursor);
+    const QColor gold = QColor::fromRgba(BrandColors::gold), ink = QColor::fromRgba(BrandColors::onGold);
+    QPalette p = b->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::ButtonText, ink);
+        p.setColor(g, QPalette::Button, gold);
+    }
+    b->setPalette(p);
+    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:24px;padding:0 22px;"
+                                    "font-weight:bold;font-size:14px;}"
+                                    "QPushButton:hover{background:%3;}")
+                         .arg(gold.name(), ink.name(), gold.lighter(112).name()));
+    b->setMinimumHeight(48);
     QObject::connect(b, &QPushButton::clicked, guard, [action] {
         if (action) action();
     });

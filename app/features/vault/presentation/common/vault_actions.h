@@ -87,6 +87,8 @@ QPushButton* vaultTextButton(const QString& text, const QString& key, std::funct
                              QWidget* guard);
 // A button drawn in the chat look's text and face colours, following a look change.
 void vaultChatLookButton(QAbstractButton* button);
+// The pages' add button: "Add" with a plus, dark ink on the product's gold, as the chat's own.
+QPushButton* vaultAddFab(const QString& key, std::function<void()> action, QWidget* guard);
 QWidget* vaultCentred(const QString& text, QWidget* parent = nullptr);
 QWidget* vaultSpinner(QWidget* parent = nullptr);
 void vaultClearLayout(QLayout* layout);

@@ -92,17 +92,17 @@ VaultFolderScreen::VaultFolderScreen(di::ProviderContainer& container, QString f
     list_->onDropOnFolder = [this](const QStringList& ids, const QString& folderId) { moveTo(ids, folderId); };
     list_->onNearEnd = [this] { state_->more(); };
 
-    addButton_ = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultFolderAddFab"),
+    addButton_ = vaultAddFab(QStringLiteral("vaultFolderAddFab"),
                                  [this] {
                                      QPointer<VaultFolderScreen> self(this);
                                      container_->read(vaultAddFlowProvider)(this, state_->folderId(), [self] {
                                          if (self) self->state_->load();
                                      });
                                  }, this);
-    addButton_->setMinimumHeight(44);
     auto* fab = new VaultHidingFab(addButton_, this);
     fab->follow(list_);
     col->addWidget(fab, 0, Qt::AlignHCenter);
+    col->addSpacing(16);  // off the window's bottom edge
     selectionBar_ = new QWidget(this);
     selectionRow_ = new QHBoxLayout(selectionBar_);
     col->addWidget(selectionBar_);

@@ -94,6 +94,9 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     searchField_->setPlaceholderText(tr2(QStringLiteral(u"ابحث في الحافظة"), QStringLiteral("Search the vault")));
     searchField_->setClearButtonEnabled(true);
     searchField_->setMinimumHeight(40);
+    // The words keep off the field's edge, after a search glyph at the reading start.
+    searchField_->addAction(symbols::icon(u"search", ChatAppColors::textSecondary()), QLineEdit::LeadingPosition);
+    searchField_->setTextMargins(4, 0, 4, 0);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(12, 4, 12, 4);
     searchRow->addWidget(searchField_);
@@ -156,16 +159,16 @@ VaultScreen::VaultScreen(di::ProviderContainer& container, QWidget* parent) : QW
     body_ = new VaultStateStack(content_, tr2(QStringLiteral(u"لا توجد ورقة بهذا الاسم"), QStringLiteral("No paper with this name")),
                                 homePage_);
     col->addWidget(body_, 1);
-    auto* add = vaultTextButton(QStringLiteral("+ ") + tr2(QStringLiteral("أضف"), QStringLiteral("Add")), QStringLiteral("vaultAddFab"), [this] {
+    auto* add = vaultAddFab(QStringLiteral("vaultAddFab"), [this] {
         QPointer<VaultScreen> self(this);
         container_->read(vaultAddFlowProvider)(this, std::nullopt, [self] {
             if (self) self->load();
         });
     }, this);
-    add->setMinimumHeight(44);
     fab_ = new VaultHidingFab(add, homePage_);
     fab_->follow(list_);
     col->addWidget(fab_, 0, Qt::AlignHCenter);
+    col->addSpacing(16);  // off the window's bottom edge
 
     QPointer<VaultScreen> self(this);
     vaultWatchChanges(bindings_, container, this, [self] {
