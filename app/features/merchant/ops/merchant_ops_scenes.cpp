@@ -1,6 +1,5 @@
 #include "app/features/merchant/ops/merchant_ops_scenes.h"
 
-#include <QVBoxLayout>
 
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -57,12 +56,11 @@ ScreenScene opsScene(const char* name, int height, std::function<QWidget*(di::Pr
                        [build, away](di::ProviderContainer&) -> QWidget* { return new ScenePage(opsSceneOverrides(away), build); }};
 }
 
+// Opened over its page as the page opens it: the window draws it at a sheet's width and its
+// own height, not stretched over the whole pane.
 QWidget* opsSceneSheet(QWidget* content) {
     auto* holder = new QWidget;
-    auto* col = new QVBoxLayout(holder);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addStretch();
-    col->addWidget(new AppSheetPanel(content, QColor::fromRgba(AppColors::palette().surface), 24));
+    openAppBottomSheet(holder, [content](ModalOverlay*) { return content; }, QColor::fromRgba(AppColors::palette().surface), std::nullopt);
     return holder;
 }
 
