@@ -132,6 +132,14 @@ const std::vector<Planted>& planted() {
          }},
         // An icon is a mark: 3.6:1 on the page is enough for it, though not for text.
         {"planted_sound_icon", "", [] { return column({iconMark("#686868")}); }},
+        // A sheet's font size over an icon given its own: drawn at 12 px instead of 32.
+        {"planted_glyph_size", "glyph",
+         [] {
+             auto* l = new QLabel;
+             symbols::setGlyph(l, u"forum", 32);
+             l->setStyleSheet(QStringLiteral("color: #F5F7FA; font-size: 12px;"));
+             return column({l});
+         }},
         {"planted_cut_button", "cut",
          [] {
              auto* b = new QPushButton(t("تأكيد التحويل إلى المحفظة", "Confirm the transfer to the wallet"));
@@ -395,6 +403,18 @@ const std::vector<Planted>& planted() {
              col->addWidget(pay);
              QWidget::setTabOrder(name, pay);
              return w;
+         }},
+        {"planted_unclean_name", "access",
+         [] {
+             // A drawn control named from its two shown lines as they stand, break and marks
+             // and all: a reader stumbles over them.
+             auto* pay = new QWidget;
+             pay->setFocusPolicy(Qt::StrongFocus);
+             pay->setFixedSize(160, 44);
+             pay->setAttribute(Qt::WA_StyledBackground);
+             pay->setStyleSheet(QStringLiteral("background: #D4B074; border-radius: 12px;"));
+             pay->setAccessibleName(t("ادفع\n\u200f1,250 ج.م ", "Pay\n\u200e1,250 EGP "));
+             return column({label(t("الرصيد", "Balance")), pay});
          }},
         {"planted_language_switch", "language-switch",
          [] {
