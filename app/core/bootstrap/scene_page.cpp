@@ -6,6 +6,7 @@
 #include "app/core/l10n/locale_controller.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_sheets.h"
 
 namespace {
 // A scene shows the language it was built in; a controller reading the stored choice (or
@@ -45,4 +46,21 @@ ScenePage::~ScenePage() {
     // Pages hold subscriptions into the container: they go first.
     const auto kids = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(kids);
+}
+
+namespace {
+// The page a scene's sheet opens over: as tall as the sheet while the sheet stands on it.
+class SheetGround : public QWidget {
+public:
+    QSize sizeHint() const override {
+        const auto* panel = findChild<AppSheetPanel*>();
+        return panel ? panel->sizeHint() : QWidget::sizeHint();
+    }
+};
+}  // namespace
+
+QWidget* sceneSheetOverPage(QWidget* content, const QColor& background) {
+    auto* ground = new SheetGround;
+    openAppBottomSheet(ground, [content](ModalOverlay*) { return content; }, background, std::nullopt);
+    return ground;
 }

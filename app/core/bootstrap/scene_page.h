@@ -26,3 +26,9 @@ public:
 private:
     std::unique_ptr<di::ProviderContainer> container_;
 };
+
+class QColor;
+
+// A sheet opened over an empty page of a scene, as a page opens it: the window draws it at a
+// sheet's width and its own height; a picture of the page alone stands as tall as the sheet.
+QWidget* sceneSheetOverPage(QWidget* content, const QColor& background);

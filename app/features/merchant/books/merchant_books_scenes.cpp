@@ -87,14 +87,7 @@ ScreenScene booksScene(const char* name, int height, int tab, std::function<QWid
                        [tab, build](di::ProviderContainer&) -> QWidget* { return new ScenePage(booksSceneOverrides(tab), build); }};
 }
 
-QWidget* booksSceneSheet(QWidget* content) {
-    auto* holder = new QWidget;
-    auto* col = new QVBoxLayout(holder);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addStretch();
-    col->addWidget(new AppSheetPanel(content, QColor::fromRgba(AppColors::palette().surface), 20));
-    return holder;
-}
+QWidget* booksSceneSheet(QWidget* content) { return sceneSheetOverPage(content, QColor::fromRgba(AppColors::palette().surface)); }
 
 }  // namespace
 

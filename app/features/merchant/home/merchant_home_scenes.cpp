@@ -112,14 +112,7 @@ ScreenScene homeScene(const char* name, int height, std::vector<di::Override> ex
                        }};
 }
 
-QWidget* homeSceneSheet(QWidget* content) {
-    auto* holder = new QWidget;
-    auto* col = new QVBoxLayout(holder);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addStretch();
-    col->addWidget(new AppSheetPanel(content, QColor::fromRgba(AppColors::palette().surface), 20));
-    return holder;
-}
+QWidget* homeSceneSheet(QWidget* content) { return sceneSheetOverPage(content, QColor::fromRgba(AppColors::palette().surface)); }
 
 MerchantProduct homeSceneProduct() {
     MerchantProduct p = MockMerchantStoreRepository::sampleProducts()[0];

@@ -1,6 +1,5 @@
 #include "app/features/merchant/ops/merchant_ops_scenes.h"
 
-#include <QVBoxLayout>
 
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -57,14 +56,7 @@ ScreenScene opsScene(const char* name, int height, std::function<QWidget*(di::Pr
                        [build, away](di::ProviderContainer&) -> QWidget* { return new ScenePage(opsSceneOverrides(away), build); }};
 }
 
-QWidget* opsSceneSheet(QWidget* content) {
-    auto* holder = new QWidget;
-    auto* col = new QVBoxLayout(holder);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addStretch();
-    col->addWidget(new AppSheetPanel(content, QColor::fromRgba(AppColors::palette().surface), 24));
-    return holder;
-}
+QWidget* opsSceneSheet(QWidget* content) { return sceneSheetOverPage(content, QColor::fromRgba(AppColors::palette().surface)); }
 
 QWidget* opsQrTab(di::ProviderContainer& c, int tab) {
     QWidget* page = makeMerchantQrScreen(c);
@@ -77,17 +69,17 @@ QWidget* opsQrTab(di::ProviderContainer& c, int tab) {
 void addMerchantOpsScenes(std::vector<ScreenScene>& out) {
     out.push_back(opsScene("merchant_qr_counter", 1000, [](di::ProviderContainer& c) { return opsQrTab(c, 0); }));
     out.push_back(opsScene("merchant_qr_per_sale", 1000, [](di::ProviderContainer& c) { return opsQrTab(c, 1); }));
-    out.push_back(opsScene("merchant_qr_new_counter", 560, [](di::ProviderContainer& c) { return opsSceneSheet(makeCreateStaticCodeSheet(c, {})); }));
-    out.push_back(opsScene("merchant_qr_new_sale", 480, [](di::ProviderContainer& c) { return opsSceneSheet(makeCreateDynamicCodeSheet(c, {})); }));
+    out.push_back(opsScene("merchant_qr_new_counter", 0, [](di::ProviderContainer& c) { return opsSceneSheet(makeCreateStaticCodeSheet(c, {})); }));
+    out.push_back(opsScene("merchant_qr_new_sale", 0, [](di::ProviderContainer& c) { return opsSceneSheet(makeCreateDynamicCodeSheet(c, {})); }));
     out.push_back(opsScene("merchant_stores", 700, [](di::ProviderContainer& c) { return makeMerchantStoresScreen(c); }));
-    out.push_back(opsScene("merchant_store_new", 480, [](di::ProviderContainer& c) { return opsSceneSheet(makeNewStoreSheet(c, {})); }));
-    out.push_back(opsScene("merchant_store_public", 520, [](di::ProviderContainer& c) { return opsSceneSheet(makePublicStoreSheet(c, QStringLiteral("st1"))); }));
-    out.push_back(opsScene("merchant_store_public_off", 320, [](di::ProviderContainer& c) { return opsSceneSheet(makePublicStoreSheet(c, QStringLiteral("st2"))); }));
+    out.push_back(opsScene("merchant_store_new", 0, [](di::ProviderContainer& c) { return opsSceneSheet(makeNewStoreSheet(c, {})); }));
+    out.push_back(opsScene("merchant_store_public", 0, [](di::ProviderContainer& c) { return opsSceneSheet(makePublicStoreSheet(c, QStringLiteral("st1"))); }));
+    out.push_back(opsScene("merchant_store_public_off", 0, [](di::ProviderContainer& c) { return opsSceneSheet(makePublicStoreSheet(c, QStringLiteral("st2"))); }));
     out.push_back(opsScene("merchant_alerts", 900, [](di::ProviderContainer& c) { return makeMerchantNotificationsScreen(c); }));
     out.push_back(opsScene("merchant_questions", 760, [](di::ProviderContainer& c) { return makeMerchantQuestionsScreen(c); }));
     out.push_back(opsScene("merchant_settings", 2300, [](di::ProviderContainer& c) { return makeMerchantSettingsScreen(c); }));
     out.push_back(opsScene("merchant_settings_away", 1000, [](di::ProviderContainer& c) { return makeMerchantSettingsScreen(c); }, true));
-    out.push_back(opsScene("merchant_hours_sheet", 620, [](di::ProviderContainer& c) {
+    out.push_back(opsScene("merchant_hours_sheet", 0, [](di::ProviderContainer& c) {
         return opsSceneSheet(new HoursEditor(opening_hours::defaultWeek(), c.read(merchantSettingsPickersProvider), {}));
     }));
 }

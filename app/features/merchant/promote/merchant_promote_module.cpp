@@ -55,14 +55,7 @@ std::vector<di::Override> promoteReelSceneOverrides() {
     return o;
 }
 
-QWidget* promoteSceneSheet(QWidget* content) {
-    auto* holder = new QWidget;
-    auto* col = new QVBoxLayout(holder);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addStretch();
-    col->addWidget(new AppSheetPanel(content, QColor::fromRgba(AppColors::palette().surface), 20));
-    return holder;
-}
+QWidget* promoteSceneSheet(QWidget* content) { return sceneSheetOverPage(content, QColor::fromRgba(AppColors::palette().surface)); }
 
 ScreenScene promoteScene(const char* name, int height, std::function<QWidget*(di::ProviderContainer&)> build) {
     return ScreenScene{QString::fromLatin1(name), 420, height, [build](di::ProviderContainer&) -> QWidget* {
@@ -113,10 +106,14 @@ public:
                                   }});
         out.push_back(ScreenScene{QStringLiteral("merchant_product_clip_sheet"), 420, 520, [](di::ProviderContainer&) -> QWidget* {
                                       return new ScenePage(promoteReelSceneOverrides(), [](di::ProviderContainer& c) {
+                                          // the nudge card, and the sheet it opens over it
                                           auto* holder = new QWidget;
                                           auto* col = new QVBoxLayout(holder);
                                           col->addWidget(new promote::ProductClipNudgeCard(c));
-                                          col->addWidget(promoteSceneSheet(new promote::ProductClipSheet(c)));
+                                          col->addStretch();
+                                          auto* sheet = new promote::ProductClipSheet(c);
+                                          openAppBottomSheet(holder, [sheet](ModalOverlay*) { return sheet; },
+                                                             QColor::fromRgba(AppColors::palette().surface), std::nullopt);
                                           return holder;
                                       });
                                   }});

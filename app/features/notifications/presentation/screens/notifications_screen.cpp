@@ -21,6 +21,7 @@
 #include "app/core/widgets/flow_layout.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/home_icons.h"
+#include "app/core/widgets/icon_label_button.h"
 #include "app/features/notifications/domain/app_push_destination.h"
 
 namespace {
@@ -264,7 +265,9 @@ NotificationsScreen::NotificationsScreen(di::ProviderContainer& c, QWidget* pare
             {NotificationFilter::other, HomeIcon::more, tr2(QStringLiteral("أخرى"), QStringLiteral("Other"))},
         };
         for (const Chip& chip : list) {
-            auto* b = new QPushButton(homeIcon(chip.icon), chip.label, chips);
+            // the icon kept beside its name in either direction, a gap between them
+            auto* b = new IconLabelButton(chip.label, chips);
+            b->setIcon(homeIcon(chip.icon));
             b->setObjectName(QStringLiteral("notificationFilter_%1").arg(int(chip.f)));
             b->setIconSize(QSize(15, 15));
             b->setCheckable(true);

@@ -123,6 +123,7 @@ wallet_ui::DialogContent sendMoneyReceiptContent(const WalletSendResult& result)
     wallet_ui::DialogContent d;
     d.objectName = QStringLiteral("sendMoneyReceipt");
     d.title = tr2(QStringLiteral("تم التحويل بنجاح"), QStringLiteral("Transfer completed"));
+    d.titleCheckMark = true;
     d.rows.emplace_back(tr2(QStringLiteral("وصل إلى المستلم"), QStringLiteral("Received by the recipient")),
                         formatMinorUnits(minor(result.netAmountMinor)) + unit);
     d.rows.emplace_back(tr2(QStringLiteral("خُصم منك"), QStringLiteral("Debited from you")), formatMinorUnits(minor(result.senderDebitMinor)) + unit);

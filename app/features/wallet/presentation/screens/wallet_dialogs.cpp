@@ -10,9 +10,11 @@
 
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/home_icons.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 
@@ -55,7 +57,15 @@ QWidget* walletDialogPanel(const DialogContent& content, ModalOverlay* overlay) 
     col->setSpacing(10);
     AppText* title = text(content.title, 17, 800, 2);
     title->setObjectName(content.objectName + QStringLiteral("Title"));
-    col->addWidget(title);
+    if (content.titleCheckMark) {
+        auto* head = new QHBoxLayout;
+        head->setSpacing(8);
+        head->addWidget(new AppIconView(homeIcon(HomeIcon::check), 22, QColor::fromRgba(AppPalette::dark().positive)), 0, Qt::AlignVCenter);
+        head->addWidget(title, 1);
+        col->addLayout(head);
+    } else {
+        col->addWidget(title);
+    }
     for (const auto& [label, value] : content.rows) {
         auto* row = new QHBoxLayout;
         AppText* l = text(label, 13);

@@ -17,6 +17,7 @@ namespace wallet_ui {
 struct DialogContent {
     QString objectName;
     QString title;
+    bool titleCheckMark = false;  // a check mark before the title (a completed transfer)
     std::vector<std::pair<QString, QString>> rows;  // label, value (end-aligned)
     QString note;
     QString noteKey;
