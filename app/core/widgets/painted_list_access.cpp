@@ -405,6 +405,16 @@ void PaintedListAccess::followModel() {
         if (QItemSelectionModel* s = view_->selectionModel())
             s->setCurrentIndex(model_->index(row, 0, view_->rootIndex()), QItemSelectionModel::NoUpdate);
     });
+    // Rows that come after the keyboard reached the list while it was empty: the first is
+    // current, as the list makes it when it takes the keyboard with rows in it.
+    const auto firstRowUnderKeyboard = [this] {
+        if (!keyed_ || !model_ || !view_->hasFocus() || view_->currentIndex().isValid()) return;
+        if (model_->rowCount(view_->rootIndex()) <= 0) return;
+        if (QItemSelectionModel* s = view_->selectionModel())
+            s->setCurrentIndex(model_->index(0, 0, view_->rootIndex()), QItemSelectionModel::NoUpdate);
+    };
+    connect(now, &QAbstractItemModel::modelReset, this, firstRowUnderKeyboard);
+    connect(now, &QAbstractItemModel::rowsInserted, this, firstRowUnderKeyboard);
     connect(now, &QAbstractItemModel::modelReset, this, bump);
     connect(now, &QAbstractItemModel::layoutChanged, this, bump);
     connect(now, &QAbstractItemModel::rowsInserted, this, bump);
