@@ -347,9 +347,11 @@ bool PaintedListAccess::eventFilter(QObject* watched, QEvent* event) {
                 break;
             }
             case QEvent::FocusIn: {
-                // The ring is the keyboard's: a list focused by a click shows none.
+                // The ring is the keyboard's: a list focused by a click shows none, nor one the
+                // keyboard moved to as the control holding it went (a loading state replaced).
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                keyed_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+                keyed_ = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+                         focus_ring::keyboardInUse();
                 followModel();
                 if (QItemSelectionModel* s = view_->selectionModel())
                     connect(s, &QItemSelectionModel::currentChanged, this, &PaintedListAccess::placeRing, Qt::UniqueConnection);

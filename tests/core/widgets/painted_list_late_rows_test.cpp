@@ -4,7 +4,9 @@
 #include <QListView>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QTest>
 
+#include "app/core/theme/app_style.h"
 #include "app/core/widgets/painted_list_access.h"
 
 namespace {
@@ -22,6 +24,7 @@ TEST(PaintedListAccess, RowsThatComeAfterTheKeyboardMakeTheFirstCurrentAsIfTheyH
         const char* how;
         bool reset;  // the rows come as a whole new list, else inserted one by one
     };
+    installAppStyle();  // which follows the keyboard's use
     for (const Case& c : {Case{"reset", true}, Case{"inserted", false}}) {
         QStringListModel resetModel;
         QStandardItemModel insertedModel;
@@ -32,6 +35,7 @@ TEST(PaintedListAccess, RowsThatComeAfterTheKeyboardMakeTheFirstCurrentAsIfTheyH
         view.show();
         QApplication::setActiveWindow(&view);
         view.clearFocus();  // the window's activation gave it the keyboard already: Tab gives it now
+        QTest::keyClick(&view, Qt::Key_Shift);  // the keyboard is in use
         view.setFocus(Qt::TabFocusReason);
         lateRowsSettle();
         ASSERT_TRUE(view.hasFocus()) << c.how;
