@@ -23,6 +23,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/storage/memory_protected_store.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -62,6 +63,9 @@ protected:
     // A new root on the same profile, as a restart of `scripts/run` with that window.
     void start(AppWindow window) {
         app.reset();
+        // The program's look and style, as its entry point installs them before the root: the
+        // style names the controls and lets Enter press a focused button.
+        applyApplicationPalette(AppThemeMode::dark);
         const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
         std::vector<di::Override> extra{
             protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),

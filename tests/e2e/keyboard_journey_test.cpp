@@ -411,6 +411,8 @@ TEST_F(KeyboardJourney, PayADealAndPickAWorkspaceByWhatIsHeard) {
         if (w->objectName().startsWith(QStringLiteral("workspace_")) && w->isVisible()) rows << a11y::accessibleNameOf(w);
     ASSERT_GE(rows.size(), 2);
     EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()).size(), rows.size()) << "rows read alike: " << rows.join(QStringLiteral(" | ")).toStdString();
+    // The one in use is heard as such, as its check mark shows it.
+    EXPECT_EQ(a11y::accessibleNameOf(find<QWidget>("workspace_personal")), QStringLiteral(u"شخصي، الواجهة الحالية"));
     ASSERT_TRUE(tabTo("workspace_MERCHANT"));
     EXPECT_TRUE(focus_ring::shownOn(QApplication::focusWidget())) << "the row with the keyboard shows it";
     key(Qt::Key_Return);
@@ -446,13 +448,21 @@ TEST_F(KeyboardJourney, WriteALedgerLineByKeys) {
     ASSERT_TRUE(tabTo("ledgerComposerField"));
     type(QStringLiteral("300 for the charger"));
     expectAccessible("the ledger page");
-    press("ledgerComposerMine");
+    ASSERT_TRUE(tabTo("ledgerComposerMine"));
+    // While the line is written the keyboard stays on the page, never in the pane beside it.
+    QStringList wentTo;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, app.get(), [&](QWidget*, QWidget* now) {
+        if (now && now != ledger && !ledger->isAncestorOf(now)) wentTo << a11y::accessibleNameOf(now);
+    });
+    key(Qt::Key_Return);
     EXPECT_TRUE(spinUntil([&] {
         if (!ledger->page()) return false;
         for (const ChatLedgerLineDto& l : ledger->page()->lines)
             if (l.note && l.note->contains(QStringLiteral("charger"))) return true;
         return false;
     }, 8000)) << "no line written";
+    QObject::disconnect(watch);
+    EXPECT_TRUE(wentTo.isEmpty()) << "the keyboard went to " << wentTo.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(spinUntil([&] { return keyboardIsOn(QStringLiteral("ledgerComposerField")); }, 3000))
         << "the keyboard is back in the field for the next line";
 }

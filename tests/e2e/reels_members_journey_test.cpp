@@ -90,7 +90,7 @@ TEST_F(ReelsHandsJourney, PlayLikeCommentAndReply) {
 
     // "Reply" under a comment, a real control for the mouse, the keyboard and a reader: the
     // field turns into a reply and the answer is listed under its comment.
-    ASSERT_TRUE(hands.click(QStringLiteral("رد")));
+    ASSERT_TRUE(hands.click(QStringLiteral("الرد على أحمد محمود: Great deal, thanks")));
     ASSERT_TRUE(hands.typeInto(QStringLiteral("أضف رداً…"), QStringLiteral("Thank you too")));
     ASSERT_TRUE(hands.click(QStringLiteral("إرسال")));
     EXPECT_TRUE(hands.sees(QStringLiteral("Thank you too")));
@@ -142,7 +142,7 @@ TEST_F(ReelsHandsJourney, CommentByTheKeyboard) {
     ASSERT_TRUE(tabTo(QStringLiteral("reelCommentsInput")));
     ASSERT_TRUE(hands.type(QStringLiteral("Nice reel")));
     ASSERT_TRUE(tabTo(QStringLiteral("إرسال")));
-    hands.press(Qt::Key_Space);
+    hands.press(Qt::Key_Return);
     // Sent: the field empties and the comment stands in the list.
     QPlainTextEdit* input = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())

@@ -4,11 +4,14 @@
 Run inside the bus that `tools/a11y_walk/bus.sh` started (it sets the session bus address):
   walk.py tree                 every shown node: role, name, states, place
   walk.py check                what a reader would trip on: unnamed or glyph-named controls,
-                               silent texts, shown nodes outside the window, the focus lost
+                               silent texts, unclean names, shown nodes outside the window,
+                               the focus lost
   walk.py focus                the focused control
   walk.py keys KEY...          presses the keys (try-window key) and prints what a reader
                                hears meanwhile: focus moves, name and state changes
   walk.py tabs [N]             presses Tab N times (default 40) and lists where focus lands
+  walk.py to WORDS [N]         presses Tab (at most N times, default 80) until the focused
+                               control's name starts with WORDS; prints what it passed
 """
 
 import subprocess
@@ -60,6 +63,19 @@ def extents(node):
 
 def glyphs(text):
     return any(0xE000 <= ord(c) <= 0xF8FF for c in text)
+
+
+MARKS = {0x200E, 0x200F, 0x061C} | set(range(0x202A, 0x202F)) | set(range(0x2066, 0x206A))
+
+
+def unclean(text):
+    """A name a reader stumbles on: a break, a tab, a direction mark, a run of spaces, a space at
+    an end, an icon's character beside words."""
+    if any(c in "\n\r\t\u2028\u2029" or ord(c) in MARKS for c in text):
+        return True
+    if glyphs(text) and any(not c.isspace() and not 0xE000 <= ord(c) <= 0xF8FF for c in text):
+        return True  # an icon's character beside words
+    return "  " in text or text != text.strip()
 
 
 def walk(node, depth=0, out=None):
@@ -131,6 +147,8 @@ def node_problems(node, win):
             problems.append("glyph name: " + describe(node))
     if role in TEXTS and not name:
         problems.append("silent text: " + describe(node))
+    if node.name and unclean(node.name):
+        problems.append("unclean name %r: %s" % (node.name, describe(node)))
     if not inside(extents(node), win) and st.contains(pyatspi.STATE_FOCUSABLE):
         problems.append("shown outside the window: " + describe(node))
     return problems
@@ -228,6 +246,21 @@ def tabs(n):
             break
 
 
+def tab_to(words, n):
+    """Tab until the keyboard is on a control whose name starts with `words`."""
+    for _ in range(n):
+        node = focused()
+        try:
+            if node is not None and (node.name or "").startswith(words):
+                print("at:", describe(node))
+                return
+        except Exception:
+            pass
+        subprocess.run(["/work/shared/tools/try-window", "key", "Tab"], check=False)
+        time.sleep(0.35)
+    sys.exit("Tab never reached \"%s\"" % words)
+
+
 def main():
     cmd = sys.argv[1] if len(sys.argv) > 1 else "check"
     if cmd == "tree":
@@ -238,6 +271,8 @@ def main():
         focus()
     elif cmd == "keys":
         keys(sys.argv[2:])
+    elif cmd == "to":
+        tab_to(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 80)
     elif cmd == "tabs":
         tabs(int(sys.argv[2]) if len(sys.argv) > 2 else 40)
     else:

@@ -404,6 +404,18 @@ const std::vector<Planted>& planted() {
              QWidget::setTabOrder(name, pay);
              return w;
          }},
+        {"planted_unclean_name", "access",
+         [] {
+             // A drawn control named from its two shown lines as they stand, break and marks
+             // and all: a reader stumbles over them.
+             auto* pay = new QWidget;
+             pay->setFocusPolicy(Qt::StrongFocus);
+             pay->setFixedSize(160, 44);
+             pay->setAttribute(Qt::WA_StyledBackground);
+             pay->setStyleSheet(QStringLiteral("background: #D4B074; border-radius: 12px;"));
+             pay->setAccessibleName(t("ادفع\n\u200f1,250 ج.م ", "Pay\n\u200e1,250 EGP "));
+             return column({label(t("الرصيد", "Balance")), pay});
+         }},
         {"planted_language_switch", "language-switch",
          [] {
              // A page that applies a language of its own, as a stray controller would.

@@ -67,10 +67,15 @@ bool accessibleTabStop(const QWidget* w) {
     return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !accessibleNamesInsideCompound(w);
 }
 
-// A name made of no words: an icon's character, or a field's pattern ("0.00", "1XXXXXXXXX", "••••").
+// A name made of no words: an icon's character, a drawn sign ("›", "+", "×"), or a field's
+// pattern ("0.00", "1XXXXXXXXX", "••••"). An emoji is a picture with a name of its own.
 bool accessibleWordless(const QWidget* w, const QString& name) {
-    for (QChar c : name)
+    bool signsOnly = true;
+    for (QChar c : name) {
         if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) return true;
+        if (!c.isSpace() && !c.isPunct() && c.category() != QChar::Symbol_Math) signsOnly = false;
+    }
+    if (signsOnly) return true;
     const bool field = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
                        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
     if (!field) return false;
@@ -167,6 +172,10 @@ std::vector<AccessibilityFinding> accessibilityFindings(QWidget* root) {
             if (!inner) add(w, AccessibilityFinding::Problem::covered);
         }
         if (w != root && !reached.contains(w)) continue;  // out of the tree: nothing to hear
+        // Heard as it stands: untrimmed, as the interface hands it to a reader.
+        if (QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(w);
+            heard && accessibleNamesUnclean(heard->text(QAccessible::Name)))
+            add(w, AccessibilityFinding::Problem::uncleanName);
         if (auto* text = qobject_cast<AppText*>(w)) {
             if (!text->text().trimmed().isEmpty() && !a11y::isIconGlyphs(text->text()) && a11y::accessibleNameOf(w).isEmpty())
                 add(w, AccessibilityFinding::Problem::silentText);
@@ -228,6 +237,7 @@ QString a11y::problemWords(AccessibilityFinding::Problem p) {
         case AccessibilityFinding::Problem::silentText: return QStringLiteral("silent text");
         case AccessibilityFinding::Problem::covered: return QStringLiteral("covered but in the tree");
         case AccessibilityFinding::Problem::readingOrder: return QStringLiteral("out of reading order");
+        case AccessibilityFinding::Problem::uncleanName: return QStringLiteral("unclean name");
     }
     return {};
 }

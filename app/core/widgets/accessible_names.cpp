@@ -46,25 +46,6 @@ constexpr char kAccessibleNameFromShown[] = "_accessibleNameFromShown";
 // The text last looked at when the control painted.
 constexpr char kAccessibleNameSeen[] = "_accessibleNameSeen";
 
-bool accessibleNamesIsMark(char16_t u) {
-    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-}
-
-// Whether a reader would stumble on `name` as it stands: direction marks, line breaks, tabs or
-// runs of spaces.
-bool accessibleNamesUnclean(const QString& name) {
-    char16_t before = 0;
-    for (QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x2028 || u == 0x2029 || accessibleNamesIsMark(u)) return true;
-        if (u == u' ' && before == u' ') return true;
-        before = u;
-    }
-    // "+ Add": the sign is drawn, the word is what the control does.
-    if (name.startsWith(QLatin1String("+ "))) return true;
-    return !name.isEmpty() && (name.front().isSpace() || name.back().isSpace());
-}
-
 // What Qt reads for a button or a label of its own accord: its text as it stands.
 QString accessibleNamesRawShown(const QWidget* w) {
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
@@ -444,6 +425,21 @@ void adoptAccessibleName(QWidget* w) {
     if (shown) accessibleNamesSayCleanly(w);
 }
 
+}  // namespace a11y
+
+namespace {
+// Gives `w` the keyboard where it can be seen: a page kept scrolled down (the home after a
+// page opened from it closes) scrolls back to the control rather than leave it out of sight.
+void accessibleFocusInSight(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+            area->ensureWidgetVisible(w);
+}
+}  // namespace
+
+namespace a11y {
+
 bool focusFirstControl(QWidget* area) {
     if (!area || !area->isVisible()) return false;
     // The place a page keeps for the keyboard (the field it asks for, a viewer's own keys).
@@ -453,7 +449,7 @@ bool focusFirstControl(QWidget* area) {
         bool covered = false;
         for (const QWidget* p = w; p && p != area && !covered; p = p->parentWidget()) covered = isCovered(p);
         if (covered) continue;
-        w->setFocus(Qt::TabFocusReason);
+        accessibleFocusInSight(w);
         return true;
     }
     // The first in reading order, as Tab would go from the page's start.
@@ -464,7 +460,7 @@ bool focusFirstControl(QWidget* area) {
         if (!w || w == area) break;
         if (area->isAncestorOf(w) && isInteractive(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
             !isCovered(w)) {
-            w->setFocus(Qt::TabFocusReason);
+            accessibleFocusInSight(w);
             return true;
         }
     }
@@ -555,6 +551,8 @@ public:
         if (qobject_cast<const ModalOverlay*>(widget())) return QAccessible::Dialog;
         // A painted amount is a text to read, as a label is.
         if (widget()->inherits("MoneyText")) return QAccessible::StaticText;
+        // A control that paints itself says what kind it is (a bar of tabs read as one).
+        if (const QVariant r = widget()->property("accessibleRole"); r.isValid()) return QAccessible::Role(r.toInt());
         return QAccessibleWidget::role();
     }
     QString text(QAccessible::Text t) const override {
@@ -584,6 +582,8 @@ private:
                 w->objectName() == QLatin1String("qt_spinbox_lineedit"))
                 continue;
             if (a11y::isCovered(w)) continue;
+            // A drawn icon alone in its label is a picture: a reader would spell its code point.
+            if (auto* l = qobject_cast<const QLabel*>(w); l && a11y::isIconGlyphs(l->text())) continue;
             out << w;
         }
         return out;

@@ -55,8 +55,10 @@ struct AccessibilityFinding {
     // reaches; glyphName: named by an icon's character, or a field by a pattern with no words
     // ("0.00", "1XXXXXXXXX"); silentText: a painted text a reader hears nothing of; covered:
     // a page hidden under another still in the accessible tree; readingOrder: Tab goes back
-    // against the reading order (up, or back along the line) to reach this control.
-    enum class Problem { noName, noFocus, glyphName, silentText, covered, readingOrder };
+    // against the reading order (up, or back along the line) to reach this control;
+    // uncleanName: a name a reader stumbles on (a line break, a direction mark, a run of
+    // spaces, a space at either end).
+    enum class Problem { noName, noFocus, glyphName, silentText, covered, readingOrder, uncleanName };
     QPointer<QWidget> widget;
     Problem problem;
     // "ScreenClass/ParentClass#objectName/QToolButton": where it is.

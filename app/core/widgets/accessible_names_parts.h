@@ -43,6 +43,29 @@
 
 namespace {
 
+inline bool accessibleNamesIsMark(char16_t u) {
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// Whether a reader would stumble on `name` as it stands: direction marks, line breaks, tabs,
+// runs of spaces, or an icon's character beside words (read out as a code point).
+inline bool accessibleNamesUnclean(const QString& name) {
+    char16_t before = 0;
+    bool icon = false, words = false;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x2028 || u == 0x2029 || accessibleNamesIsMark(u)) return true;
+        if (u == u' ' && before == u' ') return true;
+        if (u >= 0xE000 && u <= 0xF8FF) icon = true;
+        else if (!c.isSpace()) words = true;
+        before = u;
+    }
+    if (icon && words) return true;
+    // "+ Add": the sign is drawn, the word is what the control does.
+    if (name.startsWith(QLatin1String("+ "))) return true;
+    return !name.isEmpty() && (name.front().isSpace() || name.back().isSpace());
+}
+
 // Parts of Qt's compound controls: read and focused through their owner.
 inline bool accessibleNamesInsideCompound(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {

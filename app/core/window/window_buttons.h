@@ -3,6 +3,7 @@
 // The buttons that link the windows: open the main window, and add a window's own icon to
 // the desktop. Both take no space where they have nothing to offer.
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -15,10 +16,10 @@
 
 class GoldCtaButton;
 class ModalOverlay;
-class QAbstractButton;
 
-// Nothing in the main window; elsewhere a 36 by 36 shield that opens the main window.
-class OpenCorvelButton : public QWidget {
+// Nothing in the main window; elsewhere a 36 by 36 shield that opens the main window. A button,
+// so a reader hears it as one and the keys press it as any other.
+class OpenCorvelButton : public QAbstractButton {
     Q_OBJECT
 public:
     OpenCorvelButton(AppWindow current, std::optional<QColor> background = std::nullopt, QWidget* parent = nullptr);
@@ -26,13 +27,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // Opens the maker's site; says so when the desktop has no browser to hand it to.
     static QCoro::Task<> open(QPointer<OpenCorvelButton> self);
     std::optional<QColor> background_;
+    bool hovered_ = false;
 };
 
 // The label of the add-icon button and the sheet's title for `window`.

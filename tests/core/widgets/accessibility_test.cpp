@@ -10,6 +10,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -234,6 +236,8 @@ TEST(AccessibilityCheck, APlantedTreeListsEachNamelessOrUnfocusableControl) {
     unfocusable->setObjectName(QStringLiteral("payButton"));
     unfocusable->setFocusPolicy(Qt::NoFocus);
     auto* fine = new QPushButton(QStringLiteral("Cancel"));
+    auto* arrow = new QPushButton(QStringLiteral("›"));  // a drawn sign, no words
+    arrow->setObjectName(QStringLiteral("arrowOnly"));
     auto* hidden = new QToolButton;  // not shown: not in the scene
     hidden->hide();
     auto* blankField = new QLineEdit;
@@ -252,7 +256,7 @@ TEST(AccessibilityCheck, APlantedTreeListsEachNamelessOrUnfocusableControl) {
     }
     link->setChecked(true);
     for (QWidget* w : {static_cast<QWidget*>(bare), static_cast<QWidget*>(unfocusable), static_cast<QWidget*>(fine),
-                       static_cast<QWidget*>(hidden), static_cast<QWidget*>(blankField), static_cast<QWidget*>(dimmed)})
+                       static_cast<QWidget*>(arrow), static_cast<QWidget*>(hidden), static_cast<QWidget*>(blankField), static_cast<QWidget*>(dimmed)})
         layout->addWidget(w);
     root.show();
     a11ySettle();
@@ -261,14 +265,49 @@ TEST(AccessibilityCheck, APlantedTreeListsEachNamelessOrUnfocusableControl) {
     QStringList lines = describeAccessibilityFindings(findings).split(QLatin1Char('\n'));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("no name: QWidget#plantedScreen/QToolButton#bareIcon"),
                                   QStringLiteral("no focus: QWidget#plantedScreen/QPushButton#payButton"),
+                                  QStringLiteral("named without words: QWidget#plantedScreen/QPushButton#arrowOnly"),
                                   QStringLiteral("no name: QWidget#plantedScreen/QLineEdit#amountField")}));
-    ASSERT_EQ(findings.size(), 3u);
+    ASSERT_EQ(findings.size(), 4u);
     EXPECT_EQ(findings[0].widget, bare);
 
     bare->setToolTip(QStringLiteral("Scan"));
     unfocusable->setFocusPolicy(Qt::StrongFocus);
     blankField->setAccessibleName(QStringLiteral("Amount"));
+    arrow->setAccessibleName(QStringLiteral("Open the seal"));
     EXPECT_TRUE(accessibilityFindings(&root).empty());
+}
+
+// A name heard as it stands, untidy: a break, a direction mark, a run of spaces, a space at an
+// end or an icon's character beside the words is a finding; the same words clean are not.
+TEST(AccessibilityCheck, AnUncleanNameIsAFinding) {
+    installAppStyle();
+    const struct {
+        const char16_t* name;
+        bool unclean;
+    } cases[] = {
+        {u"Pay now", false},       {u"ادفع ١٬٢٥٠ ج.م", false}, {u"Pay\nnow", true}, {u"Pay\u2028now", true},
+        {u"\u200fPay now", true}, {u"Pay \u2066now\u2069", true}, {u"Pay  now", true}, {u" Pay now", true},
+        {u"Pay now ", true},       {u"Pay\tnow", true},        {u"\ue9e0 82", true},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        QWidget root;
+        auto* layout = new QVBoxLayout(&root);
+        auto* drawn = new QWidget;  // a control that draws itself, named by its own code
+        drawn->setObjectName(QStringLiteral("drawnPay"));
+        drawn->setFocusPolicy(Qt::StrongFocus);
+        drawn->setFixedSize(120, 40);
+        drawn->setAccessibleName(name);
+        layout->addWidget(drawn);
+        root.show();
+        a11ySettle();
+        const auto findings = accessibilityFindings(&root);
+        const bool found = std::any_of(findings.begin(), findings.end(), [&](const AccessibilityFinding& f) {
+            return f.widget == drawn && f.problem == AccessibilityFinding::Problem::uncleanName;
+        });
+        EXPECT_EQ(found, c.unclean) << describeAccessibilityFindings(findings).toStdString();
+    }
 }
 
 TEST(AccessibleNames, AmountsAndDatesReadAsWords) {
@@ -413,13 +452,21 @@ TEST(AccessibleTree, TextsReadAsLabelsOrHeadingsAndCardsAsButtons) {
     AppCardOptions tappable;
     tappable.onTap = [&] { ++taps; };
     auto* card = new AppCard(inside, tappable);
+    // A bar of tabs that paints itself and says which kind of control it is.
+    auto* tabs = new QWidget;
+    tabs->setProperty("accessibleRole", int(QAccessible::PageTab));
+    tabs->setAccessibleName(QStringLiteral("Chats, selected"));
+    tabs->setFocusPolicy(Qt::TabFocus);
+    tabs->setMinimumHeight(40);
     layout->addWidget(title);
     layout->addWidget(body);
     layout->addWidget(amount);
     layout->addWidget(card);
+    layout->addWidget(tabs);
     page.show();
     a11ySettle();
 
+    EXPECT_EQ(a11yOf(tabs)->role(), QAccessible::PageTab) << "not a nameless filler";
     EXPECT_EQ(a11yOf(title)->role(), QAccessible::Heading);
     EXPECT_EQ(a11yOf(amount)->role(), QAccessible::StaticText);
     EXPECT_EQ(a11yOf(title)->text(QAccessible::Name), QStringLiteral("Wallet"));
@@ -667,6 +714,7 @@ TEST(AccessibleNames, ShownTextsAreHeardAsOneCleanLine) {
     named->setAccessibleName(lri + QStringLiteral("1,250 EGP") + pdi);
     auto* plain = new QPushButton(QStringLiteral("Pay"));
     auto* add = new QPushButton(QStringLiteral("+ Add"));
+    auto* score = new QLabel(QString(QChar(0xE9E0)) + QStringLiteral(" 82"));  // a star drawn beside the figure
     // A balance card: its amount is painted, and heard with the card and as a text of its own;
     // its chevron is not heard.
     auto* balance = new QWidget;
@@ -683,7 +731,7 @@ TEST(AccessibleNames, ShownTextsAreHeardAsOneCleanLine) {
     auto* list = new QListView;
     list->setModel(&rows);
     PaintedListAccess* access = PaintedListAccess::attach(list);
-    for (QWidget* w : std::initializer_list<QWidget*>{card, prefix, sentence, named, plain, add, balanceCard, list}) col->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{card, prefix, sentence, named, plain, add, score, balanceCard, list}) col->addWidget(w);
     page.show();
     a11ySettle();
 
@@ -697,6 +745,7 @@ TEST(AccessibleNames, ShownTextsAreHeardAsOneCleanLine) {
                                            {named, QStringLiteral("1,250 EGP")},
                                            {plain, QStringLiteral("Pay")},
                                            {add, QStringLiteral("Add")},
+                                           {score, QStringLiteral("82")},
                                            {balanceCard, QStringLiteral("25205.00 EGP, Available to use 21,340.00")}})
         EXPECT_EQ(a11y::accessibleNameOf(c.widget), c.heard) << c.widget->metaObject()->className();
     EXPECT_EQ(access->nameOf(rows.index(0, 0)), QStringLiteral("Sent to Amal, minus 150.00 EGP"));
@@ -754,6 +803,35 @@ TEST(TabOrder, APagesMarkedControlTakesTheKeyboardFirstAndAHolderPassesTabOn) {
     viewer->setFocus();
     QTest::keyClick(viewer, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), code);
+}
+
+// A page kept scrolled down (the home, back from a page opened from it) gives the keyboard to
+// its first control in sight: the page scrolls back to it.
+TEST(TabOrder, TheFirstControlTakesTheKeyboardInSight) {
+    installAppStyle();
+    QWidget page;
+    auto* col = new QVBoxLayout(&page);
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    auto* lines = new QVBoxLayout(inner);
+    auto* first = new QPushButton(QStringLiteral("Profile"));
+    lines->addWidget(first);
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(1500);
+    lines->addWidget(tall);
+    lines->addWidget(new QPushButton(QStringLiteral("See all")));
+    area->setWidget(inner);
+    col->addWidget(area);
+    page.resize(360, 400);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    a11ySettle();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ASSERT_TRUE(a11y::focusFirstControl(&page));
+    ASSERT_TRUE(first->hasFocus());
+    const QRect seen(first->mapTo(area->viewport(), QPoint(0, 0)), first->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(seen)) << seen.y();
 }
 
 // A menu opened under its button hangs along the reading direction from the button's reading

@@ -584,11 +584,62 @@ TEST(ReelCommentsList, PaintedActionsAreRealControlsOverTheirPainting) {
             ASSERT_EQ(hits.size(), 1u) << a.key;
             EXPECT_EQ(hits[0], std::make_pair(0, a.hit)) << a.key;
         }
-        EXPECT_EQ(reply->accessibleName(), QStringLiteral("رد"));
         auto* pendingReply = view.findChild<QPushButton*>(QStringLiteral("reelCommentReply_c2"));
         ASSERT_TRUE(pendingReply);
         EXPECT_FALSE(pendingReply->isEnabled());
     }
+}
+
+// A reader tells each row's actions apart by the comment they act on (its author and first
+// words), in the shown language.
+TEST(ReelCommentsList, EachCommentsActionsSayWhichCommentTheyActOn) {
+    ReelCommentsView view(nullptr, [] { return QDateTime::currentDateTime(); });
+    view.resize(420, 500);
+    ReelCommentsState state;
+    state.status = CommentsStatus::loaded;
+    CommentThread first;
+    first.comment = commentsMade(QStringLiteral("c1"));
+    CommentThread second;
+    second.comment = commentsMade(QStringLiteral("c2"));
+    second.comment.author.displayName = QStringLiteral("سارة");
+    second.comment.likedByMe = true;
+    CommentThread third;  // by the same person: told apart by its first words
+    third.comment = commentsMade(QStringLiteral("c3"));
+    third.comment.author.displayName = QStringLiteral("سارة");
+    third.comment.text = QStringLiteral("A long comment that goes on past the words a reader needs");
+    state.threads = {first, second, third};
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    view.setState(state);
+    view.show();
+    const auto nameOf = [&](const char* key) {
+        auto* b = view.findChild<QPushButton*>(QString::fromLatin1(key));
+        return b ? b->accessibleName() : QString();
+    };
+    const struct {
+        const char* language;
+        const char* key;
+        const char* name;
+    } cases[] = {
+        {"ar", "reelCommentReply_c1", "الرد على Someone: text c1"},
+        {"ar", "reelCommentReply_c2", "الرد على سارة: text c2"},
+        {"ar", "reelCommentReply_c3", "الرد على سارة: A long comment that goes on past the…"},
+        {"ar", "reelCommentMore_c2", "خيارات تعليق سارة: text c2"},
+        {"ar", "reelCommentLike_c1", "إعجاب بتعليق Someone: text c1"},
+        {"ar", "reelCommentLike_c2", "إلغاء الإعجاب بتعليق سارة: text c2"},
+        {"en", "reelCommentReply_c2", "Reply to سارة: text c2"},
+        {"en", "reelCommentMore_c1", "Options for the comment of Someone: text c1"},
+        {"en", "reelCommentLike_c1", "Like the comment of Someone: text c1"},
+        {"en", "reelCommentLike_c2", "Unlike the comment of سارة: text c2"},
+    };
+    for (const auto& c : cases) {
+        if (RuntimeLocalizations::isEnglish() != (QLatin1String(c.language) == QLatin1String("en"))) {
+            RuntimeLocalizations::use(QString::fromLatin1(c.language));
+            view.setState(state);
+        }
+        EXPECT_TRUE(spinUntil([&] { return nameOf(c.key) == QString::fromUtf8(c.name); }))
+            << c.language << " " << c.key << ": " << nameOf(c.key).toStdString();
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 TEST(ReelCommentsList, APinnedCommentCarriesItsMarkKeyAndIsReadAsPinned) {

@@ -170,6 +170,13 @@ TEST(ChatHomeModel, TileTitlesPreviewsAndBadges) {
     EXPECT_TRUE(chatTileView(homeUnread("z", 0, true), false).markedUnreadDot);
     EXPECT_EQ(dealsFilterLabel(DealsFilter::needsYou, 0), QStringLiteral("Needs you"));
     EXPECT_EQ(dealsFilterLabel(DealsFilter::needsYou, 2), QStringLiteral("Needs you 2"));
+    // Heard with the pause of the shown language.
+    EXPECT_TRUE(chatTileView(homeUnread("one", 1), false).spoken.contains(QStringLiteral(", 1 unread message")));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    const QString arabic = chatTileView(homeUnread("one", 1), false).spoken;
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_FALSE(arabic.contains(QStringLiteral(", "))) << arabic.toStdString();
+    EXPECT_TRUE(arabic.contains(QStringLiteral("، "))) << arabic.toStdString();
 }
 
 TEST(ChatHomeModel, ListModelRowsHeadersFirst) {

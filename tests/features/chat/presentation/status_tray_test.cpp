@@ -324,7 +324,7 @@ TEST(ChatStatusesPage, EnterOnAGroupOpensWhatItsRingOpensAndTheOwnRowAddsAStatus
     list->setCurrentIndex(page->model()->index(0));
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(list->currentIndex().row(), 1);
-    EXPECT_EQ(list->currentIndex().data(Qt::AccessibleTextRole).toString(), QStringLiteral("Mona, تحديثات جديدة"));
+    EXPECT_EQ(list->currentIndex().data(Qt::AccessibleTextRole).toString(), QStringLiteral("Mona، تحديثات جديدة"));
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_EQ(f.opened.size(), 2u);
     EXPECT_EQ(f.opened, (std::vector<int>{1, 1})) << "the same index as the ring";

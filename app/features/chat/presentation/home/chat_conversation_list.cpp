@@ -71,8 +71,8 @@ ChatTileView chatTileView(const ChatConversation& c, bool typing, const ChatStat
     v.unreadBadge = c.unreadCount > 0 ? chat_home::badgeLabel(int(std::min<qint64>(c.unreadCount, 1000))) : QString();
     v.markedUnreadDot = c.unreadCount <= 0 && c.isMarkedUnread;
     v.avatarLetter = chatListAvatarLetter(c, v.title);
-    v.spoken = v.title + QStringLiteral(", ") + bidi::plain(v.preview);
-    if (c.unreadCount > 0) v.spoken += QStringLiteral(", ") + chat_home::unreadSpokenLabel(c.unreadCount);
+    v.spoken = v.title + tr2(QStringLiteral("، "), QStringLiteral(", ")) + bidi::plain(v.preview);
+    if (c.unreadCount > 0) v.spoken += tr2(QStringLiteral("، "), QStringLiteral(", ")) + chat_home::unreadSpokenLabel(c.unreadCount);
     return v;
 }
 

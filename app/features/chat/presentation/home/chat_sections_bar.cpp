@@ -27,6 +27,8 @@
 #include "app/features/chat/calls/presentation/chat_call_entry.h"
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include <QAccessible>
+
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_realtime_off_note.h"
@@ -44,6 +46,8 @@ ChatSectionsBar::ChatSectionsBar(QWidget* parent) : QWidget(parent), hold_(new Q
     setFixedHeight(kHeight);
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
+    // Heard as a tab, not a nameless filler.
+    setProperty("accessibleRole", int(QAccessible::PageTab));
     announce();
     hold_->setSingleShot(true);
     hold_->setInterval(kDragHoldMs);

@@ -76,7 +76,7 @@ std::vector<ChatStatusesRow> rowsFor(const QString& myName, const ChatStatusTray
     mine.title = myName.trimmed().isEmpty() ? tr2(QStringLiteral("حالتي"), QStringLiteral("My status")) : bidi::isolate(myName.trimmed());
     mine.subtitle = tr2(QStringLiteral("حالتي · أضف حالة"), QStringLiteral("My status · Add a status"));
     mine.avatarLetter = chatStatusesLetter(myName);
-    mine.spoken = bidi::plain(mine.title) + QStringLiteral(", ") + mine.subtitle;
+    mine.spoken = bidi::plain(mine.title) + tr2(QStringLiteral("، "), QStringLiteral(", ")) + mine.subtitle;
     rows.push_back(std::move(mine));
     if (!tray) return rows;
     for (const bool unseenPart : {true, false}) {
@@ -93,7 +93,7 @@ std::vector<ChatStatusesRow> rowsFor(const QString& myName, const ChatStatusTray
                                      : tr2(QStringLiteral("شوهدت كلها"), QStringLiteral("All seen"));
             row.avatarLetter = chatStatusesLetter(name.isEmpty() ? g.author.publicAccountId : name);
             row.ring = chatStatusRingColors(g);
-            row.spoken = bidi::plain(row.title) + QStringLiteral(", ") + row.subtitle;
+            row.spoken = bidi::plain(row.title) + tr2(QStringLiteral("، "), QStringLiteral(", ")) + row.subtitle;
             rows.push_back(std::move(row));
         }
     }

@@ -315,6 +315,9 @@ QCoro::Task<void> ChatLedgerPageScreen::load(bool toEnd) {
 
 void ChatLedgerPageScreen::setBusy(bool busy) {
     busy_ = busy;
+    // Disabled with the keyboard on it, a pocket would pass it on to the next pane (the
+    // conversation list beside): it waits in the field, where the next line is written.
+    if (busy && (theirs_->hasFocus() || mine_->hasFocus())) composerField_->setFocus(Qt::OtherFocusReason);
     rebuild();
 }
 

@@ -220,8 +220,14 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
     auto* kr = new QHBoxLayout(keys);
     kr->setContentsMargins(0, 0, 0, 0);
     kr->setSpacing(8);
-    for (const QString& sign : {QStringLiteral("+"), QString(QChar(0x2212)), QString(QChar(0x00D7)), QString(QChar(0x00F7))}) {
+    // Each sign with the word a reader says for it.
+    const std::pair<QString, QString> signs[] = {{QStringLiteral("+"), tr2(QStringLiteral(u"زائد"), QStringLiteral("plus"))},
+                                                 {QString(QChar(0x2212)), tr2(QStringLiteral(u"ناقص"), QStringLiteral("minus"))},
+                                                 {QString(QChar(0x00D7)), tr2(QStringLiteral(u"ضرب"), QStringLiteral("times"))},
+                                                 {QString(QChar(0x00F7)), tr2(QStringLiteral(u"قسمة"), QStringLiteral("divided by"))}};
+    for (const auto& [sign, word] : signs) {
         auto* k = new QPushButton(sign);
+        k->setAccessibleName(word);
         k->setMinimumHeight(40);
         k->setFocusPolicy(Qt::TabFocus);  // Tab reaches the keys; a click leaves the keyboard in the field
         k->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:10px;color:%2;background:transparent;font-size:18px;}")

@@ -6,6 +6,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/painted_action_buttons.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/reels/presentation/viewer/reel_action_rail.h"
@@ -43,6 +44,15 @@ std::vector<CommentRow> commentRowsOf(const ReelCommentsState& state) {
 QString commentAuthorName(const ReelComment& comment) {
     const QString n = comment.author.displayName.trimmed();
     return n.isEmpty() ? tr2(QStringLiteral("من الفرسان"), QStringLiteral("A Knight")) : n;
+}
+
+// A comment's first words, as a reader hears them beside its actions.
+QString commentOpening(const ReelComment& comment) {
+    constexpr qsizetype kWords = 40;
+    const QString text = a11y::spoken(comment.text);
+    if (text.size() <= kWords) return text;
+    const qsizetype cut = text.lastIndexOf(QLatin1Char(' '), kWords);
+    return text.left(cut > 0 ? cut : kWords) + QStringLiteral("…");
 }
 
 QString commentRepliesToggleText(const CommentThread& t) {
@@ -278,11 +288,16 @@ ReelCommentsView::ReelCommentsView(std::shared_ptr<ImageCache> images, std::func
             if (!c) return out;
             const auto rects = delegate_->actionRectsOf(index.row(), rowRect, layoutDirection());
             const bool live = !c->pending;
-            out.push_back({QStringLiteral("reelCommentReply_") + c->id, tr2(QStringLiteral("رد"), QStringLiteral("Reply")), rects.reply, live});
-            out.push_back({QStringLiteral("reelCommentMore_") + c->id, tr2(QStringLiteral("خيارات التعليق"), QStringLiteral("Comment options")),
-                           rects.more, live});
+            // Each named by the comment it acts on, its author and first words: a list of hearts
+            // all read "Like" cannot be told apart, nor two comments by one person.
+            const QString who = commentAuthorName(*c) + QStringLiteral(": ") + commentOpening(*c);
+            out.push_back({QStringLiteral("reelCommentReply_") + c->id, tr2(QStringLiteral("الرد على ") + who, QStringLiteral("Reply to ") + who),
+                           rects.reply, live});
+            out.push_back({QStringLiteral("reelCommentMore_") + c->id,
+                           tr2(QStringLiteral("خيارات تعليق ") + who, QStringLiteral("Options for the comment of ") + who), rects.more, live});
             out.push_back({QStringLiteral("reelCommentLike_") + c->id,
-                           c->likedByMe ? tr2(QStringLiteral("إلغاء الإعجاب"), QStringLiteral("Unlike")) : tr2(QStringLiteral("إعجاب"), QStringLiteral("Like")),
+                           c->likedByMe ? tr2(QStringLiteral("إلغاء الإعجاب بتعليق ") + who, QStringLiteral("Unlike the comment of ") + who)
+                                        : tr2(QStringLiteral("إعجاب بتعليق ") + who, QStringLiteral("Like the comment of ") + who),
                            rects.like, live});
             return out;
         },

@@ -113,6 +113,8 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     plus_ = new QPushButton(QStringLiteral("+"));
     plus_->setObjectName(QStringLiteral("createTradeQuantityPlus"));
     for (QPushButton* b : {minus_, plus_}) b->setFixedWidth(40);
+    minus_->setAccessibleName(tr2(QStringLiteral("إنقاص الكمّية"), QStringLiteral("Decrease the quantity")));
+    plus_->setAccessibleName(tr2(QStringLiteral("زيادة الكمّية"), QStringLiteral("Increase the quantity")));
     quantityValue_->setMinimumWidth(28);
     quantityValue_->setAlignment(Qt::AlignCenter);
     stepper->addWidget(minus_);

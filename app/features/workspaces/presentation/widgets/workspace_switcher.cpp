@@ -163,6 +163,12 @@ QWidget* switcherRow(const QString& key, const QString& icon, const QColor& colo
     auto* card = new AppCard(inner, o);
     card->setObjectName(key);
     card->setProperty("selected", selected);
+    // The check mark is drawn: a reader hears which interface is the one in use.
+    if (selected) {
+        const QString pause = tr2(QStringLiteral("، "), QStringLiteral(", "));
+        card->setAccessibleName(title + (subtitle ? pause + *subtitle : QString()) + pause +
+                                tr2(QStringLiteral("الواجهة الحالية"), QStringLiteral("current interface")));
+    }
     return card;
 }
 

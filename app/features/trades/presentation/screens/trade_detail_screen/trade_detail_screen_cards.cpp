@@ -271,6 +271,8 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
         ctl.label = layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›");
         ctl.style = deal_page::Control::Style::text;
         QPushButton* b = deal_cards::button(ctl, c);
+        // The arrow is drawn; a reader hears where it leads.
+        b->setAccessibleName(tr2(QStringLiteral("فتح الأرشيف والختم"), QStringLiteral("Open Archive & seal")));
         connect(b, &QPushButton::clicked, this, [this, location] { pushLocation(location); });
         c->layout()->addWidget(b);
         contentLayout_->addWidget(c);
