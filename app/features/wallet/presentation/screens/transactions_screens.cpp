@@ -78,11 +78,11 @@ TransactionDetailContent::TransactionDetailContent(di::ProviderContainer& contai
     const bool inbound = tx_.direction == TxDirection::inbound;
     auto* head = new QHBoxLayout;
     auto* dir = new QLabel;
-    symbols::setGlyph(dir, inbound ? u"call_received" : u"call_made", 22);
+    symbols::setGlyph(dir, inbound ? u"call_received" : u"call_made", 20);
     dir->setFixedSize(44, 44);
     dir->setAlignment(Qt::AlignCenter);
     const QColor accent = QColor::fromRgba(inbound ? pal.positive : pal.textSecondary);
-    dir->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; font-size: 20px; }")
+    dir->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; }")
                            .arg(accent.name(), withOpacity(accent.rgba(), 0.16).name(QColor::HexArgb)));
     head->addWidget(dir);
     auto* names = new QVBoxLayout;
