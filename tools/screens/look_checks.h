@@ -24,8 +24,8 @@ class QWidget;
 //   empty     a card that shows nothing, a titled panel with an empty body, a list with no rows
 //             and no words saying so
 //   token     a label that is only a raw key ("mkW3x8") or a capital code ("CAI-NASR")
-// The tool itself adds "duplicate" (a second scene under one name) and "unsteady" (a picture
-// unlike the last render of its scene).
+// The tool itself adds "duplicate" (a second scene under one name), "unsteady" (a picture
+// unlike the last render of its scene) and "glyph" (glyph_checks.h).
 QStringList checkLook(QWidget* page, const QImage& picture, bool arabic);
 
 // Latin words an Arabic page may show: names of the product, of partners and payment

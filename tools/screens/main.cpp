@@ -41,6 +41,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/still_motion.h"
 #include "app/features/chat/presentation/thread/chat_message_actions_sheet.h"
+#include "app/features/creator_market/presentation/clip_grid.h"
 #include "app/features/reels/members/data/reel_comments_repository.h"
 #include "app/platform/network_video_player.h"
 #include "tools/screens/component_gallery.h"
@@ -86,11 +87,12 @@ void settle(QWidget* page) {
         return false;
     };
     // What the page waits for off the event loop: a picture on its way (each ends by its time
-    // limit), a secret asked of the system's store, work on the thread pool. Their answers land
-    // whenever the machine gets to them, so the picture waits for the answers, not for a time.
+    // limit), a secret asked of the system's store, work on the thread pool, a clip grid's tile on
+    // its own worker. Their answers land whenever the machine gets to them, so the picture waits
+    // for the answers, not for a time.
     auto waiting = [] {
         return openImageCacheFetches() > 0 || QtKeychainSecretService::pendingRequests() > 0 ||
-               QThreadPool::globalInstance()->activeThreadCount() > 0;
+               QThreadPool::globalInstance()->activeThreadCount() > 0 || clipGridPicturesInFlight() > 0;
     };
     QElapsedTimer waited;
     waited.start();

@@ -347,9 +347,11 @@ bool PaintedListAccess::eventFilter(QObject* watched, QEvent* event) {
                 break;
             }
             case QEvent::FocusIn: {
-                // The ring is the keyboard's: a list focused by a click shows none.
+                // The ring is the keyboard's: a list focused by a click shows none, nor one the
+                // keyboard moved to as the control holding it went (a loading state replaced).
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                keyed_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+                keyed_ = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+                         focus_ring::keyboardInUse();
                 followModel();
                 if (QItemSelectionModel* s = view_->selectionModel())
                     connect(s, &QItemSelectionModel::currentChanged, this, &PaintedListAccess::placeRing, Qt::UniqueConnection);
@@ -405,6 +407,16 @@ void PaintedListAccess::followModel() {
         if (QItemSelectionModel* s = view_->selectionModel())
             s->setCurrentIndex(model_->index(row, 0, view_->rootIndex()), QItemSelectionModel::NoUpdate);
     });
+    // Rows that come after the keyboard reached the list while it was empty: the first is
+    // current, as the list makes it when it takes the keyboard with rows in it.
+    const auto firstRowUnderKeyboard = [this] {
+        if (!keyed_ || !model_ || !view_->hasFocus() || view_->currentIndex().isValid()) return;
+        if (model_->rowCount(view_->rootIndex()) <= 0) return;
+        if (QItemSelectionModel* s = view_->selectionModel())
+            s->setCurrentIndex(model_->index(0, 0, view_->rootIndex()), QItemSelectionModel::NoUpdate);
+    };
+    connect(now, &QAbstractItemModel::modelReset, this, firstRowUnderKeyboard);
+    connect(now, &QAbstractItemModel::rowsInserted, this, firstRowUnderKeyboard);
     connect(now, &QAbstractItemModel::modelReset, this, bump);
     connect(now, &QAbstractItemModel::layoutChanged, this, bump);
     connect(now, &QAbstractItemModel::rowsInserted, this, bump);

@@ -160,6 +160,9 @@ std::pair<QImage, QImage> clipWorkerPieces(QSize tile, qreal boxHeight, qreal dp
 // One worker for the grids' pictures, in order: a grid left early cancels what is still queued,
 // and the application's shared pool stays free. Below the UI thread's priority, so making pictures
 // does not delay a frame; not idle-only, which a busy machine could starve for seconds.
+// Summed over every grid's tiles on their way, in the UI thread.
+int clipTilesMaking = 0;
+
 QThreadPool* clipTilePool() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
@@ -286,7 +289,12 @@ ClipTileTexts clipTileTexts(const ClipCard& card) {
 ClipGridModel::ClipGridModel(std::shared_ptr<ImageCache> images, QObject* parent)
     : QAbstractListModel(parent), images_(std::move(images)) {}
 
-ClipGridModel::~ClipGridModel() { alive_->store(false); }
+ClipGridModel::~ClipGridModel() {
+    alive_->store(false);
+    clipTilesMaking -= int(making_.size());
+}
+
+int clipGridPicturesInFlight() { return clipTilesMaking; }
 
 QImage ClipGridModel::tilePicture(int row, QSize tile, qreal boxHeight, qreal dpr) const {
     if (row < 0 || row >= rowCount()) return {};
@@ -308,6 +316,7 @@ QImage ClipGridModel::tilePicture(int row, QSize tile, qreal boxHeight, qreal dp
     // Sizes no longer drawn (after a resize) are let go rather than kept for ever.
     if (tiles_.size() > 2 * rowCount() + 16) tiles_.clear();
     making_.insert(key);
+    ++clipTilesMaking;
     // Handed to the worker once the frame that asked is painted, so its start does not cost the frame.
     if (queued_.empty())
         QMetaObject::invokeMethod(const_cast<ClipGridModel*>(this), &ClipGridModel::startQueuedTiles, Qt::QueuedConnection);
@@ -324,7 +333,7 @@ void ClipGridModel::startQueuedTiles() {
             const auto [chrome, mask] = clipWorkerPieces(tile, boxHeight, dpr);
             return composeClipTile(picture, chrome, mask, tile, boxHeight, dpr);
         }).then(this, [this, u = q.url, key = q.key, pieceKey = q.pieceKey](QImage out) {
-            making_.remove(key);
+            if (making_.remove(key)) --clipTilesMaking;
             if (out.isNull()) return;  // the placeholder stays
             QPixmapCache::insert(pieceKey, QPixmap::fromImage(out));
             tiles_.insert(key, std::move(out));

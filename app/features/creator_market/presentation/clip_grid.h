@@ -68,6 +68,8 @@ QImage composeClipTile(const QImage& picture, const QImage& chrome, const QImage
 // differ (the corners) and copied where they repeat, which gives the same picture as painting it
 // whole (`whole`) without handing big fills to Qt's raster thread pool.
 QImage clipEmptyTile(QSize tile, qreal boxHeight, qreal dpr, bool whole = false);
+// Tile pictures the grids shown are still making on their worker (the screenshot tool waits for them).
+int clipGridPicturesInFlight();
 
 class ClipGridModel : public QAbstractListModel {
     Q_OBJECT
