@@ -64,9 +64,9 @@ TEST_F(PayrollJourney, BatchPaidThenSalaryReceived) {
 
     click("payrollAccept_invite-token-1");
     EXPECT_TRUE(says(QStringLiteral("رُبطت بالشركة. ستصلك رواتبها هنا.")));
-    ASSERT_TRUE(find<QAbstractButton>("payrollClaim_hold-301"));
+    ASSERT_TRUE(find<QAbstractButton>("payrollClaim_SH-0301-01"));
 
-    click("payrollClaim_hold-201");
+    click("payrollClaim_SH-0201-01");
     pinIfAsked();
     EXPECT_TRUE(says(QStringLiteral("أُضيف المبلغ إلى محفظتك")));
     QWidget* receipt = find<QWidget>("payrollReceipt");
@@ -77,14 +77,14 @@ TEST_F(PayrollJourney, BatchPaidThenSalaryReceived) {
     EXPECT_TRUE(find<QWidget>("receiptCompany"));
     auto* hold = find<QLabel>("receiptHoldId");
     ASSERT_TRUE(hold);
-    EXPECT_EQ(hold->text(), QStringLiteral("hold-201"));
+    EXPECT_EQ(hold->text(), QStringLiteral("SH-0201-01"));
     hands.press(Qt::Key_Escape);
     ASSERT_TRUE(noSheet());
     // The received salary leaves the list; the other one still waits.
     EXPECT_TRUE(spinUntil([&] {
-        for (auto* b : app->findChildren<QAbstractButton*>(QStringLiteral("payrollClaim_hold-201")))
+        for (auto* b : app->findChildren<QAbstractButton*>(QStringLiteral("payrollClaim_SH-0201-01")))
             if (b->isVisible()) return false;
         return true;
     }));
-    EXPECT_TRUE(find<QAbstractButton>("payrollClaim_hold-301"));
+    EXPECT_TRUE(find<QAbstractButton>("payrollClaim_SH-0301-01"));
 }

@@ -43,6 +43,7 @@
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/freelance/data/freelance_repository.h"
+#include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/marketer/data/marketer_repository.h"
 #include "app/features/marketer/marketer_providers.h"
 #include "app/core/samples/sample_showrooms.h"
@@ -831,7 +832,7 @@ TEST(SampleWorldClock, TheSamplesHistoryKeepsTheFirstRunsClockAcrossRestarts) {
     ASSERT_TRUE(spinUntil([&] { return world->at(0) == earlier; })) << world->at(0).toString(Qt::ISODate).toStdString();
     EXPECT_GT(world->start(), earlier) << "live dates still count from this run";
     // the wallet's first fixed row reads the first run's time
-    const QString shown = world->at(-25).toLocalTime().toString(QStringLiteral("HH:mm"));
+    const QString shown = MockWalletRepository::sampleWhen(world->at(-25).toLocalTime(), world->now().toLocalTime().date());
     ASSERT_TRUE(spinUntil([&] {
         const WalletSnapshot* s = wallet.now();
         if (!s) return false;
@@ -1061,7 +1062,7 @@ TEST(SampleWorldMoneyExits, EveryDevMoneyExitAsksFirstAndACancelMovesNothing) {
         {"CLIP_OFFER:clip-1",
          [](auto& c) { runTask(c.read(creatorRepositoryProvider)->offer(QStringLiteral("clip-1"), QStringLiteral("COPY"), 100, QString(), QStringLiteral("k"))); }},
         {"PAYROLL_PAY:batch-3", [](auto& c) { runTask(c.read(payrollRepositoryProvider)->process(QStringLiteral("batch-3"), QStringLiteral("k"))); }},
-        {"PAYROLL_CLAIM:hold-201", [](auto& c) { runTask(c.read(payrollRepositoryProvider)->claim(QStringLiteral("hold-201"))); }},
+        {"PAYROLL_CLAIM:SH-0201-01", [](auto& c) { runTask(c.read(payrollRepositoryProvider)->claim(QStringLiteral("SH-0201-01"))); }},
         {"CORPORATE_APPROVE:approval-2", [](auto& c) { runTask(c.read(companyTreasuryRepositoryProvider)->approve(QStringLiteral("approval-2"), QStringLiteral("k"))); }},
         {"CORPORATE_APPROVE:approval-3", [](auto& c) { runTask(c.read(companyTreasuryRepositoryProvider)->execute(QStringLiteral("approval-3"), QStringLiteral("k"))); }},
         {"CORPORATE_SETTLE:company-1",

@@ -1,5 +1,6 @@
 #include "tools/screens/component_gallery.h"
 
+#include <QCalendarWidget>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/widgets/calendar_style.h"
 #include "app/core/widgets/choice_row_button.h"
 #include "app/core/widgets/wrapping_check_box.h"
 #include "app/core/widgets/app_icon_badge.h"
@@ -241,6 +243,18 @@ std::vector<GalleryShot> componentGallery() {
                              sunken->setFrameShape(QFrame::HLine);
                              sunken->setFrameShadow(QFrame::Sunken);
                              return page({menu, line, body(t("بين خطّين", "Between two lines")), sunken}, mode);
+                         },
+                         {}});
+    }
+    // A calendar with today marked apart from the chosen day, and its month arrows.
+    for (const AppThemeMode mode : {AppThemeMode::dark, AppThemeMode::light}) {
+        const QString name = mode == AppThemeMode::dark ? QStringLiteral("app_calendar") : QStringLiteral("app_calendar_light");
+        shots.push_back({name, 420, 0,
+                         [mode] {
+                             auto* calendar = new QCalendarWidget;
+                             styleCalendar(calendar);
+                             calendar->setSelectedDate(QDate::currentDate().addDays(3));
+                             return page({calendar}, mode);
                          },
                          {}});
     }

@@ -46,6 +46,7 @@
 #include "tools/screens/component_gallery.h"
 #include "tools/screens/desktop_frame.h"
 #include "tools/screens/fixed_clock.h"
+#include "tools/screens/glyph_checks.h"
 #include "tools/screens/look_checks.h"
 #include "tools/screens/planted_scenes.h"
 #include "tools/screens/scene_checks.h"
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
         for (const QString& f : checkLook(w, picture, lang == QStringLiteral("ar")))
             lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         for (const QString& f : checkAccess(w)) lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
+        for (const QString& f : checkGlyphSizes(w)) lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         const SceneFindings found = checkScene(w);
         for (const QString& m : found.missingGlyphs) QTextStream(stderr) << stem << ": missing glyph " << m << "\n";
         for (const QString& m : found.emojiIcons) strays << stem + QStringLiteral(": emoji ") + m;

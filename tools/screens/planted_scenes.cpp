@@ -132,6 +132,14 @@ const std::vector<Planted>& planted() {
          }},
         // An icon is a mark: 3.6:1 on the page is enough for it, though not for text.
         {"planted_sound_icon", "", [] { return column({iconMark("#686868")}); }},
+        // A sheet's font size over an icon given its own: drawn at 12 px instead of 32.
+        {"planted_glyph_size", "glyph",
+         [] {
+             auto* l = new QLabel;
+             symbols::setGlyph(l, u"forum", 32);
+             l->setStyleSheet(QStringLiteral("color: #F5F7FA; font-size: 12px;"));
+             return column({l});
+         }},
         {"planted_cut_button", "cut",
          [] {
              auto* b = new QPushButton(t("تأكيد التحويل إلى المحفظة", "Confirm the transfer to the wallet"));

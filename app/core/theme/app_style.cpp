@@ -21,6 +21,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/theme/style_sheet_release.h"
 #include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/focus_ring.h"
@@ -205,6 +206,7 @@ constexpr int kStyleScrollMinHandle = 28;
 AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void AppStyle::polish(QWidget* widget) {
+    style_sheet_release::beforePolish(widget, this);
     QProxyStyle::polish(widget);
     // Every control reads as something: its text, else its tool tip.
     a11y::adoptAccessibleName(widget);
@@ -512,6 +514,7 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
 void installAppStyle() {
     focus_ring::install();
     a11y::installAccessibleTree();
+    style_sheet_release::install();
     if (qobject_cast<AppStyle*>(QApplication::style())) return;
     QApplication::setStyle(new AppStyle);
 }

@@ -360,10 +360,19 @@ private:
 };
 }  // namespace
 
+namespace {
+// What the glyph was given, read back by the screenshot tool's check of drawn sizes.
+void markGlyph(QWidget* w, QStringView name, qreal px) {
+    w->setProperty("glyphName", name.toString());
+    w->setProperty("glyphPx", px);
+}
+}  // namespace
+
 void setGlyph(QLabel* label, QStringView name, qreal px) {
     label->setTextFormat(Qt::PlainText);
     label->setFont(font(px));
     label->setText(glyph(name));
+    markGlyph(label, name, px);
 }
 
 void setGlyph(QAbstractButton* button, QStringView name, qreal px) {
@@ -380,6 +389,7 @@ void setGlyph(QAbstractButton* button, QStringView name, qreal px) {
     }
     button->setFont(font(px));
     button->setText(glyph(name));
+    markGlyph(button, name, px);
     // The character is no word: a screen reader names the button by its icon instead, anew
     // when the icon changes (play and pause).
     button->setProperty("iconName", name.toString());

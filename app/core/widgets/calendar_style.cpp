@@ -25,15 +25,29 @@ void setMonthArrows(QCalendarWidget* calendar) {
         next->setIcon(symbols::icon(rtl ? u"chevron_left" : u"chevron_right", ink));
 }
 
-// Qt sets its own arrows again when the direction changes: ours follow right after.
+// Friday and Saturday in a red that reads on the calendar's own ground: Qt's pure red is too
+// dark on the dark ground and a light red too faint on the light one.
+void setWeekendInk(QCalendarWidget* calendar) {
+    const bool darkGround = calendar->palette().color(QPalette::Base).lightness() < 128;
+    QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Monday);
+    weekend.setForeground(QColor::fromRgba(darkGround ? 0xFFEF8A8A : 0xFFC62828));
+    calendar->setWeekdayTextFormat(Qt::Friday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+}
+
+// Qt sets its own arrows again when the direction changes: ours follow right after. The
+// weekend's red follows the ground.
 class MonthArrowKeeper : public QObject {
 public:
     explicit MonthArrowKeeper(QCalendarWidget* calendar) : QObject(calendar) { calendar->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::StyleChange) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::LayoutDirectionChange || type == QEvent::StyleChange || type == QEvent::PaletteChange) {
             QPointer<QCalendarWidget> calendar(static_cast<QCalendarWidget*>(watched));
-            QTimer::singleShot(0, this, [calendar] {
-                if (calendar) setMonthArrows(calendar);
+            QTimer::singleShot(0, this, [calendar, type] {
+                if (!calendar) return;
+                if (type == QEvent::PaletteChange) setWeekendInk(calendar);
+                else setMonthArrows(calendar);
             });
         }
         return false;
@@ -48,13 +62,13 @@ void styleCalendar(QCalendarWidget* calendar) {
     const QLocale ui = qt_translations::uiLocale(RuntimeLocalizations::localeCode());
     calendar->setLocale(ui.language() == QLocale::Arabic ? QLocale(QLocale::Arabic, QLocale::Libya) : ui);
     calendar->setFirstDayOfWeek(Qt::Saturday);
+    // Week numbers are no part of how days are told here.
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Qt marks Saturday and Sunday by default: the working days' format, the weekend's colour.
     const QTextCharFormat workday = calendar->weekdayTextFormat(Qt::Monday);
-    const QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Saturday);
     for (Qt::DayOfWeek d : {Qt::Sunday, Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday})
         calendar->setWeekdayTextFormat(d, workday);
-    calendar->setWeekdayTextFormat(Qt::Friday, weekend);
-    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    setWeekendInk(calendar);
     // Today stands out from the other days: bold, in gold, underlined.
     QTextCharFormat today;
     today.setFontWeight(QFont::Bold);

@@ -129,12 +129,38 @@ QSize OpenCorvelButton::sizeHint() const { return QSize(44, 44); }
 void OpenCorvelButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
     if (background_) {
-        p.setPen(Qt::NoPen);
         p.setBrush(*background_);
         p.drawEllipse(QRectF(rect()));
     }
-    paintCorvelLauncherMark(p, QRectF((width() - 36) / 2.0, (height() - 36) / 2.0, 36, 36));
+    const QRectF mark((width() - 36) / 2.0, (height() - 36) / 2.0, 36, 36);
+    paintCorvelLauncherMark(p, mark);
+    // Under the pointer a gold ring answers, and a press darkens the mark.
+    if (isDown()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 70));
+        p.drawRoundedRect(mark, 9, 9);
+    }
+    if (hovered_ || isDown()) {
+        QColor ring = QColor::fromRgba(kWindowButtonsGold);
+        ring.setAlphaF(0.8);
+        p.setPen(QPen(ring, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(mark.adjusted(-3, -3, 3, 3), 11, 11);
+    }
+}
+
+void OpenCorvelButton::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void OpenCorvelButton::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
 }
 
 QCoro::Task<> OpenCorvelButton::open(QPointer<OpenCorvelButton> self) {

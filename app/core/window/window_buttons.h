@@ -27,11 +27,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // Opens the maker's site; says so when the desktop has no browser to hand it to.
     static QCoro::Task<> open(QPointer<OpenCorvelButton> self);
     std::optional<QColor> background_;
+    bool hovered_ = false;
 };
 
 // The label of the add-icon button and the sheet's title for `window`.

@@ -31,6 +31,7 @@
 #include "app/features/wallet/presentation/widgets/wallet_lock_gate.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_dates.h"
 
 namespace {
 // The registry builds pages before they join the window; this one builds its screen once
@@ -51,6 +52,19 @@ QWidget* walletScenePage(QWidget* content) {
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content);
+    applyAppTheme(page, AppThemeMode::dark);
+    page->setAutoFillBackground(true);
+    return page;
+}
+
+// A dialog stands at its own size in the middle of the window, as it opens there.
+QWidget* walletDialogScene(QWidget* panel) {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addStretch();
+    l->addWidget(panel, 0, Qt::AlignHCenter);
+    l->addStretch();
     applyAppTheme(page, AppThemeMode::dark);
     page->setAutoFillBackground(true);
     return page;
@@ -125,19 +139,34 @@ public:
                            return s;
                        })});
         out.push_back({QStringLiteral("wallet_send_confirm"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
-                           return walletScenePage(wallet_ui::walletDialogPanel(
+                           return walletDialogScene(wallet_ui::walletDialogPanel(
                                sendMoneyConfirmContent(QStringLiteral("01001234567"), QStringLiteral("150.50"), std::nullopt), nullptr));
                        }});
         out.push_back({QStringLiteral("wallet_send_receipt"), 420, 0, [](di::ProviderContainer&) -> QWidget* {
                            WalletSendResult r{QStringLiteral("TX-2291-0042"), QStringLiteral("15050"), QStringLiteral("150"),
                                               QStringLiteral("15050"), QStringLiteral("15200"), QStringLiteral("EGP")};
-                           return walletScenePage(wallet_ui::walletDialogPanel(sendMoneyReceiptContent(r), nullptr));
+                           return walletDialogScene(wallet_ui::walletDialogPanel(sendMoneyReceiptContent(r), nullptr));
                        }});
         out.push_back({QStringLiteral("wallet_transactions"), 420, 900,
                        page([](di::ProviderContainer& c) -> QWidget* { return new AllTransactionsScreen(c); })});
+        // a row the samples' wallet lists (its escrow row stands for the held deals, one row each)
         out.push_back({QStringLiteral("wallet_transaction_detail"), 420, 640, page([](di::ProviderContainer& c) -> QWidget* {
-                           return new TransactionDetailScreen(c, QStringLiteral("tx_003"));
+                           return new TransactionDetailScreen(c, QStringLiteral("tx_001"));
                        })});
+        // The activity's sheet for a transfer the person sent: the number on the rows' end.
+        out.push_back({QStringLiteral("wallet_transaction_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
+                           TxItem t;
+                           t.id = QStringLiteral("CP-261227114500-0001");
+                           t.title = tr2(QStringLiteral("تحويل إلى 01000000678"), QStringLiteral("Transfer to 01000000678"));
+                           const QDate day(2026, 12, 27);
+                           t.subtitle = tr2(QStringLiteral("مرسَل · "), QStringLiteral("Sent · ")) +
+                                        shown::dayAndTime(QDateTime(day, QTime(11, 45)), QDateTime(day, QTime(12, 0)));
+                           t.amountText = QStringLiteral("150.00");
+                           t.counterpartyPhone = QStringLiteral("01000000678");
+                           const AppTheme theme = AppTheme::current();
+                           return new AppSheetPanel(new TransactionDetailContent(c, t, true),
+                                                    theme.bottomSheetBackground.value_or(QColor::fromRgba(theme.palette.surface)), 24);
+                       }});
         out.push_back({QStringLiteral("wallet_deal_wallet"), 420, 1100,
                        page([](di::ProviderContainer& c) -> QWidget* { return new DealWalletScreen(c); })});
         out.push_back({QStringLiteral("wallet_deal_wallet_send_sheet"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {

@@ -167,7 +167,11 @@ TEST(WindowBrandMark, KeysSizesAndTheChatBubble) {
 
 #include <QAbstractButton>
 
+#include "app/core/di/provider_container.h"
+#include "app/core/di/provider_scope.h"
+#include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/window/web_link_opener.h"
 #include "app/core/window/window_buttons.h"
 #include "support/run_task.h"
 
@@ -200,6 +204,35 @@ TEST(WindowButtons, OpenCorvelTakesNoSpaceInTheMainWindow) {
     EXPECT_EQ(heard->role(), QAccessible::Button);
     EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("افتح CorvelPay"));
     EXPECT_TRUE(heard->actionInterface() && heard->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+// A click hands the maker's site to the browser and says so when no browser took it: the
+// window otherwise shows nothing at all for the click.
+TEST(WindowButtons, OpenCorvelSaysWhenNoBrowserTookTheSite) {
+    struct Opener : WebLinkOpener {
+        bool takes = false;
+        QList<QUrl> asked;
+        QCoro::Task<bool> openWebLink(QUrl url) override {
+            asked << url;
+            co_return takes;
+        }
+    };
+    for (const bool takes : {false, true}) {
+        auto opener = std::make_shared<Opener>();
+        opener->takes = takes;
+        di::ProviderContainer container({webLinkOpenerProvider.overrideWithValue(std::shared_ptr<WebLinkOpener>(opener))});
+        QWidget window;
+        di::ProviderScope::attach(&window, &container);
+        window.resize(420, 300);
+        auto* button = new OpenCorvelButton(AppWindow::chat, std::nullopt, &window);
+        window.show();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_TRUE(test_support::spinUntil([&] { return !opener->asked.isEmpty(); }, 1000));
+        EXPECT_EQ(opener->asked, QList<QUrl>{QUrl(QString::fromLatin1(kMakerWebSite))});
+        AppSnackHost* host = AppSnackHost::of(&window);
+        const QString said = host && host->current() ? host->current()->message() : QString();
+        EXPECT_EQ(said.contains(QStringLiteral("corvelpay.com")), !takes) << said.toStdString();
+    }
 }
 
 // Hidden without a host answer; shown when the host says no icon exists; hidden again once

@@ -201,7 +201,7 @@ TEST(CompanySamples, EveryTextFollowsALanguageSwitch) {
         for (const PayrollEmployee& e : runTask(payroll->employees(company))) t << e.displayName.value_or(QString()) << e.jobTitle.value_or(QString());
         for (const PayrollBatch& b : runTask(payroll->batches(company))) t << b.reference;
         for (const PayrollLine& l : runTask(payroll->batchDetail(QStringLiteral("batch-1"))).lines) t << l.displayName.value_or(QString());
-        const PayrollReceipt r = runTask(payroll->receipt(QStringLiteral("batch-1-hold-1")));
+        const PayrollReceipt r = runTask(payroll->receipt(QStringLiteral("SH-0001-01")));
         t << r.reference.value_or(QString()) << r.companyName.value_or(QString());
         for (const SalaryHold& h : runTask(payroll->inbox())) t << h.companyName.value_or(QString()) << h.reference.value_or(QString());
         t.removeAll(QString());
@@ -219,7 +219,7 @@ TEST(CompanySamples, EveryTextFollowsALanguageSwitch) {
 
     // A salary received in English still reads in Arabic in the wallet after switching back.
     const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
-    runTask(payroll->claim(QStringLiteral("hold-201")));
+    runTask(payroll->claim(QStringLiteral("SH-0201-01")));
     ASSERT_FALSE(world->activity().empty());
     EXPECT_EQ(world->activity().front().titleEn, QStringLiteral("Delta Software Company"));
     EXPECT_EQ(world->activity().front().titleAr, QStringLiteral("شركة الدلتا للبرمجيات"));

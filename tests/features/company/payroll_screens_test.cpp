@@ -413,24 +413,24 @@ TEST(MySalaries, AcceptThenReceiveWithItsReceipt) {
     ASSERT_TRUE(spinUntil([&] { return rig.visible<QPushButton>("payrollAccept_invite-token-1"); }));
     rig.visible<QPushButton>("payrollAccept_invite-token-1")->click();
     EXPECT_TRUE(rig.says("Linked. Its salaries will arrive here."));
-    ASSERT_TRUE(spinUntil([&] { return rig.visible<QPushButton>("payrollClaim_hold-301") && !rig.visible<QPushButton>("payrollAccept_invite-token-1"); }));
+    ASSERT_TRUE(spinUntil([&] { return rig.visible<QPushButton>("payrollClaim_SH-0301-01") && !rig.visible<QPushButton>("payrollAccept_invite-token-1"); }));
 
     repo->hold = true;
-    rig.visible<QPushButton>("payrollClaim_hold-201")->click();
+    rig.visible<QPushButton>("payrollClaim_SH-0201-01")->click();
     ASSERT_TRUE(spinUntil([&] { return repo->claims.size() == 1; }));
-    EXPECT_TRUE(page->receiving("hold-201"));
-    EXPECT_FALSE(rig.visible<QPushButton>("payrollClaim_hold-201")->isEnabled());
-    EXPECT_TRUE(rig.visible<QPushButton>("payrollClaim_hold-301")->isEnabled());
-    rig.visible<QPushButton>("payrollClaim_hold-201")->click();
+    EXPECT_TRUE(page->receiving("SH-0201-01"));
+    EXPECT_FALSE(rig.visible<QPushButton>("payrollClaim_SH-0201-01")->isEnabled());
+    EXPECT_TRUE(rig.visible<QPushButton>("payrollClaim_SH-0301-01")->isEnabled());
+    rig.visible<QPushButton>("payrollClaim_SH-0201-01")->click();
     repo->hold = false;
     EXPECT_TRUE(rig.says("Added to your wallet"));
     ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("payrollReceipt"); }));
-    EXPECT_EQ(repo->claims, QStringList{"hold-201"});
+    EXPECT_EQ(repo->claims, QStringList{"SH-0201-01"});
     ModalOverlay::topmostOver(&rig.window)->dismiss();
 
     // A receipt that cannot be read after the money came: the error follows the success.
     repo->failReceipt = true;
-    rig.visible<QPushButton>("payrollClaim_hold-301")->click();
+    rig.visible<QPushButton>("payrollClaim_SH-0301-01")->click();
     EXPECT_TRUE(rig.says("That did not go through"));
     EXPECT_FALSE(ModalOverlay::topmostOver(&rig.window));
     ASSERT_TRUE(spinUntil([&] { return rig.visible<QWidget>("payrollHoldsEmpty"); }));

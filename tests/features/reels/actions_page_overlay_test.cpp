@@ -121,6 +121,8 @@ TEST(ReelPageOverlayTest, AFreshNeighbourDraggedIntoViewOrDoubleClickedHasItsOve
     EXPECT_TRUE(next->overlayBuilt());
     EXPECT_TRUE(next->meta()->isVisible());
     EXPECT_EQ(next->meta()->caption()->collapsedLine(), QStringLiteral("Title of reel 1"));
+    // The button goes up again: a button left held reaches the next test's pointer moves.
+    QTest::mouseRelease(video, Qt::LeftButton, {}, QPoint(200, 500));
 
     // A page that never came into view builds its rail for a double click's like.
     ReelPage loose(rig.services(), overlayPageReels(3)[2], nullptr);

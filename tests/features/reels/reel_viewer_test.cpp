@@ -211,7 +211,8 @@ TEST(ReelFeedHeader, HidesAfterTheLastTurnAndStaysWhilePaused) {
 
 // The first reel fills the viewer alone (no neighbour's cover shows across its edge) with the
 // header over it; once the header has faded, its buttons still take a click where they stand,
-// with no hover first, and that click does not reach (and pause) the clip.
+// with no hover first, and that click does not reach (and pause) the clip; the pointer moving
+// over the clip brings it back.
 TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
     auto timers = std::make_shared<FakeReelTimers>();
     di::ProviderContainer c({reelTimersProvider.overrideWithValue(timers),
@@ -241,6 +242,9 @@ TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
     EXPECT_TRUE(screen.chromeVisible());
     EXPECT_EQ(screen.childAt(onPill), pill);
 
+    // The keyboard is on the reels, as the window gives it once they come: a header control
+    // holding it would keep the header drawn.
+    viewer->setFocus(Qt::OtherFocusReason);
     timers->advance(ReelFeedScreen::kChromeMs);
     ASSERT_FALSE(screen.chromeVisible());
     ASSERT_TRUE(spinUntil([&] { return !header->mask().isEmpty(); }));  // faded out
@@ -248,6 +252,15 @@ TEST(ReelFeedHeader, TheFirstReelHasItsHeaderAndAFadedHeaderButtonTakesAClick) {
     // Away from the buttons the band lets the video take the click.
     QWidget* band = screen.childAt(QPoint(screen.width() / 2, 170));
     EXPECT_TRUE(band && !header->isAncestorOf(band) && band != header);
+    // The pointer moving over the top strip shows the header, over the clip and over a faded
+    // button alike (a button takes the move for itself).
+    for (const QPoint& onStrip : {QPoint(120, 26), onPill}) {
+        QTest::mouseMove(screen.windowHandle(), onStrip);
+        EXPECT_TRUE(screen.chromeVisible()) << onStrip.x();
+        timers->advance(ReelFeedScreen::kChromeMs);
+        ASSERT_FALSE(screen.chromeVisible());
+        ASSERT_TRUE(spinUntil([&] { return !header->mask().isEmpty(); }));
+    }
     QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, onPill);
     EXPECT_TRUE(screen.lanesOpen());
     EXPECT_TRUE(screen.chromeVisible());

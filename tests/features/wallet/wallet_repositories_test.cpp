@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "app/core/l10n/bidi_text.h"
@@ -171,14 +172,16 @@ TEST(WalletMock, DevSampleRowsReadInOrderBeforeTheStart) {
         for (const TxItem& t : s.transactions)
             if (t.metadata && t.metadata->holdReason == TxHoldReason::tradeEscrow) held += qint64(parseMajorToMinorUnits(t.amountText).value_or(MinorUnits(0)));
         EXPECT_EQ(held, world->lockedMinor()) << "the hold rows add up to what is locked";
+        static const QRegularExpression when(QStringLiteral("(\\d+ December) · (\\d{1,2}:\\d{2} [AP]M)"));
         for (const TxItem& t : s.transactions) {
-            const qsizetype comma = t.subtitle.lastIndexOf(QLatin1Char(' '));
-            const QTime shown = QTime::fromString(t.subtitle.mid(comma + 1), QStringLiteral("HH:mm"));
+            const QRegularExpressionMatch m = when.match(t.subtitle);
+            ASSERT_TRUE(m.hasMatch()) << t.subtitle.toStdString();
+            const QTime shown = QTime::fromString(m.captured(2), QStringLiteral("h:mm AP"));
             ASSERT_TRUE(shown.isValid()) << t.subtitle.toStdString();
-            if (t.subtitle.contains(QStringLiteral("today"), Qt::CaseInsensitive)) EXPECT_LE(shown, start) << t.subtitle.toStdString();
+            if (m.captured(1) == QStringLiteral("18 December")) EXPECT_LE(shown, start) << t.subtitle.toStdString();
         }
-        if (start == QTime(0, 30)) EXPECT_TRUE(s.transactions[1].subtitle.startsWith(QStringLiteral("Yesterday"))) << s.transactions[1].subtitle.toStdString();
-        EXPECT_TRUE(s.transactions[6].subtitle.startsWith(QStringLiteral("December 12"))) << s.transactions[6].subtitle.toStdString();
+        if (start == QTime(0, 30)) EXPECT_TRUE(s.transactions[1].subtitle.startsWith(QStringLiteral("17 December"))) << s.transactions[1].subtitle.toStdString();
+        EXPECT_TRUE(s.transactions[6].subtitle.startsWith(QStringLiteral("12 December · "))) << s.transactions[6].subtitle.toStdString();
     }
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
@@ -203,8 +206,8 @@ TEST(WalletMock, DevFiguresAddUpAndExpectNothingBeyondThePendingSettlement) {
     EXPECT_EQ(runTask(MockWalletRepository().fetchSnapshot()).inboundTodayText, QStringLiteral("1,500"));
 }
 
-// A booked move's day word is its own date against the samples' clock, so past midnight it reads
-// "yesterday" and days later its date, never "today".
+// A booked move reads its own date and time whatever the samples' clock says later, past
+// midnight and days on.
 TEST(WalletMock, ABookedMoveNamesItsOwnDay) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     const QDateTime booked = QDateTime(QDate(2026, 12, 17), QTime(23, 50));
@@ -216,9 +219,10 @@ TEST(WalletMock, ABookedMoveNamesItsOwnDay) {
     const struct {
         QDateTime now;
         const char* shown;
-    } cases[] = {{booked.addSecs(5 * 60), "Sent · today, 23:50"},
-                 {booked.addSecs(20 * 60), "Sent · yesterday, 23:50"},
-                 {booked.addDays(3), "Sent · December 17, 23:50"}};
+    } cases[] = {{booked.addSecs(5 * 60), "Sent · 17 December · 11:50 PM"},
+                 {booked.addSecs(20 * 60), "Sent · 17 December · 11:50 PM"},
+                 {booked.addDays(3), "Sent · 17 December · 11:50 PM"},
+                 {QDateTime(QDate(2027, 1, 2), QTime(9, 0)), "Sent · 17 December 2026 · 11:50 PM"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.shown);
         now = k.now;
@@ -230,7 +234,7 @@ TEST(WalletMock, ABookedMoveNamesItsOwnDay) {
     now = booked.addSecs(20 * 60);
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(runTask(MockWalletRepository(world).fetchSnapshot()).transactions.front().subtitle,
-              QStringLiteral("مرسَل · أمس، 23:50") + ending);
+              QStringLiteral("مرسَل · 17 ديسمبر · 11:50 م") + ending);
     world->setClock(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
@@ -195,7 +196,7 @@ PaintedCard ccashLinkCard(const CcashLink& link) {
     card.fill = domain_look::panelFill();
     card.border = archived ? domain_look::textMuted() : domain_look::panelBorder();
     card.title = {linkTitle(link), archived ? domain_look::textMuted() : domain_look::textMain(), 15, 700, 1};
-    card.trailing = CardLine{linkAmountText(link), domain_look::textMain(), 14, 700, 1, true};
+    card.trailing = CardLine{moneyLeftToRight(linkAmountText(link)), domain_look::textMain(), 14, 700, 1, true};
     card.lines.push_back({linkMetaLine(link), linkTone(link).value_or(domain_look::textSecondary()), 12, 400, 2});
     if (linkHasCollected(link))
         card.lines.push_back({tr2(QStringLiteral("حُصّل منه "), QStringLiteral("Collected ")) + moneyInTextFromMinor(link.paidTotalMinor),

@@ -12,6 +12,13 @@
 
 namespace {
 
+// A salary hold's reference as a server writes one: the batch and the line, never the
+// sample's own keys ("batch-1-hold-1"), since the receipt shows it.
+QString payrollSampleHoldId(const QString& batchId, int line) {
+    const QString batch = batchId.section(QLatin1Char('-'), -1);
+    return QStringLiteral("SH-%1-%2").arg(batch.rightJustified(4, QLatin1Char('0')), QString::number(line).rightJustified(2, QLatin1Char('0')));
+}
+
 PayrollEmployee payrollSampleEmployee(const char* link, const char* user, const char* status, QString name, QString account,
                                       QString title) {
     return PayrollEmployee{QString::fromLatin1(link), QString::fromLatin1(user), QString::fromLatin1(status),
@@ -53,7 +60,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleCompanyBo
             PayrollLine l = payrollSampleLine(b.batch.id + QStringLiteral("-line-") + QString::number(i + 1), amounts[i], lineStatus,
                                               employees_[i]);
             if (l.status == QLatin1String("CLAIMED")) {
-                l.holdId = b.batch.id + QStringLiteral("-hold-") + QString::number(i + 1);
+                l.holdId = payrollSampleHoldId(b.batch.id, int(i) + 1);
                 ++b.batch.claimedCount;
                 // the sample company's own batch: its receipts name that company, not the user's employer
                 receipts_.push_back(PayrollReceipt{*l.holdId, l.amountMinor, QString::fromLatin1(kPayrollClaimMethod),
@@ -70,7 +77,7 @@ SamplePayrollRepository::SamplePayrollRepository(std::shared_ptr<SampleCompanyBo
     add("batch-1", words_(QStringLiteral("راتب سبتمبر"), QStringLiteral("September salary")), "COMPLETED", "CLAIMED", {1200000, 950000});
     add("batch-2", words_(QStringLiteral(u"راتب أكتوبر"), QStringLiteral("October salary")), "PENDING_DUAL_APPROVAL", "HELD", {1200000, 950000});
     add("batch-3", words_(QStringLiteral("مكافأة الربع"), QStringLiteral("Quarterly bonus")), "DRAFT", "HELD", {300000});
-    inbox_ = {{QStringLiteral("hold-201"), QStringLiteral("850000"), words_(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company")), words_(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary"))}};
+    inbox_ = {{QStringLiteral("SH-0201-01"), QStringLiteral("850000"), words_(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company")), words_(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary"))}};
     invitations_ = {{QStringLiteral("invite-token-1"), words_(QStringLiteral(u"القاهرة للأغذية"), QStringLiteral("Cairo Foods"))}};
 }
 
@@ -160,7 +167,7 @@ QCoro::Task<> SamplePayrollRepository::process(QString batchId, QString) {
     int n = 0;
     for (PayrollLine& l : b.lines) {
         l.status = QStringLiteral("PENDING_CLAIM");
-        l.holdId = b.batch.id + QStringLiteral("-hold-") + QString::number(++n);
+        l.holdId = payrollSampleHoldId(b.batch.id, ++n);
     }
     co_return;
 }
@@ -241,7 +248,7 @@ QCoro::Task<> SamplePayrollRepository::claim(QString holdId) {
 QCoro::Task<> SamplePayrollRepository::accept(QString invitationToken) {
     for (auto it = invitations_.begin(); it != invitations_.end(); ++it) {
         if (it->invitationToken != invitationToken) continue;
-        inbox_.push_back({QStringLiteral("hold-") + QString::number(300 + int(inbox_.size())), QStringLiteral("640000"),
+        inbox_.push_back({payrollSampleHoldId(QString::number(300 + int(inbox_.size())), 1), QStringLiteral("640000"),
                           it->companyName, words_(QStringLiteral("راتب الترحيب"), QStringLiteral("Welcome salary"))});
         invitations_.erase(it);
         co_return;

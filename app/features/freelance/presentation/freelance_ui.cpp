@@ -178,7 +178,7 @@ void FreelanceTileList::setTiles(std::vector<FreelanceTile> tiles) {
         card.border = domain_look::panelBorder();
         card.title = CardLine{t.title, domain_look::textMain(), 15, 700, 2};
         card.titleKey = t.key + QStringLiteral("_open");
-        card.trailing = CardLine{t.value, t.tone.value_or(domain_look::textMain()), 14, 700, 1, true};
+        card.trailing = CardLine{moneyLeftToRight(t.value), t.tone.value_or(domain_look::textMain()), 14, 700, 1, true};
         if (t.subtitle) card.lines.push_back(CardLine{*t.subtitle, t.tone.value_or(domain_look::textSecondary()), 12, 400, 2});
         open_.insert(t.key, std::move(t.open));
         cards.push_back(std::move(card));

@@ -14,6 +14,7 @@ void wireDevShowroomDeals(MockMerchantStoreRepository& store, di::Ref& ref) {
         });
     auto trades = std::dynamic_pointer_cast<MockTradeRepository>(ref.watch(tradeRepositoryProvider));
     if (!trades) return;
+    store.useOwnDeals(trades);
     std::weak_ptr<MockTradeRepository> weak = trades;
     store.setShowroomDealStarter([weak](const QString& sellerAr, const QString& ar, const QString& en, qint64 amount) {
         const std::shared_ptr<MockTradeRepository> deals = weak.lock();

@@ -24,6 +24,8 @@
 // The merchant store API and the buyer's showroom API. HTTP in "staging" and "prod", the
 // fixed samples elsewhere. Failures are MerchantDataException; a record key of the wrong
 // kind is a MerchantReadError.
+class TradeRepository;
+
 class MerchantStoreRepository {
 public:
     virtual ~MerchantStoreRepository() = default;
@@ -186,6 +188,8 @@ public:
     void setShowroomDealStarter(ShowroomDealStarter starter) { startShowroomDeal_ = std::move(starter); }
     // The person's one verification level, which their own store's showroom tells ("dev").
     void setOwnStoreVerified(std::function<bool()> verified) { ownVerified_ = std::move(verified); }
+    // The person's own deal list, whose deals their store's showroom counts ("dev").
+    void useOwnDeals(std::shared_ptr<TradeRepository> deals) { ownDeals_ = std::move(deals); }
 
     QCoro::Task<std::vector<MerchantProduct>> fetchProducts() override;
     QCoro::Task<void> createProduct(MerchantProductDraft draft) override;
@@ -249,6 +253,7 @@ public:
 
 private:
     std::function<bool()> ownVerified_;
+    std::shared_ptr<TradeRepository> ownDeals_;
     ShowroomDealStarter startShowroomDeal_;
     // The campaigns follow what this run did to them, so "dev" can pause, resume and cancel.
     std::optional<std::vector<MerchantCampaign>> campaigns_;

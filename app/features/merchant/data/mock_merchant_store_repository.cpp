@@ -9,6 +9,7 @@
 #include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_showrooms.h"
+#include "app/features/trades/data/trade_repository_provider.h"
 
 namespace {
 MerchantProduct merchantSample(const SampleShowroomProduct& p) {
@@ -85,6 +86,13 @@ QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QSt
     if (!sample->merchantLevel.isEmpty()) s.merchantLevel = sample->merchantLevel;
     s.completedTrades = sample->completedTrades;
     s.totalTrades = sample->totalTrades;
+    if (ownDeals_ && sample->slug == QLatin1String(kSampleOwnStoreSlug)) {
+        // the person's own deal list, which the store's home and their trust card count too
+        auto list = ownDeals_->fetchTrades(std::nullopt);
+        const TradeListResult all = co_await std::move(list);
+        s.totalTrades = qint64(all.trades.size());
+        s.completedTrades = std::count_if(all.trades.begin(), all.trades.end(), [](const Trade& t) { return t.status == TradeStatus::completed; });
+    }
     s.reviewCount = sample->reviewCount;
     if (sample->reviewCount > 0) s.avgRating = sample->avgRating;
     if (sample->totalTrades > 0) s.disputeRate = sample->disputeRate;

@@ -67,29 +67,33 @@ QCoro::Task<> HttpNotificationsRepository::markAllRead() {
 MockNotificationsRepository::MockNotificationsRepository() {
     // The dev samples' story: each row opens what it names (the conversation, the deal, the contract).
     const auto sample = [this](const char* id, const char* event, const char* key, const char* idKey, const char* target,
-                               QString title, QString body, qint64 agoSeconds) {
+                               SampleWords words, qint64 agoSeconds) {
         AppNotification n;
         n.id = QString::fromLatin1(id);
         n.eventType = QString::fromLatin1(event);
-        n.title = std::move(title);
-        n.body = std::move(body);
+        n.title = tr2(words.titleAr, words.titleEn);
+        n.body = tr2(words.bodyAr, words.bodyEn);
         n.data.insert(QStringLiteral("templateKey"), QString::fromLatin1(key));
         n.data.insert(QStringLiteral("event"), QString::fromLatin1(event));
         n.data.insert(QString::fromLatin1(idKey), QString::fromLatin1(target));
         n.createdAt = QDateTime::currentDateTime().addSecs(-agoSeconds);
         items_.push_back(n);
+        words_.insert(n.id, std::move(words));
     };
     // The chat sample's message "m-3", stamped as the chat stamps it (see dateMessagesBy).
     sample("mock-notification-1", "CHAT_NEW_MESSAGE", "chat.new_message", "conversationId", "conv-1",
-           tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")),
-           tr2(QStringLiteral("تم، أرسلت لك الصفقة لتقبلها."), QStringLiteral("Done, I sent you the deal to accept.")), 10200);
+           {QStringLiteral("منى عادل"), QStringLiteral("Mona Adel"), QStringLiteral("تم، أرسلت لك الصفقة لتقبلها."),
+            QStringLiteral("Done, I sent you the deal to accept.")},
+           10200);
     items_.back().data.insert(QStringLiteral("messageId"), QStringLiteral("m-3"));
     sample("mock-notification-2", "TRADE_CREATED", "trade.created", "tradeId", "trade-demo-1",
-           tr2(QStringLiteral("صفقة جديدة بانتظار قبولك"), QStringLiteral("A new deal awaits your acceptance")),
-           QStringLiteral("KX-20260702-5203"), 3 * 3600);
+           {QStringLiteral("صفقة جديدة بانتظار قبولك"), QStringLiteral("A new deal awaits your acceptance"),
+            QStringLiteral("KX-20260702-5203"), QStringLiteral("KX-20260702-5203")},
+           3 * 3600);
     sample("mock-notification-3", "CONTRACT_SIGNED", "contract.signed", "contractId", "contract-demo-3",
-           tr2(QStringLiteral("اكتملت توقيعات العقد"), QStringLiteral("The contract is fully signed")),
-           QStringLiteral("KC-2026-000103"), 26 * 3600);
+           {QStringLiteral("اكتملت توقيعات العقد"), QStringLiteral("The contract is fully signed"), QStringLiteral("KC-2026-000103"),
+            QStringLiteral("KC-2026-000103")},
+           26 * 3600);
 }
 
 namespace {
@@ -138,7 +142,15 @@ QCoro::Task<NotificationsPage> MockNotificationsRepository::fetch() {
     co_await restoreRead();
     co_await dateByMessages();
     NotificationsPage page;
-    for (std::size_t i = 0; i < items_.size() && i < 30; ++i) page.items.push_back(items_[i]);
+    for (std::size_t i = 0; i < items_.size() && i < 30; ++i) {
+        AppNotification n = items_[i];
+        // in the language shown now, as a server writes them for the language asked
+        if (const auto w = words_.constFind(n.id); w != words_.cend()) {
+            n.title = tr2(w->titleAr, w->titleEn);
+            n.body = tr2(w->bodyAr, w->bodyEn);
+        }
+        page.items.push_back(std::move(n));
+    }
     page.unreadCount = int(std::count_if(items_.begin(), items_.end(), [](const AppNotification& n) { return !n.isRead; }));
     co_return page;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <functional>
 
 #include <QString>
@@ -65,6 +66,11 @@ private:
     bool dated_ = false;
 
     std::vector<AppNotification> items_;
+    // The samples' words in both languages, by notification id.
+    struct SampleWords {
+        QString titleAr, titleEn, bodyAr, bodyEn;
+    };
+    QHash<QString, SampleWords> words_;
     std::shared_ptr<ProtectedStore> keepStore_;
     bool readRestored_ = false;
 };

@@ -40,7 +40,7 @@ QPushButton* soundRoundButton(const QString& id, const QString& text, QWidget* p
     auto* b = new QPushButton(text, parent);
     b->setObjectName(id);
     b->setFixedSize(40, 40);
-    b->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:#2E2A35;color:white;border:none;border-radius:20px;font-size:16px;}"));
+    b->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:#2E2A35;color:white;border:none;border-radius:20px;}"));
     return b;
 }
 
@@ -171,7 +171,7 @@ void ReelSoundSheet::rebuild() {
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 6, 0, 6);
             auto* play = soundRoundButton(QStringLiteral("reelSoundPlay_") + s.id, {}, row);
-            symbols::setGlyph(play, playing_ == s.id ? u"pause" : u"play_arrow", 22);
+            symbols::setGlyph(play, playing_ == s.id ? u"pause" : u"play_arrow", 16);
             play->setToolTip(soundTr("استمع", "Listen"));
             connect(play, &QPushButton::clicked, this, [this, s] {
                 auto t = togglePreview(s);
@@ -287,14 +287,14 @@ void SoundMomentsScreen::show(const di::AsyncValue<SoundMomentsPage>& value) {
         auto* tile = new QPushButton(body);
         tile->setObjectName(QStringLiteral("soundTile_") + reels[i].id);
         tile->setFixedSize(120, 213);  // 9:16
-        tile->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:rgba(255,255,255,0.08);color:white;border:none;font-size:22px;}"));
+        tile->setStyleSheet(QStringLiteral("QPushButton{text-align:center;background:rgba(255,255,255,0.08);color:white;border:none;}"));
         const QString thumb = reels[i].thumbnailUrl.value_or(QString());
         const std::optional<QImage> image = thumb.isEmpty() || !cache ? std::nullopt : cache->cached(thumb);
         if (image && !image->isNull()) {
             tile->setIcon(QPixmap::fromImage(image->scaled(120, 213, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
             tile->setIconSize(QSize(120, 213));
         } else if (thumb.isEmpty()) {
-            symbols::setGlyph(tile, u"play_arrow", 28);
+            symbols::setGlyph(tile, u"play_arrow", 22);
         }
         // A picture or a play mark only: a reader hears which clip it opens.
         const QString clip = reels[i].title.value_or(reels[i].displayName.value_or(QString()));

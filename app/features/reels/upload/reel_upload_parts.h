@@ -31,6 +31,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/core/network/image_cache.h"
 #include "app/features/reels/upload/link_product_sheet.h"
@@ -67,6 +68,15 @@ inline QToolButton* upChip(const QString& id, const QString& text, QWidget* pare
                                        "QToolButton:checked{background:#D9B45A;color:#15131A;border-color:#D9B45A;}"
                                        "QToolButton:disabled{color:#77727C;}"));
     return chip;
+}
+
+// A two-segment switch: the two sides together at the reading start, 8 px apart, as the
+// chips below them stand.
+inline void upSegments(QHBoxLayout* row, QToolButton* first, QToolButton* second) {
+    row->setSpacing(8);
+    row->addWidget(first);
+    row->addWidget(second);
+    row->addStretch(1);
 }
 
 inline QPushButton* upButton(const QString& id, const QString& text, bool filled, QWidget* parent) {
@@ -112,14 +122,10 @@ inline QSlider* upSlider(const QString& id, QWidget* parent) {
     return s;
 }
 
-// A wrapping row of chips: rows of `perRow`.
-inline QGridLayout* upChipGrid(QWidget* host) {
-    auto* grid = qobject_cast<QGridLayout*>(host->layout());
-    if (!grid) {
-        grid = new QGridLayout(host);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(6);
-    }
+// A wrapping row of chips from the reading start, 8 px apart, emptied for a rebuild.
+inline QLayout* upChipGrid(QWidget* host) {
+    QLayout* grid = host->layout();
+    if (!grid) grid = new FlowLayout(host, 8);
     while (QLayoutItem* item = grid->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();

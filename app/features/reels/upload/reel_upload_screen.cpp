@@ -106,8 +106,7 @@ void ReelUploadScreen::build() {
     tabLive_->setIcon(symbols::icon(u"fiber_manual_record", QColor(0xE5, 0x39, 0x35)));
     tabClip_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     symbols::setButtonIcon(tabClip_, u"movie");
-    tabsRow->addWidget(tabClip_, 1);
-    tabsRow->addWidget(tabLive_, 1);
+    upSegments(tabsRow, tabClip_, tabLive_);
     connect(tabClip_, &QToolButton::clicked, this, [this] {
         flow_->edit().liveTab = false;
         rebuild();
@@ -143,8 +142,11 @@ void ReelUploadScreen::build() {
     modeRow->setContentsMargins(0, 0, 0, 0);
     modeVideo_ = upChip(QStringLiteral("reel_mode_video"), upTr("مقطع فيديو", "Video"), mode);
     modePhotos_ = upChip(QStringLiteral("reel_mode_photos"), upTr("منشور صور", "Photo post"), mode);
-    modeRow->addWidget(modeVideo_, 1);
-    modeRow->addWidget(modePhotos_, 1);
+    modeVideo_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    symbols::setButtonIcon(modeVideo_, u"videocam");
+    modePhotos_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    symbols::setButtonIcon(modePhotos_, u"photo_library");
+    upSegments(modeRow, modeVideo_, modePhotos_);
     connect(modeVideo_, &QToolButton::clicked, this, [this] { flow_->setPhotoMode(false); });
     connect(modePhotos_, &QToolButton::clicked, this, [this] { flow_->setPhotoMode(true); });
     f->addWidget(mode);

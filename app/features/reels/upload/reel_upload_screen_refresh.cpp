@@ -41,8 +41,7 @@
 void ReelUploadScreen::rebuildChips() {
     const ReelUploadForm& s = flow_->form();
     const bool enabled = !flow_->busy();
-    QGridLayout* grid = upChipGrid(templates_);
-    int i = 0;
+    QLayout* grid = upChipGrid(templates_);
     for (const auto& t : reel_upload::templates()) {
         const QString code = QString::fromLatin1(t.code);
         auto* chip = upChip(QStringLiteral("reelTemplate_") + code, reel_upload::templateLabel(code), templates_);
@@ -51,13 +50,11 @@ void ReelUploadScreen::rebuildChips() {
         connect(chip, &QToolButton::clicked, this, [this, code](bool on) {
             flow_->chooseTemplate(on ? std::optional<QString>(code) : std::nullopt);
         });
-        grid->addWidget(chip, i / 3, i % 3);
-        ++i;
+        grid->addWidget(chip);
     }
     grid = upChipGrid(overlayPos_);
     static const std::pair<const char*, std::pair<const char*, const char*>> positions[] = {
         {"TOP", {"أعلى", "Top"}}, {"CENTER", {"وسط", "Middle"}}, {"BOTTOM", {"أسفل", "Bottom"}}};
-    i = 0;
     for (const auto& [pos, label] : positions) {
         const QString p = QString::fromLatin1(pos);
         auto* chip = upChip(QStringLiteral("reelOverlayPos_") + p, upTr(label.first, label.second), overlayPos_);
@@ -67,21 +64,18 @@ void ReelUploadScreen::rebuildChips() {
             flow_->edit().overlayPos = p;
             rebuild();
         });
-        grid->addWidget(chip, 0, i++);
+        grid->addWidget(chip);
     }
     grid = upChipGrid(postKinds_);
-    i = 0;
     for (ReelPostKind k : {ReelPostKind::normal, ReelPostKind::buyRequest, ReelPostKind::opportunity, ReelPostKind::testimonial}) {
         if (k == ReelPostKind::testimonial && !flow_->showsTestimonialChip()) continue;
         auto* chip = upChip(QStringLiteral("reelPostKind_") + wireOf(k), reel_upload::postKindLabel(k), postKinds_);
         chip->setChecked(s.postKind == k);
         chip->setEnabled(enabled);
         connect(chip, &QToolButton::clicked, this, [this, k] { flow_->setPostKind(k); });
-        grid->addWidget(chip, i / 2, i % 2);
-        ++i;
+        grid->addWidget(chip);
     }
     grid = upChipGrid(categories_);
-    i = 0;
     for (const QString& code : reelCategoryCodes()) {
         auto* chip = upChip(QStringLiteral("reelCategory_") + code, reelCategoryLabel(code), categories_);
         chip->setChecked(s.category == code);
@@ -90,8 +84,7 @@ void ReelUploadScreen::rebuildChips() {
             flow_->edit().category = on ? std::optional<QString>(code) : std::nullopt;
             rebuild();
         });
-        grid->addWidget(chip, i / 3, i % 3);
-        ++i;
+        grid->addWidget(chip);
     }
 }
 

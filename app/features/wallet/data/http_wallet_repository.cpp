@@ -1,10 +1,9 @@
-#include <QLocale>
-
 #include "app/core/money/display_formats.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/contracts/contract_read.h"
 #include "app/core/contracts/wallet_summary_dto.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/reply_envelope.h"
@@ -251,15 +250,9 @@ WalletSnapshot MockWalletRepository::sample() {
     return s;
 }
 
-QString MockWalletRepository::sampleWhen(const QDateTime& at, const QDate& today, bool midSentence) {
-    const qint64 days = at.date().daysTo(today);
-    const QString time = at.toString(QStringLiteral("HH:mm"));
-    if (days == 0) return tr2(QStringLiteral("اليوم، "), midSentence ? QStringLiteral("today, ") : QStringLiteral("Today, ")) + time;
-    if (days == 1)
-        return tr2(QStringLiteral("أمس، "), midSentence ? QStringLiteral("yesterday, ") : QStringLiteral("Yesterday, ")) + time;
-    const QString day = QString::number(at.date().day());
-    const QString month = QLocale(tr2(QStringLiteral("ar_EG"), QStringLiteral("en_GB"))).monthName(at.date().month(), QLocale::LongFormat);
-    return tr2(day + QStringLiteral(" ") + month + QStringLiteral("، ") + time, month + QStringLiteral(" ") + day + QStringLiteral(", ") + time);
+QString MockWalletRepository::sampleWhen(const QDateTime& at, const QDate& today) {
+    // the interface's one day-and-time form, the year only when it is not the samples' own
+    return shown::dayAndTime(at, today.startOfDay());
 }
 
 namespace {
@@ -282,8 +275,8 @@ QString walletSampleMoveText(SampleMove move) {
 
 // The fixed sample rows on the run's clock, newest first: a row's day and time are minutes before the
 // samples' start, so the list reads in order at any hour instead of naming a time still to come.
-QString walletSampleWhen(const SampleWorld& w, qint64 minutesBefore, bool midSentence) {
-    return MockWalletRepository::sampleWhen(w.at(-minutesBefore).toLocalTime(), w.now().toLocalTime().date(), midSentence);
+QString walletSampleWhen(const SampleWorld& w, qint64 minutesBefore) {
+    return MockWalletRepository::sampleWhen(w.at(-minutesBefore).toLocalTime(), w.now().toLocalTime().date());
 }
 
 void retimeWalletSamples(const SampleWorld& w, std::vector<TxItem>& rows) {
@@ -304,7 +297,7 @@ void retimeWalletSamples(const SampleWorld& w, std::vector<TxItem>& rows) {
     TxItem sale;
     sale.id = QStringLiteral("sale-") + sold.tradeId;
     sale.title = tr2(QStringLiteral("صفقة "), QStringLiteral("Deal ")) + sold.number;
-    sale.subtitle = tr2(QStringLiteral("ثمن بيعة · "), QStringLiteral("Sale price · ")) + walletSampleWhen(w, sold.minutesBefore, true);
+    sale.subtitle = tr2(QStringLiteral("ثمن بيعة · "), QStringLiteral("Sale price · ")) + walletSampleWhen(w, sold.minutesBefore);
     sale.amountText = formatMinorUnits(MinorUnits(sold.amountMinor));
     sale.direction = TxDirection::inbound;
     sale.rail = TxRail::internal;
@@ -322,7 +315,7 @@ void retimeWalletSamples(const SampleWorld& w, std::vector<TxItem>& rows) {
         for (const TxItem& row : rows)
             if (row.id == QLatin1String(when.id)) {
                 TxItem t = row;
-                const QString at = walletSampleWhen(w, when.minutesBefore, *when.prefixEn != 0);  // "Sent · today, 10:42"
+                const QString at = walletSampleWhen(w, when.minutesBefore);  // "Sent · 18 December · 10:42 AM"
                 t.subtitle = tr2(QString::fromUtf8(when.prefixAr), QString::fromUtf8(when.prefixEn)) + at;
                 ordered.push_back(std::move(t));
             }
@@ -354,7 +347,7 @@ TxItem walletSampleRow(const SampleWorld& w, const SampleActivity& a) {
     // the day word is the move's own date, so a move booked before midnight reads "yesterday" after it
     // The move's reference ends the line, as the transfer's receipt named it ("Transaction number").
     t.subtitle = walletSampleMoveText(a.move) + QStringLiteral(" · ") +
-                 MockWalletRepository::sampleWhen(a.at.toLocalTime(), w.now().toLocalTime().date(), true) + QStringLiteral(" · ") +
+                 MockWalletRepository::sampleWhen(a.at.toLocalTime(), w.now().toLocalTime().date()) + QStringLiteral(" · ") +
                  bidi::ltr(a.reference);
     t.amountText = formatMinorUnits(MinorUnits(a.amountMinor));
     t.direction = a.inbound ? TxDirection::inbound : TxDirection::outbound;

@@ -76,9 +76,9 @@ public:
     QCoro::Task<std::vector<WalletTransactionDto>> fetchMovements() override;
     const std::shared_ptr<SampleWorld>& world() const { return world_; }
     static WalletSnapshot sample();
-    // A sample row's day and time as the list reads it: "Today, 10:42", "Yesterday, 23:50" or
-    // "May 11, 12:00", by the row's local date against `today`; `midSentence` after "Sent · ".
-    static QString sampleWhen(const QDateTime& at, const QDate& today, bool midSentence = false);
+    // A sample row's day and time as the list reads it: "18 December · 10:42 AM", the year only
+    // when the row's is not the year of `today`.
+    static QString sampleWhen(const QDateTime& at, const QDate& today);
     // A transfer of the "dev" send: first in the list and off the spendable balance, for the run.
     void recordSent(const QString& toPhone, MinorUnits amount);
 

@@ -247,6 +247,8 @@ protected:
         p.setFont(nf);
         p.drawText(nameBox, Qt::AlignCenter, name);
         p.setFont(df);
+        // "+20" reads left to right in either language: laid out right to left it drew "20+".
+        p.setLayoutDirection(Qt::LeftToRight);
         p.drawText(dialBox, Qt::AlignCenter, dial);
     }
 

@@ -34,7 +34,7 @@ ChatIncomingShareBanner::ChatIncomingShareBanner(std::function<void()> onDiscard
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     auto* icon = new QLabel(this);
-    symbols::setGlyph(icon, u"ios_share", 22);
+    symbols::setGlyph(icon, u"ios_share", 20);
     icon->setObjectName(QStringLiteral("incomingShareIcon"));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -50,7 +50,7 @@ ChatIncomingShareBanner::ChatIncomingShareBanner(std::function<void()> onDiscard
     top->addLayout(texts, 1);
     discard_ = new QToolButton(this);
     discard_->setObjectName(QStringLiteral("incomingShareDiscard"));
-    symbols::setGlyph(discard_, u"close", 20);
+    symbols::setGlyph(discard_, u"close", 16);
     discard_->setToolTip(tr2(QStringLiteral("إلغاء المشاركة"), QStringLiteral("Discard shared content")));
     discard_->setAccessibleName(discard_->toolTip());
     discard_->setAutoRaise(true);
@@ -87,10 +87,10 @@ void ChatIncomingShareBanner::restyle() {
     tint.setAlpha(36);
     const QString gold = QColor::fromRgba(kShareBannerGold).name();
     setStyleSheet(QStringLiteral("#incomingShareBanner{background:%1;border:1px solid %2;border-radius:14px;margin:8px 12px}"
-                                 "#incomingShareIcon{color:%6;font-size:20px}"
+                                 "#incomingShareIcon{color:%6}"
                                  "#incomingShareTitle{color:%3;font-size:14px;font-weight:bold}"
                                  "#incomingShareDetail{color:%4;font-size:12px}"
-                                 "#incomingShareDiscard{color:%4;font-size:16px;border:none}"
+                                 "#incomingShareDiscard{color:%4;border:none}"
                                  "#incomingShareToVault{background:%2;color:%5;border:none;border-radius:10px;"
                                  "font-weight:bold;font-size:14px}")
                       .arg(QStringLiteral("rgba(%1,%2,%3,%4)").arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha()), gold, ChatAppColors::textPrimary().name(),

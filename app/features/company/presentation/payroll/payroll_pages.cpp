@@ -77,7 +77,7 @@ void addPayrollScenes(std::vector<ScreenScene>& out) {
         return new PayrollEmployeeSheet(c, QStringLiteral("company-demo-1"), e);
     }));
     out.push_back(payrollScene("payroll_receipt", 380, [](di::ProviderContainer&) -> QWidget* {
-        const PayrollReceipt r{QStringLiteral("hold-201"), QStringLiteral("850000"), QStringLiteral("PIN"),
+        const PayrollReceipt r{QStringLiteral("SH-0201-01"), QStringLiteral("850000"), QStringLiteral("PIN"),
                                QDateTime(QDate(2026, 10, 28), QTime(9, 7), QTimeZone::utc()), tr2(QStringLiteral("راتب أكتوبر"), QStringLiteral("October salary")),
                                tr2(QStringLiteral("شركة الدلتا للبرمجيات"), QStringLiteral("Delta Software Company"))};
         return payrollSceneSheet(payrollReceiptView(r), payrollReceiptBackground());

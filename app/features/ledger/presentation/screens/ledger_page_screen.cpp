@@ -382,12 +382,12 @@ void ChatLedgerPageScreen::rebuild() {
     const bool defaultTitle = p.title == ledgerDefaultPageTitle(true) || p.title == ledgerDefaultPageTitle(false);
     bar_->setSubtitle(defaultTitle ? QString() : p.title);
     star_->setVisible(p.isOpen());
-    symbols::setGlyph(star_, p.isDefault ? u"star" : u"star_border", 22);
+    symbols::setGlyph(star_, p.isDefault ? u"star" : u"star_border", 20);
     star_->setToolTip(p.isDefault ? tr2(QStringLiteral(u"هذه صفحتك الافتراضيّة"), QStringLiteral("This is your default page"))
                                   : tr2(QStringLiteral(u"اجعلها الافتراضيّة"), QStringLiteral("Make it the default")));
     star_->setEnabled(!p.isDefault && !busy_);
     // The chat look's own colours: the page may stand in either look whatever the window's is.
-    star_->setStyleSheet(QStringLiteral("color:%1;font-size:20px;")
+    star_->setStyleSheet(QStringLiteral("color:%1;")
                              .arg((p.isDefault ? goldInk(ChatAppColors::palette()) : ChatAppColors::textPrimary()).name()));
     menu_->show();
     auto* menu = new QMenu(menu_);

@@ -1,7 +1,6 @@
 #include "app/features/profile/account/presentation/account_sessions_screen.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,7 +19,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/state_message.h"
 #include "app/core/widgets/user_content.h"
-#include "app/core/l10n/shown_numbers.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/features/auth/data/login_device_key_store.h"
 #include "app/features/profile/account/presentation/account_sheet_parts.h"
 #include "app/features/profile/common/account_feedback.h"
@@ -29,10 +28,7 @@
 namespace {
 const QColor kSessionsRed(0xE2, 0x6B, 0x6B);
 
-QString loginDeviceDateText(const QDateTime& at) {
-    const shown::Locale locale(RuntimeLocalizations::isEnglish() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Arabic, QLocale::Egypt));
-    return locale.toString(at.date(), QStringLiteral("d MMM yyyy"));
-}
+QString loginDeviceDateText(const QDateTime& at) { return shown::day(at.toLocalTime().date()); }
 
 std::optional<QString> loginThisDeviceId(di::ProviderContainer& c) {
     const di::AsyncValue<QString>& v = c.read(thisLoginDeviceIdProvider);

@@ -187,6 +187,22 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     column->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 4);
+    // The way back stands in the title's row, at its reading start, when a page lies below.
+    back_ = new QPushButton(this);
+    symbols::setGlyph(back_, symbols::backName(layoutDirection()), 22);
+    back_->setObjectName(QStringLiteral("studioBack"));
+    back_->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    back_->setAccessibleName(back_->toolTip());
+    back_->setFlat(true);
+    back_->setFixedSize(36, 36);
+    back_->setCursor(Qt::PointingHandCursor);
+    back_->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;background:transparent;border:none;border-radius:18px;}"
+                                        "QPushButton:hover{background:rgba(255,255,255,0.08);}"));
+    back_->setVisible(false);
+    connect(back_, &QPushButton::clicked, this, [this] {
+        if (auto router = container_.read(goRouterProvider); router && router->canPop()) router->pop();
+    });
+    bar->addWidget(back_);
     bar->addWidget(live_ui::label(tr2(QStringLiteral("استوديو Zenvar"), QStringLiteral("Zenvar studio")), 19, true, this), 1);
     auto* pro = new QToolButton(this);
     pro->setObjectName(QStringLiteral("studioPro"));
@@ -223,14 +239,20 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     symbols::setButtonIcon(publish, u"videocam");
     connect(publish, &QAbstractButton::clicked, this, [this] { upload(false); });
     actions->addWidget(publish);
+    // The outlined actions stand as tall as the filled one beside them.
+    const QString outlined = QStringLiteral("QPushButton{text-align:center;background:transparent;color:#FFFFFF;font-weight:600;"
+                                            "border:1px solid #4A4550;border-radius:10px;padding:9px 12px;}"
+                                            "QPushButton:hover{border-color:#D9B45A;}");
     auto* photos = new IconLabelButton(u"photo_library", tr2(QStringLiteral("منشور صور"), QStringLiteral("Photo post")), this);
     photos->setObjectName(QStringLiteral("studioPhotos"));
+    photos->setStyleSheet(outlined);
     connect(photos, &QAbstractButton::clicked, this, [this] { upload(true); });
     actions->addWidget(photos);
     actionButtons_ = 2;
     if (merchantMode_) {
         auto* product = new QPushButton(tr2(QStringLiteral("حوّل منتجًا إلى مقطع"), QStringLiteral("Turn a product into a clip")), this);
         product->setObjectName(QStringLiteral("studioProduct"));
+        product->setStyleSheet(outlined);
         connect(product, &QAbstractButton::clicked, this, [this] {
             if (auto router = container_.read(goRouterProvider)) router->pushNamed(QStringLiteral("merchant-products"));
         });
@@ -262,6 +284,12 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     di::bindTo<di::AsyncValue<std::vector<MyUserReel>>>(bindings_, container, studioReelsProvider, [this](const auto& v) { showClips(v); });
     di::bindTo<di::AsyncValue<std::vector<StudioDraft>>>(bindings_, container, studioDraftsProvider, [this](const auto& v) { showDrafts(v); });
     di::bindTo<di::AsyncValue<std::vector<KnightSeries>>>(bindings_, container, mySeriesProvider, [this](const auto& v) { showSeries(v); });
+}
+
+void ZenvarStudioScreen::showEvent(QShowEvent* event) {
+    auto router = container_.read(goRouterProvider);
+    back_->setVisible(router && router->canPop());
+    QWidget::showEvent(event);
 }
 
 void ZenvarStudioScreen::selectTab(int index) { tabs_->setCurrentIndex(index); }

@@ -56,6 +56,9 @@ public:
     QCoro::Task<> deleteDraft(QString draftId);
     QCoro::Task<> upload(bool photos);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showClips(const di::AsyncValue<std::vector<MyUserReel>>& value);
     void showDrafts(const di::AsyncValue<std::vector<StudioDraft>>& value);
@@ -77,6 +80,7 @@ private:
     std::vector<StudioDraft> drafts_;
     std::vector<KnightSeries> series_;
     QTabBar* tabs_ = nullptr;
+    QPushButton* back_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     StudioRowList* clipList_ = nullptr;
     StudioRowList* draftList_ = nullptr;

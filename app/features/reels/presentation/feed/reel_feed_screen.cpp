@@ -4,6 +4,7 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include <cmath>
 #include <QHBoxLayout>
@@ -414,11 +415,18 @@ void ReelFeedScreen::keepHiddenControls() {
 
 bool ReelFeedScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && !headerShown_ && qobject_cast<QAbstractButton*>(watched)) wakeChrome();
+    // The pointer moving over the feed shows the header, as a touch on a phone would. The
+    // pages under it take no hover moves, so the window's own are watched.
+    if (watched == pointerWindow_ && event->type() == QEvent::MouseMove) {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        if (!m->buttons() && isVisible() && rect().contains(mapFromGlobal(m->globalPosition().toPoint())) &&
+            !reelCleanView().state())
+            wakeChrome();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void ReelFeedScreen::mouseMoveEvent(QMouseEvent* e) {
-    // The pointer moving over the feed shows the header, as a touch on a phone would.
     if (!e->buttons() && !reelCleanView().state()) wakeChrome();
     QWidget::mouseMoveEvent(e);
 }
@@ -426,6 +434,11 @@ void ReelFeedScreen::mouseMoveEvent(QMouseEvent* e) {
 void ReelFeedScreen::hideEvent(QHideEvent*) { wasHidden_ = true; }
 
 void ReelFeedScreen::showEvent(QShowEvent*) {
+    if (QWindow* w = window()->windowHandle(); w != pointerWindow_) {
+        if (pointerWindow_) pointerWindow_->removeEventFilter(this);
+        pointerWindow_ = w;
+        if (w) w->installEventFilter(this);
+    }
     // Back from a page pushed over the feed (a live's viewer): the running lives again.
     if (wasHidden_ && tab_ == ReelFeedTab::following) container_.invalidate(activeLivesProvider);
     // Back from such a page the keyboard is on the reels again, so the arrows turn them (the

@@ -83,6 +83,8 @@ private:
     QWidget* brandMark_ = nullptr;
     QWidget* openCorvel_ = nullptr;
     std::vector<QAbstractButton*> laneButtons_;
+    // The window the pointer is watched in: its moves reach the feed's pages, not the feed.
+    QPointer<class QWindow> pointerWindow_;
     class QGraphicsOpacityEffect* headerFade_ = nullptr;
     class QVariantAnimation* headerAnim_ = nullptr;
     class QVariantAnimation* laneAnim_ = nullptr;

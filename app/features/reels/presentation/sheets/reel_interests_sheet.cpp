@@ -1,7 +1,6 @@
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,6 +11,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/flow_layout.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/presentation/viewer/reel_rail_identity.h"
 
@@ -80,7 +80,8 @@ ReelInterestsSheet::ReelInterestsSheet(std::shared_ptr<ZenvarRepository> reposit
     connect(retry_, &QAbstractButton::clicked, this, [this] { load(); });
     column->addWidget(retry_, 0, Qt::AlignLeading);
     chips_ = new QWidget(this);
-    new QGridLayout(chips_);
+    // The chips wrap onto lines from the reading start, 8 px apart both ways.
+    new FlowLayout(chips_, 8);
     column->addWidget(chips_);
     placeLabel_ = reelSheetLabel(tr2(QStringLiteral("محافظتك"), QStringLiteral("Your area")), 13, true, "#FFFFFF", this);
     column->addWidget(placeLabel_);
@@ -91,6 +92,10 @@ ReelInterestsSheet::ReelInterestsSheet(std::shared_ptr<ZenvarRepository> reposit
     auto* buttons = new QHBoxLayout;
     later_ = new QPushButton(tr2(QStringLiteral("لاحقًا"), QStringLiteral("Later")), this);
     later_->setObjectName(QStringLiteral("reelInterestsSkip"));
+    // A text button as tall as Save beside it.
+    later_->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#D9B45A;font-weight:700;border:none;border-radius:10px;padding:10px;}"
+                                         "QPushButton:hover{background:rgba(217,180,90,0.12);}"
+                                         "QPushButton:disabled{color:#8A8590;}"));
     save_ = new QPushButton(tr2(QStringLiteral("احفظ"), QStringLiteral("Save")), this);
     save_->setObjectName(QStringLiteral("reelInterestsSave"));
     save_->setStyleSheet(QStringLiteral("QPushButton{background:#D9B45A;color:#15131A;font-weight:700;border-radius:10px;padding:10px;}"
@@ -182,15 +187,13 @@ QCoro::Task<> ReelInterestsSheet::runSave(QPointer<ReelInterestsSheet> self, std
 }
 
 void ReelInterestsSheet::rebuild() {
-    auto* grid = static_cast<QGridLayout*>(chips_->layout());
-    reelSheetClearLayout(grid);
-    grid->setSpacing(8);
+    QLayout* chipRows = chips_->layout();
+    reelSheetClearLayout(chipRows);
     status_->setVisible(loading_ || loadFailed_);
     status_->setText(loading_ ? tr2(QStringLiteral("جارٍ التحميل…"), QStringLiteral("Loading…"))
                               : tr2(QStringLiteral("تعذّر تحميل اهتماماتك."), QStringLiteral("Couldn't load your interests.")));
     retry_->setVisible(loadFailed_);
     chips_->setVisible(!loading_ && !loadFailed_);
-    int i = 0;
     for (const auto& code : categories_) {
         auto* chip = new QToolButton(chips_);
         chip->setObjectName(QStringLiteral("reelInterest_") + code);
@@ -201,8 +204,7 @@ void ReelInterestsSheet::rebuild() {
         chip->setStyleSheet(QStringLiteral("QToolButton{color:white;border:1px solid #4A4550;border-radius:14px;padding:6px 10px;background:transparent;}"
                                            "QToolButton:checked{background:#D9B45A;color:#15131A;border-color:#D9B45A;}"));
         connect(chip, &QToolButton::clicked, this, [this, code] { toggle(code); });
-        grid->addWidget(chip, i / 3, i % 3);
-        ++i;
+        chipRows->addWidget(chip);
     }
     placePicker_->setVisible(!places_.empty());
     placeLabel_->setVisible(!places_.empty());

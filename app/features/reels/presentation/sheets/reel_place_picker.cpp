@@ -7,6 +7,8 @@ ReelPlacePicker::ReelPlacePicker(const QString& label, QWidget* parent) : QCombo
     setAccessibleName(label);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
+    // As tall as the sheet's buttons: a field's own height leaves Arabic names cramped.
+    setMinimumHeight(44);
     connect(this, &QComboBox::activated, this, [this](int i) {
         const QVariant code = itemData(i);
         if (changed_) changed_(code.isValid() ? std::optional<QString>(code.toString()) : std::nullopt);

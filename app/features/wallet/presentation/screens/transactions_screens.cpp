@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/theme/app_theme.h"
@@ -110,7 +111,8 @@ TransactionDetailContent::TransactionDetailContent(di::ProviderContainer& contai
         label->setFallbackColor(AppText::ColorRole::textSecondary);
         r->addWidget(label);
         r->addStretch();
-        auto* value = new QLabel(detail[i].second);
+        // on the row's end in either language, a phone number too (a label aligns plain text by its first letter)
+        auto* value = new QLabel(bidi::onReadingSide(detail[i].second, layoutDirection()));
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         r->addWidget(value, 1);

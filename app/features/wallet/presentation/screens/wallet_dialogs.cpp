@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_text.h"
@@ -60,7 +61,9 @@ QWidget* walletDialogPanel(const DialogContent& content, ModalOverlay* overlay) 
         AppText* l = text(label, 13);
         l->setFallbackColor(AppText::ColorRole::textSecondary);
         row->addWidget(l);
-        auto* v = new QLabel(value);
+        // A label aligns plain text by its own first letter: a number alone would stand at the
+        // label's side instead of the row's end.
+        auto* v = new QLabel(bidi::onReadingSide(value, panel->layoutDirection()));
         v->setWordWrap(true);
         v->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         QFont f = v->font();
