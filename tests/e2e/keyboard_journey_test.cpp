@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -372,6 +373,9 @@ TEST_F(KeyboardJourney, PayADealAndPickAWorkspaceByWhatIsHeard) {
 
     press("homeNav_trades");
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    // A deal card is heard with a pause between its title and its amount.
+    const QString card = a11y::accessibleNameOf(find<QWidget>("tradesHomeCard_trade-demo-1", 8000));
+    EXPECT_TRUE(card.contains(QRegularExpression(QStringLiteral(u"، [0-9٠-٩]")))) << card.toStdString();
     press("tradesHomeCard_trade-demo-1");
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
     ASSERT_TRUE(find<QLabel>("tradeDetailNumber", 8000));

@@ -131,6 +131,14 @@ TEST_F(ReelsHandsJourney, CommentByTheKeyboard) {
     ASSERT_TRUE(hands.waitUntil([&] { return viewer->activeIndex() == 1; }, QStringLiteral("the next reel by the arrow key")));
     hands.press(Qt::Key_Up);
     ASSERT_TRUE(hands.waitUntil([&] { return viewer->activeIndex() == 0; }, QStringLiteral("the first reel again")));
+    // Turned from a button of the reel (Page Down on its like), the keyboard comes back to the
+    // viewer: it never stays on a button of the reel that left, out of sight.
+    ASSERT_TRUE(tabTo(QStringLiteral("إعجاب")));
+    hands.press(Qt::Key_PageDown);
+    ASSERT_TRUE(hands.waitUntil([&] { return viewer->activeIndex() == 1; }, QStringLiteral("the next reel by Page Down")));
+    EXPECT_TRUE(hands.waitUntil([&] { return viewer->hasFocus(); }, QStringLiteral("the keyboard back on the reels")));
+    hands.press(Qt::Key_Up);
+    ASSERT_TRUE(hands.waitUntil([&] { return viewer->activeIndex() == 0; }, QStringLiteral("the first reel by the arrow again")));
     ASSERT_TRUE(tabTo(QStringLiteral("reelViewerClose")));
     EXPECT_EQ(a11y::accessibleNameOf(QApplication::focusWidget()), QStringLiteral(u"العودة"));
     ASSERT_TRUE(tabTo(QStringLiteral("إعجاب")));

@@ -9,7 +9,8 @@ Run inside the bus that `tools/a11y_walk/bus.sh` started (it sets the session bu
   walk.py focus                the focused control
   walk.py keys KEY...          presses the keys (try-window key) and prints what a reader
                                hears meanwhile: focus moves, name and state changes
-  walk.py tabs [N]             presses Tab N times (default 40) and lists where focus lands
+  walk.py tabs [N]             presses Tab N times (default 40) and lists where focus lands,
+                               marking stops outside the window and unnamed ones
   walk.py to WORDS [N]         presses Tab (at most N times, default 80) until the focused
                                control's name starts with WORDS; prints what it passed
 """
@@ -138,9 +139,10 @@ def node_problems(node, win):
     name = (node.name or "").strip()
     st = node.getState()
     if role in CONTROLS or st.contains(pyatspi.STATE_FOCUSABLE):
+        # Qt calls a container focusable when a click may focus it (a page's scroll area): only
+        # Tab shows whether it is a stop, so `tabs` tells of an unnamed one Tab lands on.
         if role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE) and not name:
-            if st.contains(pyatspi.STATE_FOCUSABLE):
-                problems.append("unnamed focusable filler: " + describe(node))
+            pass
         elif not name:
             problems.append("no name: " + describe(node))
         elif glyphs(name):
@@ -239,6 +241,8 @@ def tabs(n):
             continue
         if not inside(extents(node), win):
             line += "  <- outside the window"
+        if not key[1] and node.getRole() in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE):
+            line += "  <- an unnamed stop: Tab lands on nothing a reader can name"
         print(line)
         if first is None:
             first = key

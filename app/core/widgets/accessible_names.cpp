@@ -545,7 +545,7 @@ namespace {
 // list, otherwise: no windows, menus or the parts Qt hides).
 class CoverAwareAccessible : public QAccessibleWidget {
 public:
-    explicit CoverAwareAccessible(QWidget* w) : QAccessibleWidget(w) {}
+    explicit CoverAwareAccessible(QWidget* w, QAccessible::Role role = QAccessible::Client) : QAccessibleWidget(w, role) {}
     // An open sheet or dialog reads as one, by the first words it shows.
     QAccessible::Role role() const override {
         if (qobject_cast<const ModalOverlay*>(widget())) return QAccessible::Dialog;
@@ -590,11 +590,13 @@ private:
     }
 };
 
-// Plain containers (every widget class with no reader's view of its own ends at QWidget).
+// Plain containers (every widget class with no reader's view of its own ends at QWidget, or at
+// QFrame for a framed panel, which Qt reads as a border).
 QAccessibleInterface* coverAwareAccessibleFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QWidget")) return nullptr;
+    const bool frame = className == QLatin1String("QFrame");
+    if (!frame && className != QLatin1String("QWidget")) return nullptr;
     auto* w = qobject_cast<QWidget*>(object);
-    return w ? new CoverAwareAccessible(w) : nullptr;
+    return w ? new CoverAwareAccessible(w, frame ? QAccessible::Border : QAccessible::Client) : nullptr;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -452,6 +453,15 @@ TEST(AccessibleTree, TextsReadAsLabelsOrHeadingsAndCardsAsButtons) {
     AppCardOptions tappable;
     tappable.onTap = [&] { ++taps; };
     auto* card = new AppCard(inside, tappable);
+    // A note in a framed panel with an icon drawn beside it: the icon is a picture, not a text.
+    auto* note = new QFrame;
+    auto* noteRow = new QHBoxLayout(note);
+    auto* noteIcon = new QLabel;
+    symbols::setGlyph(noteIcon, u"info", 18);
+    auto* plainIcon = new QLabel;
+    symbols::setGlyph(plainIcon, u"info", 18);
+    noteRow->addWidget(noteIcon);
+    noteRow->addWidget(new QLabel(QStringLiteral("Always free")));
     // A bar of tabs that paints itself and says which kind of control it is.
     auto* tabs = new QWidget;
     tabs->setProperty("accessibleRole", int(QAccessible::PageTab));
@@ -463,8 +473,16 @@ TEST(AccessibleTree, TextsReadAsLabelsOrHeadingsAndCardsAsButtons) {
     layout->addWidget(amount);
     layout->addWidget(card);
     layout->addWidget(tabs);
+    layout->addWidget(note);
+    layout->addWidget(plainIcon);
     page.show();
     a11ySettle();
+
+    QList<QObject*> reached;
+    a11yReached(a11yOf(&page), reached);
+    EXPECT_TRUE(reached.contains(note));
+    EXPECT_FALSE(reached.contains(noteIcon)) << "an icon in a frame is no text to hear";
+    EXPECT_FALSE(reached.contains(plainIcon)) << "nor one on the page";
 
     EXPECT_EQ(a11yOf(tabs)->role(), QAccessible::PageTab) << "not a nameless filler";
     EXPECT_EQ(a11yOf(title)->role(), QAccessible::Heading);

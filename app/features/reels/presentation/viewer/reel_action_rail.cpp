@@ -57,8 +57,10 @@ void ReelRailButton::show(QString glyph, QColor color, qint64 count, QString lab
     glyph_ = std::move(glyph);
     color_ = color;
     count_ = count;
-    setToolTip(label);
-    setAccessibleName(label);
+    // Qt tells a reader of every name set, changed or not: a refresh of the rail (every reel's,
+    // on any like) would be heard as the like changing back and forth.
+    if (toolTip() != label) setToolTip(label);
+    if (accessibleName() != label) setAccessibleName(label);
     update();
 }
 

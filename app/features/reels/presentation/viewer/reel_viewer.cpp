@@ -1,5 +1,7 @@
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 
+#include <QApplication>
+
 #include <QEasingCurve>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -403,6 +405,10 @@ void ReelViewer::changePage(int index) {
     if (services_.haptics) services_.haptics->selectionClick();
     reelPageTurns().set(reelPageTurns().state() + 1);
     pendingAdvance_ = false;
+    // Turned from a control of the reel that leaves (Page Down on its like): the keyboard comes
+    // back to the viewer, never staying on a button of a reel out of sight, which would act on it.
+    const ReelPage* leaving = pageAt(active_);
+    if (QWidget* f = QApplication::focusWidget(); leaving && f && leaving->isAncestorOf(f)) setFocus(Qt::OtherFocusReason);
     active_ = index;
     preloadNext_ = false;
     syncPages();

@@ -113,8 +113,9 @@ public:
             chips->addWidget(pill);
         }
         col->addLayout(chips);
-        // What the card says to a screen reader and to a search over buttons.
-        QStringList lines{deal_lists::headline(t) + QStringLiteral("    ") + deal_lists::amountValue(t) + QLatin1Char(' ') + deal_lists::currencyLabel(t)};
+        // What the card says to a screen reader and to a search over buttons: a line each, so
+        // the title and the amount are heard with a pause between them.
+        QStringList lines{deal_lists::headline(t), deal_lists::amountValue(t) + QLatin1Char(' ') + deal_lists::currencyLabel(t)};
         if (numbered) lines << *t.publicTradeNumber;
         lines << deal_lists::cardStatusLabel(t) + QStringLiteral(" · ") + deal_lists::roleLabel(t.myRole);
         setText(lines.join(QLatin1Char('\n')));
