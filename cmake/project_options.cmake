@@ -55,8 +55,11 @@ endfunction()
 # over the library, each cost a page fault before main.
 # (CMake creates an empty cache entry for the chosen type first; a plain variable wins.)
 # clang has no such option; it keeps its own order.
+# GCC collects its garbage each time its heap grows past 128 MB; a unity batch peaks near
+# 1.3 GB, and collecting took about a tenth of its compile. Collecting from 1 GB
+# on costs about 15% more memory at the peak.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(CMAKE_CXX_FLAGS_CHECK "-O1 -freorder-functions -g0")
+  set(CMAKE_CXX_FLAGS_CHECK "-O1 -freorder-functions -g0 --param ggc-min-heapsize=1048576")
 else()
   set(CMAKE_CXX_FLAGS_CHECK "-O1 -g0")
 endif()
