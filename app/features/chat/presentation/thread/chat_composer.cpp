@@ -88,6 +88,9 @@ ChatComposer::ChatComposer(QWidget* parent) : QWidget(parent) {
     field_->setObjectName(QStringLiteral("chatComposerField"));
     alignWithReading(field_);
     field_->setPlaceholderText(tr2(QStringLiteral("اكتب رسالة…"), QStringLiteral("Type a message…")));
+    // A reader hears what the field is, then the hint its empty face shows.
+    field_->setAccessibleName(tr2(QStringLiteral("الرسالة"), QStringLiteral("Message")));
+    field_->setAccessibleDescription(field_->placeholderText());
     field_->setTabChangesFocus(true);
     field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     field_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -238,6 +238,9 @@ ChatLedgerPageScreen::ChatLedgerPageScreen(di::ProviderContainer& container, QSt
     composerField_ = new QPlainTextEdit;
     composerField_->setObjectName(QStringLiteral("ledgerComposerField"));
     composerField_->setPlaceholderText(tr2(QStringLiteral(u"اكتب مبلغًا… 500 ثمن الكابل"), QStringLiteral("Type an amount… 500 for the cable")));
+    // A reader hears what the field is, then the hint its empty face shows.
+    composerField_->setAccessibleName(tr2(QStringLiteral(u"سطر جديد في الدفتر"), QStringLiteral("New ledger line")));
+    composerField_->setAccessibleDescription(composerField_->placeholderText());
     composerField_->setFixedHeight(44);
     composerField_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;border:none;border-radius:14px;padding:6px;}")
                                       .arg(ChatAppColors::surfaceMuted().name()));
