@@ -10,6 +10,17 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 
+QPushButton* titleRowBackButton(Qt::LayoutDirection reading, const QString& objectName, QWidget* parent) {
+    auto* back = new QPushButton(parent);
+    symbols::setGlyph(back, symbols::backName(reading), 22);
+    back->setObjectName(objectName);
+    back->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
+    back->setAccessibleName(back->toolTip());
+    back->setFlat(true);
+    back->setFixedSize(36, 36);
+    return back;
+}
+
 QToolButton* pageHeaderAction(QStringView icon, const QString& tip, const QString& objectName) {
     auto* b = new QToolButton;
     b->setObjectName(objectName);

@@ -7,6 +7,7 @@
 //   auto* header = new PageHeader(title, [router] { router->pop(); }, QStringLiteral("ordersBack"));
 //   header->addAction(pageRefreshAction(page, QStringLiteral("ordersRefresh"), [this] { reload(); }));
 
+#include <QPushButton>
 #include <QString>
 #include <QStringView>
 #include <QToolButton>
@@ -23,6 +24,9 @@ QToolButton* pageHeaderAction(QStringView icon, const QString& tip, const QStrin
 QToolButton* pageRefreshAction(QWidget* page, const QString& objectName, std::function<void()> refresh);
 // The title of a top row: one line shrunk to fit, or up to two lines when it has several words.
 AppText* pageHeaderTitle(const QString& title);
+// The flat 36 px back arrow of a page that builds its own title row, pointing against `reading`
+// and named "رجوع" / "Back"; the page gives it its look and what it does.
+QPushButton* titleRowBackButton(Qt::LayoutDirection reading, const QString& objectName, QWidget* parent = nullptr);
 
 class PageHeader : public QWidget {
     Q_OBJECT

@@ -25,6 +25,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/page_header.h"
 #include "app/core/l10n/shown_numbers.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
@@ -188,13 +189,7 @@ ZenvarStudioScreen::ZenvarStudioScreen(di::ProviderContainer& container, bool me
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 4);
     // The way back stands in the title's row, at its reading start, when a page lies below.
-    back_ = new QPushButton(this);
-    symbols::setGlyph(back_, symbols::backName(layoutDirection()), 22);
-    back_->setObjectName(QStringLiteral("studioBack"));
-    back_->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
-    back_->setAccessibleName(back_->toolTip());
-    back_->setFlat(true);
-    back_->setFixedSize(36, 36);
+    back_ = titleRowBackButton(layoutDirection(), QStringLiteral("studioBack"), this);
     back_->setCursor(Qt::PointingHandCursor);
     back_->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;background:transparent;border:none;border-radius:18px;}"
                                         "QPushButton:hover{background:rgba(255,255,255,0.08);}"));

@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/page_header.h"
 #include "app/core/widgets/reading_side_text.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/trades_providers.h"
@@ -55,13 +56,7 @@ DisputeFileScreen::DisputeFileScreen(di::ProviderContainer& container, QString t
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 8);
     // The way back stands in the title's row, at its reading start, when a page lies below.
-    back_ = new QPushButton;
-    symbols::setGlyph(back_, symbols::backName(layoutDirection()), 22);
-    back_->setObjectName(QStringLiteral("disputeFileBack"));
-    back_->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
-    back_->setAccessibleName(back_->toolTip());
-    back_->setFlat(true);
-    back_->setFixedSize(36, 36);
+    back_ = titleRowBackButton(layoutDirection(), QStringLiteral("disputeFileBack"));
     back_->setVisible(false);
     connect(back_, &QPushButton::clicked, this, [this] { deal_nav::back(deal_nav::routerOf(container_), QStringLiteral("trades")); });
     bar->addWidget(back_);

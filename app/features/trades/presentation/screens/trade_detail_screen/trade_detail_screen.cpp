@@ -32,6 +32,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
+#include "app/core/widgets/page_header.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/auth/domain/user_context.h"
 #include "app/features/trades/data/trades_providers.h"
@@ -147,13 +148,7 @@ TradeDetailScreen::TradeDetailScreen(di::ProviderContainer& container, QString t
     refresh->setFlat(true);
     connect(refresh, &QPushButton::clicked, this, [this] { state_->load(); });
     // The way back stands in the title's row, at its reading start, when a page lies below.
-    back_ = new QPushButton;
-    symbols::setGlyph(back_, symbols::backName(layoutDirection()), 22);
-    back_->setObjectName(QStringLiteral("tradeDetailBack"));
-    back_->setToolTip(tr2(QStringLiteral("رجوع"), QStringLiteral("Back")));
-    back_->setAccessibleName(back_->toolTip());
-    back_->setFlat(true);
-    back_->setFixedSize(36, 36);
+    back_ = titleRowBackButton(layoutDirection(), QStringLiteral("tradeDetailBack"));
     back_->setVisible(false);
     connect(back_, &QPushButton::clicked, this, [this] { deal_nav::back(router(), QStringLiteral("trades")); });
     bar->addWidget(back_);
