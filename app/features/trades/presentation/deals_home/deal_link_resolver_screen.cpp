@@ -15,6 +15,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/domain/deal_lists_rules.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/features/trades/presentation/widgets/trade_label.h"
 #include "app/core/widgets/app_symbols.h"
 
 DealLinkResolverScreen::DealLinkResolverScreen(di::ProviderContainer& container, QString token, QWidget* parent)
@@ -130,13 +131,7 @@ void DealLinkResolverScreen::render() {
     }
     const deal_lists::ShareInvitation s = deal_lists::ShareInvitation::of(*summary_);
     const auto add = [this](const QString& text, bool bold = false) {
-        auto* l = new QLabel(text);
-        l->setWordWrap(true);
-        if (bold) {
-            QFont f = l->font();
-            f.setBold(true);
-            l->setFont(f);
-        }
+        QLabel* l = tradeLabel(text, bold);
         join_->addWidget(l);
         return l;
     };

@@ -18,6 +18,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/trade_center_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_texts.h"
+#include "app/features/trades/presentation/widgets/trade_label.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/platform_providers.h"
 
@@ -154,13 +155,7 @@ private:
         }
     }
     QLabel* label(const QString& text, bool bold = false) {
-        auto* l = new QLabel(text);
-        l->setWordWrap(true);
-        if (bold) {
-            QFont f = l->font();
-            f.setBold(true);
-            l->setFont(f);
-        }
+        QLabel* l = tradeLabel(text, bold);
         layout_->addWidget(l);
         return l;
     }
