@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStylePainter>
+#include <QTextEdit>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/mirrored_geometry.h"
@@ -198,6 +200,9 @@ StyleScrollStops* styleScrollStops() {
     return stops;
 }
 
+// Marks a field of several lines drawn on the rounded panel of its frame.
+constexpr const char* kRoundField = "_roundField";
+
 constexpr int kStyleScrollExtent = 10;
 constexpr int kStyleScrollMinHandle = 28;
 
@@ -224,6 +229,15 @@ void AppStyle::polish(QWidget* widget) {
         widget->removeEventFilter(stylePushButtonLabels());
         widget->installEventFilter(stylePushButtonLabels());
     }
+    // A field of several lines that no style sheet draws is drawn on the rounded panel of its
+    // frame: its square viewport would cover the corners.
+    if ((qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget)) && widget->style() == this) {
+        auto* area = static_cast<QAbstractScrollArea*>(widget);
+        if (area->frameShape() == QFrame::StyledPanel) {
+            area->viewport()->setAutoFillBackground(false);
+            area->setProperty(kRoundField, true);
+        }
+    }
     // Arabic glyphs (the tail of a final reh or noon) reach about a quarter of the font
     // size past their advance; a wrapped line fills the label's width, so at the line's
     // end that ink fell outside the label and was cut. A label that sets no margins of its
@@ -247,6 +261,10 @@ QPoint keptInside(const QRect& popup, const QRect& area) {
 }
 
 void AppStyle::unpolish(QWidget* widget) {
+    if (widget->property(kRoundField).toBool()) {
+        static_cast<QAbstractScrollArea*>(widget)->viewport()->setAutoFillBackground(true);
+        widget->setProperty(kRoundField, QVariant());
+    }
     if (qobject_cast<QPushButton*>(widget)) widget->removeEventFilter(stylePushButtonLabels());
     QProxyStyle::unpolish(widget);
 }
@@ -384,6 +402,18 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     const QColor divider = option->palette.color(QPalette::Dark);
     if (element == CE_ShapedFrame) {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        // A field of several lines has the rounded panel of a one-line field (its viewport lets
+        // the panel show, see polish).
+        if (frame && widget && widget->property(kRoundField).toBool()) {
+            const bool enabled = option->state & State_Enabled;
+            const QColor fill = enabled ? option->palette.color(QPalette::Base) : option->palette.color(QPalette::Window);
+            if (frame->frameShape == QFrame::StyledPanel) {
+                styleRoundedPanel(painter, option->rect, 10, fill, option->palette.color(QPalette::Mid));
+                return;
+            }
+            // Its frame was taken away since: the square fill its viewport would have drawn.
+            painter->fillRect(option->rect, fill);
+        }
         if (frame && (frame->frameShape == QFrame::HLine || frame->frameShape == QFrame::VLine)) {
             const QRect r = option->rect;
             const int width = qMax(1, frame->lineWidth);

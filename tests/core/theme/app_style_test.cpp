@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <memory>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -150,4 +152,38 @@ TEST(AppStyleTest, AMenuButtonDrawsNoCornerArrow) {
     // Drawn by the style itself, and by a style sheet over it as most of the screens' buttons are.
     for (const QString& sheet : {QString(), QStringLiteral("QToolButton { border: none; color: #C9A227; }")})
         EXPECT_EQ(render(true, sheet), render(false, sheet)) << sheet.toStdString();
+}
+
+TEST(AppStyleTest, AFieldOfSeveralLinesHasRoundedCornersAndKeepsItsFill) {
+    AppStyle style;
+    const QColor base(20, 40, 200), page(250, 0, 0);
+    auto render = [&](QPlainTextEdit& field) {
+        field.resize(200, 80);
+        QImage image(field.size(), QImage::Format_ARGB32);
+        image.fill(page);
+        field.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    auto field = [&] {
+        auto* f = new QPlainTextEdit;
+        QPalette pal = f->palette();
+        pal.setColor(QPalette::Base, base);
+        f->setPalette(pal);
+        f->setStyle(&style);
+        return f;
+    };
+    std::unique_ptr<QPlainTextEdit> framed(field());
+    QImage img = render(*framed);
+    EXPECT_EQ(img.pixelColor(0, 0), page) << "the corner is outside the rounded panel";
+    EXPECT_EQ(img.pixelColor(100, 40), base);
+    // A frame taken away after the style took the field up still leaves its fill.
+    framed->setFrameShape(QFrame::NoFrame);
+    img = render(*framed);
+    EXPECT_EQ(img.pixelColor(0, 0), base);
+    EXPECT_EQ(img.pixelColor(100, 40), base);
+    // A style sheet that draws the field gets its square viewport back.
+    std::unique_ptr<QPlainTextEdit> sheeted(field());
+    sheeted->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; }"));
+    img = render(*sheeted);
+    EXPECT_EQ(img.pixelColor(0, 0), base);
 }

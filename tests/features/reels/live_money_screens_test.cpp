@@ -254,9 +254,9 @@ TEST(LiveStudioRules, MenusSubtitlesAndAnswers) {
     EXPECT_EQ(studio_rules::menuValues(r), (QStringList{"overlay", "series", "promote", "link", "unlink", "remake"}));
     r.madeFromProduct = false;
     EXPECT_EQ(studio_rules::menuEntries(r)[3].text, QStringLiteral("Change the product"));
-    r.viewCount = 12;
+    r.viewCount = 1280;
     r.isScheduled = true;
-    EXPECT_EQ(studio_rules::clipSubtitle(r), QStringLiteral("12 · Views"));
+    EXPECT_EQ(studio_rules::clipSubtitle(r), QStringLiteral("1,280 · Views")) << "grouped like every count";
     r.scheduledAt = QStringLiteral("2026-03-01T10:00:00Z");
     EXPECT_TRUE(studio_rules::clipSubtitle(r).startsWith(QStringLiteral("Will publish on")));
     EXPECT_TRUE(studio_rules::overlayEdit(QStringLiteral("   "), QStringLiteral("TOP")).clearOverlay);

@@ -32,8 +32,8 @@ const QColor kTaskMuted(0x9A, 0xA0, 0xAE);
 const QColor kTaskError(0xF2, 0x8B, 0x82);
 
 const QString kTaskFieldStyle = QStringLiteral(
-    "QLineEdit, QPlainTextEdit, QComboBox { background: #1B1E26; color: #EEEEF2; border: 1px solid #3A4150; border-radius: 10px; padding: 6px 8px; }"
-    "QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { color: #6B7080; }");
+    "QLineEdit, QPlainTextEdit { background: #1B1E26; color: #EEEEF2; border: 1px solid #3A4150; border-radius: 10px; padding: 6px 8px; }"
+    "QLineEdit:disabled, QPlainTextEdit:disabled { color: #6B7080; }");
 
 AppText* taskText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent, bool wraps = false) {
     AppTextStyle s;
@@ -334,6 +334,7 @@ QWidget* TaskDetailScreen::buildContent() {
         proofs_ = r.list;
         proofsNote_ = r.note;
         proofType_ = taskField<QComboBox>(r.col, QStringLiteral("taskProofType"), TasksCopy::proofTypeLabel(), formControls_, r.in);
+        proofType_->setMinimumHeight(34);  // as tall as the fields beside it
         for (ProofType t : kAllProofTypes) proofType_->addItem(TasksCopy::proofTypeLabelFor(t), int(t));
         connect(proofType_, &QComboBox::currentIndexChanged, this, [this](int i) {
             if (i >= 0) chosenProofType_ = ProofType(proofType_->itemData(i).toInt());

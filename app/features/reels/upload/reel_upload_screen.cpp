@@ -87,7 +87,7 @@ void ReelUploadScreen::build() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea>QWidget#qt_scrollarea_viewport>QWidget{background:transparent;}"
-                                         "QLineEdit,QPlainTextEdit,QComboBox{color:white;background:#221F28;border:1px solid #4A4550;border-radius:10px;padding:8px;}"
+                                         "QLineEdit,QPlainTextEdit{color:white;background:#221F28;border:1px solid #4A4550;border-radius:10px;padding:8px;}"
                                          "QCheckBox{color:white;} QLabel{color:white;}"));
     outer->addWidget(scroll, 1);
     auto* body = new QWidget;
@@ -345,6 +345,7 @@ void ReelUploadScreen::build() {
     f->addWidget(testimonialLabel_);
     testimonial_ = new QComboBox(form_);
     testimonial_->setObjectName(QStringLiteral("reel_upload_testimonial_deal"));
+    testimonial_->setMinimumHeight(44);  // as tall as the place picker
     testimonial_->setAccessibleName(testimonialLabel_->text());
     connect(testimonial_, &QComboBox::activated, this, [this](int i) { flow_->chooseTestimonialDeal(testimonial_->itemData(i).toString()); });
     f->addWidget(testimonial_);
@@ -365,6 +366,7 @@ void ReelUploadScreen::build() {
     f->addWidget(upLabel(upTr("ضمن سلسلة", "In a series"), 13, false, "#B9B4BF", form_));
     series_ = new QComboBox(form_);
     series_->setObjectName(QStringLiteral("reel_upload_series"));
+    series_->setMinimumHeight(44);
     connect(series_, &QComboBox::activated, this, [this](int i) {
         const QVariant v = series_->itemData(i);
         if (v.toString() == QLatin1String("__new__")) {

@@ -67,7 +67,7 @@ QString clipSubtitle(const MyUserReel& r) {
         const QString when = at.isValid() ? whenLabel(at.toLocalTime()) : QStringLiteral("—");
         return tr2(QStringLiteral("سيُنشر في %1"), QStringLiteral("Will publish on %1")).arg(when);
     }
-    return tr2(QStringLiteral("%1 · المشاهدات"), QStringLiteral("%1 · Views")).arg(r.viewCount);
+    return tr2(QStringLiteral("%1 · المشاهدات"), QStringLiteral("%1 · Views")).arg(shown::number(r.viewCount));
 }
 
 CreatorEdit overlayEdit(const QString& text, const QString& position) {
