@@ -146,16 +146,18 @@ TEST_F(WalletSendJourney, SignInSendMoneyAndFindItInTheList) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rows()->at(0).id, QStringLiteral("tx-9"));
 
-    // Back the three ways a person has: the page's arrow, Escape, Alt with the arrow that
-    // points back (right, in Arabic).
+    // Back the ways a person has: the page's arrow, Escape, Alt+Left (the desktop's back key)
+    // and, in Arabic, Alt with the arrow that points back there (right).
     ASSERT_TRUE(h.click(QStringLiteral("رجوع")));
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
     h.press(Qt::Key_Escape);
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     ASSERT_TRUE(h.click(QStringLiteral("تحويل")));
     ASSERT_TRUE(reaches(QStringLiteral("/send")));
-    h.press(Qt::Key_Left, Qt::AltModifier);  // points forward in Arabic: stays
-    EXPECT_EQ(app->router()->currentPath(), QStringLiteral("/send"));
+    h.press(Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(h.click(QStringLiteral("تحويل")));
+    ASSERT_TRUE(reaches(QStringLiteral("/send")));
     h.press(Qt::Key_Right, Qt::AltModifier);
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
 }

@@ -23,6 +23,7 @@
 #include "app/core/session/sign_in_status.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/back_keys.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
@@ -339,12 +340,8 @@ void OvaloDesktopShell::keyPressEvent(QKeyEvent* e) {
     e->ignore();
 }
 
-// Escape closes the sheet or dialog on top, else goes back, as does Alt with the arrow that
-// points back in the reading direction.
-bool OvaloDesktopShell::isAltBack(const QKeyEvent* e) const {
-    const int backArrow = layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
-    return e->key() == backArrow && (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
-}
+// Escape closes the sheet or dialog on top, else goes back, as do the Alt back keys.
+bool OvaloDesktopShell::isAltBack(const QKeyEvent* e) const { return isAltBackKey(e, layoutDirection()); }
 
 bool OvaloDesktopShell::keyGoesBack(QKeyEvent* e) {
     const bool escape = e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

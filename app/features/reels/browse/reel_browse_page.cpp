@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "app/core/router/app_router.h"
+#include "app/core/widgets/back_keys.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/presentation/viewer/reel_viewer.h"
 #include "app/features/reels/presentation/viewer/reel_viewer_parts.h"
@@ -70,8 +71,7 @@ void ReelBrowsePage::stepAsideFor(AppRouter* router) {
 bool ReelBrowsePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && parentWidget() && watched == parentWidget()->windowHandle()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const int backArrow = layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
-        const bool altBack = key->key() == backArrow && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+        const bool altBack = isAltBackKey(key, layoutDirection());
         if (altBack && isTopPage() && !ModalOverlay::topmostOver(parentWidget())) {
             leave();
             return true;

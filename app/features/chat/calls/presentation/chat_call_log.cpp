@@ -19,6 +19,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/back_keys.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/features/chat/calls/presentation/chat_call_controller.h"
@@ -361,8 +362,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-        const int backArrow = layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
-        if ((e->key() == Qt::Key_Escape && mods == Qt::NoModifier) || (e->key() == backArrow && mods == Qt::AltModifier)) {
+        if ((e->key() == Qt::Key_Escape && mods == Qt::NoModifier) || isAltBackKey(e, layoutDirection())) {
             e->accept();
             deleteLater();
             return;

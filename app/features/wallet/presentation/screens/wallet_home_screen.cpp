@@ -252,10 +252,12 @@ QWidget* WalletHomeScreen::buildBalanceHero(const QString& total) {
     amount->setLayoutDirection(Qt::LeftToRight);
     auto* al = new QHBoxLayout(amount);
     al->setContentsMargins(0, 0, 0, 0);
-    al->setSpacing(6);
+    // The fraction sits against the whole pounds: one number, not two.
+    al->setSpacing(0);
     AppText* cur = wallet_ui::text(walletHomeEgp(), 14, 700);
     cur->setStyle(cur->style().withColor(QColor::fromRgba(BrandColors::gold)));
     al->addWidget(cur, 0, Qt::AlignBottom);
+    al->addSpacing(6);
     AppText* whole = wallet_ui::text(parts.first, 40, 800);
     whole->setObjectName(QStringLiteral("walletBalanceWhole"));
     whole->setOverflow(AppText::Overflow::scaleDown);
