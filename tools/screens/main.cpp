@@ -7,7 +7,7 @@
 // --write-known writes the findings of this run; --planted renders the planted faults,
 // each of which must give its own finding and nothing else; --steady makes a picture that
 // differs from the one the last run left in the folder a finding (changed_since_last.txt
-// lists them in every run).
+// lists them in every run, and last/ beside the pictures keeps the earlier picture of each).
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDateTime>
@@ -259,6 +259,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "cannot create " << out << "\n";
         return 1;
     }
+    QDir(QDir(out).filePath(QStringLiteral("last"))).removeRecursively();  // the earlier pictures of the run before
     rememberDefaultPalette();
     allowContentEmoji(chatQuickReactions());
     allowContentEmoji(MockReelCommentsRepository::sampleEmoji());
@@ -306,7 +307,12 @@ int main(int argc, char** argv) {
         const QImage picture = w->grab().toImage();
         const QImage last(file);
         if (!last.isNull() && last.convertToFormat(picture.format()) != picture) {
-            if (!planted) changed << stem;
+            if (!planted) {
+                changed << stem;
+                // Kept to be set beside the new one: a scene that is not steady shows how.
+                QDir(out).mkpath(QStringLiteral("last"));
+                last.save(QDir(out).filePath(QStringLiteral("last/") + stem + QStringLiteral(".png")));
+            }
             if (compareWithLast) lookFindings << scene + QLatin1Char('\t') + lang + QStringLiteral("\tunsteady\tunlike the last render");
         }
         if (!picture.save(file)) {
