@@ -197,6 +197,13 @@ void paintCardLine(QPainter* p, const QFont& base, const CardLine& l, const QRec
     p->restore();
 }
 
+// Numbers the cards a list draws, across all lists of the run: a list made where a closed one
+// was (the same address) must not be given the closed one's kept pictures.
+quint64 nextPictureGeneration() {
+    static quint64 last = 0;
+    return ++last;
+}
+
 }  // namespace
 
 class PaintedCardDelegate : public QStyledItemDelegate {
@@ -215,8 +222,7 @@ public:
         const bool chosen = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
         const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
         const std::optional<QImage> cover = list_->pictureOf(index.row());
-        const QString key = QStringLiteral("paintedCard/%1/%2/%3/%4x%5/%6/%7@%8%9")
-                                .arg(quintptr(list_))
+        const QString key = QStringLiteral("paintedCard/%1/%2/%3x%4/%5/%6@%7%8")
                                 .arg(list_->generation_)
                                 .arg(index.row())
                                 .arg(option.rect.width())
@@ -397,7 +403,7 @@ void PaintedCardList::setCards(std::vector<PaintedCard> cards, Handlers handlers
     handlers_ = std::move(handlers);
     const QString current = currentIndex().isValid() && currentIndex().row() < int(model_->items.size()) ? model_->items[size_t(currentIndex().row())].key : QString();
     heights_.assign(cards.size(), 0);
-    ++generation_;
+    generation_ = nextPictureGeneration();
     model_->reset(std::move(cards));
     // A reload keeps the chosen card chosen.
     if (const int row = rowOf(current); row >= 0) setCurrentIndex(model_->index(row));
@@ -441,7 +447,7 @@ void PaintedCardList::setFitsContent(bool fits) {
 
 void PaintedCardList::setCardInset(int side) {
     inset_ = side;
-    ++generation_;
+    generation_ = nextPictureGeneration();
     heightsWidth_ = -1;
     scheduleDelayedItemsLayout();
     fitHeight();
@@ -521,7 +527,7 @@ bool PaintedCardList::press(const QString& buttonKey) {
 void PaintedCardList::setBusy(const QString& buttonKey, bool busy) {
     if (busy) busy_.insert(buttonKey);
     else busy_.remove(buttonKey);
-    ++generation_;
+    generation_ = nextPictureGeneration();
     viewport()->update();
     if (auto* controls = findChild<PaintedActionButtons*>(QString(), Qt::FindDirectChildrenOnly)) controls->sync();
 }

@@ -117,7 +117,7 @@ private:
     mutable std::vector<int> heights_;  // by row, for `heightsWidth_`; 0 when not measured yet
     mutable int heightsWidth_ = -1;
     bool fits_ = false;
-    int generation_ = 0;  // what the delegate's kept pictures were drawn from
+    quint64 generation_ = 0;  // what the delegate's kept pictures were drawn from, unique in the run
     int inset_ = 16;
     std::shared_ptr<ImageCache> images_;
     mutable QSet<QString> askedPictures_;  // a failed address stays on the placeholder

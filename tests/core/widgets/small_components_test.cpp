@@ -1,3 +1,4 @@
+#include <new>
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
@@ -323,4 +324,34 @@ TEST(PaintedCardListTest, AnAmountBesideTheTitleKeepsItsArabicInkBelowTheLine) {
     const auto [freeTop, freeBottom] = brightRows(free);
     ASSERT_GE(freeBottom, freeTop);
     EXPECT_GE(bottom - top, freeBottom - freeTop - 1) << "ink rows " << top << "-" << bottom << ", unclipped " << freeTop << "-" << freeBottom;
+}
+
+// A list made where a closed one was (the same address, as the allocator gives it again) draws its
+// own cards, not the pictures kept for the closed one.
+TEST(PaintedCardListTest, AListAtTheAddressOfAClosedOneDrawsItsOwnCards) {
+    LanguagePage page(QStringLiteral("en"), QSize(400, 120));
+    const auto card = [](const QString& title) {
+        PaintedCard c;
+        c.key = QStringLiteral("c");
+        c.title = CardLine{title, QColor(255, 255, 255), 15, 700, 1};
+        return c;
+    };
+    const auto drawn = [&](PaintedCardList* list, const QString& title) {
+        list->setFocusPolicy(Qt::NoFocus);  // both drawn unchosen, as in a page the keyboard is not in
+        list->setGeometry(0, 0, 400, 120);
+        list->setCards({card(title)});
+        list->show();
+        page.show();
+        return list->viewport()->grab().toImage();
+    };
+    alignas(PaintedCardList) unsigned char room[sizeof(PaintedCardList)];
+    auto* closed = new (room) PaintedCardList(page.get());
+    const QImage quotes = drawn(closed, QStringLiteral("A logo for a bakery"));
+    closed->~PaintedCardList();
+    auto* next = new (room) PaintedCardList(page.get());
+    const QImage services = drawn(next, QStringLiteral("Logo design"));
+    next->~PaintedCardList();
+    PaintedCardList fresh(page.get());
+    EXPECT_NE(services, quotes);
+    EXPECT_EQ(services, drawn(&fresh, QStringLiteral("Logo design")));
 }
