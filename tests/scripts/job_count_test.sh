@@ -19,7 +19,7 @@ while IFS='|' read -r cores mem given want line; do
   [ -n "$cores" ] || continue
   meminfo "$mem"
   [ "$given" = - ] && given=
-  out=$(JOBS="$given" JOBS_SAID= JOBS_CORES="$cores" JOBS_MEMINFO="$work/meminfo" "$jobs_sh" 2>"$work/err")
+  out=$(JOBS="$given" JOBS_SAID='' JOBS_CORES="$cores" JOBS_MEMINFO="$work/meminfo" "$jobs_sh" 2>"$work/err")
   if [ "$out" != "$want" ] || [ "$(cat "$work/err")" != "$line" ]; then
     echo "FAIL: $cores cores, $mem kB, JOBS=${given:-unset}: got $out (\"$(cat "$work/err")\"), want $want (\"$line\")"
     failed=1
@@ -45,7 +45,7 @@ while IFS='|' read -r given cores content error; do
   [ -n "$cores" ] || continue
   [ "$given" = - ] && given=
   if [ "$content" = none ]; then rm -f "$work/meminfo"; else printf '%b' "$content" >"$work/meminfo"; fi
-  if out=$(JOBS="$given" JOBS_SAID= JOBS_CORES="$cores" JOBS_MEMINFO="$work/meminfo" "$jobs_sh" 2>"$work/err"); then
+  if out=$(JOBS="$given" JOBS_SAID='' JOBS_CORES="$cores" JOBS_MEMINFO="$work/meminfo" "$jobs_sh" 2>"$work/err"); then
     echo "FAIL: JOBS=${given:-unset}, $cores cores, meminfo \"$content\": printed $out, want the error \"$error\""
     failed=1
   elif [ -n "$out" ] || ! grep -qF "$error" "$work/err"; then
@@ -66,7 +66,7 @@ TABLE
 # Sourced, as the build scripts use it: JOBS is set and exported, and a script that another
 # started with the count already picked says nothing again.
 meminfo 8388608
-out=$(JOBS= JOBS_SAID= JOBS_CORES=16 JOBS_MEMINFO="$work/meminfo" bash -c '
+out=$(JOBS='' JOBS_SAID='' JOBS_CORES=16 JOBS_MEMINFO="$work/meminfo" bash -c '
   source "$1"; pick_jobs; bash -c "echo child sees \$JOBS; source \"$1\"; pick_jobs; echo child picked \$JOBS"' _ "$jobs_sh")
 want="building with 4 jobs: 16 cores, 8.0 GB available, about 2 GB a job
 child sees 4

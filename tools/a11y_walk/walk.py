@@ -91,7 +91,9 @@ def app():
         if not running(pid):
             sys.exit("the program (process %d) ended: see program.log in the walk's folder" % pid)
         if time.monotonic() > deadline:
-            sys.exit("the program (process %d) did not show a window on the accessibility bus" % pid)
+            sys.exit("the program (process %d) showed no window on the accessibility bus in %s s (A11Y_WALK_WAIT; "
+                     "a first scripts/run builds first: see program.log in the walk's folder)"
+                     % (pid, os.environ.get("A11Y_WALK_WAIT", "60")))
         time.sleep(0.5)
 
 
