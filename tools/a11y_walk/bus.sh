@@ -109,7 +109,9 @@ stop_walk() {
 
 case "${1:-}" in
   start) start ;;
-  env) exports "$(walk_dir "${2:-}")" ;;
+  env)
+    dir=$(walk_dir "${2:-}")
+    exports "$dir" ;;
   run)
     shift
     [ $# -gt 0 ] || usage
@@ -123,6 +125,8 @@ case "${1:-}" in
     setsid "$@" </dev/null >"$dir/program.log" 2>&1 &
     echo $! >"$dir/program.pid"
     echo "started $1 as process $! (its output: $dir/program.log)" ;;
-  stop) stop_walk "$(walk_dir "${2:-}")" ;;
+  stop)
+    dir=$(walk_dir "${2:-}")
+    stop_walk "$dir" ;;
   *) usage ;;
 esac

@@ -101,6 +101,10 @@ second_a11y=$(cat "${walks[1]}/a11y_address")
 focus=$("$walk" focus) || fail "the first walk after the second's stop: $focus"
 grep -q '^focus: ' <<<"$focus" || fail "the first walk after the second's stop: $focus"
 
+# stop takes only a walk's folder, since it removes it.
+! (unset A11Y_WALK_DIR; "$bus" stop) 2>/dev/null || fail "stop without a walk went on"
+! "$bus" stop "$work" 2>/dev/null && [ -d "$work/walked" ] || fail "stop took a folder that is no walk's"
+
 # stop ends the walk's program, bus and screen.
 daemon=$(cat "$A11Y_WALK_DIR/pid")
 "$bus" stop >/dev/null
