@@ -3,8 +3,8 @@
 
 Run inside the walk that `tools/a11y_walk/bus.sh` started (its exports name the walk's folder
 and buses), on the program `bus.sh run` started there: it is read by its process id, whatever
-else is on the bus. Keys go to that program's window through xdotool (scripts/deps.sh
-installs it).
+else is on the bus, and waited for while it starts (A11Y_WALK_WAIT seconds, default 60). Keys
+go to that program's window through xdotool (scripts/deps.sh installs it).
   walk.py tree                 every shown node: role, name, states, place
   walk.py check                what a reader would trip on: unnamed or glyph-named controls,
                                silent texts, unclean names, shown nodes outside the window,
