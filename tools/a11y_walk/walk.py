@@ -185,6 +185,14 @@ def walk(node, depth=0, out=None):
     return out
 
 
+def gone_safe(read, node):
+    """What read(node) gives, or "gone while read" when the node left meanwhile."""
+    try:
+        return read(node)
+    except Exception:
+        return "gone while read"
+
+
 def describe(node):
     return "%s \"%s\" %s %s" % (node.getRoleName(), node.name, ",".join(states(node)), extents(node) or "")
 
@@ -201,7 +209,10 @@ def tree():
     a = app()
     print("process %d" % a.get_process_id())
     for depth, node in walk(a):
-        print("  " * depth + describe(node))
+        try:
+            print("  " * depth + describe(node))
+        except Exception:
+            pass  # gone while read: the page is still changing
 
 
 def inside(box, win):
@@ -270,7 +281,7 @@ def focused():
 
 def focus():
     node = focused()
-    print("focus:", describe(node) if node else "none (lost to the window)")
+    print("focus:", gone_safe(describe, node) if node else "none (lost to the window)")
 
 
 def press(pressed):
@@ -333,7 +344,7 @@ def press(pressed):
 def keys(pressed):
     heard, last = press(pressed)
     print("\n".join(heard) if heard else "heard nothing")
-    print("focus:", describe(last) if last else "moved nowhere")
+    print("focus:", gone_safe(describe, last) if last else "moved nowhere")
 
 
 def tabs(n):
@@ -352,12 +363,13 @@ def tabs(n):
         try:
             key = (node.getRoleName(), node.name, extents(node))
             line = describe(node)
+            role = node.getRole()
         except Exception:
             print("gone while read")
             continue
-        if not inside(extents(node), win):
+        if not inside(key[2], win):
             line += "  <- outside the window"
-        if not key[1] and node.getRole() in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE):
+        if not key[1] and role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE):
             line += "  <- an unnamed stop: Tab lands on nothing a reader can name"
         print(line)
         if first is None:
