@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (BUILD_TYPE defaults to RelWithDebInfo). TARGETS names
-# what to build (default: everything).
+# what to build (default: everything); JOBS the compile jobs (default: what the cores and the
+# available memory allow, scripts/jobs.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+source "$root/scripts/jobs.sh"
+pick_jobs
 build="${BUILD_DIR:-$root/build}"
 launcher=()
 # Depend mode: ccache's preprocessor mode can hand back a precompiled header built from a
@@ -26,4 +29,7 @@ if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.configured-with" 2>/dev/nu
 fi
 targets=()
 for t in ${TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build" -j "${JOBS:-$(nproc)}" "${targets[@]}"
+# Ninja writes a line for each step it ends ("[12/850] Building CXX object ...") when its output
+# is no terminal; to a terminal it would keep rewriting one line. Lines show a long first build
+# going on alike in a terminal and in a launcher's log.
+cmake --build "$build" -j "$JOBS" "${targets[@]}" | cat

@@ -15,6 +15,9 @@ PKGS=(
   ffmpeg
   qt6-image-formats-plugins
   valgrind
+  # The screen-reader walk (tools/a11y_walk) and its test: a virtual screen, key presses, a
+  # private session bus with the accessibility bus, and the reader's side of AT-SPI.
+  xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi
 )
 # The socket.io server the realtime tests run against. A Node.js that did not come from
 # Debian (one that carries its own npm) is used as it is.

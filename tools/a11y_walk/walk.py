@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Reads the running program's accessible tree over AT-SPI, as a screen reader does.
 
-Run inside the bus that `tools/a11y_walk/bus.sh` started (it sets the session bus address):
+Run inside the walk that `tools/a11y_walk/bus.sh` started (its exports name the walk's folder
+and buses), on the program `bus.sh run` started there: it is read by its process id, whatever
+else is on the bus, and waited for while it starts (A11Y_WALK_WAIT seconds, default 60). Keys
+go to that program's window through xdotool (scripts/deps.sh installs it).
   walk.py tree                 every shown node: role, name, states, place
   walk.py check                what a reader would trip on: unnamed or glyph-named controls,
                                silent texts, unclean names, shown nodes outside the window,
                                the focus lost
   walk.py focus                the focused control
-  walk.py keys KEY...          presses the keys (try-window key) and prints what a reader
+  walk.py keys KEY...          presses the keys (xdotool key names) and prints what a reader
                                hears meanwhile: focus moves, name and state changes
   walk.py tabs [N]             presses Tab N times (default 40) and lists where focus lands,
                                marking stops outside the window and unnamed ones
@@ -15,12 +18,23 @@ Run inside the bus that `tools/a11y_walk/bus.sh` started (it sets the session bu
                                control's name starts with WORDS; prints what it passed
 """
 
+import os
+import shutil
 import subprocess
 import sys
 import time
 
-import pyatspi
-from gi.repository import GLib
+# The walk's own accessibility bus, named outright: a reader otherwise takes the one a screen's
+# root window names (a desktop's, when the walk shares its screen) before the session bus's.
+if os.environ.get("A11Y_WALK_DIR"):
+    try:
+        with open(os.path.join(os.environ["A11Y_WALK_DIR"], "a11y_address")) as f:
+            os.environ["AT_SPI_BUS_ADDRESS"] = f.read().strip()
+    except OSError:
+        sys.exit("\"%s\" is not the folder of a running walk" % os.environ["A11Y_WALK_DIR"])
+
+import pyatspi  # noqa: E402 (reads the bus address when imported)
+from gi.repository import GLib  # noqa: E402
 
 CONTROLS = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
@@ -31,13 +45,88 @@ CONTROLS = {
 TEXTS = {pyatspi.ROLE_LABEL, pyatspi.ROLE_HEADING, pyatspi.ROLE_STATIC}
 
 
+def program_pid():
+    """The process id of the program this walk started (bus.sh run)."""
+    folder = os.environ.get("A11Y_WALK_DIR")
+    if not folder:
+        sys.exit("no walk in this shell: eval \"$(tools/a11y_walk/bus.sh start)\" first")
+    try:
+        with open(os.path.join(folder, "program.pid")) as f:
+            return int(f.read().strip())
+    except (OSError, ValueError):
+        sys.exit("this walk started no program: tools/a11y_walk/bus.sh run PROGRAM")
+
+
+def running(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+
+
+_app = None
+
+
 def app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        a = desktop.getChildAtIndex(i)
-        if a is not None and a.childCount > 0:
-            return a
-    sys.exit("no program on the accessibility bus")
+    """The walked program on the bus, waited for while it starts (a first scripts/run builds
+    first): A11Y_WALK_WAIT seconds at most, default 60."""
+    global _app
+    if _app is not None:
+        return _app
+    pid = program_pid()
+    deadline = time.monotonic() + float(os.environ.get("A11Y_WALK_WAIT", "60"))
+    while True:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            try:
+                a = desktop.getChildAtIndex(i)
+                if a is not None and a.get_process_id() == pid and a.childCount > 0:
+                    _app = a
+                    return a
+            except Exception:
+                pass  # a program leaving the bus
+        if not running(pid):
+            sys.exit("the program (process %d) ended: see program.log in the walk's folder" % pid)
+        if time.monotonic() > deadline:
+            sys.exit("the program (process %d) showed no window on the accessibility bus in %s s (A11Y_WALK_WAIT; "
+                     "a first scripts/run builds first: see program.log in the walk's folder)"
+                     % (pid, os.environ.get("A11Y_WALK_WAIT", "60")))
+        time.sleep(0.5)
+
+
+def xdotool(*args):
+    tool = shutil.which("xdotool")
+    if tool is None:
+        sys.exit("xdotool is missing: scripts/deps.sh installs it")
+    return subprocess.run([tool, *args], check=False, timeout=20, capture_output=True, text=True)
+
+
+_focused_window = False
+
+
+def focus_window():
+    """Gives the walked program's window the keyboard (another window on the same screen may
+    hold it), once per run."""
+    global _focused_window
+    if _focused_window:
+        return
+    shown = xdotool("search", "--onlyvisible", "--pid", str(program_pid())).stdout.split()
+    if not shown:
+        sys.exit("the program (process %d) shows no window on %s" % (program_pid(), os.environ.get("DISPLAY")))
+    if xdotool("getwindowfocus").stdout.strip() not in shown:
+        xdotool("windowfocus", shown[0])
+        time.sleep(0.3)
+    _focused_window = True
+
+
+def press_key(key):
+    """Presses a key in the walked program's window; the error, or None."""
+    focus_window()
+    done = xdotool("key", key)
+    return None if done.returncode == 0 else "xdotool could not press %s: %s" % (key, done.stderr.strip())
 
 
 def states(node):
@@ -96,6 +185,14 @@ def walk(node, depth=0, out=None):
     return out
 
 
+def gone_safe(read, node):
+    """What read(node) gives, or "gone while read" when the node left meanwhile."""
+    try:
+        return read(node)
+    except Exception:
+        return "gone while read"
+
+
 def describe(node):
     return "%s \"%s\" %s %s" % (node.getRoleName(), node.name, ",".join(states(node)), extents(node) or "")
 
@@ -109,8 +206,13 @@ def window_rect(a):
 
 
 def tree():
-    for depth, node in walk(app()):
-        print("  " * depth + describe(node))
+    a = app()
+    print("process %d" % a.get_process_id())
+    for depth, node in walk(a):
+        try:
+            print("  " * depth + describe(node))
+        except Exception:
+            pass  # gone while read: the page is still changing
 
 
 def inside(box, win):
@@ -179,7 +281,7 @@ def focused():
 
 def focus():
     node = focused()
-    print("focus:", describe(node) if node else "none (lost to the window)")
+    print("focus:", gone_safe(describe, node) if node else "none (lost to the window)")
 
 
 def press(pressed):
@@ -187,9 +289,13 @@ def press(pressed):
     heard = []
     last = [None]
 
+    pid = app().get_process_id()
+
     def listen(event):
         src = event.source
         try:
+            if src.get_process_id() != pid:
+                return  # another program on the bus
             who = "%s \"%s\"" % (src.getRoleName(), src.name)
         except Exception:
             who = "?"
@@ -203,23 +309,42 @@ def press(pressed):
              "object:state-changed:checked", "object:state-changed:pressed", "object:text-changed:insert"]
     pyatspi.Registry.registerEventListener(listen, *kinds)
 
+    failed = []
+
     def go():
         for k in pressed:
-            subprocess.run(["/work/shared/tools/try-window", "key", k], check=False)
+            error = press_key(k)
+            if error:
+                failed.append(error)
+                pyatspi.Registry.stop()
+                return False
             time.sleep(0.4)
-        GLib.timeout_add(1000, lambda: pyatspi.Registry.stop())
+        since = time.monotonic()
+
+        def done():
+            # A second after the keys; a loaded machine may tell later, so up to 5 s while
+            # nothing was heard yet.
+            if heard or time.monotonic() - since > 5:
+                pyatspi.Registry.stop()
+                return False
+            return True
+
+        GLib.timeout_add(1000, done)
         return False
 
+    focus_window()
     GLib.timeout_add(200, go)
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(listen, *kinds)
+    if failed:
+        sys.exit(failed[0])
     return heard, last[0]
 
 
 def keys(pressed):
     heard, last = press(pressed)
     print("\n".join(heard) if heard else "heard nothing")
-    print("focus:", describe(last) if last else "moved nowhere")
+    print("focus:", gone_safe(describe, last) if last else "moved nowhere")
 
 
 def tabs(n):
@@ -227,7 +352,9 @@ def tabs(n):
     win = window_rect(app())
     first = None
     for _ in range(n):
-        subprocess.run(["/work/shared/tools/try-window", "key", "Tab"], check=False)
+        error = press_key("Tab")
+        if error:
+            sys.exit(error)
         time.sleep(0.35)
         node = focused()
         if node is None:
@@ -236,12 +363,13 @@ def tabs(n):
         try:
             key = (node.getRoleName(), node.name, extents(node))
             line = describe(node)
+            role = node.getRole()
         except Exception:
             print("gone while read")
             continue
-        if not inside(extents(node), win):
+        if not inside(key[2], win):
             line += "  <- outside the window"
-        if not key[1] and node.getRole() in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE):
+        if not key[1] and role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE):
             line += "  <- an unnamed stop: Tab lands on nothing a reader can name"
         print(line)
         if first is None:
@@ -260,7 +388,9 @@ def tab_to(words, n):
                 return
         except Exception:
             pass
-        subprocess.run(["/work/shared/tools/try-window", "key", "Tab"], check=False)
+        error = press_key("Tab")
+        if error:
+            sys.exit(error)
         time.sleep(0.35)
     sys.exit("Tab never reached \"%s\"" % words)
 

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The screen-reader walk on the real program, on a virtual screen of its own: its tree, keys,
+# Tab and check commands read the program the walk started even when another one joined the
+# bus first, key presses reach that program's window, and a second walk on the same screen has
+# buses of its own, whose stop leaves the first walk running.
+#   walk_test.sh PROGRAM     (the host program of a build)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program="$1"
+walk="$here/walk.py"
+bus="$here/bus.sh"
+for tool in Xvfb xdotool dbus-daemon; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/deps.sh installs it" >&2; exit 1; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi is missing: scripts/deps.sh installs it" >&2; exit 1; }
+
+# Never the desktop's screen or buses: keys pressed there would land in a person's windows.
+unset DISPLAY WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS A11Y_WALK_DIR
+work=$(mktemp -d)
+walks=()
+decoy=
+cleanup() {
+  [ -z "$decoy" ] || kill -- "-$decoy" 2>/dev/null || true
+  for w in "${walks[@]}"; do [ ! -d "$w" ] || "$bus" stop "$w" >/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for w in "${walks[@]}"; do [ ! -f "$w/program.log" ] || { echo "--- the program's output:" >&2; tail -20 "$w/program.log" >&2; }; done
+  exit 1
+}
+
+# The environment of a home of its own for each program: its one-instance lock, settings and
+# profile.
+home() {
+  local home="$work/$1"
+  mkdir -p "$home/run"
+  chmod 700 "$home/run"
+  home_env=(HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
+            XDG_DATA_HOME="$home/data")
+}
+
+eval "$("$bus" start)"
+walks+=("$A11Y_WALK_DIR")
+
+# Another program on the same bus and screen, there first: the walk must not read it.
+home decoy
+env "${home_env[@]}" setsid "$program" </dev/null >"$work/decoy.log" 2>&1 &
+decoy=$!
+for _ in $(seq 1 60); do
+  xdotool search --onlyvisible --pid "$decoy" >/dev/null 2>&1 && break
+  kill -0 "$decoy" 2>/dev/null || fail "the first program ended: $(tail -5 "$work/decoy.log")"
+  sleep 0.5
+done
+
+home walked
+env "${home_env[@]}" "$bus" run "$program" >/dev/null
+walked=$(cat "$A11Y_WALK_DIR/program.pid")
+
+# The tree, once the page has its controls (the program draws its first page after the window).
+tree=
+for _ in $(seq 1 60); do
+  tree=$("$walk" tree) || fail "tree: $tree"
+  grep -q 'push button "[^"]' <<<"$tree" && break
+  sleep 0.5
+done
+grep -q 'push button "[^"]' <<<"$tree" || fail "no named button in the tree:"$'\n'"$tree"
+[ "$(head -1 <<<"$tree")" = "process $walked" ] || fail "the tree is of $(head -1 <<<"$tree"), not of process $walked (the first program is $decoy)"
+
+# Tab: each stop it lands on is named, inside the window.
+tabs=$("$walk" tabs 6) || fail "tabs: $tabs"
+grep -q '^push button "[^"]' <<<"$tabs" || fail "Tab reached no named button:"$'\n'"$tabs"
+! grep -q 'lost to the window\|outside the window\|unnamed stop' <<<"$tabs" || fail "tabs:"$'\n'"$tabs"
+
+# to: Tab on until the keyboard is on the last named stop that tabs passed.
+target=$(grep -o '^push button "[^"]*"' <<<"$tabs" | tail -1 | sed 's/^push button "\(.*\)"$/\1/')
+to=$("$walk" to "$target" 20) || fail "to \"$target\": $to"
+grep -qF "at: push button \"$target\"" <<<"$to" || fail "to \"$target\": $to"
+
+# keys: a reader hears the focus move that a Tab makes, in the walked program.
+keys=$("$walk" keys Tab) || fail "keys: $keys"
+grep -q '^object:state-changed:focused: ' <<<"$keys" || fail "keys Tab: no focus move heard:"$'\n'"$keys"
+grep -q '^focus: [a-z ]* "[^"]' <<<"$keys" || fail "keys Tab: focus on nothing named:"$'\n'"$keys"
+
+# check: it reads the page through (its findings are the program's, not this test's).
+check=$("$walk" check) || fail "check: $check"
+grep -q '^focus: ' <<<"$check" || fail "check:"$'\n'"$check"
+
+# A second walk on the same screen: buses of its own; its stop leaves the first running.
+first_bus="$DBUS_SESSION_BUS_ADDRESS" first_a11y=$(cat "$A11Y_WALK_DIR/a11y_address") first_dir="$A11Y_WALK_DIR"
+second=$("$bus" start)
+walks+=("$(sed -n "s/^export A11Y_WALK_DIR='\(.*\)'$/\1/p" <<<"$second")")
+grep -qF "DISPLAY='$DISPLAY'" <<<"$second" || fail "the second walk took another screen:"$'\n'"$second"
+second_a11y=$(cat "${walks[1]}/a11y_address")
+! grep -qF -e "$first_bus" -e "$first_dir" <<<"$second" && [ "$second_a11y" != "$first_a11y" ] ||
+  fail "the second walk shares the first's buses:"$'\n'"$second"$'\n'"$second_a11y"
+(eval "$second"; ! "$walk" tree >/dev/null 2>&1) || fail "the second walk, which started no program, read one"
+"$bus" stop "${walks[1]}" >/dev/null
+focus=$("$walk" focus) || fail "the first walk after the second's stop: $focus"
+grep -q '^focus: ' <<<"$focus" || fail "the first walk after the second's stop: $focus"
+
+# stop takes only a walk's folder, since it removes it.
+! (unset A11Y_WALK_DIR; "$bus" stop) 2>/dev/null || fail "stop without a walk went on"
+! "$bus" stop "$work" 2>/dev/null && [ -d "$work/walked" ] || fail "stop took a folder that is no walk's"
+
+# stop ends the walk's program, bus and screen.
+daemon=$(cat "$A11Y_WALK_DIR/pid")
+"$bus" stop >/dev/null
+for _ in $(seq 1 20); do kill -0 "$walked" 2>/dev/null || break; sleep 0.25; done
+! kill -0 "$walked" 2>/dev/null || fail "the walked program outlived stop"
+! kill -0 "$daemon" 2>/dev/null || fail "the walk's bus outlived stop"
+[ ! -d "$first_dir" ] || fail "stop left the walk's folder"
+echo "the walk read process $walked (not $decoy): $(grep -c . <<<"$tree") nodes, Tab stops:"
+grep -o '^[a-z ]* "[^"]*"' <<<"$tabs"
