@@ -57,6 +57,7 @@ protected:
         return bar ? bar->message() : QString();
     }
     static QString errorOf(QWidget* sheet) {
+        if (!sheet) return {};  // closed: it said nothing more
         auto* l = sheet->findChild<QLabel*>(QStringLiteral("ccashSheetError"));
         return l && !l->isHidden() ? l->text() : QString();
     }
