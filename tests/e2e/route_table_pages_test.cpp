@@ -26,7 +26,7 @@ TEST_F(RouteTablePages, EveryRouteShowsItsPageOrTheStandInNeverAClassName) {
     QStringList pageNames;
     for (const AppRoute& route : app->router()->table().routes()) pageNames << route.page;
     const QString standIn = tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"), QStringLiteral("This feature is not part of this edition"));
-    int standIns = 0;
+    QStringList standIns;
     for (const AppRoute& route : app->router()->table().routes()) {
         const QString location = routeTableLocation(route);
         SCOPED_TRACE(location.toStdString() + " " + route.page.toStdString());
@@ -45,14 +45,15 @@ TEST_F(RouteTablePages, EveryRouteShowsItsPageOrTheStandInNeverAClassName) {
             for (const QString& page : pageNames)
                 EXPECT_FALSE(text.contains(page)) << "shows \"" << text.toStdString() << "\"";
         if (!registry->hasScreen(shown->route->page)) {
-            ++standIns;
+            standIns << shown->route->page;
             EXPECT_TRUE(hands.sees(standIn, 3000)) << texts.join(QStringLiteral(" | ")).toStdString();
             // Its back arrow leads back to where it was opened from.
             if (backByArrow()) EXPECT_TRUE(reaches(QStringLiteral("/home")));
         }
     }
-    // The pages of this edition's missing features are among them.
-    EXPECT_GE(standIns, 2);
+    // The pages of this edition's missing features are among them, the one a notification opens too.
+    EXPECT_TRUE(standIns.contains(QStringLiteral("TempIdsScreen"))) << standIns.join(QStringLiteral(" ")).toStdString();
+    EXPECT_TRUE(standIns.contains(QStringLiteral("BlockedUsersScreen"))) << standIns.join(QStringLiteral(" ")).toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core/contracts/public_account_id.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/chat/data/presigned_transfer.h"
 #include "app/features/profile/account/data/http_profile_repository.h"
@@ -129,6 +130,9 @@ TEST(MockProfileRepositoryTest, DevAccountNumberIsStableAndAValidAccountNumber) 
     EXPECT_EQ(devAccountNumber(QStringLiteral("a")), QStringLiteral("KX-GWGNBY"));
     for (const char* id : {"", "x", "mock-user-1", "a much longer user identifier"})
         EXPECT_EQ(PublicAccountId::normalizeValid(devAccountNumber(QString::fromLatin1(id))), devAccountNumber(QString::fromLatin1(id))) << id;
+    // The sample world's person is the dev profile of "mock-user-1": one number on every page.
+    const SampleWorld world(QDateTime::currentDateTime(), 0);
+    EXPECT_EQ(world.me().account, devAccountNumber(world.me().id));
 }
 
 TEST(MockProfileRepositoryTest, SessionAccountAndHeldEdit) {
