@@ -512,7 +512,7 @@ TEST(SampleWorldDeals, AContractsEscrowDealIsOneDealOnTheContractPageTheDealPage
         EXPECT_EQ(opened.description, QStringLiteral("Supply of 200 printed packaging boxes"));
         EXPECT_EQ(opened.myRole, QStringLiteral("buyer"));
         EXPECT_EQ(opened.buyerName, world->displayName());
-        EXPECT_EQ(opened.sellerName, QStringLiteral("KX-517204"));
+        EXPECT_EQ(opened.sellerName, QStringLiteral("KX-5T7R2H"));
         const auto listed = [&] {
             const std::vector<Trade> list = runTask(trades->fetchTrades(std::nullopt)).trades;
             const auto row = std::find_if(list.begin(), list.end(), [&](const Trade& t) { return t.tradeId == *id; });

@@ -5,6 +5,11 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/app_typography.h"
+#include "app/core/widgets/app_icon_view.h"
+#include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/app_text.h"
 
 void ScreenRegistry::setScreen(const QString& page, ScreenFactory factory) { screens_.insert(page, std::move(factory)); }
 
@@ -15,6 +20,7 @@ void ScreenRegistry::setWrapper(const QString& wrapper, WrapperFactory factory) 
 QWidget* ScreenRegistry::build(const PageRequest& request) const {
     QWidget* w = nullptr;
     if (auto it = screens_.constFind(request.page); it != screens_.cend()) w = (*it)(request);
+    if (!w && standIn_) w = standIn_(request);
     if (!w) w = makePlaceholderPage(request);
     for (qsizetype i = request.wrappers.size() - 1; i >= 0; --i) {
         auto it = wrappers_.constFind(request.wrappers[i]);
@@ -43,20 +49,29 @@ QWidget* makePlaceholderPage(const PageRequest& request) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("placeholder_") + request.page);
     auto* layout = new QVBoxLayout(page);
-    auto* title = new QLabel(request.page, page);
-    title->setObjectName(QStringLiteral("placeholderTitle"));
-    title->setAlignment(Qt::AlignCenter);
+    // The shell's frame of a pushed page gives it its back arrow.
     layout->addStretch();
-    layout->addWidget(title);
-    QStringList details;
-    for (const PageArg& a : request.args)
-        details << a.name + QStringLiteral(": ") + (a.value.isValid() ? a.value.toString() : QStringLiteral("—"));
-    if (!details.isEmpty()) {
-        auto* args = new QLabel(details.join(QLatin1Char('\n')), page);
-        args->setAlignment(Qt::AlignCenter);
-        args->setTextFormat(Qt::PlainText);
-        layout->addWidget(args);
-    }
+    layout->addWidget(new AppIconView(symbols::icon(u"info"), 40,
+                                      [](const QWidget* w) { return QColor::fromRgba(AppTheme::of(w).palette.textMuted); }, page),
+                      0, Qt::AlignHCenter);
+    AppTextStyle ts = AppTypography::stateLabel().withSize(15);
+    ts.weight = 700;
+    auto* note = new AppText(tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"),
+                                 QStringLiteral("This feature is not part of this edition")),
+                             ts, page);
+    note->setObjectName(QStringLiteral("placeholderNote"));
+    note->setMaxLines(3);
+    note->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    layout->addWidget(note);
+    AppTextStyle ls = AppTypography::stateLabel().withSize(13);
+    ls.color.reset();
+    auto* later = new AppText(tr2(QStringLiteral("ستصل في إصدار لاحق من التطبيق."),
+                                  QStringLiteral("It will come with a later version of the app.")),
+                              ls, page);
+    later->setFallbackColor(AppText::ColorRole::textSecondary);
+    later->setMaxLines(3);
+    later->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    layout->addWidget(later);
     layout->addStretch();
     return page;
 }

@@ -11,8 +11,9 @@ class QWidget;
 struct RouterEntry;
 
 // Which widget each page of the route table builds. Features register their screens
-// and page wrappers here; a page nobody registered yet opens a plain placeholder page
-// that names it, and a wrapper nobody registered leaves its child as it is.
+// and page wrappers here; a page nobody registered opens the edition's stand-in (a feature
+// fills it: the chat's "not part of this edition" page), else the plain one below, and a
+// wrapper nobody registered leaves its child as it is.
 class ScreenRegistry {
 public:
     using ScreenFactory = std::function<QWidget*(const PageRequest&)>;
@@ -20,6 +21,9 @@ public:
 
     void setScreen(const QString& page, ScreenFactory factory);
     void setWrapper(const QString& wrapper, WrapperFactory factory);
+    // The page of every route whose screen this edition does not build.
+    void setStandIn(ScreenFactory factory) { standIn_ = std::move(factory); }
+    // Whether the page's own screen is built (a stand-in does not count).
     bool hasScreen(const QString& page) const { return screens_.contains(page); }
 
     // The page with its wrappers (outermost first); never null.
@@ -30,7 +34,9 @@ public:
 private:
     QHash<QString, ScreenFactory> screens_;
     QHash<QString, WrapperFactory> wrappers_;
+    ScreenFactory standIn_;
 };
 
-// A plain page naming the screen it stands for (objectName "placeholder_" + page).
+// A plain page saying the feature is not part of this edition (objectName "placeholder_" +
+// page; the page's name is never shown); pushed, it gets the shell's back arrow.
 QWidget* makePlaceholderPage(const PageRequest& request);

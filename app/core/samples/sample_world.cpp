@@ -10,7 +10,7 @@
 
 SampleWorld::SampleWorld(QDateTime start, int kycLevel)
     : me_{QStringLiteral("mock-user-1"), QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"),
-          QStringLiteral("KX-DEV8251"), QStringLiteral("+201001234567"),
+          QStringLiteral("KX-Q4Z45W"), QStringLiteral("+201001234567"),
           // a new user whose identity check is still open, as the home, the account and the quotes tell
           kycLevel, QDate(2025, 3, 14)},
       // 21,340.00 available + 875 and 950 held for the two deals under way + 1,500 in the deal

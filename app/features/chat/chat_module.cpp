@@ -24,7 +24,7 @@ public:
         registerChatThreadScreens(registry);
         // The call page.
         registerChatCallScreens(registry);
-        // Search, clubs and privacy say they are not part of this edition.
+        // Pages without a built screen (search, clubs, privacy, ...) say they are not part of this edition.
         registerChatEditionStandIns(registry);
     }
     // Desktop alerts, the thread header, calls, media and the deal cards (chat_module_overrides.h).

@@ -34,7 +34,7 @@ namespace {
 AccountProfile profileSceneAccount() {
     json::Object o{
         {QStringLiteral("id"), QStringLiteral("u-1")},
-        {QStringLiteral("public_account_id"), QStringLiteral("KX-7Q2M9A")},
+        {QStringLiteral("public_account_id"), QStringLiteral("KX-Q4Z45W")},
         {QStringLiteral("phone"), QStringLiteral("+201001234567")},
         {QStringLiteral("email"), QStringLiteral("ahmed.mahmoud@example.com")},
         {QStringLiteral("email_verified"), json::Value(false)},

@@ -7,11 +7,13 @@
 
 #include "tests/support/run_task.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_redirect.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/page_left_watcher.h"
 #include "app/core/router/router_view.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/widgets/app_text.h"
 
 namespace {
 
@@ -155,6 +157,36 @@ TEST(RouterView, ShowsRegisteredScreensPlaceholdersAndKeepsPagesBelow) {
     r.pop();
     EXPECT_EQ(view.currentPage(), wallet);  // the same page, not a new one
     EXPECT_EQ(view.count(), 1);
+}
+
+// A page nobody built opens the installed stand-in; without one the plain page, which says the
+// feature is not in this edition and never shows the page's class name or its arguments.
+TEST(RouterView, APageNobodyBuiltOpensTheStandInNeverItsClassName) {
+    auto screens = std::make_shared<ScreenRegistry>();
+    AppRouter r(table(), {}, QStringLiteral("/trades/t1"));
+    {
+        RouterView view(&r, screens);
+        QWidget* page = view.currentPage();
+        EXPECT_EQ(page->objectName(), QStringLiteral("placeholder_TradeDetailScreen"));
+        QStringList shown;
+        for (QLabel* l : page->findChildren<QLabel*>()) shown << l->text();
+        for (AppText* t : page->findChildren<AppText*>()) shown << t->text();
+        EXPECT_TRUE(shown.contains(tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"),
+                                       QStringLiteral("This feature is not part of this edition"))))
+            << shown.join(QStringLiteral(" | ")).toStdString();
+        for (const QString& text : shown) {
+            EXPECT_FALSE(text.contains(QStringLiteral("TradeDetailScreen"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("t1"))) << text.toStdString();
+        }
+    }
+    screens->setStandIn([](const PageRequest& request) {
+        auto* w = new QLabel(QStringLiteral("stand-in"));
+        w->setObjectName(QStringLiteral("standIn_") + request.page);
+        return w;
+    });
+    RouterView view(&r, screens);
+    EXPECT_EQ(view.currentPage()->objectName(), QStringLiteral("standIn_TradeDetailScreen"));
+    EXPECT_FALSE(screens->hasScreen(QStringLiteral("TradeDetailScreen")));  // a stand-in is no built screen
 }
 
 }  // namespace

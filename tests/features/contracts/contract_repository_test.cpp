@@ -270,11 +270,11 @@ TEST(MockContractRepository, SamplesAndTheirRules) {
     const ContractDetail detail = runTask(mock.fetchContract(sample));
     EXPECT_EQ(detail.contract.signaturesCount, 3);
     EXPECT_EQ(detail.contract.status, ContractStatus::active);
-    EXPECT_EQ(detail.contract.partyBName, QStringLiteral("KX-482913"));
+    EXPECT_EQ(detail.contract.partyBName, QStringLiteral("KX-4D8W9T"));
     // Parties read by their names: the page adds "(You)" to the user's own.
     ASSERT_EQ(detail.parties.size(), 2u);
     EXPECT_EQ(detail.parties[0].displayName, detail.contract.partyAName.value_or(QString()));
-    EXPECT_EQ(detail.parties[1].displayName, QStringLiteral("KX-482913"));
+    EXPECT_EQ(detail.parties[1].displayName, QStringLiteral("KX-4D8W9T"));
 
     // Inviting into a fresh draft fills in party B and restarts the count.
     runTask(mock.inviteParty(first.contractId, std::nullopt, QStringLiteral("+201234567890")));
@@ -369,7 +369,7 @@ TEST(MockContractRepository, ItsDealsOpenOnceInTheDealSamplesWithPartyAPaying) {
     EXPECT_EQ(escrow.status, TradeStatus::awaitingFunding);
     EXPECT_EQ(escrow.amountMinor, QStringLiteral("1250000"));
     EXPECT_EQ(escrow.myRole, QStringLiteral("buyer"));
-    EXPECT_EQ(escrow.sellerName, QStringLiteral("KX-517204"));
+    EXPECT_EQ(escrow.sellerName, QStringLiteral("KX-5T7R2H"));
     EXPECT_EQ(runTask(deals.fetchTrade(fee.feeTradeId)).amountMinor, fee.priceMinor);
 
     deals.addContractDeal({QStringLiteral("trade-as-b"), QStringLiteral("5000"), QStringLiteral("عقد"), QStringLiteral("Contract"),

@@ -142,6 +142,63 @@ TEST_F(FreelanceRepositoryTest, RepliesWithoutWhatTheCallNeeds) {
     EXPECT_THROW(runTask(repo->fetchQuotes()), FreelanceReadError);
 }
 
+// Good and bad replies through the real exchange: amounts "as text" keep the digits of a number
+// or a text alike (a fraction too), day counts are numbers whose fraction is cut, flags are
+// JSON booleans only, and a value of another kind fails the call as a read error, never as a
+// feature code.
+TEST_F(FreelanceRepositoryTest, RepliesReadAsTheRecordsSay) {
+    using T = FreelanceRepositoryTest;
+    const auto service = [](T& t) { return runTask(t.repo->fetchServices()).at(0); };
+    const auto quote = [](T& t) { return runTask(t.repo->fetchQuotes()).at(0); };
+    struct Case {
+        const char* data;  // the reply's data
+        std::function<QString(T&)> read;
+        const char* expected;  // null: the call fails with a read error
+    } cases[] = {
+        // an integer sent as a number or as text
+        {R"({"services":[{"price_minor":150000}]})", [&](T& t) { return *service(t).priceMinor; }, "150000"},
+        {R"({"services":[{"price_minor":"150000"}]})", [&](T& t) { return *service(t).priceMinor; }, "150000"},
+        {R"({"quotes":[{"amount_minor":"250000"}]})", [&](T& t) { return *quote(t).amountMinor; }, "250000"},
+        {R"({"quotes":[{"amountMinor":123456789012345678901234}]})", [&](T& t) { return *quote(t).amountMinor; }, "123456789012345678901234"},
+        {R"({"services":[{"id":42}]})", [&](T& t) { return service(t).id; }, "42"},
+        {R"({"quotes":[{"id":"q-7"}]})", [&](T& t) { return quote(t).id; }, "q-7"},
+        // a fraction: kept as its text in an amount, cut to its whole part in a day count
+        {R"({"quotes":[{"amount_minor":12.5}]})", [&](T& t) { return *quote(t).amountMinor; }, "12.5"},
+        {R"({"services":[{"est_duration_days":2.7}]})", [&](T& t) { return QString::number(*service(t).estDurationDays); }, "2"},
+        {R"({"services":[{"estDurationDays":3}]})", [&](T& t) { return QString::number(*service(t).estDurationDays); }, "3"},
+        // missing values take their defaults
+        {R"({"services":[{}]})", [&](T& t) { return service(t).currency; }, "EGP"},
+        {R"({"services":[{}]})", [&](T& t) { return QString::number(service(t).priceMinor.has_value()); }, "0"},
+        {R"({"quotes":[{"negotiable":"true"}]})", [&](T& t) { return QString::number(quote(t).negotiable); }, "0"},
+        {R"({"quotes":[{"negotiable":1}]})", [&](T& t) { return QString::number(quote(t).negotiable); }, "0"},
+        {R"({"quotes":[{"negotiable":true}]})", [&](T& t) { return QString::number(quote(t).negotiable); }, "1"},
+        // bad values
+        {R"({"services":[{"est_duration_days":"3"}]})", [&](T& t) { return QString::number(*service(t).estDurationDays); }, nullptr},
+        {R"({"services":[{"est_duration_days":true}]})", [&](T& t) { return QString::number(*service(t).estDurationDays); }, nullptr},
+        {R"({"services":[{"name":5}]})", [&](T& t) { return *service(t).name; }, nullptr},
+        {R"({"services":[{"currency":["EGP"]}]})", [&](T& t) { return service(t).currency; }, nullptr},
+        {R"({"quotes":[{"title":5}]})", [&](T& t) { return *quote(t).title; }, nullptr},
+        {R"({"quotes":[{"status":true}]})", [&](T& t) { return *quote(t).status; }, nullptr},
+        {R"({"quotes":[{"validity_ends_at":20260101}]})", [&](T& t) { return *quote(t).validityEndsAt; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        const QByteArray body = QByteArray(R"({"success":true,"data":)") + c.data + "}";
+        backend->fallback([body](const FakeRequest&) { return FakeReply::json(200, body); });
+        if (c.expected) {
+            EXPECT_EQ(c.read(*this), QString::fromUtf8(c.expected));
+            continue;
+        }
+        try {
+            c.read(*this);
+            ADD_FAILURE() << "read without a failure";
+        } catch (const FreelanceReadError&) {
+        } catch (const FreelancerException& e) {
+            ADD_FAILURE() << "failed as the feature code " << e.code().toStdString();
+        }
+    }
+}
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/freelance/data/freelance_samples.h"
 

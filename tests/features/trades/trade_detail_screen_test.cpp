@@ -230,14 +230,14 @@ TEST(TradeDetailScreenTest, LatinFactsKeepToTheReadingSideOfAnArabicPage) {
     auto deals = std::dynamic_pointer_cast<MockTradeRepository>(c.read(tradeRepositoryProvider));
     ASSERT_TRUE(deals);
     deals->addContractDeal({QStringLiteral("trade-latin"), QStringLiteral("1250000"), QStringLiteral("توريد"), QStringLiteral("Supply"),
-                            QStringLiteral("KX-517204"), QStringLiteral("KX-517204")});
+                            QStringLiteral("KX-5T7R2H"), QStringLiteral("KX-5T7R2H")});
     QWidget root;
     showDealPage(root, c, QStringLiteral("trade-latin"));
     QLabel* seller = nullptr;
     ASSERT_TRUE(spinUntil([&] {
         for (QWidget* facts : root.findChildren<QWidget*>(QStringLiteral("tradeDetailFacts")))
             for (QLabel* l : facts->findChildren<QLabel*>())
-                if (l->isVisible() && l->text() == QStringLiteral("KX-517204")) seller = l;
+                if (l->isVisible() && l->text() == QStringLiteral("KX-5T7R2H")) seller = l;
         return seller != nullptr;
     }));
     EXPECT_EQ(seller->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), Qt::AlignRight | Qt::AlignAbsolute);

@@ -133,7 +133,7 @@ MockContractRepository::MockContractRepository() {
     sample.partyAName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     sample.partyBId = kMockOtherId;
     sample.partyBPhone = QStringLiteral("+201000000222");
-    sample.partyBName = QStringLiteral("KX-482913");
+    sample.partyBName = QStringLiteral("KX-4D8W9T");
     sample.createdAt = QDateTime(QDate(2026, 7, 10), QTime(0, 0), Qt::LocalTime);
     Record r{sample,
              tr2(QStringLiteral("عقد تقديم خدمات\n\nنص تجريبي للمعاينة في بيئة التطوير."),
@@ -160,7 +160,7 @@ void MockContractRepository::addActiveSample() {
     active.partyAName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     active.partyBId = kMockOtherId;
     active.partyBPhone = QStringLiteral("+201000000222");
-    active.partyBName = QStringLiteral("KX-517204");
+    active.partyBName = QStringLiteral("KX-5T7R2H");
     active.createdAt = QDateTime(QDate(2026, 8, 2), QTime(0, 0), Qt::LocalTime);
     records_.push_back(Record{active,
                            tr2(QStringLiteral("عقد توريد\n\nيورّد الطرف الثاني 200 علبة تغليف مطبوعة وفق العينة المعتمدة خلال 14 يومًا."),

@@ -16,7 +16,7 @@ namespace {
 
 ClipCreator creatorSampleMona() { return {QStringLiteral("KX-7Q4M2B"), tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel")), std::nullopt}; }
 ClipCreator creatorSampleKarim() { return {QStringLiteral("KX-4K9N3B"), tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil")), std::nullopt}; }
-ClipCreator creatorSampleSelfAlone() { return {QStringLiteral("KX-9A2C4E"), tr2(QStringLiteral(u"أحمد محمود"), QStringLiteral("Ahmed Mahmoud")), std::nullopt}; }
+ClipCreator creatorSampleSelfAlone() { return {QStringLiteral("KX-Q4Z45W"), tr2(QStringLiteral(u"أحمد محمود"), QStringLiteral("Ahmed Mahmoud")), std::nullopt}; }
 
 ClipCard creatorSampleCard(const char* id, const char* section, ClipCreator creator, int cover) {
     ClipCard c;

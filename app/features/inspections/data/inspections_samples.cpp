@@ -164,7 +164,7 @@ SampleExpertRepository::SampleExpertRepository() {
             "item_title":"iPhone 13, 128 GB","decision_minutes":30,
             "decision_minutes_max":45,"requester_role":"BUYER","counterparty_consent":"GRANTED","expected_minutes":40,
             "shipment_request_id":"shp-req-1","shipment_status":"OPEN","shipment_code":"ZX-4471",
-            "buyer_account":"KX-AHMED1"})"));
+            "buyer_account":"KX-Q4Z45W"})"));
     requests_.push_back(inspSampleOf<InspectionDetail>(
         R"({"id":"insp-report-1","status":"AWAITING_BUYER_DECISION","inspection_type":"REMOTE","fee_minor":20000,
             "currency":"EGP","expert_user_id":"exp-2","expert_name":"Salma Ashraf","trade_id":"trade-demo-1",
@@ -515,7 +515,7 @@ std::vector<TrackedShipment> SampleShippingRepository::sampleCarried() {
                 R"({"id":"sc-1","code":"ZX-4471","leg":"SELLER_TO_EXPERT","status":"ASSIGNED","payerRole":"BUYER",
                     "item":"iPhone 13, 128 GB","publicTradeNumber":"KX-20260702-5203",
                     "from":{"role":"SELLER","name":"Mona Adel","account":"KX-7Q4M2B"},
-                    "to":{"role":"EXPERT","name":"Hany Fathy","account":"KX-HANY01"},"agreedPriceMinor":6000,"feeState":"HELD",
+                    "to":{"role":"EXPERT","name":"Hany Fathy","account":"KX-HNY4F7"},"agreedPriceMinor":6000,"feeState":"HELD",
                     "canPickUp":true,"custody":{}})"),
             inspSampleOf<TrackedShipment>(
                 R"({"id":"sc-2","code":"QP-1020","leg":"EXPERT_TO_BUYER","status":"ASSIGNED","payerRole":"SELLER",

@@ -186,6 +186,31 @@ TEST_F(AccountPageEnglish, StagingToolsAbsentInProd) {
     EXPECT_FALSE(f.find<QWidget>(QStringLiteral("accountMyLines")));
 }
 
+TEST(AccountPageStagingTools, TheCardIsTitledStagingInEveryBuildButProd) {
+    struct Case {
+        AppEnv env;
+        const char* language;
+        const char* title;
+    } cases[] = {
+        {AppEnv::dev, "en", "Testing (staging)"},
+        {AppEnv::dev, "ar", "أدوات الاختبار (staging)"},
+        {AppEnv::staging, "en", "Testing (staging)"},
+        {AppEnv::staging, "ar", "أدوات الاختبار (staging)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(appEnvName(c.env).toStdString()) + " " + c.language);
+        RuntimeLocalizations::use(QString::fromLatin1(c.language));
+        AccountPageFixture f(0, c.env);
+        f.open();
+        ASSERT_TRUE(spinUntil([&] { return f.screen->shown() == AccountProfileScreen::Shown::profile; }));
+        auto* title = f.find<AppText>(QStringLiteral("stagingToolsTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(f.find<QWidget>(QStringLiteral("stagingToolLineTasks")));
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
 TEST_F(AccountPageEnglish, CopyingTwiceLeavesOneBar) {
     AccountPageFixture f;
     f.open();

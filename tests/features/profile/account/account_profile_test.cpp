@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/core/contracts/public_account_id.h"
 #include "app/core/network/dio_client.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/features/chat/data/presigned_transfer.h"
 #include "app/features/profile/account/data/http_profile_repository.h"
@@ -120,14 +122,17 @@ TEST(AccountProfileRead, SessionIdentityFillsOnlyWhatIsMissing) {
     EXPECT_EQ(own.withSessionIdentity(std::nullopt), own);
 }
 
-TEST(MockProfileRepositoryTest, DevAccountNumberIsStableAndFourDigits) {
+TEST(MockProfileRepositoryTest, DevAccountNumberIsStableAndAValidAccountNumber) {
     const QString a = devAccountNumber(QStringLiteral("u-1"));
     EXPECT_EQ(a, devAccountNumber(QStringLiteral("u-1")));
     EXPECT_NE(a, devAccountNumber(QStringLiteral("u-2")));
-    // FNV-1a of "a" is 0xE40C292C = 3826002220; 3826002220 % 9000 = 3220.
-    EXPECT_EQ(devAccountNumber(QStringLiteral("a")), QStringLiteral("KX-DEV4220"));
+    // FNV-1a of "a" is 0xE40C292C = 3826002220, written in base 28 from its lowest place.
+    EXPECT_EQ(devAccountNumber(QStringLiteral("a")), QStringLiteral("KX-GWGNBY"));
     for (const char* id : {"", "x", "mock-user-1", "a much longer user identifier"})
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^KX-DEV[1-9]\\d{3}$")).match(devAccountNumber(QString::fromLatin1(id))).hasMatch()) << id;
+        EXPECT_EQ(PublicAccountId::normalizeValid(devAccountNumber(QString::fromLatin1(id))), devAccountNumber(QString::fromLatin1(id))) << id;
+    // The sample world's person is the dev profile of "mock-user-1": one number on every page.
+    const SampleWorld world(QDateTime::currentDateTime(), 0);
+    EXPECT_EQ(world.me().account, devAccountNumber(world.me().id));
 }
 
 TEST(MockProfileRepositoryTest, SessionAccountAndHeldEdit) {

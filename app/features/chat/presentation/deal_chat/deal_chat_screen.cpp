@@ -337,7 +337,7 @@ void DealChatScreen::render(const DealChatState& s) {
     if (d.tradeId) {
         const QString tradeId = d.tradeId->trimmed();
         col->addWidget(chat_ui::rowButton(QStringLiteral("dealChatOpenTradeButton"), QStringLiteral("receipt_long"),
-                                          tr2(QStringLiteral("تفاصيل الصفقة"), QStringLiteral("Open deal details")),
+                                          tr2(QStringLiteral("فتح تفاصيل الصفقة"), QStringLiteral("Open deal details")),
                                           [this, tradeId] {
                                               if (!tradeId.isEmpty()) push(AppRoutes::tradeDetailPath(tradeId));
                                           },

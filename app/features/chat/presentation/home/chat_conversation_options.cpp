@@ -173,10 +173,8 @@ QCoro::Task<bool> confirmDeleteChatForMe(QWidget* context, di::ProviderContainer
     QPointer<QWidget> screen(context);
     AppConfirmDialogOptions o;
     o.title = tr2(QStringLiteral("حذف المحادثة؟"), QStringLiteral("Delete this chat?"));
-    o.message = tr2(QStringLiteral("تُحذف المحادثة ورسائلها عندك فقط، وتبقى كاملة عند الطرف الآخر. وإن أرسل لك رسالة جديدة تعود "
-                                   "المحادثة وفيها رسالته الجديدة فقط."),
-                    QStringLiteral("The chat and its messages are deleted for you only; the other side keeps everything. If "
-                                   "they send a new message, the chat comes back with that message only."));
+    o.message = tr2(QStringLiteral("تُحذف المحادثة ورسائلها عندك فقط، وتبقى كاملة عند الطرف الآخر. وإن أرسل لك رسالة جديدة تعود المحادثة وفيها رسالته الجديدة فقط."),
+                    QStringLiteral("The chat and its messages are deleted for you only; the other side keeps everything. If they send a new message, the chat comes back with that message only."));
     if (dealBound)
         o.message += QStringLiteral("\n") + tr2(QStringLiteral("الصفقة نفسها وما وُثّق فيها يبقى محفوظًا في «صفقاتي»."),
                                                 QStringLiteral("The deal itself and everything documented in it stay in «My deals»."));

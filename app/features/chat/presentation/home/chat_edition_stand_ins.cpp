@@ -20,13 +20,30 @@ struct ChatStandInPage {
     const char* ar;
     const char* en;
     const char* glyph;  // a name of the program's icon set
+    bool scene;         // drawn by the screenshot tool
 };
+// Every chat page of the route table this edition does not build; the club pages share the
+// clubs' title.
 const ChatStandInPage kChatStandInPages[] = {
-    {"ChatSearchScreen", "chatSearchStandIn", "البحث", "Search", "search"},
-    {"MyClubsScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups"},
-    {"PrivacySettingsScreen", "chatPrivacyStandIn", "الخصوصية والحماية", "Privacy & protection", "shield"},
+    {"ChatSearchScreen", "chatSearchStandIn", "البحث", "Search", "search", true},
+    {"MyClubsScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", true},
+    {"CreateClubScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", false},
+    {"DiscoverClubsScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", false},
+    {"IncomingInvitationsScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", false},
+    {"ClubDetailScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", false},
+    {"ClubMembersScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", false},
+    {"ClubManageInvitationsScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", false},
+    {"EditClubScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", false},
+    {"PrivacySettingsScreen", "chatPrivacyStandIn", "الخصوصية والحماية", "Privacy & protection", "shield", true},
+    {"BlockedUsersScreen", "chatBlockedStandIn", "المستخدمون المحظورون", "Blocked users", "block", true},
+    {"TempIdsScreen", "chatTempIdsStandIn", "المعرفات المؤقتة", "Temporary IDs", "badge", true},
 };
 QString chatStandInTitle(const ChatStandInPage& p) { return tr2(QString::fromUtf8(p.ar), QString::fromUtf8(p.en)); }
+const ChatStandInPage* chatStandInOf(const QString& page) {
+    for (const ChatStandInPage& p : kChatStandInPages)
+        if (page == QLatin1String(p.page)) return &p;
+    return nullptr;
+}
 }  // namespace
 
 QWidget* buildChatEditionStandIn(di::ProviderContainer& container, const QString& page, const QString& title) {
@@ -34,9 +51,8 @@ QWidget* buildChatEditionStandIn(di::ProviderContainer& container, const QString
     auto* frame = new ChatPageFrame(page, title, [router] {
         if (router && router->canPop()) router->pop();
     });
-    QString glyph;
-    for (const ChatStandInPage& p : kChatStandInPages)
-        if (page == QLatin1String(p.page)) glyph = QString::fromUtf8(p.glyph);
+    const ChatStandInPage* known = chatStandInOf(page);
+    const QString glyph = known ? QString::fromUtf8(known->glyph) : QStringLiteral("info");
     auto* note = new ChatEmptyState(tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"),
                                         QStringLiteral("This feature is not part of this edition")),
                                     tr2(QStringLiteral("ستصل في إصدار لاحق من التطبيق."),
@@ -48,21 +64,25 @@ QWidget* buildChatEditionStandIn(di::ProviderContainer& container, const QString
 }
 
 void registerChatEditionStandIns(ScreenRegistry& registry) {
-    for (const ChatStandInPage& p : kChatStandInPages) {
-        const QString page = QString::fromLatin1(p.page);
-        registry.setScreen(page, [p, page](const PageRequest&) -> QWidget* {
-            return new ContainerScopedPage(QString::fromLatin1(p.key), [p, page](di::ProviderContainer& c) {
-                return buildChatEditionStandIn(c, page, chatStandInTitle(p));
-            });
+    // Any page of the table without a built screen, in the chat area or not, says so; a page
+    // not listed above is titled by nothing but the note.
+    registry.setStandIn([](const PageRequest& request) -> QWidget* {
+        const ChatStandInPage* known = chatStandInOf(request.page);
+        const QString page = request.page;
+        const QString key = known ? QString::fromLatin1(known->key) : QStringLiteral("editionStandIn");
+        return new ContainerScopedPage(key, [page, known](di::ProviderContainer& c) {
+            return buildChatEditionStandIn(c, page, known ? chatStandInTitle(*known) : QString());
         });
-    }
+    });
 }
 
 void addChatEditionStandInScenes(std::vector<ScreenScene>& scenes) {
-    for (const ChatStandInPage& p : kChatStandInPages)
+    for (const ChatStandInPage& p : kChatStandInPages) {
+        if (!p.scene) continue;
         scenes.push_back({QStringLiteral("chat_stand_in_") + QString::fromLatin1(p.key), 420, 480,
                           [p](di::ProviderContainer& c) -> QWidget* {
                               applyChatLook(AppThemeMode::light);
                               return ChatLookFrame::wrap(buildChatEditionStandIn(c, QString::fromLatin1(p.page), chatStandInTitle(p)));
                           }});
+    }
 }

@@ -82,7 +82,14 @@ QString devAccountNumber(const QString& id) {
         hash ^= c.unicode();
         hash *= 16777619u;
     }
-    return QStringLiteral("KX-DEV") + QString::number(1000 + hash % 9000);
+    // Six symbols of the account numbers' own alphabet, so the number passes their check.
+    static const QString symbols = QStringLiteral("23456789BCDFGHJKMNPQRSTVWXYZ");
+    QString number = QStringLiteral("KX-");
+    for (int i = 0; i < 6; ++i) {
+        number += symbols.at(int(hash % quint32(symbols.size())));
+        hash /= quint32(symbols.size());
+    }
+    return number;
 }
 
 MockProfileRepository::MockProfileRepository(std::optional<AuthUser> user, std::shared_ptr<MockProfileEditStore> store)

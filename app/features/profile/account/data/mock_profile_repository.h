@@ -43,7 +43,7 @@ private:
     std::optional<MockProfileEmail> email_;
 };
 
-// "KX-DEV" and four digits, the same for one user id in every run.
+// "KX-" and six symbols drawn from the user id, the same for one user id in every run.
 QString devAccountNumber(const QString& id);
 
 class SampleWorld;

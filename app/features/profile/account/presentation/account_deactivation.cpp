@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "app/core/config/app_config.h"
-#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_card.h"
@@ -202,9 +201,10 @@ StagingToolsCard::StagingToolsCard(di::ProviderContainer& container, QWidget* pa
     AppTextStyle ts;
     ts.size = 14.5;
     ts.weight = 800;
-    // named after the environment it runs in ("staging", or "dev" on the samples)
-    const QString envName = appEnvName(container.read(appConfigProvider).env());
-    head->addWidget(new AppText(tr2(QStringLiteral("أدوات الاختبار (%1)"), QStringLiteral("Testing (%1)")).arg(bidi::ltr(envName)), ts, body), 1);
+    // One title for every build that shows the card, the samples' "dev" included.
+    auto* title = new AppText(tr2(QStringLiteral("أدوات الاختبار (staging)"), QStringLiteral("Testing (staging)")), ts, body);
+    title->setObjectName(QStringLiteral("stagingToolsTitle"));
+    head->addWidget(title, 1);
     col->addLayout(head);
     col->addWidget(stagingToolRow(QStringLiteral("stagingToolDomains"), QStringLiteral("workspaces"),
                                   tr2(QStringLiteral("المجالات"), QStringLiteral("Domains")), QStringLiteral("my-domains"), body));

@@ -59,7 +59,7 @@ QCoro::Task<CounterpartyTrustSummary> HttpTrustScoreRepository::fetchCounterpart
 
 TrustScoreSummary MockTrustScoreRepository::sample() {
     TrustScoreSummary s;
-    s.publicAccountId = QStringLiteral("KX-DEMO82");
+    s.publicAccountId = QStringLiteral("KX-D8M2QT");
     s.score = 82;
     s.scoreBand = QStringLiteral("STRONG");
     s.recordStrength = QStringLiteral("ESTABLISHED");
@@ -119,7 +119,7 @@ QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchPublic(QString pub
 
 QCoro::Task<CounterpartyTrustSummary> MockTrustScoreRepository::fetchCounterparty(QString tradeId) {
     CounterpartyTrustSummary c;
-    c.publicAccountId = QStringLiteral("KX-DEMO82");
+    c.publicAccountId = QStringLiteral("KX-D8M2QT");
     c.displayName = tr2(QStringLiteral("مستخدم موثّق"), QStringLiteral("Verified user"));
     c.trust = sample();
     if (trades_) {

@@ -23,6 +23,10 @@ QString sealVersionLine(int version, const QString& date, bool tampered) {
            QStringLiteral(" · ") + date + (tampered ? QStringLiteral(" ⚠") : QString());
 }
 
+QString sealVersionSpoken(int version, const QString& date, bool tampered) {
+    return sealVersionLine(version, date, false) + (tampered ? tr2(QStringLiteral(" (عُدّلت)"), QStringLiteral(" (altered)")) : QString());
+}
+
 DealSealFlow::DealSealFlow(QString tradeId, Steps steps, QObject* parent)
     : QObject(parent), tradeId_(std::move(tradeId)), steps_(std::move(steps)), seal_([this] { return steps_.newKey(); }) {
     if (!steps_.newKey) steps_.newKey = [] { return uuidV4(); };

@@ -11,6 +11,8 @@
 
 // One line of the contract's history: "• Version 2 · <date>", and " ⚠" for a tampered version.
 QString sealVersionLine(int version, const QString& date, bool tampered);
+// The same line as a reader hears it: the drawn mark gives way to " (altered)", said once.
+QString sealVersionSpoken(int version, const QString& date, bool tampered);
 
 // Sealing a deal's contract from its panel: the quote, the yes-or-no, the paid seal.
 class DealSealFlow : public QObject {

@@ -142,12 +142,12 @@ void DealSealScreen::render() {
                                               QStringLiteral("Contract history (") + QString::number(h.versions.size()) + QStringLiteral(" versions)"))));
             for (const ArchiveVersion& v : drawnRows(h.versions))
             {
-                // The tampered mark is drawn from the icon set; a reader hears the line's words.
+                // The tampered mark is drawn from the icon set; a reader hears it once, as a word.
                 const QString line = sealVersionLine(v.version, date(v.archivedAt), v.tampered);
                 QLabel* label = tradeLabel(QString());
                 label->setTextFormat(Qt::RichText);
                 label->setText(symbols::signsAsIcons(line, layoutDirection()));
-                label->setAccessibleName(v.tampered ? line + tr2(QStringLiteral(" (عُدّلت)"), QStringLiteral(" (altered)")) : line);
+                label->setAccessibleName(sealVersionSpoken(v.version, date(v.archivedAt), v.tampered));
                 body_->addWidget(label);
             }
             if (QLabel* more = moreRowsLabel(std::size(h.versions))) body_->addWidget(more);

@@ -62,7 +62,7 @@ std::vector<TradePartnerDto> dealPartnersSample() {
     a.theySold = 2;
     a.lastAt = QStringLiteral("2026-03-14T10:20:00.000Z");
     TradePartnerDto b;
-    b.account = QStringLiteral("KX-9ZP1LA");
+    b.account = QStringLiteral("KX-9ZP7MQ");
     b.completed = 1;
     b.theyBought = 1;
     TradePartnerDto c;
@@ -145,7 +145,7 @@ void addDealFlowScenes(std::vector<ScreenScene>& scenes) {
     scenes.push_back({QStringLiteral("trade_create"), 420, 900,
                       [](di::ProviderContainer& c) -> QWidget* { return buildCreateTradeScreen(c, CreateTradeArgs{}); }});
     scenes.push_back({QStringLiteral("trade_create_with_account"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
-                          return buildCreateTradeScreen(c, CreateTradeArgs{std::nullopt, QStringLiteral("KX-ABC123"), QStringLiteral("KX-ABC123")});
+                          return buildCreateTradeScreen(c, CreateTradeArgs{std::nullopt, QStringLiteral("KX-7Q4M2B"), QStringLiteral("KX-7Q4M2B")});
                       }});
     scenes.push_back({QStringLiteral("trade_create_errors"), 420, 1400, [](di::ProviderContainer& c) -> QWidget* {
                           auto* screen = new CreateTradeScreen(c, CreateTradeArgs{});
