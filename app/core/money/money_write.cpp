@@ -234,6 +234,8 @@ QString moneyOutcomeUnknownText() {
                               "reloaded; check it before you try again."));
 }
 
+QString moneyCheckAgainText() { return tr2(QStringLiteral("تحقّق مرة أخرى"), QStringLiteral("Check again")); }
+
 MoneyWrite::~MoneyWrite() {
     state_->ownerAlive = false;
     state_->mint = nullptr;

@@ -95,6 +95,8 @@ struct MoneyWriteEnded {
 
 // Says that the outcome could not be confirmed and that the page shows what is true now.
 QString moneyOutcomeUnknownText();
+// The action that repeats a write whose answer was lost, under the key it kept.
+QString moneyCheckAgainText();
 
 // For writes whose result is nothing.
 QCoro::Task<bool> moneyWriteCompleted(QCoro::Task<void> write);
