@@ -51,6 +51,9 @@
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/presentation/invoice_sheets.h"
 #include "app/features/reels/data/zenvar_repository.h"
+#include "app/features/trades/data/http_trade_repository.h"
+#include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/features/reels/live/data/promotion_repository.h"
 #include "app/features/reels/live/data/zenvar_pro_repository.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
@@ -101,6 +104,7 @@ struct OncePage {
     QByteArray earlierBody = {};
     QString unknownText = {};                // how the page's words for a lost answer begin
     std::vector<const char*> againSteps = {};  // the dialogs after "Check again" (a new PIN)
+    bool waitedRow = true;  // also a row of the waited-press table
 };
 
 class SettledOnce : public ::testing::Test {
@@ -158,6 +162,7 @@ protected:
             payrollRepositoryProvider.overrideWithValue(std::shared_ptr<PayrollRepository>(std::make_shared<ApiPayrollRepository>(c))),
             domainBillingRepositoryProvider.overrideWithValue(
                 std::shared_ptr<DomainBillingRepository>(std::make_shared<HttpDomainBillingRepository>(c))),
+            tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(c))),
         });
         company = container->listen<di::AsyncValue<std::optional<CompanyMembership>>>(currentCompanyProvider, [](auto*, auto&) {});
         test_support::spinUntil([&] { return !container->read(currentCompanyProvider).isLoading(); });
@@ -227,7 +232,9 @@ public:
     }
     static QAbstractButton* checkAgainButton(QWidget* page) {
         for (QAbstractButton* b : page->window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->isEnabled() && b->text() == moneyCheckAgainText()) return b;
+            if (b->isVisible() && b->isEnabled() &&
+                (b->text() == moneyCheckAgainText() || b->accessibleName() == moneyCheckAgainText()))
+                return b;
         return nullptr;
     }
     static void type(QWidget* page, const char* field, const QString& text) {
@@ -588,6 +595,28 @@ std::vector<OncePage> SettledOnce::pages() {
          [](QWidget* p) { return enabledButton(p, "clipBuyCopy"); }, {"clipConfirmPay"},
          [](QWidget* p) { return snackOf(p) == QStringLiteral("Bought. The clean video is ready to download."); }, false, false,
          R"({"listing":"L0"})", moneyOutcomeUnknownText()},
+        {"deal page (amendment approval)", "POST", QStringLiteral("/api/v1/trades/t1/amend/approve"), nullptr, R"({"success":true,"data":{}})",
+         [](SettledOnce& f) {
+             f.backend->fallback([](const FakeRequest&) { return kNoData; });
+             // The amendment waits until the server booked its approval.
+             f.backend->on("GET", QStringLiteral("/api/v1/trades/t1"), [&f](const FakeRequest&) {
+                 const QByteArray pending = f.booked.empty() ? "true" : "false";
+                 return FakeReply::json(200, R"({"data":{"id":"t1","status":"Active","my_role":"buyer","amount_minor":"15000","currency":"EGP",)"
+                                             R"("amendment_pending":)" + pending + "}}");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             QWidget* page = buildTradeDetailScreen(*f.container, QStringLiteral("t1"), std::nullopt, true);
+             page->setParent(w);
+             return page;
+         },
+         [](QWidget* p) -> QAbstractButton* {
+             auto* screen = p->findChild<TradeDetailScreen*>();
+             if (!screen || screen->state()->busy() || screen->state()->loading()) return nullptr;
+             return enabledButton(p, "tradeDetailApproveAmendmentButton");
+         },
+         {}, [](QWidget* p) { return snackOf(p) == QStringLiteral("The amendment was approved"); }, false, false,
+         R"({"deal":"t0"})", moneyOutcomeUnknownText(), {}, false},
         {"domain fee", "POST", QStringLiteral("/api/v1/user-domains/pay"), nullptr, R"({"success":true,"data":{}})",
          [json](SettledOnce& f) {
              f.backend->on("POST", QStringLiteral("/api/v1/user-domains/recheck"), json(R"({"success":true,"data":{"promoted":[]}})"));
@@ -602,6 +631,7 @@ std::vector<OncePage> SettledOnce::pages() {
 
 TEST_F(SettledOnce, APressThatWaitedShowsTheFirstPressesEnd) {
     for (const OncePage& page : pages()) {
+        if (!page.waitedRow) continue;
         SCOPED_TRACE(page.name);
         // A press from a second page while the first press's answer is still on its way: it is
         // told how that one ended and shows it as its own; pressing it sends nothing new.
