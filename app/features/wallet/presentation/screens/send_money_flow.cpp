@@ -280,6 +280,8 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
             } catch (const WalletSendException& e) {
                 text = sendMoneyRefusalText(e.code());
                 known = true;
+            } catch (const WalletAuthException&) {
+                known = true;
             } catch (...) {
             }
         }
