@@ -420,15 +420,18 @@ TEST_F(MoneyFaultMatrixSheets, TheWithdrawalSheetUnderEveryFault) {
 }
 
 
-TEST_F(MoneyFaultMatrixSheets, ALostDualApprovalRequestFoundByTheReloadEndsItsKey) {
+TEST_F(MoneyFaultMatrixSheets, ALostDualApprovalRequestStaysUnknownUntilCheckAgainHearsItsKey) {
     const QString settle = QStringLiteral("/api/v1/corporate/company-demo-1/settle");
     const QString dual = QStringLiteral("/api/v1/corporate/company-demo-1/dual-approval");
     backend->on("POST", settle, FakeReply::json(409, R"({"success":false,"error":{"code":"REQUIRES_DUAL_APPROVAL"}})"));
-    // A key-honouring server: each new key books one request; the first answer is lost.
+    // A key-honouring server: each new key books one request; the first answer is lost after
+    // the booking.
     QStringList booked;
+    QStringList sent;
     bool dropNext = true;
     backend->on("POST", dual, [&](const FakeRequest& r) {
         const QString key = QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+        sent << key;
         if (!booked.contains(key)) booked << key;
         if (std::exchange(dropNext, false)) return FakeReply::drop();
         return FakeReply::json(200, R"({"success":true,"data":{}})");
@@ -441,7 +444,7 @@ TEST_F(MoneyFaultMatrixSheets, ALostDualApprovalRequestFoundByTheReloadEndsItsKe
             rows << R"({"id":"a)" + QByteArray::number(i) + R"(","amountMinor":"150050","status":"PENDING","operationType":"EXTERNAL_SETTLEMENT"})";
         return FakeReply::json(200, R"({"success":true,"data":{"requests":[)" + rows.join(',') + "]}}");
     });
-    const auto openDual = [&](SettleSheet* sheet) {
+    const auto askDual = [&](SettleSheet* sheet) {
         withdraw(sheet);
         QPushButton* b = nullptr;
         ASSERT_TRUE(test_support::spinUntil([&] {
@@ -449,20 +452,30 @@ TEST_F(MoneyFaultMatrixSheets, ALostDualApprovalRequestFoundByTheReloadEndsItsKe
             return b && b->isVisible() && b->isEnabled();
         }));
         b->click();
-        ASSERT_TRUE(test_support::spinUntil([&] { return sheet->findChild<QWidget*>(QStringLiteral("dualOpened"))->isVisible(); }, 5000));
     };
 
-    // The answer is lost; the reload reads the approvals, finds the request, and the sheet says
-    // it is open.
+    // The answer is lost: the reload reads the approvals and tells what it saw there, but the
+    // request stays unknown until "Check again" sends it under its key; the server answers
+    // the first request and books nothing more.
     SettleSheet* sheet = openSheet();
-    openDual(sheet);
+    askDual(sheet);
+    ASSERT_TRUE(test_support::spinUntil([&] { return !sheet->busy() && sheet->error() == moneyOutcomeUnknownText(); }, 5000));
     EXPECT_GE(approvalReads, 1);
+    EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("dualOpened"))->isVisible());
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("settleSeen"))->isVisible());
+    QPushButton* again = sheet->findChild<QPushButton*>(QStringLiteral("moneyCheckAgain"));
+    ASSERT_TRUE(again && again->isVisible());
+    again->click();
+    ASSERT_TRUE(test_support::spinUntil([&] { return sheet->findChild<QWidget*>(QStringLiteral("dualOpened"))->isVisible(); }, 5000));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1], sent[0]);
     EXPECT_EQ(booked.size(), 1);
     delete sheet;
 
     // Next month's same withdrawal is a new request under a new key, and the server books it.
     sheet = openSheet();
-    openDual(sheet);
+    askDual(sheet);
+    ASSERT_TRUE(test_support::spinUntil([&] { return sheet->findChild<QWidget*>(QStringLiteral("dualOpened"))->isVisible(); }, 5000));
     EXPECT_EQ(booked.size(), 2);
     delete sheet;
 }

@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "app/core/money/money_intents.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
@@ -54,6 +57,7 @@ protected:
         return bar ? bar->message() : QString();
     }
     static QString errorOf(QWidget* sheet) {
+        if (!sheet) return {};  // closed: it said nothing more
         auto* l = sheet->findChild<QLabel*>(QStringLiteral("ccashSheetError"));
         return l && !l->isHidden() ? l->text() : QString();
     }
@@ -337,5 +341,100 @@ TEST_F(CcashSheetsTest, ASaveAnsweredAfterItsContainerWentTouchesNothing) {
         gate->open();
         spinUntil([] { return false; }, 400);
         EXPECT_EQ(backend->count(k.method, k.path), 1) << k.name;
+    }
+}
+
+// A lost entry beside a real earlier one of the same type and amount (another customer, two
+// minutes before on the server's clock, the client's clock an hour behind): the reload never
+// takes the earlier entry for it; "Check again" repeats it under its key and the key-honouring
+// book records it once, or ends it on a refusal.
+TEST_F(CcashSheetsTest, ALostEntryStaysUnknownUntilCheckAgainRecordsItOnce) {
+    enum class Then { records, refuses, lostAgain };
+    const struct {
+        const char* name;
+        Then then;
+    } cases[] = {{"recorded", Then::records}, {"refused", Then::refuses}, {"lost again", Then::lostAgain}};
+    for (const auto& k : cases) {
+        if (!c) SetUp();
+        const QDateTime server = QDateTime::currentDateTimeUtc();
+        std::shared_ptr<MoneyIntents> intents = c->read(moneyIntentsProvider);
+        intents->setClock([server] { return server.addSecs(-3600); });
+        // The book as the server has it: the earlier entry, then one per key booked.
+        QStringList booked;
+        QStringList keys;
+        int lose = k.then == Then::lostAgain ? 2 : 1;
+        bool refuse = k.then == Then::refuses;
+        backend->on("POST", "/api/v1/ccash/transactions", [&](const FakeRequest& r) {
+            const QString key = QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+            keys << key;
+            if (lose > 0 && !booked.contains(key)) {
+                --lose;
+                return FakeReply::drop();
+            }
+            if (std::exchange(refuse, false)) return FakeReply::json(422, R"({"success":false,"error":{"code":"LIMIT"}})");
+            if (!booked.contains(key)) booked << key;
+            return FakeReply::json(201, R"({"success":true})");
+        });
+        int bookReads = 0;
+        backend->on("GET", "/api/v1/ccash/book/activity", [&](const FakeRequest&) {
+            ++bookReads;
+            QByteArray rows = R"({"type":"COLLECTION","amountMinor":"10000","at":")" +
+                              server.addSecs(-120).toString(Qt::ISODateWithMs).toUtf8() + R"("})";
+            for (int i = 0; i < booked.size(); ++i)
+                rows += R"(,{"type":"COLLECTION","amountMinor":"10000","at":")" + server.toString(Qt::ISODateWithMs).toUtf8() + R"("})";
+            return FakeReply::json(200, R"({"success":true,"data":{"entries":[)" + rows + "]}}");
+        });
+        // The book is on screen, as on the point's page: the reload after a lost answer reads it.
+        record("book", ccashBookProvider);
+        ASSERT_TRUE(spinUntil([&] { return bookReads == 1; })) << k.name;
+        auto* overlay = ccash_ui::openSheet(&host.window, [this](ModalOverlay* s) -> QWidget* { return new CcashRecordSheet(*c, s); });
+        QPointer<CcashRecordSheet> sheet = overlay->findChild<CcashRecordSheet*>();
+        cashpointFind<QLineEdit>(sheet, QStringLiteral("txAmount"))->setText(QStringLiteral("100"));
+        cashpointFind<QLineEdit>(sheet, QStringLiteral("txCustomer"))->setText(QStringLiteral("Karim"));
+        ASSERT_TRUE(pressed(sheet, "submitTx")) << k.name;
+        ASSERT_TRUE(spinUntil([&] { return errorOf(sheet) == moneyOutcomeUnknownText(); }, 5000)) << k.name;
+        ASSERT_TRUE(spinUntil([&] { return bookReads == 2; })) << k.name;
+        EXPECT_EQ(errorOf(sheet), moneyOutcomeUnknownText()) << k.name;
+        EXPECT_TRUE(intents->hasUnknown()) << k.name;
+        auto* again = cashpointFind<QPushButton>(sheet, QStringLiteral("moneyCheckAgain"));
+        ASSERT_TRUE(again) << k.name;
+        EXPECT_EQ(again->accessibleName(), QStringLiteral("Check again"));
+        EXPECT_EQ(again->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        // The keyboard presses it as a click does.
+        again->setFocus();
+        QTest::keyClick(again, Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return keys.size() == 2; }, 5000)) << k.name;
+        ASSERT_EQ(keys[1], keys[0]) << k.name;
+        switch (k.then) {
+        case Then::records:
+            ASSERT_TRUE(spinUntil([&] { return !sheet; }, 5000)) << k.name;
+            EXPECT_EQ(booked.size(), 1) << k.name;
+            EXPECT_EQ(snackOf(&host.window), QStringLiteral("Recorded in your book")) << k.name;
+            EXPECT_FALSE(intents->hasUnknown()) << k.name;
+            break;
+        case Then::refuses: {
+            ASSERT_TRUE(spinUntil([&] { return errorOf(sheet) == QStringLiteral("Could not save. Try again."); }, 5000)) << k.name;
+            EXPECT_FALSE(cashpointFind<QPushButton>(sheet, QStringLiteral("moneyCheckAgain"))) << k.name;
+            EXPECT_FALSE(intents->hasUnknown()) << k.name;
+            // The refusal ended the intent: the next press is a new entry under a new key.
+            ASSERT_TRUE(pressed(sheet, "submitTx")) << k.name;
+            ASSERT_TRUE(spinUntil([&] { return !sheet; }, 5000)) << k.name;
+            ASSERT_EQ(keys.size(), 3) << k.name;
+            EXPECT_NE(keys[2], keys[0]) << k.name;
+            EXPECT_EQ(booked.size(), 1) << k.name;
+            break;
+        }
+        case Then::lostAgain:
+            ASSERT_TRUE(spinUntil([&] {
+                auto* b = cashpointFind<QPushButton>(sheet, QStringLiteral("moneyCheckAgain"));
+                return errorOf(sheet) == moneyOutcomeUnknownText() && b && b->isEnabled();
+            }, 5000)) << k.name;
+            EXPECT_TRUE(booked.isEmpty()) << k.name;
+            EXPECT_TRUE(intents->hasUnknown()) << k.name;
+            overlay->dismiss();
+            break;
+        }
+        subs.clear();
+        c.reset();
     }
 }

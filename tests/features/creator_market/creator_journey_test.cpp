@@ -3,8 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/json/json_value.h"
+#include "app/core/money/money_intents.h"
+#include "app/core/money/money_write.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/features/creator_market/data/creator_providers.h"
@@ -91,4 +96,75 @@ TEST(CreatorJourneyTest, SearchOpenBuyACopyAndFindItUnderBought) {
         return list && list->rowModel()->rowCount() == 1;
     }));
     EXPECT_EQ(mine.findChild<CreatorRowList*>(QStringLiteral("creatorPurchasesList"))->rowModel()->rows().front().id, QStringLiteral("L9"));
+}
+
+// A lost buy beside a real earlier purchase of another clip at the same price (two minutes
+// before on the server's clock, the client's an hour behind): the clip page says the outcome
+// is unknown while the listing shows no purchase of mine, and "Check again" repeats the buy
+// under its key, through a new PIN prompt; the key-honouring server books it once.
+TEST(CreatorJourneyTest, ALostBuyStaysUnknownUntilCheckAgainBuysItOnce) {
+    auto backend = test_support::startFakeBackend();
+    const QDateTime server = QDateTime::currentDateTimeUtc();
+    QStringList keys;
+    QStringList booked;
+    backend->on("GET", "/api/v1/creator/listings/L9", [&](const FakeRequest&) {
+        return FakeReply::json(200, !booked.isEmpty() ? R"({"data":{"id":"L9","section":"PRODUCT_AD","copyPriceMinor":"15000",
+            "myPurchase":{"id":"P2","kind":"COPY","status":"HELD"}}})"
+                                                      : R"({"data":{"id":"L9","section":"PRODUCT_AD","copyPriceMinor":"15000"}})");
+    });
+    backend->on("GET", "/api/v1/creator/purchases/mine", [&](const FakeRequest&) {
+        return FakeReply::json(200, R"({"data":{"items":[{"kind":"COPY","status":"HELD","priceMinor":"15000","createdAt":")" +
+                                        server.addSecs(-120).toString(Qt::ISODate).toUtf8() + R"(","clip":{"id":"L8"}}]}})");
+    });
+    backend->on("POST", "/api/v1/creator/listings/L9/buy", [&](const FakeRequest& r) {
+        const QString key = json::parse(r.body).value["requestKey"].toString();
+        keys << key;
+        if (keys.count(key) == 1) return FakeReply::drop();
+        if (!booked.contains(key)) booked << key;
+        return FakeReply::json(200, R"({"success":true})");
+    });
+    HttpOptions o;
+    o.baseUrl = backend->baseUrl();
+    auto client = buildPlainClient(o);
+    auto prompts = std::make_shared<int>(0);
+    const MoneyExitAuthorizer pin = [prompts](QString, QString) -> QCoro::Task<std::optional<QString>> {
+        ++*prompts;
+        co_return QStringLiteral("pin-proof");
+    };
+    client->addInterceptor(std::make_shared<MoneyExitInterceptor>(
+        [pin] { return pin; }, [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); }));
+    di::ProviderContainer c({creatorRepositoryProvider.overrideWithValue(
+        std::shared_ptr<CreatorRepository>(std::make_shared<HttpCreatorRepository>(client)))});
+    std::shared_ptr<MoneyIntents> intents = c.read(moneyIntentsProvider);
+    intents->setClock([server] { return server.addSecs(-3600); });
+
+    ClipDetailScreen page(c, QStringLiteral("L9"));
+    page.resize(420, 900);
+    page.show();
+    ASSERT_TRUE(spinUntil([&] { return creatorJourneyButton("clipBuyCopy") != nullptr; }));
+    creatorJourneyButton("clipBuyCopy")->click();
+    ASSERT_TRUE(spinUntil([&] { return creatorJourneyButton("clipConfirmPay") != nullptr; }));
+    creatorJourneyButton("clipConfirmPay")->click();
+    QPushButton* again = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        auto* box = page.findChild<QWidget*>(QStringLiteral("clipLostAnswer"));
+        again = box && box->isVisible() ? box->findChild<QPushButton*>(QStringLiteral("moneyCheckAgain")) : nullptr;
+        return again && again->isEnabled();
+    }, 5000));
+    EXPECT_TRUE(booked.isEmpty());
+    EXPECT_TRUE(intents->hasUnknown());
+    EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("clipPurchaseBox")));
+    EXPECT_EQ(again->accessibleName(), moneyCheckAgainText());
+    EXPECT_TRUE(again->focusPolicy() & Qt::TabFocus);
+
+    again->setFocus();
+    QTest::keyClick(again, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return page.findChild<QWidget*>(QStringLiteral("clipPurchaseBox")) != nullptr; }, 5000));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_EQ(booked.size(), 1);
+    EXPECT_EQ(*prompts, 2);
+    EXPECT_FALSE(intents->hasUnknown());
+    auto* box = page.findChild<QWidget*>(QStringLiteral("clipLostAnswer"));
+    EXPECT_TRUE(!box || !box->isVisible());
 }

@@ -565,3 +565,76 @@ TEST(DealPageConditionProof, PickedImageIsReencodedAndNamedSafely) {
 }
 
 }  // namespace
+
+// Every deal write that can lose its answer, with the client's clock an hour behind the
+// server's: the lost one stays unknown while the deal shows nothing that only it could have
+// caused, and "Check again" repeats it under its key, so the key-honouring server books it
+// once. An amendment approval names no amendment: a deal whose amendment no longer waits (an
+// earlier one was approved two minutes before, or the proposer withdrew this one) does not end
+// its key.
+TEST_F(DealPageFlows, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
+    authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("act-1"); };
+    struct Row {
+        const char* name;
+        QString path;
+        const char* before;  // the deal as read while the answer is lost
+        const char* after;   // once the write is booked
+        std::function<QCoro::Task<void>(TradeDetailScreenState&)> press;
+        int confirms;  // the questions a press asks
+        QString doneSnack;
+    };
+    const Row rows[] = {
+        {"wallet funding", QStringLiteral("/api/v1/trades/t 1/lock"), R"("status":"AwaitingFunding")", R"("status":"Active")",
+         [](TradeDetailScreenState& p) { return p.chooseFundingSource(); }, 1, QStringLiteral("The amount is now held in escrow")},
+        {"release", QStringLiteral("/api/v1/trades/t 1/confirm"), R"("status":"InDelivery")", R"("status":"Completed")",
+         [](TradeDetailScreenState& p) { return p.confirmProduct(); }, 1, QStringLiteral("Product accepted and the funds transferred to the seller")},
+        {"amendment approval", QStringLiteral("/api/v1/trades/t 1/amend/approve"), R"("status":"Active","amendment_pending":false)",
+         R"("status":"Active","amendment_pending":false)", [](TradeDetailScreenState& p) { return p.approveAmendment(); }, 0,
+         QStringLiteral("The amendment was approved")},
+        {"return refund", QStringLiteral("/api/v1/trades/t 1/return-received"), R"("status":"Active")", R"("status":"Refunded")",
+         [](TradeDetailScreenState& p) { return p.returnReceived(); }, 1, QStringLiteral("The buyer has been refunded and the deal is closed.")},
+    };
+    const QDateTime server = QDateTime::currentDateTimeUtc();
+    for (const Row& row : rows) {
+        deps.intents = std::make_shared<MoneyIntents>();
+        deps.intents->setClock([server] { return server.addSecs(-3600); });
+        ui.snacks.clear();
+        QStringList keys;
+        QStringList booked;
+        backend->on("GET", "/api/v1/trades/t 1", [&](const FakeRequest&) {
+            return FakeReply::json(200, QByteArray(R"({"data":{"id":"t 1",)") + (booked.isEmpty() ? row.before : row.after) +
+                                            R"(,"my_role":"buyer","amount_minor":"15000","currency":"EGP"}})");
+        });
+        backend->on("POST", row.path, [&](const FakeRequest& r) {
+            QString key = bodyOf(r)[u"idempotency_key"].toString();
+            if (key.isEmpty()) key = QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+            keys << key;
+            if (keys.count(key) == 1) return FakeReply::drop();
+            if (!booked.contains(key)) booked << key;
+            return FakeReply::json(200, "{}");
+        });
+        auto p = page();
+        ui.fundChoice = deal_page::FundChoice::escrow;
+        ui.pin = QStringLiteral("123456");
+        ui.confirmAnswers = std::deque<bool>(row.confirms, true);
+        runTask(row.press(*p));
+        EXPECT_EQ(ui.snacks.value(ui.snacks.size() - 1), moneyOutcomeUnknownText()) << row.name;
+        EXPECT_TRUE(p->hasLostAnswer()) << row.name;
+        EXPECT_TRUE(booked.isEmpty()) << row.name;
+        // Another page reading the deal ends nothing either.
+        page().reset();
+        EXPECT_TRUE(deps.intents->hasUnknown()) << row.name;
+        EXPECT_TRUE(p->hasLostAnswer()) << row.name;
+
+        // "Check again" on the page that told it; funding asks for the payment's authorization
+        // again, as a press does.
+        ui.confirmAnswers = std::deque<bool>(row.confirms, true);
+        runTask(p->checkAgain());
+        ASSERT_EQ(keys.size(), 2) << row.name;
+        EXPECT_EQ(keys[1], keys[0]) << row.name;
+        EXPECT_EQ(booked.size(), 1) << row.name;
+        EXPECT_EQ(ui.snacks.value(ui.snacks.size() - 1), row.doneSnack) << row.name;
+        EXPECT_FALSE(p->hasLostAnswer()) << row.name;
+        EXPECT_FALSE(deps.intents->hasUnknown()) << row.name;
+    }
+}

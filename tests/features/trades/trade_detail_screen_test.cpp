@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
@@ -20,6 +21,10 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/features/trades/trades_module.h"
+#include "app/core/money/money_write.h"
+#include "app/features/trades/data/http_trade_repository.h"
+#include "tests/features/trades/trades_test_support.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/run_task.h"
 
 using test_support::spinUntil;
@@ -320,3 +325,39 @@ TEST(TradeDetailScreenTest, ScenesRenderInBothLanguages) {
 }
 
 }  // namespace
+
+// The deal page tells a lost answer above the deal with a "Check again" button, reachable by
+// the keyboard, that repeats the write under its key; once it answers, the notice goes.
+TEST(TradeDetailScreenTest, ALostAnswerOffersCheckAgainThatRepeatsItsKey) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto backend = test_support::startFakeBackend();
+    QStringList keys;
+    backend->on("GET", "/api/v1/trades/t1",
+                FakeReply::json(200, R"({"data":{"id":"t1","status":"Active","my_role":"buyer","amount_minor":"15000","currency":"EGP","amendment_pending":true}})"));
+    backend->on("POST", "/api/v1/trades/t1/amend/approve", [&](const FakeRequest& r) {
+        keys << QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+        return keys.size() == 1 ? FakeReply::drop() : FakeReply::json(200, "{}");
+    });
+    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+                             tradeRepositoryProvider.overrideWithValue(
+                                 std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(sharedClientFor(backend->baseUrl()))))});
+    QWidget root;
+    root.resize(420, 900);
+    auto* screen = static_cast<TradeDetailScreen*>(buildTradeDetailScreen(c, QStringLiteral("t1"), std::nullopt, true));
+    screen->setParent(&root);
+    root.show();
+    screen->show();
+    ASSERT_TRUE(spinUntil([&] { return screen->state()->trade().has_value(); }));
+    test_support::runTask(screen->state()->approveAmendment());
+    QPushButton* again = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (again = visibleChild<QPushButton>(*screen, "moneyCheckAgain")) != nullptr; }));
+    EXPECT_EQ(visibleChild<QLabel>(*screen, "tradeDetailLostAnswerText")->text(), moneyOutcomeUnknownText());
+    EXPECT_EQ(again->accessibleName(), QStringLiteral("Check again"));
+    again->setFocus();
+    EXPECT_TRUE(again->hasFocus() || again->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(again, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return keys.size() == 2 && !screen->state()->busy(); }));
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_TRUE(spinUntil([&] { return visibleChild<QPushButton>(*screen, "moneyCheckAgain") == nullptr; }));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}

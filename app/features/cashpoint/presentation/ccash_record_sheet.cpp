@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -28,39 +29,13 @@ constexpr CashTxType kRecordTypes[] = {CashTxType::collection,    CashTxType::pa
 constexpr PayChannel kRecordChannels[] = {PayChannel::cash, PayChannel::meezaQr, PayChannel::instapay, PayChannel::bankTransfer,
                                           PayChannel::otherWallet};
 
-// The book shows the entry a lost answer was for: its type, amount and note, since its key was made.
-bool bookShowsRecord(const std::vector<CcashBookEntry>& book, const MoneyIntent& intent, const QDateTime& keptAt) {
-    const QStringList target = intent.target.split(u'/');
-    if (target.size() != 2) return false;
-    const QString type = wireOf(CashTxType(target[0].toInt()));
-    const QString note = intent.detail.section(u'\n', 1);
-    // The server's clock may run a little behind the one that timed the key.
-    const QDateTime since = keptAt.addSecs(-300);
-    for (const CcashBookEntry& e : book) {
-        if (e.type.value_or(QString()).compare(type, Qt::CaseInsensitive) != 0) continue;
-        bool read = false;
-        if (e.amountMinor.value_or(QString()).trimmed().toLongLong(&read) != intent.amount.toLongLong() || !read) continue;
-        if (!note.isEmpty() && e.notes && e.notes->trimmed() != note) continue;
-        const QDateTime at = QDateTime::fromString(e.at.value_or(QString()), Qt::ISODateWithMs);
-        if (keptAt.isValid() && (!at.isValid() || at < since)) continue;
-        return true;
-    }
-    return false;
-}
-
-QCoro::Task<> bookReconcile(di::ProviderContainer* c, std::shared_ptr<MoneyIntents> intents) {
+// A lost answer is settled only by the server's word on its key: the book's entries carry
+// neither key nor reference, and an entry of the same type and amount may be another
+// customer's, so the reload only shows the book as it is now.
+QCoro::Task<> bookReconcile(di::ProviderContainer* c) {
     c->invalidate(ccashBookProvider);
     c->invalidate(ccashBookSummaryProvider);
-    std::shared_ptr<CcashRepository> repo = c->read(ccashRepositoryProvider);
-    std::vector<CcashBookEntry> book;
-    try {
-        auto read = repo->fetchBook();
-        book = co_await std::move(read);
-    } catch (...) {
-        co_return;  // nothing read, nothing settled: the key stays for the same entry
-    }
-    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("ccash-record")))
-        if (bookShowsRecord(book, intent, keptAt)) intents->resolve(intent, true);
+    co_return;
 }
 
 }  // namespace
@@ -94,6 +69,13 @@ CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overl
     col->addLayout(previewSlot_);
     error_ = ccash_ui::errorLine();
     col->addWidget(error_);
+    checkAgain_ = ccash_ui::checkAgainButton();
+    connect(checkAgain_, &QPushButton::clicked, this, [this] {
+        if (!lost_ || record_.busy()) return;
+        auto t = record(*lost_);
+        Q_UNUSED(t);
+    });
+    col->addWidget(checkAgain_, 0, Qt::AlignLeading);
     col->addSpacing(4);
     col->addWidget(ccash_ui::text(
         tr2(QStringLiteral("هذا تسجيلٌ في دفترك أنت: لا يتحرّك به مالٌ في CorvelPay ولا يُخصم من أحد. المال الحقيقي يصل عبر الدفع بالكود."),
@@ -105,11 +87,13 @@ CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overl
     col->addWidget(submit_);
     record_.setOnBusyChanged([this] { refreshButton(); });
     // A lost answer: the book is read again before the button works again.
-    record_.setReconcile([c = container_, intents = record_.intents()] { return bookReconcile(c, intents); });
+    record_.setReconcile([c = container_] { return bookReconcile(c); });
     refreshButton();
 }
 
 void CcashRecordSheet::refreshButton() {
+    checkAgain_->setVisible(lost_.has_value());
+    checkAgain_->setEnabled(!record_.busy());
     QPointer<CcashRecordSheet> self = this;
     ccash_ui::setBusy(submit_, record_.busy(), [self] {
         if (!self) return;
@@ -178,30 +162,40 @@ void CcashRecordSheet::showPreview() {
 
 QCoro::Task<> CcashRecordSheet::submit() {
     if (record_.busy()) co_return;
-    QPointer<QWidget> window = this->window();
     const std::optional<qint64> amount = toMinor(amount_->text());
     if (!amount || *amount <= 0) {
         ccash_ui::setError(error_, ccash_ui::invalidAmountText());
         co_return;
     }
+    auto t = record(Entry{CashTxType(type_->currentData().toInt()), *amount, PayChannel(channel_->currentData().toInt()),
+                          ccash_ui::trimmedOrNone(customer_), ccash_ui::trimmedOrNone(note_)});
+    co_await std::move(t);
+}
+
+MoneyIntent CcashRecordSheet::intentOf(const Entry& e) {
+    return {QStringLiteral("ccash-record"), QString::number(int(e.type)) + u'/' + QString::number(int(e.channel)), QString::number(e.amountMinor),
+            e.customer.value_or(QString()) + u'\n' + e.note.value_or(QString())};
+}
+
+QCoro::Task<> CcashRecordSheet::record(Entry e) {
+    if (record_.busy()) co_return;
+    QPointer<QWidget> window = this->window();
     const QString recorded = tr2(QStringLiteral("سُجّلت في دفترك"), QStringLiteral("Recorded in your book"));
     QPointer<CcashRecordSheet> self = this;
     const di::LiveContainer c(container_);
     ccash_ui::setError(error_, std::nullopt);
-    const auto type = CashTxType(type_->currentData().toInt());
-    const auto channel = PayChannel(channel_->currentData().toInt());
-    const std::optional<QString> customer = ccash_ui::trimmedOrNone(customer_);
-    const std::optional<QString> note = ccash_ui::trimmedOrNone(note_);
     std::shared_ptr<CcashBookRepository> repo = c.get()->read(ccashBookRepositoryProvider);
-    const MoneyIntent intent{QStringLiteral("ccash-record"), QString::number(int(type)) + u'/' + QString::number(int(channel)),
-                             QString::number(*amount), customer.value_or(QString()) + u'\n' + note.value_or(QString())};
-    auto run = record_.run<bool>(intent, [repo, type, amount, channel, customer, note](QString key) {
-        return moneyWriteCompleted(repo->recordTransaction(type, *amount, channel, customer, note, key));
+    auto run = record_.run<bool>(intentOf(e), [repo, e](QString key) {
+        return moneyWriteCompleted(repo->recordTransaction(e.type, e.amountMinor, e.channel, e.customer, e.note, key));
     });
     const MoneyWriteResult<bool> r = co_await std::move(run);
     if (r.silent) co_return;
     if (r.done()) c.invalidate(ccashBookProvider, ccashBookSummaryProvider, ccashStateProvider, ccashCurrentShiftProvider);
     if (!self) co_return;
+    // "Check again" stays while the lost entry's key does.
+    if (r.unknown()) self->lost_ = e;
+    if (self->lost_ && self->record_.keptKeyFor(intentOf(*self->lost_)).isEmpty()) self->lost_.reset();
+    self->refreshButton();
     if (!r.done()) {
         // Every failure keeps the sheet open with what was typed; server codes are not shown.
         ccash_ui::setError(self->error_, r.unknown() ? moneyOutcomeUnknownText() : ccash_ui::saveFailedText());

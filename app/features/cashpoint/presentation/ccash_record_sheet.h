@@ -19,6 +19,7 @@ class ModalOverlay;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 class CcashRecordSheet : public QWidget {
@@ -28,7 +29,18 @@ public:
     QCoro::Task<> submit();
     const std::optional<ccash::CommissionPreview>& preview() const { return preview_; }
 
+    // The entry whose answer was lost, repeated under its kept key by "Check again".
+    struct Entry {
+        ccash::CashTxType type;
+        qint64 amountMinor = 0;
+        ccash::PayChannel channel;
+        std::optional<QString> customer;
+        std::optional<QString> note;
+    };
+
 private:
+    static MoneyIntent intentOf(const Entry& e);
+    QCoro::Task<> record(Entry e);
     QCoro::Task<> askPreview(qint64 amountMinor);
     void amountChanged();
     void showPreview();
@@ -45,6 +57,8 @@ private:
     QWidget* previewRows_ = nullptr;
     QLabel* error_;
     GoldCtaButton* submit_;
+    QPushButton* checkAgain_;
+    std::optional<Entry> lost_;
     std::optional<ccash::CommissionPreview> preview_;
     // The entry's key, kept with the entry until a definite answer: a retried time-out records it once.
     MoneyWrite record_;

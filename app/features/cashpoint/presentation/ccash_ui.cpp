@@ -1,4 +1,6 @@
 #include "app/features/cashpoint/presentation/ccash_ui.h"
+
+#include "app/core/money/money_write.h"
 #include "app/core/money/display_formats.h"
 
 #include <QLabel>
@@ -87,6 +89,18 @@ QPushButton* floatingButton(const QString& name, const QString& label, const cha
     auto* b = new IconLabelButton(icon, label);
     b->setObjectName(name);
     b->setMinimumHeight(44);
+    return b;
+}
+
+QPushButton* checkAgainButton() {
+    auto* b = new QPushButton(moneyCheckAgainText());
+    b->setObjectName(QStringLiteral("moneyCheckAgain"));
+    b->setAccessibleName(moneyCheckAgainText());
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFlat(true);
+    b->setMinimumHeight(36);
+    b->hide();
     return b;
 }
 

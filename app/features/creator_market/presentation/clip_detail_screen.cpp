@@ -129,6 +129,29 @@ void ClipDetailScreen::refreshMoneyBusy() {
     const bool busy = actions_->busy();
     for (const auto& b : moneyButtons_)
         if (b) b->setEnabled(!busy);
+    if (lostBox_) lostBox_->setVisible(actions_->hasLostAnswer());
+}
+
+// A write whose answer was lost: the page says so and offers to repeat it under its key.
+QWidget* ClipDetailScreen::lostAnswerBox() {
+    QVBoxLayout* l = nullptr;
+    QWidget* box = clipColumn(&l);
+    box->setObjectName(QStringLiteral("clipLostAnswer"));
+    AppText* said = text(moneyOutcomeUnknownText(), 13, 500, 4, kGold);
+    said->setObjectName(QStringLiteral("clipLostAnswerText"));
+    l->addWidget(said);
+    auto* again = new QPushButton(moneyCheckAgainText());
+    again->setObjectName(QStringLiteral("moneyCheckAgain"));
+    again->setAccessibleName(moneyCheckAgainText());
+    again->setFocusPolicy(Qt::StrongFocus);
+    again->setCursor(Qt::PointingHandCursor);
+    connect(again, &QPushButton::clicked, this, [this] {
+        auto t = actions_->checkAgain();
+        Q_UNUSED(t);
+    });
+    l->addWidget(again, 0, Qt::AlignLeading);
+    box->setVisible(actions_->hasLostAnswer());
+    return box;
 }
 
 QAbstractButton* ClipDetailScreen::moneyButton(QAbstractButton* b) {
@@ -201,6 +224,8 @@ void ClipDetailScreen::showDetail(const ClipDetail& d) {
         status->setStyleSheet(QStringLiteral("QFrame#clipStatusNote { border-radius: 14px; background: rgba(255,255,255,0.06); }"));
         body_->addWidget(status);
     }
+    lostBox_ = lostAnswerBox();
+    body_->addWidget(lostBox_);
     if (boxes.purchase) body_->addWidget(purchaseBox(d));
     if (boxes.buy) body_->addWidget(buyBox(d, false));
     if (boxes.upgrade) body_->addWidget(buyBox(d, true));

@@ -41,6 +41,7 @@ private:
     QWidget* ownerBox(const ClipDetail& d);
     QWidget* myOfferBox(const ClipDetail& d, const ClipMyOffer& o);
     QAbstractButton* moneyButton(QAbstractButton* b);
+    QWidget* lostAnswerBox();
 
     QCoro::Task<void> confirmBuy(QString kind, QString price, QString currency, qint64 copiesSold);
     QCoro::Task<void> offerSheet(ClipCard card);
@@ -58,6 +59,7 @@ private:
     std::shared_ptr<ClipFlowUi> ui_;
     std::unique_ptr<ClipMoneyActions> actions_;
     QList<QPointer<QAbstractButton>> moneyButtons_;
+    QPointer<QWidget> lostBox_;
     bool hasContent_ = false;
     di::Bindings bindings_{this};
 };

@@ -15,6 +15,8 @@ struct ClipMoneyActions::Core {
     MoneyWrite buy;
     MoneyWrite offer;
     MoneyWrite counter;
+    // How "Check again" repeats each step's last write (its key is the step's kept one).
+    std::function<QCoro::Task<void>()> buyAgain, offerAgain, counterAgain;
 };
 
 namespace {
@@ -50,7 +52,9 @@ void clipMoneyWire(const ClipCore& core, MoneyWrite& write, QString listingId) {
     });
 }
 
-// A lost buy: the listing is read, and a purchase of that kind found on it was made.
+// A lost buy: the listing is read, and a purchase of that kind found on it was made. Only this
+// buy can have made it: the page offers a kind only to a buyer who holds no purchase of it, so
+// it is the server's word on this listing, never an equal payment taken for this one.
 QCoro::Task<void> clipBuyReconcile(di::LiveContainer live, std::shared_ptr<CreatorRepository> repo, std::shared_ptr<MoneyIntents> intents,
                                    QString listingId) {
     live.invalidate(creatorDetailProvider(listingId), creatorPurchasesProvider);
@@ -68,6 +72,11 @@ QCoro::Task<void> clipBuyReconcile(di::LiveContainer live, std::shared_ptr<Creat
 
 QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QString price) {
     auto repo = core->container->read(creatorRepositoryProvider);
+    std::weak_ptr<ClipMoneyActions::Core> weak = core;
+    core->buyAgain = [weak, listingId, kind, price]() -> QCoro::Task<void> {
+        if (auto c = weak.lock()) return clipBuyRun(c, listingId, kind, price);
+        return []() -> QCoro::Task<void> { co_return; }();
+    };
     clipMoneyWire(core, core->buy, listingId);
     core->buy.setReconcile([live = core->live, repo, intents = core->buy.intents(), listingId] {
         return clipBuyReconcile(live, repo, intents, listingId);
@@ -87,6 +96,11 @@ QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QSt
 
 QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, qint64 amount, QString note) {
     auto repo = core->container->read(creatorRepositoryProvider);
+    std::weak_ptr<ClipMoneyActions::Core> weak = core;
+    core->offerAgain = [weak, listingId, kind, amount, note]() -> QCoro::Task<void> {
+        if (auto c = weak.lock()) return clipOfferRun(c, listingId, kind, amount, note);
+        return []() -> QCoro::Task<void> { co_return; }();
+    };
     clipMoneyWire(core, core->offer, listingId);
     const QString amountText = QString::number(amount);
     auto run = core->offer.run<ClipBuyResult>({QStringLiteral("clip-offer"), listingId, amountText, kind + QLatin1Char('|') + note.trimmed()},
@@ -109,6 +123,11 @@ QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, q
 
 QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offerId, QString counter) {
     auto repo = core->container->read(creatorRepositoryProvider);
+    std::weak_ptr<ClipMoneyActions::Core> weak = core;
+    core->counterAgain = [weak, listingId, offerId, counter]() -> QCoro::Task<void> {
+        if (auto c = weak.lock()) return clipCounterRun(c, listingId, offerId, counter);
+        return []() -> QCoro::Task<void> { co_return; }();
+    };
     clipMoneyWire(core, core->counter, listingId);
     auto run = core->counter.run<bool>({QStringLiteral("clip-accept-counter"), offerId, counter, {}}, [repo, offerId](QString key) {
         return moneyWriteCompleted(repo->acceptCounter(offerId, key));
@@ -150,3 +169,20 @@ QCoro::Task<void> ClipMoneyActions::acceptCounter(QString listingId, QString off
 }
 
 QString ClipMoneyActions::pendingBuyKey() const { return core_->buy.pendingKey(); }
+
+namespace {
+// A step whose last write's answer was lost: its key is kept and nothing of it is under way.
+bool clipLost(const MoneyWrite& w, const std::function<QCoro::Task<void>()>& again) { return again && !w.busy() && !w.pendingKey().isEmpty(); }
+}  // namespace
+
+bool ClipMoneyActions::hasLostAnswer() const {
+    return !busy() && (clipLost(core_->buy, core_->buyAgain) || clipLost(core_->offer, core_->offerAgain) ||
+                       clipLost(core_->counter, core_->counterAgain));
+}
+
+QCoro::Task<void> ClipMoneyActions::checkAgain() {
+    if (!hasLostAnswer()) return []() -> QCoro::Task<void> { co_return; }();
+    if (clipLost(core_->buy, core_->buyAgain)) return core_->buyAgain();
+    if (clipLost(core_->offer, core_->offerAgain)) return core_->offerAgain();
+    return core_->counterAgain();
+}

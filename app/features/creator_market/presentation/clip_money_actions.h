@@ -38,6 +38,10 @@ public:
     QCoro::Task<void> buy(QString listingId, QString kind, QString priceMinor);
     QCoro::Task<void> offer(QString listingId, QString kind, qint64 amountMinor, QString note);
     QCoro::Task<void> acceptCounter(QString listingId, QString offerId, QString counterMinor);
+    // A write's answer was lost and its key is kept: the page says so and offers "Check again",
+    // which repeats that write under its key.
+    bool hasLostAnswer() const;
+    QCoro::Task<void> checkAgain();
     // Keys held for intents whose answer was lost (tests).
     QString pendingBuyKey() const;
 

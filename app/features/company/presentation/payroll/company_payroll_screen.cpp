@@ -230,7 +230,10 @@ QWidget* CompanyPayrollScreen::batchesPanel() {
         if (list->empty())
             panel->body()->addWidget(domain_look::text(tr2(QStringLiteral("لا كشوف بعد."), QStringLiteral("No payrolls yet.")), 13, 400, 2,
                                                        domain_look::textSecondary()));
-        for (const PayrollBatch& b : *list) panel->body()->addWidget(batchRow(b));
+        for (const PayrollBatch& b : *list) {
+            shownBatches_[b.id] = b;
+            panel->body()->addWidget(batchRow(b));
+        }
     } else if (value.hasError()) {
         panel->body()->addWidget(new DomainMessage(payrollLoadFailedText(), {}, QStringLiteral("cloud_off")));
     } else {
@@ -266,6 +269,21 @@ QWidget* CompanyPayrollScreen::batchRow(const PayrollBatch& batch) {
         pay->setEnabled(!payBusy(batch.id));
         connect(pay, &QPushButton::clicked, this, [this, batch] { this->pay(batch); });
         l->addWidget(pay);
+        // A payment whose answer was lost: said here, with "Check again" repeating it under its key.
+        auto* lost = new QWidget;
+        lost->setObjectName(QStringLiteral("payrollLost_") + batch.id);
+        auto* ll = new QVBoxLayout(lost);
+        ll->setContentsMargins(0, 0, 0, 0);
+        ll->setSpacing(4);
+        ll->addWidget(domain_look::text(moneyOutcomeUnknownText(), 12, 500, 4, domain_look::textSecondary()));
+        QPushButton* again = companyActionButton(moneyCheckAgainText(), QStringLiteral("refresh"), QStringLiteral("moneyCheckAgain"));
+        again->setAccessibleName(moneyCheckAgainText());
+        again->setFocusPolicy(Qt::StrongFocus);
+        again->setFlat(true);
+        connect(again, &QPushButton::clicked, this, [this, batch] { this->pay(batch); });
+        ll->addWidget(again, 0, Qt::AlignLeading);
+        lost->setVisible(payLost(batch));
+        l->addWidget(lost);
     } else if (batch.status == u"PENDING_DUAL_APPROVAL") {
         if (userId_ && batch.uploadedBy == userId_) {
             AppText* note = domain_look::text(tr2(QStringLiteral("رفعتَ هذه الدفعة، ويعتمدها عضو آخر قبل الصرف"),
@@ -290,8 +308,21 @@ bool CompanyPayrollScreen::payBusy(const QString& batchId) const {
     return it != pays_.end() && it->second->busy();
 }
 
+MoneyIntent CompanyPayrollScreen::payIntent(const PayrollBatch& batch) const {
+    return {QStringLiteral("payroll-pay"), companyId_.value_or(QString()) + u'/' + batch.id, batch.totalAmountMinor, QString()};
+}
+
+bool CompanyPayrollScreen::payLost(const PayrollBatch& batch) const {
+    if (!companyId_) return false;
+    const MoneyIntent intent = payIntent(batch);
+    std::shared_ptr<MoneyIntents> intents = container_->read(moneyIntentsProvider);
+    return !intents->busy(intent) && !intents->keptKey(intent).isEmpty();
+}
+
 void CompanyPayrollScreen::syncBusy(const QString& batchId) {
     if (!content_) return;
+    if (auto shown = shownBatches_.find(batchId); shown != shownBatches_.end())
+        for (QWidget* w : content_->findChildren<QWidget*>(QStringLiteral("payrollLost_") + batchId)) w->setVisible(payLost(shown->second));
     for (QPushButton* b : content_->findChildren<QPushButton*>(QStringLiteral("payrollPay_") + batchId)) b->setEnabled(!payBusy(batchId));
     for (QPushButton* b : content_->findChildren<QPushButton*>(QStringLiteral("payrollApprove_") + batchId)) b->setEnabled(!approveBusy(batchId));
 }
@@ -309,6 +340,8 @@ QCoro::Task<> payrollPayReconcile(di::ProviderContainer* c, std::shared_ptr<Mone
     } catch (...) {
         co_return;  // nothing read, nothing settled: the key stays for the same batch
     }
+    // A batch is paid once: found paying or paid, it is the server's word on this payment,
+    // never another batch of the same total.
     for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("payroll-pay")))
         for (const PayrollBatch& b : batches)
             if (intent.target == companyId + u'/' + b.id &&
@@ -338,8 +371,7 @@ void CompanyPayrollScreen::pay(const PayrollBatch& batch) {
     if (!companyId_ || payBusy(batch.id)) return;
     std::shared_ptr<PayrollRepository> repo = container_->read(payrollRepositoryProvider);
     const QString id = batch.id;
-    auto run = payWrite(id).run<bool>({QStringLiteral("payroll-pay"), *companyId_ + u'/' + id, batch.totalAmountMinor, QString()},
-                                      [repo, id](QString key) { return moneyWriteCompleted(repo->process(id, key)); });
+    auto run = payWrite(id).run<bool>(payIntent(batch), [repo, id](QString key) { return moneyWriteCompleted(repo->process(id, key)); });
     auto t = finishPay(this, window(), container_, std::move(run));
     Q_UNUSED(t);
 }

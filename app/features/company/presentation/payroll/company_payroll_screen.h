@@ -46,6 +46,9 @@ private:
     QWidget* batchesPanel();
     QWidget* batchRow(const PayrollBatch& batch);
     void syncBusy(const QString& batchId);
+    MoneyIntent payIntent(const PayrollBatch& batch) const;
+    // The batch's payment answer was lost and its key is kept.
+    bool payLost(const PayrollBatch& batch) const;
     MoneyWrite& payWrite(const QString& batchId);
     static QCoro::Task<> finishPay(QPointer<CompanyPayrollScreen> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                    QCoro::Task<MoneyWriteResult<bool>> run);
@@ -58,6 +61,7 @@ private:
     std::vector<PayrollEmployee> employees_;
     std::map<QString, std::unique_ptr<MoneyWrite>> pays_;
     std::set<QString> approving_;
+    std::map<QString, PayrollBatch> shownBatches_;
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* slot_ = nullptr;
     QWidget* content_ = nullptr;

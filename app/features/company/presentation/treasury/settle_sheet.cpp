@@ -63,6 +63,15 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
     errorText_ = treasury_look::note(QString(), treasury_look::red());
     errorText_->setObjectName(QStringLiteral("settleError"));
     f->addWidget(errorText_);
+    hintText_ = treasury_look::note(QString(), domain_look::textSecondary());
+    hintText_->setObjectName(QStringLiteral("settleSeen"));
+    f->addWidget(hintText_);
+    checkAgain_ = treasury_look::button(moneyCheckAgainText(), QStringLiteral("refresh"), QStringLiteral("moneyCheckAgain"));
+    checkAgain_->setAccessibleName(moneyCheckAgainText());
+    checkAgain_->setFocusPolicy(Qt::StrongFocus);
+    checkAgain_->setFlat(true);
+    connect(checkAgain_, &QPushButton::clicked, this, [this] { checkAgain(); });
+    f->addWidget(checkAgain_);
     dual_ = treasury_look::button(tr2(QStringLiteral("افتح طلب توقيعٍ مزدوج"), QStringLiteral("Open a dual-approval request")),
                                   QStringLiteral("how_to_vote"), QStringLiteral("openDualApproval"));
     dual_->setFlat(true);
@@ -144,6 +153,10 @@ void SettleSheet::render() {
     for (const auto& [type, chip] : chips_) treasury_look::markChip(chip, type == destination_);
     errorText_->setText(error_.value_or(QString()));
     errorText_->setVisible(error_.has_value());
+    hintText_->setText(seen_.value_or(QString()));
+    hintText_->setVisible(seen_.has_value());
+    checkAgain_->setVisible(lost_.has_value());
+    checkAgain_->setEnabled(!isBusy && !asking_);
     dual_->setVisible(needsDual_);
     dual_->setEnabled(!isBusy);
     withdraw_->setEnabled(!isBusy && !asking_);
@@ -191,13 +204,20 @@ QCoro::Task<> SettleSheet::runSubmit(QPointer<SettleSheet> self, di::ProviderCon
         self->render();
         co_return;
     }
+    auto send = runWithdraw(self, c, companyId, check, self->destination_);
+    co_await std::move(send);
+}
+
+QCoro::Task<> SettleSheet::runWithdraw(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId,
+                                       treasury::SettleRequestCheck check, QString type) {
+    const di::LiveContainer live(c);
     // The key exists from the first confirmed attempt on.
     self->mintAmount_ = check.amountMinor;
     self->mintReference_ = check.reference;
     self->error_.reset();
+    self->seen_.reset();
     self->needsDual_ = false;
     std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
-    const QString type = self->destination_;
     auto run = self->write_.run<SettlementRequested>(
         settleIntent(companyId, check.amountMinor, type, check.reference),
         [repo, companyId, check, type](QString key) { return repo->requestSettlement(companyId, check.amountMinor, check.reference, type, key); });
@@ -217,7 +237,32 @@ QCoro::Task<> SettleSheet::runSubmit(QPointer<SettleSheet> self, di::ProviderCon
         if (r.unknown() && !self->needsDual_) self->error_ = moneyOutcomeUnknownText();
         else self->error_ = code.isEmpty() ? settleSaveFailedText() : settleRefusalText(code);
     }
+    if (r.unknown() && !self->needsDual_) self->lost_ = Lost{false, companyId, check.amountMinor, type, check.reference};
+    self->keepLost();
     self->render();
+}
+
+void SettleSheet::keepLost() {
+    if (!lost_) return;
+    const MoneyIntent intent = lost_->dual ? dualIntent(lost_->companyId, lost_->amountMinor, lost_->type, lost_->reference)
+                                           : settleIntent(lost_->companyId, lost_->amountMinor, lost_->type, lost_->reference);
+    // "Check again" stays while the lost request's key does.
+    if ((lost_->dual ? dualWrite_ : write_).keptKeyFor(intent).isEmpty()) lost_.reset();
+}
+
+void SettleSheet::checkAgain() {
+    if (!lost_ || busy() || asking_) return;
+    const Lost l = *lost_;
+    if (l.dual) {
+        auto t = runDual(this, container_, l.companyId, l.amountMinor, l.type, l.reference);
+        Q_UNUSED(t);
+        return;
+    }
+    treasury::SettleRequestCheck check;
+    check.amountMinor = l.amountMinor;
+    check.reference = l.reference;
+    auto t = runWithdraw(this, container_, l.companyId, check, l.type);
+    Q_UNUSED(t);
 }
 
 void SettleSheet::openDualApproval() {
@@ -234,29 +279,53 @@ void SettleSheet::openDualApproval() {
 }
 
 namespace {
-QCoro::Task<void> settleDualReconcile(di::ProviderContainer* c, std::shared_ptr<CompanyTreasuryRepository> repo, QString companyId,
-                                      qint64 amountMinor, MoneyIntent intent, std::shared_ptr<MoneyIntents> intents) {
+// What the reload saw: a waiting request of the same amount, which may be another member's or
+// an earlier one; the approvals carry neither this request's key nor its destination.
+QString dualSeenText(const DualApprovalRequest& r) {
+    const QString money = moneyInTextFromMinor(r.amountMinor.value_or(QString()), QStringLiteral("EGP"));
+    const QDateTime at = QDateTime::fromString(r.requestedAt.value_or(QString()), Qt::ISODateWithMs);
+    if (!at.isValid())
+        return tr2(QStringLiteral("في الموافقات طلبُ توقيعٍ مزدوج بمبلغ %1 ينتظر القرار.").arg(money),
+                   QStringLiteral("A dual-approval request of %1 awaits a decision in the approvals.").arg(money));
+    const QString time = at.toLocalTime().toString(QStringLiteral("HH:mm"));
+    return tr2(QStringLiteral("في الموافقات طلبُ توقيعٍ مزدوج بمبلغ %1 من الساعة %2 ينتظر القرار.").arg(money, time),
+               QStringLiteral("A dual-approval request of %1 from %2 awaits a decision in the approvals.").arg(money, time));
+}
+
+// A lost request is settled only by the server's word on its key ("Check again"); the reload
+// tells the member what the approvals show, on the intents' clock.
+QCoro::Task<void> settleDualReconcile(QPointer<SettleSheet> self, di::ProviderContainer* c, std::shared_ptr<CompanyTreasuryRepository> repo,
+                                      QString companyId, qint64 amountMinor, std::shared_ptr<MoneyIntents> intents) {
     const di::LiveContainer live(c);
     auto fetch = repo->fetchApprovals(companyId);
     const std::vector<DualApprovalRequest> requests = co_await std::move(fetch);
     live.invalidate(companyApprovalsProvider);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = intents->now();
+    std::optional<QString> seen;
     for (const DualApprovalRequest& r : requests)
-        if (r.operationType == QStringLiteral("EXTERNAL_SETTLEMENT") && r.amountMinor == QString::number(amountMinor) && r.awaitsDecisionAt(now))
-            intents->resolve(intent, true);
+        if (r.operationType == QStringLiteral("EXTERNAL_SETTLEMENT") && r.amountMinor == QString::number(amountMinor) && r.awaitsDecisionAt(now)) {
+            seen = dualSeenText(r);
+            break;
+        }
+    if (self) self->showSeen(seen);
 }
 }  // namespace
+
+void SettleSheet::showSeen(std::optional<QString> seen) {
+    seen_ = std::move(seen);
+    render();
+}
 
 QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, qint64 amountMinor, QString type,
                                    QString reference) {
     const di::LiveContainer live(c);
     std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
-    // A lost answer: the approvals are read again before the button works again; a request of
-    // this withdrawal found waiting there was opened.
+    // A lost answer: the approvals are read again before the button works again.
     const MoneyIntent intent = dualIntent(companyId, amountMinor, type, reference);
     std::shared_ptr<MoneyIntents> intents = self->dualWrite_.intents();
-    self->dualWrite_.setReconcile([c, repo, companyId, amountMinor, intent, intents] {
-        return settleDualReconcile(c, repo, companyId, amountMinor, intent, intents);
+    self->seen_.reset();
+    self->dualWrite_.setReconcile([self, c, repo, companyId, amountMinor, intents] {
+        return settleDualReconcile(self, c, repo, companyId, amountMinor, intents);
     });
     // A request whose answer was lost is sent again under its key, so it opens one approval.
     auto run = self->dualWrite_.run<bool>(intent,
@@ -276,6 +345,8 @@ QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderConta
     } else {
         self->error_ = r.unknown() ? moneyOutcomeUnknownText() : settleSaveFailedText();
     }
+    if (r.unknown()) self->lost_ = Lost{true, companyId, amountMinor, type, reference};
+    self->keepLost();
     self->render();
 }
 

@@ -46,6 +46,10 @@ public:
     bool busy() const { return write_.busy() || dualWrite_.busy(); }
     bool needsDualApproval() const { return needsDual_; }
     const std::optional<QString>& error() const { return error_; }
+    // "Check again": the request whose answer was lost, sent again under its kept key.
+    void checkAgain();
+    // What the reload after a lost request saw in the approvals (told, never taken as the answer).
+    void showSeen(std::optional<QString> seen);
 
 private:
     void edited();
@@ -53,10 +57,23 @@ private:
     // The typed withdrawal when it passes the checks; otherwise the error is shown and nothing.
     std::optional<treasury::SettleRequestCheck> checkedInput();
     static QCoro::Task<> runSubmit(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, treasury::SettleRequestCheck check);
+    static QCoro::Task<> runWithdraw(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, treasury::SettleRequestCheck check,
+                                     QString type);
     static QCoro::Task<> runDual(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, qint64 amountMinor, QString type,
                                  QString reference);
     static MoneyIntent settleIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
     static MoneyIntent dualIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
+
+    // Drops the lost request once its key is no longer kept.
+    void keepLost();
+
+    struct Lost {
+        bool dual = false;
+        QString companyId;
+        qint64 amountMinor = 0;
+        QString type;
+        QString reference;
+    };
 
     di::ProviderContainer* container_;
     MoneyWrite write_;
@@ -67,6 +84,8 @@ private:
     QString destination_ = QStringLiteral("BANK_ACCOUNT");
     std::optional<SettlementRequested> requested_;
     std::optional<QString> error_;
+    std::optional<Lost> lost_;
+    std::optional<QString> seen_;
     bool needsDual_ = false;
     bool dualOpened_ = false;
     bool asking_ = false;
@@ -76,6 +95,8 @@ private:
     QLineEdit* reference_ = nullptr;
     std::map<QString, QPushButton*> chips_;
     AppText* errorText_ = nullptr;
+    AppText* hintText_ = nullptr;
+    QPushButton* checkAgain_ = nullptr;
     QPushButton* dual_ = nullptr;
     QPushButton* withdraw_ = nullptr;
     QWidget* requestedBody_ = nullptr;

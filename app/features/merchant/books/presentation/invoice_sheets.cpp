@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -99,6 +100,8 @@ QCoro::Task<> invoiceSendReconcile(di::ProviderContainer* c, std::shared_ptr<Mon
     } catch (...) {
         co_return;  // nothing read, nothing settled: the key stays for the same send
     }
+    // A draft leaves its draft state once: sent by this channel, it is the server's word on
+    // this invoice's send, never another invoice's equal amount.
     for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("invoice-send")))
         for (const MerchantInvoice& i : invoices)
             if (i.id == intent.target && i.status != u"DRAFT" && i.sendChannel.value_or(QString()) == intent.detail) {
@@ -117,7 +120,24 @@ CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, Merch
     col->addWidget(collect_ui::sheetTitle(tr2(QStringLiteral("أرسل"), QStringLiteral("Send"))));
     picker_ = new CollectChannelPicker(c, QStringLiteral("channel_"), [this](SendChannel ch) { send(ch); });
     col->addWidget(picker_);
-    send_.setOnBusyChanged([this] { picker_->setBusy(send_.busy()); });
+    lostLine_ = collect_ui::errorLine(QStringLiteral("invoiceSendLost"));
+    col->addWidget(lostLine_);
+    checkAgain_ = new QPushButton(moneyCheckAgainText());
+    checkAgain_->setObjectName(QStringLiteral("moneyCheckAgain"));
+    checkAgain_->setAccessibleName(moneyCheckAgainText());
+    checkAgain_->setFocusPolicy(Qt::StrongFocus);
+    checkAgain_->setCursor(Qt::PointingHandCursor);
+    checkAgain_->hide();
+    connect(checkAgain_, &QPushButton::clicked, this, [this] {
+        if (!lost_) return;
+        auto t = send(*lost_);
+        Q_UNUSED(t);
+    });
+    col->addWidget(checkAgain_, 0, Qt::AlignLeading);
+    send_.setOnBusyChanged([this] {
+        picker_->setBusy(send_.busy());
+        showLost();
+    });
     // A lost answer: the invoices and the credits are read again before another send; a draft
     // now sent by that channel was sent.
     send_.setReconcile([c = &container_, intents = send_.intents(), wasDraft = invoice_.status == u"DRAFT"] {
@@ -136,10 +156,14 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
     // A paid message is never sent and charged twice: the rows stay off until the answer, and
     // a retry after a lost answer carries the same key.
     const QString id = invoice_.id;
-    auto run = send_.run<InvoiceSendResult>({QStringLiteral("invoice-send"), id, {}, sendChannelWire(channel)},
-                                            [repo, id, channel](QString key) { return repo->sendInvoice(id, channel, key); });
+    QPointer<CollectSendInvoiceSheet> self = this;
+    auto run = send_.run<InvoiceSendResult>(intentOf(channel), [repo, id, channel](QString key) { return repo->sendInvoice(id, channel, key); });
     const MoneyWriteResult<InvoiceSendResult> r = co_await std::move(run);
     if (r.silent) co_return;
+    if (self) {
+        if (r.unknown()) self->lost_ = channel;
+        self->showLost();
+    }
     if (!r.refused()) {
         live.invalidate(merchantInvoicesProvider);
         live.invalidate(messageCreditsProvider);
@@ -160,6 +184,18 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
     }
     clipboard->setText(*r.value->deepLink);
     collect_ui::say(snacks, tr2(QStringLiteral("نُسخ رابط الفاتورة"), QStringLiteral("Invoice link copied")));
+}
+
+MoneyIntent CollectSendInvoiceSheet::intentOf(SendChannel channel) const {
+    return {QStringLiteral("invoice-send"), invoice_.id, {}, sendChannelWire(channel)};
+}
+
+void CollectSendInvoiceSheet::showLost() {
+    // "Check again" stays while the lost send's key does.
+    if (lost_ && send_.keptKeyFor(intentOf(*lost_)).isEmpty()) lost_.reset();
+    collect_ui::setError(lostLine_, lost_ ? std::optional<QString>(moneyOutcomeUnknownText()) : std::nullopt);
+    checkAgain_->setVisible(lost_.has_value());
+    checkAgain_->setEnabled(!send_.busy());
 }
 
 ModalOverlay* openCreateInvoiceSheet(QWidget* context, di::ProviderContainer& c) {

@@ -7,6 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 #include "app/core/money/money_write.h"
 #include "app/core/di/provider_container.h"
 #include "app/features/merchant/books/domain/collect_records.h"
@@ -16,6 +18,7 @@ class GoldCtaButton;
 class ModalOverlay;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 class CollectCreateInvoiceSheet : public QWidget {
     Q_OBJECT
@@ -44,10 +47,17 @@ public:
     QCoro::Task<void> send(SendChannel channel);
 
 private:
+    MoneyIntent intentOf(SendChannel channel) const;
+    // The lost send's words and its "Check again", while its key is kept.
+    void showLost();
+
     di::ProviderContainer& container_;
     MerchantInvoice invoice_;
     QPointer<ModalOverlay> overlay_;
     CollectChannelPicker* picker_ = nullptr;
+    QLabel* lostLine_ = nullptr;
+    QPushButton* checkAgain_ = nullptr;
+    std::optional<SendChannel> lost_;
     // A paid message's key, kept with the invoice and channel until a definite answer.
     MoneyWrite send_;
 };

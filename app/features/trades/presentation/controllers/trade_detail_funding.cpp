@@ -164,6 +164,13 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
     auto run = runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")),
                          false, &fundWrite_);
     co_await std::move(run);
+    // The payment's authorization went with the lost write: "Check again" asks for a new one,
+    // as a press does, and the intent keeps its key.
+    if (self && lostWrite_ == &fundWrite_)
+        lostRetry_ = [self, source]() -> QCoro::Task<void> {
+            if (!self) return []() -> QCoro::Task<void> { co_return; }();
+            return self->fundFromWallet(source);
+        };
 }
 
 QCoro::Task<void> TradeDetailScreenState::fundByCard() {

@@ -35,8 +35,8 @@ std::optional<bool> dealShows(const MoneyIntent& intent, const Trade& t) {
         return true;
     }
     if (a == u"trade_confirm" && (s == TradeStatus::buyerConfirmed || s == TradeStatus::completed)) return true;
-    // The amendment the key approved is no longer waiting: the next one is another approval.
-    if (a == u"trade_amend_approve" && !t.amendmentPending) return true;
+    // An approval names no amendment, and another one may follow the first: no state of the
+    // deal tells this approval's end, so only its repeat under its key does.
     if ((a == u"trade_return_refund" || a == u"trade_inspection_return_refund") && s == TradeStatus::refunded) return true;
     return std::nullopt;
 }
@@ -199,7 +199,12 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     }
     if (unknown) {
         // The money may have moved: say so and show the deal as it is now; the action stays
-        // blocked until then, and pressing it again repeats the same key.
+        // blocked until then, and pressing it again (or "Check again") repeats the same key.
+        lostWrite_ = money;
+        lostRetry_ = [self, action, successText, money]() -> QCoro::Task<void> {
+            if (!self) return []() -> QCoro::Task<void> { co_return; }();
+            return self->runAction(action, successText, false, money);
+        };
         ui_->showSnack(moneyOutcomeUnknownText());
         auto l = load();
         co_await std::move(l);
@@ -239,12 +244,22 @@ QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialo
     co_await std::move(run);
 }
 
+bool TradeDetailScreenState::hasLostAnswer() const { return !busy_ && lostWrite_ && lostRetry_ && !lostWrite_->pendingKey().isEmpty(); }
+
+QCoro::Task<void> TradeDetailScreenState::checkAgain() {
+    if (!hasLostAnswer() || moneyFlow_) co_return;
+    std::function<QCoro::Task<void>()> retry = lostRetry_;
+    auto t = retry();
+    co_await std::move(t);
+}
+
 void TradeDetailScreenState::settleLostAnswers() {
     if (!deps_.intents || !trade_) return;
     // Read as the server has it, before a side played in "dev" is put on it.
     const Trade& read = loaded_ && devRole_ ? *loaded_ : *trade_;
-    for (const char* action : {"trade_fund", "trade_card_fund", "trade_confirm", "trade_amend_approve", "trade_return_refund",
-                               "trade_inspection_return_refund"})
+    // A deal is funded, released and refunded once: its state past that step is the server's
+    // word on the write that moves it there.
+    for (const char* action : {"trade_fund", "trade_card_fund", "trade_confirm", "trade_return_refund", "trade_inspection_return_refund"})
         for (const auto& [intent, keptAt] : deps_.intents->lostAnswers(QString::fromLatin1(action)))
             if (intent.target == tradeId_ && dealShows(intent, read).value_or(false)) deps_.intents->resolve(intent, true);
 }

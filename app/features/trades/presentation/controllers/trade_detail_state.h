@@ -215,6 +215,10 @@ public:
     QCoro::Task<void> fundFromWallet(TradeFundingSource source);
     QCoro::Task<void> fundByCard();
     bool moneyFlowRunning() const { return moneyFlow_; }
+    // The last money write's answer was lost and its key is kept: the page says so and offers
+    // "Check again", which repeats that write under its key.
+    bool hasLostAnswer() const;
+    QCoro::Task<void> checkAgain();
     void openDealChat(const Trade& trade);
     // A dev-only aid: shows the deal as the other side sees it.
     void switchSideForDevelopment();
@@ -267,6 +271,9 @@ private:
     MoneyWrite amendApproveWrite_;
     MoneyWrite refundWrite_;
     MoneyWrite disputeWrite_{&TradeDetailScreenState::disputeKeyFor};
+    // The write whose answer was lost, and how "Check again" repeats it.
+    MoneyWrite* lostWrite_ = nullptr;
+    std::function<QCoro::Task<void>()> lostRetry_;
     static QString confirmKeyFor(const MoneyIntent& intent);
     // The deal as read settles the kept keys of this deal's writes whose answer was lost.
     void settleLostAnswers();

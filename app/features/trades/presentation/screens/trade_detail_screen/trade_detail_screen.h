@@ -59,6 +59,7 @@ private:
     void addInspectionSection(const Trade& trade);
     void addClosingCard(const Trade& trade);
     void addFacts(const Trade& trade);
+    void addLostAnswer();
     void runHandler(deal_page::Handler handler);
     QCoro::Task<void> openDispute();
     QCoro::Task<void> addDisputeEvidence();

@@ -2,6 +2,7 @@
 // the facts, and the order of the cards.
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/core/money/display_formats.h"
+#include "app/core/money/money_write.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -269,6 +270,31 @@ void TradeDetailScreen::addKept(const QString& signature, const std::function<QW
     contentLayout_->addWidget(slot);
 }
 
+// A money write whose answer was lost: the page says so above the deal and offers to repeat
+// it under its key.
+void TradeDetailScreen::addLostAnswer() {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("tradeDetailLostAnswer"));
+    box->setStyleSheet(QStringLiteral("QFrame#tradeDetailLostAnswer { border: 1px solid #E59B47; border-radius: 12px; }"));
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(12, 10, 12, 10);
+    l->setSpacing(8);
+    auto* text = new QLabel(moneyOutcomeUnknownText());
+    text->setObjectName(QStringLiteral("tradeDetailLostAnswerText"));
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: #E59B47; font-size: 13px;"));
+    l->addWidget(text);
+    auto* again = new QPushButton(moneyCheckAgainText());
+    again->setObjectName(QStringLiteral("moneyCheckAgain"));
+    again->setAccessibleName(moneyCheckAgainText());
+    again->setFocusPolicy(Qt::StrongFocus);
+    again->setCursor(Qt::PointingHandCursor);
+    TradeDetailScreenState* s = state_;
+    connect(again, &QPushButton::clicked, this, [s] { s->checkAgain(); });
+    l->addWidget(again, 0, Qt::AlignLeading);
+    contentLayout_->addWidget(box);
+}
+
 void TradeDetailScreen::rebuildContent(const Trade& t) {
     QSet<QWidget*> keep;
     for (const QPointer<QWidget>& w : kept_)
@@ -283,6 +309,7 @@ void TradeDetailScreen::rebuildContent(const Trade& t) {
         delete item;
     }
     seen_.clear();
+    if (state_->hasLostAnswer()) addLostAnswer();
     for (deal_page::Card card : deal_page::cards(t)) addCard(card, t);
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (!seen_.contains(it.key())) {
