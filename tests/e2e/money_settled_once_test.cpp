@@ -1,8 +1,9 @@
 // The money sheets and pages against a loopback server that honours Idempotency-Key as a payment
 // server does (a key it has seen books nothing and gets its first answer again): a press from a
 // second page while the first is on its way is told the first one's end and sends nothing; a lost
-// answer whose payment the page's reload finds ends its key, so the next identical payment is
-// booked; one the reload cannot tell is put to the user as the same payment or a new one.
+// answer stays unknown beside an equal earlier payment the page's reload reads, and "Check again"
+// books it once under the key it kept; a page opened after a lost answer asks whether a press is
+// the same payment.
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -50,6 +51,9 @@
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/presentation/invoice_sheets.h"
 #include "app/features/reels/data/zenvar_repository.h"
+#include "app/features/trades/data/http_trade_repository.h"
+#include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/features/reels/live/data/promotion_repository.h"
 #include "app/features/reels/live/data/zenvar_pro_repository.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
@@ -61,7 +65,9 @@
 #include "app/features/wallet/data/wallet_send_repository.h"
 #include "app/features/wallet/domain/money_exit_table.h"
 #include "app/features/wallet/presentation/screens/deal_wallet_screen.h"
+#include "app/features/wallet/presentation/screens/deal_wallet_send_state.h"
 #include "app/features/wallet/presentation/screens/loyalty_screen.h"
+#include "app/features/wallet/presentation/screens/send_money_flow.h"
 #include "app/features/wallet/presentation/screens/send_money_screen.h"
 #include "app/features/workspaces/data/domain_billing_repository.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
@@ -92,6 +98,13 @@ struct OncePage {
     // made; otherwise the next identical payment from a page opened again is asked about.
     bool reloadFinds;
     bool repeatable = true;  // the same payment can be made again (a paid batch cannot)
+    // The pages whose reload once took an equal payment for a lost one: the body of a real
+    // earlier payment of the same amount and target (another note or customer) that the reads
+    // show beside it; empty for the other pages.
+    QByteArray earlierBody = {};
+    QString unknownText = {};                // how the page's words for a lost answer begin
+    std::vector<const char*> againSteps = {};  // the dialogs after "Check again" (a new PIN)
+    bool waitedRow = true;  // also a row of the waited-press table
 };
 
 class SettledOnce : public ::testing::Test {
@@ -111,10 +124,10 @@ protected:
                                 [] { return MoneyExitAuthorizer(&onceAuthorize); },
                                 [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
         intents = std::make_shared<MoneyIntents>();
-        // The user says "a new payment" and the test counts how often it was asked.
+        // The user says "a new payment" (or `sameAnswer`) and the test counts how often it was asked.
         intents->setSamePaymentAsk([this](SamePaymentQuestion) -> QCoro::Task<std::optional<bool>> {
             ++questions;
-            co_return false;
+            co_return sameAnswer;
         });
         auto c = client;
         AuthUser user;
@@ -149,6 +162,7 @@ protected:
             payrollRepositoryProvider.overrideWithValue(std::shared_ptr<PayrollRepository>(std::make_shared<ApiPayrollRepository>(c))),
             domainBillingRepositoryProvider.overrideWithValue(
                 std::shared_ptr<DomainBillingRepository>(std::make_shared<HttpDomainBillingRepository>(c))),
+            tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(c))),
         });
         company = container->listen<di::AsyncValue<std::optional<CompanyMembership>>>(currentCompanyProvider, [](auto*, auto&) {});
         test_support::spinUntil([&] { return !container->read(currentCompanyProvider).isLoading(); });
@@ -168,7 +182,18 @@ public:
         QDateTime at;
     };
     std::vector<Booking> booked;
-    bool lose = false;                     // the write's answers are lost (the write is booked)
+    std::optional<Booking> earlier;        // a real payment of the same sum and target, booked before
+    // What the reads show: the earlier payment, then every one booked.
+    std::vector<Booking> shown() const {
+        std::vector<Booking> all;
+        if (earlier) all.push_back(*earlier);
+        all.insert(all.end(), booked.begin(), booked.end());
+        return all;
+    }
+    QStringList sentKeys;                  // every key the write arrived with
+    bool lose = false;                     // the write's answers are lost
+    bool bookWhileLost = true;             // a lost answer's write was booked (or never arrived)
+    bool sameAnswer = false;
     std::shared_ptr<FakeReplyGate> hold;  // holds the first booking's answer until opened
     int questions = 0;
 
@@ -194,6 +219,23 @@ public:
         for (AppText* t : page->window()->findChildren<AppText*>())
             if (t->isVisible() && t->text() == text) return true;
         return false;
+    }
+    // The page's words (a label, a panel's text or its message bar) begin with `text`.
+    static bool says(QWidget* page, const QString& text) {
+        if (text.isEmpty()) return false;
+        if (snackOf(page).startsWith(text)) return true;
+        for (QLabel* l : page->window()->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().startsWith(text)) return true;
+        for (AppText* t : page->window()->findChildren<AppText*>())
+            if (t->isVisible() && t->text().startsWith(text)) return true;
+        return false;
+    }
+    static QAbstractButton* checkAgainButton(QWidget* page) {
+        for (QAbstractButton* b : page->window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() &&
+                (b->text() == moneyCheckAgainText() || b->accessibleName() == moneyCheckAgainText()))
+                return b;
+        return nullptr;
     }
     static void type(QWidget* page, const char* field, const QString& text) {
         if (auto* f = visibleNamed<QLineEdit>(page, field); f && f->text() != text) {
@@ -225,9 +267,13 @@ protected:
     void serve(const OncePage& page) {
         backend->reset();
         booked.clear();
+        earlier.reset();
+        sentKeys.clear();
         page.serveReads(*this);
         backend->on(page.method, page.path, [this, &page](const FakeRequest& r) {
             const QString key = keyOf(page, r);
+            sentKeys << key;
+            if (lose && !bookWhileLost) return FakeReply::drop();
             const bool fresh = std::none_of(booked.begin(), booked.end(), [&](const Booking& b) { return b.key == key; });
             if (fresh) booked.push_back({key, r.body, QDateTime::currentDateTimeUtc()});
             if (lose) return FakeReply::drop();
@@ -269,7 +315,10 @@ protected:
         QAbstractButton* b = page.action(shown);
         ASSERT_NE(b, nullptr) << "the action can be pressed";
         b->click();
-        for (const char* step : page.steps) {
+        follow(page.steps, shown);
+    }
+    static void follow(const std::vector<const char*>& steps, QWidget* shown) {
+        for (const char* step : steps) {
             if (QByteArray(step) == "pin") {
                 pressPin(shown);
                 continue;
@@ -308,6 +357,36 @@ std::vector<OncePage> SettledOnce::pages() {
          },
          [](QWidget* p) { return enabledButton(p, "doSettle"); }, {"confirmSettle"},
          [](QWidget* p) { return visibleNamed<QWidget>(p, "settleRequested") != nullptr; }, false},
+        {"dual approval", "POST", QStringLiteral("/api/v1/corporate/company-demo-1/dual-approval"), nullptr, R"({"success":true,"data":{}})",
+         [json](SettledOnce& f) {
+             f.backend->on("GET", QStringLiteral("/api/v1/corporate/company-demo-1/balances/detailed"), json(R"({"data":{}})"));
+             f.backend->on("POST", QStringLiteral("/api/v1/corporate/company-demo-1/settle"),
+                           FakeReply::json(409, R"({"success":false,"error":{"code":"REQUIRES_DUAL_APPROVAL"}})"));
+             // The approvals show every request the server booked, waiting for a second member.
+             f.backend->on("GET", QStringLiteral("/api/v1/corporate/company-demo-1/dual-approval"), [&f](const FakeRequest&) {
+                 QByteArrayList rows;
+                 const std::vector<Booking> all = f.shown();
+                 for (std::size_t i = 0; i < all.size(); ++i)
+                     rows << R"({"id":"a)" + QByteArray::number(qulonglong(i)) +
+                                 R"(","amountMinor":"150050","status":"PENDING","operationType":"EXTERNAL_SETTLEMENT","createdAt":")" +
+                                 all[i].at.toString(Qt::ISODateWithMs).toLatin1() + R"("})";
+                 return FakeReply::json(200, R"({"success":true,"data":{"requests":[)" + rows.join(',') + "]}}");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             // The withdrawal is refused for a second member's approval; the request is the write.
+             auto* sheet = new SettleSheet(*f.container, w);
+             sheet->resize(460, 1100);
+             sheet->show();
+             type(sheet, "settleAmount", QStringLiteral("1,500.5"));
+             type(sheet, "settleRef", QStringLiteral("EG12345"));
+             if (auto* go = enabledButton(sheet, "doSettle")) go->click();
+             pressInDialog(sheet, "confirmSettle");
+             return sheet;
+         },
+         [](QWidget* p) { return enabledButton(p, "openDualApproval"); }, {},
+         [](QWidget* p) { return visibleNamed<QWidget>(p, "dualOpened") != nullptr; }, false, false,
+         R"({"destination":"EG99999"})", moneyOutcomeUnknownText()},
         {"reel promotion", "POST", QStringLiteral("/api/v1/reels/mine/r1/promote"), nullptr, R"({"success":true,"data":{"campaignId":"c1"}})",
          [json](SettledOnce& f) {
              f.backend->on("GET", QStringLiteral("/api/v1/reels/promote/quote"),
@@ -323,7 +402,8 @@ std::vector<OncePage> SettledOnce::pages() {
              return sheetIn<PromoteSheet>(o);
          },
          [](QWidget* p) { return enabledButton(p, "promoteStart"); }, {},
-         [](QWidget* p) { return snackOf(p) == QStringLiteral("Promotion started. Follow it in «My promotions»."); }, false},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("Promotion started. Follow it in «My promotions»."); }, false, true,
+         R"({"budgetMinor":5000,"byClick":false})", moneyOutcomeUnknownText()},
         {"Pro", "POST", QStringLiteral("/api/v1/reels/pro/subscribe"), nullptr, R"({"success":true})",
          [json](SettledOnce& f) {
              f.backend->on("GET", QStringLiteral("/api/v1/reels/pro"), json(R"({"data":{"isPro":false,"priceMinor":9900}})"));
@@ -341,10 +421,11 @@ std::vector<OncePage> SettledOnce::pages() {
              // The movements show every transfer the server booked.
              f.backend->on("GET", QStringLiteral("/api/v1/wallet/transactions"), [&f](const FakeRequest&) {
                  QByteArrayList rows;
-                 for (std::size_t i = 0; i < f.booked.size(); ++i)
+                 const std::vector<Booking> all = f.shown();
+                 for (std::size_t i = 0; i < all.size(); ++i)
                      rows << R"({"id":"m)" + QByteArray::number(qulonglong(i)) +
                                  R"(","entry_type":"TRANSFER","side":"DEBIT","amount_egp":"200.00","counterparty_phone":"01009998887","created_at":")" +
-                                 f.booked[i].at.toString(Qt::ISODate).toLatin1() + R"("})";
+                                 all[i].at.toString(Qt::ISODate).toLatin1() + R"("})";
                  return FakeReply::json(200, R"({"success":true,"data":{"transactions":[)" + rows.join(',') + "]}}");
              });
          },
@@ -362,7 +443,7 @@ std::vector<OncePage> SettledOnce::pages() {
          {"sendMoneyConfirmConfirm", "pin"},
          // A receipt, or the words of a transfer made whose reply was never read.
          [](QWidget* p) { return visibleNamed<QWidget>(p, "sendMoneyReceipt") != nullptr || snackOf(p) == QStringLiteral("Transfer completed"); },
-         true},
+         false, true, R"({"note":"the gas bill"})", sendMoneyRefusalText(QStringLiteral("outcome_unknown")), {"pin"}},
         {"deal-wallet send", "POST", QStringLiteral("/api/v1/me/deal-settings/send-to-account"), nullptr,
          R"({"success":true,"data":{"net_minor":44500}})",
          [json](SettledOnce& f) {
@@ -382,14 +463,15 @@ std::vector<OncePage> SettledOnce::pages() {
              type(p, "dealWalletSendAmount", QStringLiteral("450"));
              return enabledButton(p, "dealWalletSendConfirm");
          },
-         {}, [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Your money is on its way")); }, false},
+         {}, [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Your money is on its way")); }, false, true, R"({"amount_minor":45000})",
+         dealWalletSendTexts_outcomeUnknown()},
         {"cash book entry", "POST", QStringLiteral("/api/v1/ccash/transactions"), nullptr, R"({"success":true,"data":{}})",
          [](SettledOnce& f) {
              f.backend->fallback([](const FakeRequest&) { return kNoData; });
              // The book shows every entry the server booked.
              f.backend->on("GET", QStringLiteral("/api/v1/ccash/book/activity"), [&f](const FakeRequest&) {
                  QByteArrayList rows;
-                 for (const Booking& b : f.booked) {
+                 for (const Booking& b : f.shown()) {
                      const QJsonObject sent = QJsonDocument::fromJson(b.body).object();
                      rows << R"({"type":")" + sent.value(QStringLiteral("txType")).toString().toLatin1() + R"(","amountMinor":")" +
                                  QByteArray::number(sent.value(QStringLiteral("amountMinor")).toInteger()) + R"(","at":")" +
@@ -409,7 +491,8 @@ std::vector<OncePage> SettledOnce::pages() {
              type(p, "txAmount", QStringLiteral("100"));
              return enabledButton(p, "submitTx");
          },
-         {}, [](QWidget* p) { return snackOf(p) == QStringLiteral("Recorded in your book"); }, true},
+         {}, [](QWidget* p) { return snackOf(p) == QStringLiteral("Recorded in your book"); }, false, true,
+         R"({"txType":"COLLECTION","amountMinor":10000,"channel":"CASH","customerName":"The customer before"})", moneyOutcomeUnknownText()},
         {"cash point bank transfer", "POST", QStringLiteral("/api/v1/ccash/viban-transfer"), "idempotencyKey",
          R"({"success":true,"data":{"requestId":"r1"}})",
          [json](SettledOnce& f) {
@@ -440,11 +523,13 @@ std::vector<OncePage> SettledOnce::pages() {
          R"({"success":true,"data":{"deepLink":"https://corvelpay.com/i/inv-1"}})",
          [](SettledOnce& f) {
              f.backend->fallback([](const FakeRequest&) { return kNoData; });
-             // The draft reads as sent once the server booked a send.
+             // The draft reads as sent once the server booked a send; another customer's invoice of
+             // the same sum was sent before.
              f.backend->on("GET", QStringLiteral("/api/v1/merchant/invoices"), [&f](const FakeRequest&) {
                  const QByteArray status = f.booked.empty() ? "DRAFT" : "SENT";
-                 return FakeReply::json(200, R"({"success":true,"data":{"invoices":[{"id":"inv-1","amountMinor":"15000","status":")" + status +
-                                                 R"(","sendChannel":"SMS_CORVEL"}]}})");
+                 const QByteArray before = f.earlier ? R"({"id":"inv-0","amountMinor":"15000","status":"SENT","sendChannel":"SMS_CORVEL"},)" : "";
+                 return FakeReply::json(200, R"({"success":true,"data":{"invoices":[)" + before + R"({"id":"inv-1","amountMinor":"15000","status":")" +
+                                                 status + R"(","sendChannel":"SMS_CORVEL"}]}})");
              });
          },
          [](SettledOnce& f, QWidget* w) -> QWidget* {
@@ -455,7 +540,7 @@ std::vector<OncePage> SettledOnce::pages() {
          },
          [](QWidget* p) { return enabledButton(p, "channel_SMS_CORVEL"); }, {},
          [](QWidget* p) { return snackOf(p) == QStringLiteral("Invoice link copied") || snackOf(p) == QStringLiteral("The invoice was sent"); },
-         true},
+         false, true, R"({"invoice":"inv-0"})", moneyOutcomeUnknownText()},
         {"loyalty redeem", "POST", QStringLiteral("/api/v1/loyalty/redeem"), nullptr, R"({"success":true,"data":{"creditedMinor":"500"}})",
          [](SettledOnce& f) {
              f.backend->on("GET", QStringLiteral("/api/v1/loyalty/account"),
@@ -466,31 +551,40 @@ std::vector<OncePage> SettledOnce::pages() {
              // The history shows every redemption the server booked.
              f.backend->on("GET", QStringLiteral("/api/v1/loyalty/transactions"), [&f](const FakeRequest&) {
                  QByteArrayList rows;
-                 for (const Booking& b : f.booked)
+                 for (const Booking& b : f.shown())
                      rows << R"({"points":-5000,"type":"REDEMPTION","createdAt":")" + b.at.toString(Qt::ISODateWithMs).toLatin1() + R"("})";
                  return FakeReply::json(200, R"({"success":true,"data":{"transactions":[)" + rows.join(',') + "]}}");
              });
          },
          [](SettledOnce& f, QWidget* w) -> QWidget* { return new LoyaltyScreen(*f.container, w); },
          [](QWidget* p) { return enabledButton(p, "loyaltyRedeem"); }, {"loyaltyRedeemConfirmConfirm"},
-         [](QWidget* p) { return snackOf(p).endsWith(QStringLiteral("reached your wallet")); }, true},
+         [](QWidget* p) { return snackOf(p).endsWith(QStringLiteral("reached your wallet")); }, false, true, R"({"reward":"the cinema ticket"})",
+         moneyOutcomeUnknownText()},
         {"payroll", "POST", QStringLiteral("/api/v1/payroll/batches/batch-9/process"), nullptr, R"({"success":true,"data":{}})",
          [](SettledOnce& f) {
              f.backend->fallback([](const FakeRequest&) { return kNoData; });
              // The batch reads as paying once the server booked its payment.
              f.backend->on("GET", QStringLiteral("/api/v1/payroll/batches"), [&f](const FakeRequest&) {
                  const QByteArray status = f.booked.empty() ? "DRAFT" : "PROCESSING";
-                 return FakeReply::json(200, R"({"success":true,"data":{"batches":[{"id":"batch-9","reference":"DEC","total_amount_minor":"900000",
+                 // Another batch of the same total was paid before.
+                 const QByteArray before = f.earlier ? R"({"id":"batch-8","reference":"NOV","total_amount_minor":"900000",
+                                                 "employee_count":2,"claimed_count":0,"status":"PROCESSING"},)" : "";
+                 return FakeReply::json(200, R"({"success":true,"data":{"batches":[)" + before + R"({"id":"batch-9","reference":"DEC","total_amount_minor":"900000",
                                                  "employee_count":2,"claimed_count":0,"status":")" + status + R"("}]}})");
              });
          },
          [](SettledOnce& f, QWidget* w) -> QWidget* { return new CompanyPayrollScreen(*f.container, w); },
          [](QWidget* p) { return enabledButton(p, "payrollPay_batch-9"); }, {},
-         [](QWidget* p) { return snackOf(p) == QStringLiteral("Payroll paid. Each employee now confirms receipt."); }, true, false},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("Payroll paid. Each employee now confirms receipt."); }, false, false,
+         R"({"batch":"batch-8"})", moneyOutcomeUnknownText()},
         {"creator buy", "POST", QStringLiteral("/api/v1/creator/listings/L1/buy"), "requestKey", R"({"success":true,"data":{}})",
          [](SettledOnce& f) {
              f.backend->fallback([](const FakeRequest&) { return kNoData; });
-             f.backend->on("GET", QStringLiteral("/api/v1/creator/purchases/mine"), FakeReply::json(200, R"({"success":true,"data":{"items":[]}})"));
+             // A copy of another clip at the same price was bought before.
+             f.backend->on("GET", QStringLiteral("/api/v1/creator/purchases/mine"), [&f](const FakeRequest&) {
+                 const QByteArray before = f.earlier ? R"({"id":"p0","listingId":"L0","kind":"COPY","status":"HELD","amountMinor":"5000"})" : "";
+                 return FakeReply::json(200, R"({"success":true,"data":{"items":[)" + before + "]}}");
+             });
              // The listing shows the copy bought once the server booked the buy.
              f.backend->on("GET", QStringLiteral("/api/v1/creator/listings/L1"), [&f](const FakeRequest&) {
                  const QByteArray mine = f.booked.empty() ? "" : R"(,"myPurchase":{"id":"p1","kind":"COPY","status":"HELD"})";
@@ -499,7 +593,30 @@ std::vector<OncePage> SettledOnce::pages() {
          },
          [](SettledOnce& f, QWidget* w) -> QWidget* { return new ClipDetailScreen(*f.container, QStringLiteral("L1"), w); },
          [](QWidget* p) { return enabledButton(p, "clipBuyCopy"); }, {"clipConfirmPay"},
-         [](QWidget* p) { return snackOf(p) == QStringLiteral("Bought. The clean video is ready to download."); }, true, false},
+         [](QWidget* p) { return snackOf(p) == QStringLiteral("Bought. The clean video is ready to download."); }, false, false,
+         R"({"listing":"L0"})", moneyOutcomeUnknownText()},
+        {"deal page (amendment approval)", "POST", QStringLiteral("/api/v1/trades/t1/amend/approve"), nullptr, R"({"success":true,"data":{}})",
+         [](SettledOnce& f) {
+             f.backend->fallback([](const FakeRequest&) { return kNoData; });
+             // The amendment waits until the server booked its approval.
+             f.backend->on("GET", QStringLiteral("/api/v1/trades/t1"), [&f](const FakeRequest&) {
+                 const QByteArray pending = f.booked.empty() ? "true" : "false";
+                 return FakeReply::json(200, R"({"data":{"id":"t1","status":"Active","my_role":"buyer","amount_minor":"15000","currency":"EGP",)"
+                                             R"("amendment_pending":)" + pending + "}}");
+             });
+         },
+         [](SettledOnce& f, QWidget* w) -> QWidget* {
+             QWidget* page = buildTradeDetailScreen(*f.container, QStringLiteral("t1"), std::nullopt, true);
+             page->setParent(w);
+             return page;
+         },
+         [](QWidget* p) -> QAbstractButton* {
+             auto* screen = p->findChild<TradeDetailScreen*>();
+             if (!screen || screen->state()->busy() || screen->state()->loading()) return nullptr;
+             return enabledButton(p, "tradeDetailApproveAmendmentButton");
+         },
+         {}, [](QWidget* p) { return snackOf(p) == QStringLiteral("The amendment was approved"); }, false, false,
+         R"({"deal":"t0"})", moneyOutcomeUnknownText(), {}, false},
         {"domain fee", "POST", QStringLiteral("/api/v1/user-domains/pay"), nullptr, R"({"success":true,"data":{}})",
          [json](SettledOnce& f) {
              f.backend->on("POST", QStringLiteral("/api/v1/user-domains/recheck"), json(R"({"success":true,"data":{"promoted":[]}})"));
@@ -512,12 +629,12 @@ std::vector<OncePage> SettledOnce::pages() {
     };
 }
 
-TEST_F(SettledOnce, EveryMoneyPageSettlesAPaymentOnce) {
+TEST_F(SettledOnce, APressThatWaitedShowsTheFirstPressesEnd) {
     for (const OncePage& page : pages()) {
+        if (!page.waitedRow) continue;
         SCOPED_TRACE(page.name);
-
-        // (a) A press from a second page while the first press's answer is still on its way: it
-        // is told how that one ended and shows it as its own; pressing it sends nothing new.
+        // A press from a second page while the first press's answer is still on its way: it is
+        // told how that one ended and shows it as its own; pressing it sends nothing new.
         lose = false;
         hold = std::make_shared<FakeReplyGate>();
         serve(page);
@@ -530,12 +647,76 @@ TEST_F(SettledOnce, EveryMoneyPageSettlesAPaymentOnce) {
         ASSERT_TRUE(test_support::spinUntil([&] { return page.action(second) == nullptr; }, 5000)) << "the second press waits";
         if (QAbstractButton* again = page.action(second)) again->click();
         hold->open();
-        EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(second); }, 8000)) << "the press that waited shows done; it says: " << snackOf(second).toStdString();
+        EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(second); }, 8000))
+            << "the press that waited shows done; it says: " << snackOf(second).toStdString();
         EXPECT_EQ(writes(page), 1) << "one payment, one request";
         EXPECT_EQ(booked.size(), 1u);
+        // What it showed is the end: the action that paid starts no second payment.
+        if (QAbstractButton* next = page.action(second); next && QByteArray(page.name) == "reel promotion") {
+            next->click();
+            QTest::qWait(100);
+            EXPECT_EQ(writes(page), 1) << "the sheet that showed the promotion started pays nothing more";
+        }
+        hold.reset();
+        test_support::runTask(intents->clear());
         closeAll();
+    }
+}
 
-        // (b) The answer is lost; the page's reload tells the payment made where it can.
+// The server books nothing while the answer is lost, beside a real payment of the same sum to the
+// same target two minutes before (another note or customer), with the client's clock an hour
+// behind: what the reload reads is no answer, the payment stays unknown, and "Check again" books
+// it once under the key it kept.
+TEST_F(SettledOnce, ALostAnswerBesideAnEqualEarlierPaymentStaysUnknownUntilCheckAgainBooksIt) {
+    intents->setClock([] { return QDateTime::currentDateTimeUtc().addSecs(-3600); });
+    // A row that fails stops there; the next row still runs.
+    const auto walk = [this](const OncePage& page) {
+        hold.reset();
+        serve(page);
+        earlier = Booking{QStringLiteral("an-earlier-key"), page.earlierBody, QDateTime::currentDateTimeUtc().addSecs(-120)};
+        bookWhileLost = false;
+        lose = true;
+        const int asked = questions;
+        QWidget* shown = open(page);
+        press(page, shown);
+        ASSERT_TRUE(test_support::spinUntil([&] { return says(shown, page.unknownText) && checkAgainButton(shown); }, 10000))
+            << "the page says the outcome is unknown and offers to check again; it says: " << snackOf(shown).toStdString();
+        EXPECT_FALSE(page.showsDone(shown)) << "an equal earlier payment is no answer for this one";
+        EXPECT_TRUE(intents->hasUnknown());
+        EXPECT_TRUE(booked.empty());
+        ASSERT_FALSE(sentKeys.isEmpty());
+        const QString kept = sentKeys[0];
+        EXPECT_EQ(sentKeys, QStringList(sentKeys.size(), kept)) << "every attempt of the press carried one key";
+        if (QByteArray(page.name) == "send money") EXPECT_TRUE(snackOf(shown).contains(QStringLiteral("is in your movements"))) << "a hint, no more";
+
+        lose = false;
+        checkAgainButton(shown)->click();
+        follow(page.againSteps, shown);
+        EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown); }, 8000))
+            << "checked again, the payment is done; it says: " << snackOf(shown).toStdString();
+        ASSERT_EQ(booked.size(), 1u) << "booked once";
+        EXPECT_EQ(booked[0].key, kept) << "under the kept key";
+        EXPECT_FALSE(intents->hasUnknown());
+        EXPECT_EQ(questions, asked) << "the page that told the lost answer asks nothing";
+    };
+    for (const OncePage& page : pages()) {
+        if (page.earlierBody.isEmpty()) continue;
+        SCOPED_TRACE(page.name);
+        walk(page);
+        lose = false;
+        test_support::runTask(intents->clear());
+        closeAll();
+    }
+    bookWhileLost = true;
+    intents->setClock(nullptr);
+}
+
+// The pages that no reload ever settled: the lost answer stays unknown, and a page opened again
+// asks whether a press is the same payment (here: a new one, booked under a new key).
+TEST_F(SettledOnce, APageOpenedAfterALostAnswerAsksWhetherItIsTheSamePayment) {
+    for (const OncePage& page : pages()) {
+        if (!page.earlierBody.isEmpty()) continue;
+        SCOPED_TRACE(page.name);
         hold.reset();
         serve(page);
         const int asked = questions;
@@ -545,23 +726,53 @@ TEST_F(SettledOnce, EveryMoneyPageSettlesAPaymentOnce) {
         ASSERT_TRUE(test_support::spinUntil([&] { return writes(page) >= 1 && (page.action(shown) || page.showsDone(shown)); }, 8000))
             << "the page settles after the lost answer; it says: " << snackOf(shown).toStdString();
         lose = false;
-        EXPECT_EQ(intents->hasUnknown(), !page.reloadFinds) << "a payment the reload found has its outcome";
-        if (page.reloadFinds) EXPECT_TRUE(page.showsDone(shown)) << "and the page says it was made";
+        EXPECT_TRUE(intents->hasUnknown());
         closeAll();
         if (page.repeatable) {
-            // The same payment again, as a new one: the server books it.
             shown = open(page);
             press(page, shown);
             EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown); }, 8000)) << "the new payment is done";
             ASSERT_EQ(booked.size(), 2u) << "the server booked the new payment";
             EXPECT_NE(booked[0].key, booked[1].key);
-            // A reload that found the first payment ended its key; otherwise the user was asked.
-            EXPECT_EQ(questions - asked, page.reloadFinds ? 0 : 1);
+            EXPECT_EQ(questions - asked, 1);
         }
-        // The next row starts with no kept keys.
         test_support::runTask(intents->clear());
         closeAll();
     }
+}
+
+TEST_F(SettledOnce, TheSameTransferTypedWithTheOtherPhoneFormIsOneIntent) {
+    std::vector<OncePage> all = pages();
+    OncePage send = *std::find_if(all.begin(), all.end(), [](const OncePage& p) { return QByteArray(p.name) == "send money"; });
+    serve(send);
+    bookWhileLost = false;
+    lose = true;
+    QWidget* shown = open(send);
+    press(send, shown);
+    ASSERT_TRUE(test_support::spinUntil([&] { return says(shown, send.unknownText); }, 10000));
+    const QString kept = sentKeys.value(0);
+    closeAll();
+
+    // The page opened again, the number typed in its international form: the same transfer, so
+    // the same-payment question comes up, and "the same" sends the kept key.
+    lose = false;
+    sameAnswer = true;
+    const int asked = questions;
+    send.open = [](SettledOnce& f, QWidget* w) -> QWidget* {
+        auto* screen = new SendMoneyScreen(*f.container, QStringLiteral("+20 100 999 8887"), w);
+        screen->resize(460, 1100);
+        screen->show();
+        type(screen, "sendMoneyAmount", QStringLiteral("200"));
+        return screen;
+    };
+    shown = open(send);
+    press(send, shown);
+    EXPECT_TRUE(test_support::spinUntil([&] { return send.showsDone(shown); }, 8000));
+    EXPECT_EQ(questions - asked, 1);
+    ASSERT_EQ(booked.size(), 1u);
+    EXPECT_EQ(booked[0].key, kept);
+    bookWhileLost = true;
+    sameAnswer = false;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/core/money/money_intents.h"
 
 #include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
 #include <QTimeZone>
 
 #include "app/core/di/error_report.h"
@@ -33,6 +34,8 @@ struct MoneyIntents::State {
     bool dirty = false;
     SamePaymentAsk ask;
     std::function<QDateTime()> now;
+    std::function<qint64()> monotonic;
+    QElapsedTimer steady;
 };
 
 namespace {
@@ -46,8 +49,22 @@ QString moneyIntentsAmountId(const QString& amount) {
 
 QDateTime moneyIntentsNow(const MoneyIntents::State& s) { return s.now ? s.now() : QDateTime::currentDateTimeUtc(); }
 
-bool moneyIntentsLapsed(const MoneyIntents::State& s, const QDateTime& keptAt) {
-    return keptAt.isValid() && keptAt.secsTo(moneyIntentsNow(s)) >= MoneyIntents::kKeyWindowSecs;
+qint64 moneyIntentsMono(const MoneyIntents::State& s) { return s.monotonic ? s.monotonic() : s.steady.elapsed(); }
+
+constexpr qint64 kMoneyIntentsKeepMs = (MoneyIntents::kKeyWindowSecs + MoneyIntents::kKeyMarginSecs) * 1000;
+
+// By the wall clock alone (a stored key read at start): lapsed only when window and margin have
+// passed and the stored time is not in the future (a clock set back says nothing).
+bool moneyIntentsWallLapsed(const MoneyIntents::State& s, const QDateTime& at) {
+    const QDateTime now = moneyIntentsNow(s);
+    return at.isValid() && at <= now && at.msecsTo(now) >= kMoneyIntentsKeepMs;
+}
+
+// Within a run the window is measured on the monotonic reading: a wall clock that jumps either
+// way lapses nothing.
+bool moneyIntentsLapsed(const MoneyIntents::State& s, const MoneyIntentRecord& r) {
+    if (r.sentMono) return moneyIntentsMono(s) - *r.sentMono >= kMoneyIntentsKeepMs;
+    return moneyIntentsWallLapsed(s, r.keptAt);
 }
 
 QString moneyIntentsStoredValue(const MoneyIntents::State& s) {
@@ -109,8 +126,11 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
             if (key.isEmpty()) continue;
             // A key stored before keys were timed counts from now.
             const std::optional<qint64> at = e["at"].toInt64();
-            const QDateTime keptAt = at ? QDateTime::fromMSecsSinceEpoch(*at, QTimeZone::utc()) : moneyIntentsNow(*s);
-            if (moneyIntentsLapsed(*s, keptAt)) continue;
+            const QDateTime now = moneyIntentsNow(*s);
+            const QDateTime keptAt = at ? QDateTime::fromMSecsSinceEpoch(*at, QTimeZone::utc()) : now;
+            if (moneyIntentsWallLapsed(*s, keptAt)) continue;
+            // From here on its age goes by the monotonic reading; a time in the future counts from now.
+            const qint64 age = keptAt <= now ? keptAt.msecsTo(now) : 0;
             auto& r = s->records[MoneyIntents::idOf(intent)];
             if (!r) {
                 r = std::make_shared<MoneyIntentRecord>();
@@ -121,6 +141,7 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
             if (!r->busy) {
                 r->key = key;
                 r->keptAt = keptAt;
+                r->sentMono = moneyIntentsMono(*s) - age;
                 r->unknown = true;
             }
         }
@@ -153,7 +174,7 @@ void moneyIntentsSync(const std::shared_ptr<MoneyIntents::State>& s) {
 
 }  // namespace
 
-MoneyIntents::MoneyIntents() : s_(std::make_shared<State>()) {}
+MoneyIntents::MoneyIntents() : s_(std::make_shared<State>()) { s_->steady.start(); }
 
 MoneyIntents::MoneyIntents(std::shared_ptr<ProtectedStore> store, std::function<QString()> user) : MoneyIntents() {
     s_->store = std::move(store);
@@ -194,7 +215,7 @@ std::shared_ptr<MoneyIntentRecord> MoneyIntents::record(const MoneyIntent& inten
         r->generation = s_->generation;
     }
     // Past the server's key window the key would be taken for a new request: it names nothing.
-    if (!r->busy && !r->key.isEmpty() && moneyIntentsLapsed(*s_, r->keptAt)) settle(r, MoneyOutcome::refused);
+    if (!r->busy && !r->key.isEmpty() && moneyIntentsLapsed(*s_, *r)) settle(r, MoneyOutcome::refused);
     return r;
 }
 
@@ -249,7 +270,7 @@ void MoneyIntents::resolve(const MoneyIntent& intent, bool made) {
 bool MoneyIntents::hasUnknown() {
     moneyIntentsSync(s_);
     for (const auto& [id, r] : s_->records)
-        if (r->unknown && !r->key.isEmpty() && !moneyIntentsLapsed(*s_, r->keptAt)) return true;
+        if (r->unknown && !r->key.isEmpty() && !moneyIntentsLapsed(*s_, *r)) return true;
     return false;
 }
 
@@ -257,7 +278,7 @@ std::vector<std::pair<MoneyIntent, QDateTime>> MoneyIntents::lostAnswers(const Q
     moneyIntentsSync(s_);
     std::vector<std::pair<MoneyIntent, QDateTime>> lost;
     for (const auto& [id, r] : s_->records)
-        if (r->intent.action == action && r->unknown && !r->key.isEmpty() && !moneyIntentsLapsed(*s_, r->keptAt))
+        if (r->intent.action == action && r->unknown && !r->key.isEmpty() && !moneyIntentsLapsed(*s_, *r))
             lost.emplace_back(r->intent, r->keptAt);
     return lost;
 }
@@ -266,9 +287,26 @@ void MoneyIntents::setSamePaymentAsk(SamePaymentAsk ask) { s_->ask = std::move(a
 
 const SamePaymentAsk& MoneyIntents::samePaymentAsk() const { return s_->ask; }
 
-void MoneyIntents::setClock(std::function<QDateTime()> now) { s_->now = std::move(now); }
+void MoneyIntents::setClock(std::function<QDateTime()> now, std::function<qint64()> monotonicMs) {
+    s_->now = std::move(now);
+    s_->monotonic = std::move(monotonicMs);
+}
 
 QDateTime MoneyIntents::now() const { return moneyIntentsNow(*s_); }
+
+qint64 MoneyIntents::monotonicMs() const { return moneyIntentsMono(*s_); }
+
+void MoneyIntents::markSent(const std::shared_ptr<MoneyIntentRecord>& r) {
+    if (!r) return;
+    r->keptAt = moneyIntentsNow(*s_);
+    r->sentMono = moneyIntentsMono(*s_);
+    // A stored key keeps the time of its last send, so a restart measures from it too.
+    if (r->unknown && r->generation == s_->generation) {
+        s_->dirty = true;
+        auto t = moneyIntentsSave(s_);
+        Q_UNUSED(t);
+    }
+}
 
 QCoro::Task<> MoneyIntents::clear() {
     std::shared_ptr<State> s = s_;

@@ -32,7 +32,10 @@ class MoneyIntentRecord : public QObject {
 public:
     MoneyIntent intent;
     QString key;        // empty until the first attempt; dropped by a definite answer
-    QDateTime keptAt;   // when the key was minted: it lapses with the server's key window
+    QDateTime keptAt;   // the wall time of the last send under the key (what is stored and said)
+    // The monotonic reading of the last send in this run (for a stored key: its wall age when it
+    // was read, counted back): the key window runs from it.
+    std::optional<qint64> sentMono;
     bool busy = false;  // a write of this intent is under way (or its page is reloading)
     bool unknown = false;
     quint64 unknownAt = 0;  // the order of events when the lost answer was told (0: before this run)
@@ -71,8 +74,11 @@ QString samePaymentNoText();
 
 class MoneyIntents {
 public:
-    // The server keeps a key's answer this long; a kept key older than that names nothing.
+    // The server keeps a key's answer this long after the key's last request; a kept key
+    // lapses only once this and the margin have passed since its last send, so a client clock
+    // that is off never lapses it early.
     static constexpr qint64 kKeyWindowSecs = 24 * 60 * 60;
+    static constexpr qint64 kKeyMarginSecs = 60 * 60;
 
     // Kept in memory only (tests, nobody signed in).
     MoneyIntents();
@@ -99,12 +105,15 @@ public:
     void settle(const std::shared_ptr<MoneyIntentRecord>& record, MoneyOutcome outcome, std::any value = {},
                 std::exception_ptr error = {});
     void forget(const MoneyIntent& intent);
-    // A page's reload found the lost answer's payment made, or proved it absent.
+    // The server's word on this write: a record that carries this write's key, or the reference
+    // the write was given, shows it made (or proves it absent). Never an equal amount, number,
+    // type or time in a list: another payment of the same sum is no answer for this one.
     void resolve(const MoneyIntent& intent, bool made);
     // Some payment of the signed-in user has no known outcome yet.
     bool hasUnknown();
-    // The intents of `action` whose answer was lost, each with the time its key was made: what
-    // a page's reload looks for among what it read.
+    // The intents of `action` whose answer was lost, each with the time of its last send. A
+    // reload may settle one only by a record carrying its key or its reference (`resolve`);
+    // anything looser is a hint to show, never an answer.
     std::vector<std::pair<MoneyIntent, QDateTime>> lostAnswers(const QString& action);
     // Sign-out: forgets every intent; the stored keys of lost answers stay for the user's next
     // sign-in (they lapse with the key window).
@@ -114,9 +123,14 @@ public:
     // key goes, as the same payment.
     void setSamePaymentAsk(SamePaymentAsk ask);
     const SamePaymentAsk& samePaymentAsk() const;
-    // The clock keys are timed by (tests set their own).
-    void setClock(std::function<QDateTime()> now);
+    // The clock keys are timed by (tests set their own): the wall time, which is stored and
+    // said, and a reading in milliseconds that only goes forward within a run, which the window
+    // is measured on (the steady clock when none is given).
+    void setClock(std::function<QDateTime()> now, std::function<qint64()> monotonicMs = {});
     QDateTime now() const;
+    qint64 monotonicMs() const;
+    // A write of the record's intent leaves under its key now: the key window starts again.
+    void markSent(const std::shared_ptr<MoneyIntentRecord>& record);
 
     // The identity of an intent: its four parts, the amount as the money value it names.
     static QString idOf(const MoneyIntent& intent);

@@ -68,6 +68,28 @@ QString moneyIntentAmount(QStringView typed) {
     return typed.trimmed().toString();
 }
 
+QString moneyIntentPhone(QStringView typed) {
+    QString digits;
+    for (QChar c : typed)
+        if (c.isDigit()) digits += QChar(u'0' + c.digitValue());
+    if (digits.isEmpty()) return typed.trimmed().toString();
+    if (digits.startsWith(QStringLiteral("00"))) digits.remove(0, 2);
+    if (digits.size() == 12 && digits.startsWith(QStringLiteral("20"))) digits.remove(0, 2);
+    else if (digits.size() == 11 && digits.startsWith(u'0')) digits.remove(0, 1);
+    return digits;
+}
+
+QString moneyIntentIban(QStringView typed) {
+    QString out;
+    for (QChar c : typed) {
+        if (c.isSpace()) continue;
+        out += c.isDigit() ? QChar(u'0' + c.digitValue()) : c.toUpper();
+    }
+    return out;
+}
+
+QString moneyIntentId(QStringView typed) { return typed.trimmed().toString(); }
+
 void MoneyWriteState::setBusy(bool on) {
     if (busy == on) return;
     busy = on;
@@ -77,10 +99,9 @@ void MoneyWriteState::setBusy(bool on) {
 QString MoneyWriteState::keyFor(const MoneyIntent& i) {
     record = intents->record(i);
     intent = i;
-    if (record->key.isEmpty()) {
-        record->key = mint && ownerAlive ? mint(i) : uuidV4();
-        record->keptAt = intents->now();
-    }
+    if (record->key.isEmpty()) record->key = mint && ownerAlive ? mint(i) : uuidV4();
+    // Every key asked for here is sent: the window runs from this send.
+    intents->markSent(record);
     return record->key;
 }
 

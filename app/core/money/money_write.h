@@ -65,6 +65,13 @@ struct MoneyIntent {
 // minor units, so every way of typing one sum names one intent. A text that is no amount
 // stays as typed (trimmed).
 QString moneyIntentAmount(QStringView typed);
+// An intent's target as the server names it, so every way of typing one names one intent:
+// a phone as its ten national digits ("+20 100 123 4567", "01001234567" and "٠١٠٠١٢٣٤٥٦٧" are
+// "1001234567"; a number of another shape keeps its digits only), an IBAN without spaces in
+// capitals, an id trimmed.
+QString moneyIntentPhone(QStringView typed);
+QString moneyIntentIban(QStringView typed);
+QString moneyIntentId(QStringView typed);
 
 // How a press ended. A press that waited for another page's write of the same intent gets that
 // write's outcome (`waited`), to be shown as the page's own: done, refused with its reason, or

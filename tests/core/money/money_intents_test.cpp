@@ -192,7 +192,7 @@ TEST(MoneyIntents, APressThatWaitedIsToldTheFirstWritesEnd) {
 class MoneyIntentsKept : public ::testing::Test {
 protected:
     void SetUp() override {
-        intents->setClock([this] { return now; });
+        intents->setClock([this] { return now; }, [this] { return mono; });
         intents->setSamePaymentAsk([this](SamePaymentQuestion q) -> QCoro::Task<std::optional<bool>> {
             asked << q.words;
             co_return answer;
@@ -203,6 +203,7 @@ protected:
         ASSERT_TRUE(runTask(step.run<int>(kIntentsPay, w.fn())).unknown());
     }
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(14, 5), QTimeZone::utc());
+    qint64 mono = 0;
     std::shared_ptr<MoneyIntents> intents = std::make_shared<MoneyIntents>();
     IntentsScript w;
     QStringList asked;
@@ -239,18 +240,94 @@ TEST_F(MoneyIntentsKept, APageOpenedAfterALostAnswerAsksWhetherItIsTheSamePaymen
     EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
 }
 
-TEST_F(MoneyIntentsKept, AKeptKeyLapsesWithTheServersKeyWindow) {
+TEST_F(MoneyIntentsKept, AKeptKeyLapsesOnlyWindowAndMarginAfterItsLastSend) {
+    const qint64 keep = (MoneyIntents::kKeyWindowSecs + MoneyIntents::kKeyMarginSecs) * 1000;
     MoneyWrite step(intents);
     loseOne(step);
-    now = now.addSecs(MoneyIntents::kKeyWindowSecs - 60);
-    EXPECT_EQ(intents->keptKey(kIntentsPay), w.keys[0]);
+    // Sent again twenty hours later, and lost again: the window starts from that send.
+    mono += 20 * 3600 * 1000;
+    now = now.addSecs(20 * 3600);
+    loseOne(step);
+    ASSERT_EQ(w.keys, QStringList(2, w.keys[0]));
+    mono += keep - 1000;
+    EXPECT_EQ(intents->keptKey(kIntentsPay), w.keys[0]) << "window and margin since the first send passed, not since the last";
+    // The wall clock jumps a day back, then two days forward: nothing lapses early.
+    now = now.addDays(-1);
     EXPECT_TRUE(intents->hasUnknown());
-    now = now.addSecs(60);
+    now = now.addDays(3);
+    EXPECT_TRUE(intents->hasUnknown());
+    EXPECT_EQ(intents->keptKey(kIntentsPay), w.keys[0]);
+    mono += 1000;
     EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
     EXPECT_FALSE(intents->hasUnknown());
     runTask(step.run<int>(kIntentsPay, w.fn()));
     EXPECT_NE(w.keys.last(), w.keys[0]);
     EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST(MoneyIntents, AStoredKeyLapsesAtStartOnlyWhenTheWallClockSaysItsWindowPassed) {
+    const qint64 keep = (MoneyIntents::kKeyWindowSecs + MoneyIntents::kKeyMarginSecs) * 1000;
+    const QDateTime sent(QDate(2026, 3, 1), QTime(14, 5), QTimeZone::utc());
+    struct Case {
+        const char* name;
+        qint64 wallAfterMs;  // the wall clock at the restart, after the stored send
+        bool kept;
+    } cases[] = {
+        {"a minute later", 60 * 1000, true},
+        {"just inside window and margin", keep - 1000, true},
+        {"window and margin passed", keep, false},
+        {"the stored time is in the future (the clock was set back)", -3 * 86400 * 1000LL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = std::make_shared<MemoryProtectedStore>();
+        QDateTime now = sent;
+        qint64 mono = 0;
+        QString key;
+        {
+            auto first = std::make_shared<MoneyIntents>(store, [] { return QStringLiteral("u1"); });
+            first->setClock([&] { return now; }, [&] { return mono; });
+            IntentsScript w;
+            w.failNext = intentsFailure(HttpFailure::Kind::ReceiveTimeout, 0);
+            ASSERT_TRUE(runTask(MoneyWrite(first).run<int>(kIntentsPay, w.fn())).unknown());
+            key = w.keys[0];
+            test_support::spinUntil([&] { return store->contains(MoneyIntents::storeKeyOf(QStringLiteral("u1"))); });
+        }
+        // A new run: its monotonic reading starts again from nothing.
+        now = sent.addMSecs(c.wallAfterMs);
+        mono = 0;
+        auto again = std::make_shared<MoneyIntents>(store, [] { return QStringLiteral("u1"); });
+        again->setClock([&] { return now; }, [&] { return mono; });
+        runTask(again->ready());
+        EXPECT_EQ(again->keptKey(kIntentsPay), c.kept ? key : QString());
+        if (!c.kept) continue;
+        // Within the run the rest of its window goes by the monotonic reading alone.
+        const qint64 age = c.wallAfterMs > 0 ? c.wallAfterMs : 0;
+        now = now.addDays(5);
+        mono = keep - age - 1;
+        EXPECT_EQ(again->keptKey(kIntentsPay), key);
+        mono = keep - age;
+        EXPECT_TRUE(again->keptKey(kIntentsPay).isEmpty());
+    }
+}
+
+TEST(MoneyIntents, APressThatWaitedForAnEndNeverRecordedIsUnknown) {
+    // A runner's claim freed without any end being recorded: the press that waited for it cannot
+    // tell what happened.
+    auto intents = std::make_shared<MoneyIntents>();
+    MoneyWrite runner(intents);
+    runner.keyFor(kIntentsPay);
+    std::shared_ptr<void> claim = runner.claim();
+    ASSERT_TRUE(claim);
+    IntentsScript w;
+    MoneyWrite other(intents);
+    auto pressed = startTask(other.run<int>(kIntentsPay, w.fn()));
+    EXPECT_FALSE(pressed->done);
+    claim.reset();
+    ASSERT_TRUE(test_support::spinUntil([&] { return pressed->done; }));
+    EXPECT_TRUE(pressed->value->waited);
+    EXPECT_TRUE(pressed->value->unknown());
+    EXPECT_TRUE(w.keys.isEmpty());
 }
 
 TEST_F(MoneyIntentsKept, AReloadThatFindsThePaymentEndsItsKey) {
@@ -300,6 +377,27 @@ TEST(MoneyIntents, ATypedAmountNamesItsIntentByValue) {
     a.amount = moneyIntentAmount(u"200");
     b.amount = moneyIntentAmount(QString::fromUtf8("\u0662\u0660\u0660\u066B\u0660\u0660"));
     EXPECT_EQ(MoneyIntents::idOf(a), MoneyIntents::idOf(b));
+}
+
+TEST(MoneyIntents, ATargetIsNamedAsTheServerWritesIt) {
+    struct Case {
+        QString (*normal)(QStringView);
+        const char* typed;
+        const char* target;
+    } cases[] = {
+        {&moneyIntentPhone, "+20 100 123 4567", "1001234567"},
+        {&moneyIntentPhone, "01001234567", "1001234567"},
+        {&moneyIntentPhone, "\u0660\u0661\u0660\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667", "1001234567"},  // ٠١٠٠١٢٣٤٥٦٧
+        {&moneyIntentPhone, "0020-100-123-4567", "1001234567"},
+        {&moneyIntentPhone, " 1001234567 ", "1001234567"},
+        {&moneyIntentPhone, "01101234567", "1101234567"},  // another number stays another
+        {&moneyIntentPhone, "+44 20 7946 0958", "442079460958"},
+        {&moneyIntentPhone, " none ", "none"},  // no digits: as typed, trimmed
+        {&moneyIntentIban, "eg38 0019 0005 0000 0000 2631 8000 2", "EG380019000500000000263180002"},
+        {&moneyIntentIban, "EG380019000500000000263180002", "EG380019000500000000263180002"},
+        {&moneyIntentId, "  inv-1 ", "inv-1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.normal(QString::fromUtf8(c.typed)), QString::fromUtf8(c.target)) << c.typed;
 }
 
 TEST(MoneyIntents, ASignOutWhileTheStoredKeysAreReadLeavesNoPressWaiting) {

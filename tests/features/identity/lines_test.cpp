@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/money/money_intents.h"
+
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/money/money_amount.h"
 
@@ -349,7 +351,7 @@ public:
 
 }  // namespace
 
-TEST(EsimNumberSelectionTest, TheSameNumberReusesItsKeyAndAnotherNumberOrReloadMintsOne) {
+TEST(EsimNumberSelectionTest, ARefusalAnotherNumberOrAReloadMintsANewKey) {
     auto numbers = std::make_shared<EsimFakeNumbers>();
     int minted = 0;
     EsimNumberSelectionController c(numbers, std::make_shared<MockSimLineRepository>(), [&] { return QStringLiteral("k%1").arg(++minted); });
@@ -366,6 +368,7 @@ TEST(EsimNumberSelectionTest, TheSameNumberReusesItsKeyAndAnotherNumberOrReloadM
     runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
     EXPECT_EQ(c.state().phase, EsimNumberPhase::selectionError);
     EXPECT_EQ(c.state().numbers.size(), 3u) << "the list stays";
+    // The server refused: the same number again is a new hold, under a new key.
     runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
     runTask(c.selectNumber(QStringLiteral("mock-inv-2")));
     EXPECT_EQ(c.state().phase, EsimNumberPhase::expired);
@@ -373,7 +376,26 @@ TEST(EsimNumberSelectionTest, TheSameNumberReusesItsKeyAndAnotherNumberOrReloadM
     runTask(c.reselect());
     runTask(c.selectNumber(QStringLiteral("mock-inv-2")));
     EXPECT_EQ(c.state().phase, EsimNumberPhase::confirmed);
-    EXPECT_EQ(numbers->reserveKeys, (QStringList{"k1/mock-inv-1", "k1/mock-inv-1", "k2/mock-inv-2", "k3/mock-inv-2"}));
+    EXPECT_EQ(numbers->reserveKeys, (QStringList{"k1/mock-inv-1", "k2/mock-inv-1", "k3/mock-inv-2", "k4/mock-inv-2"}));
+}
+
+TEST(EsimNumberSelectionTest, AReservationNotFoundEndsTheHoldEvenAfterALostAnswer) {
+    auto numbers = std::make_shared<EsimFakeNumbers>();
+    int minted = 0;
+    EsimNumberSelectionController c(numbers, std::make_shared<MockSimLineRepository>(), [&] { return QStringLiteral("k%1").arg(++minted); });
+    c.useIntents(std::make_shared<MoneyIntents>());
+    runTask(c.load());
+    // The hold's answer is lost, the retry finds it, and its confirmation is refused.
+    numbers->loseNext = true;
+    runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
+    numbers->confirms = {[]() -> EsimNumberReservation { throw EsimNumberException(QStringLiteral("esim_reservation_not_found")); },
+                         [] { EsimNumberReservation r; r.id = QStringLiteral("r"); r.msisdn = QStringLiteral("2"); return r; }};
+    runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
+    EXPECT_EQ(c.state().errorKey, QStringLiteral("esim_reservation_not_found"));
+    runTask(c.reselect());
+    runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
+    EXPECT_EQ(c.state().phase, EsimNumberPhase::confirmed);
+    EXPECT_EQ(numbers->reserveKeys, (QStringList{"k1/mock-inv-1", "k1/mock-inv-1", "k2/mock-inv-1"}));
 }
 
 TEST(EsimNumberSelectionTest, ALostHoldKeepsItsKeyThroughANewLookAtTheList) {

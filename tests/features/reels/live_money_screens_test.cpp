@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/json/json_value.h"
+#include "app/core/money/money_write.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -329,4 +331,49 @@ TEST(LiveStudioScreen, MerchantFlagOverlayAndSeriesFlows) {
     EXPECT_TRUE(drafts->drafts.empty());
     EXPECT_FALSE(studio->draftList()->isVisible());
     liveSettle();
+}
+
+TEST_F(LiveMoneyScreensTest, ASheetThatWaitedForAnotherSheetsPromotionShowsItStartedAndPaysNoMore) {
+    const QString path = QStringLiteral("/api/v1/reels/mine/r1/promote");
+    auto gate = std::make_shared<FakeReplyGate>();
+    backend->on("POST", path, FakeReply::json(200, R"({"success":true,"data":{"campaignId":"c1"}})").heldBy(gate));
+    PromoteSheet* first = openSheet();
+    PromoteSheet* second = openSheet();
+    auto paying = test_support::startTask(first->start());
+    ASSERT_TRUE(spinUntil([&] { return backend->count("POST", path) == 1; }));
+    auto waiting = test_support::startTask(second->start());
+    EXPECT_TRUE(second->busy());
+    EXPECT_FALSE(second->startButton()->isEnabled());
+    gate->open();
+    ASSERT_TRUE(spinUntil([&] { return paying->done && waiting->done; }, 5000));
+    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("Promotion started. Follow it in «My promotions»."));
+    // The sheet that waited shows the end it was told, and its next press is no new payment.
+    EXPECT_FALSE(second->startButton()->isEnabled());
+    runTask(second->start());
+    EXPECT_EQ(backend->count("POST", path), 1);
+}
+
+TEST_F(LiveMoneyScreensTest, ALostPromotionIsCheckedAgainUnderItsKeptKey) {
+    const QString path = QStringLiteral("/api/v1/reels/mine/r1/promote");
+    PromoteSheet* sheet = openSheet();
+    backend->queue("POST", path, FakeReply::drop());
+    backend->on("POST", path, FakeReply::json(200, R"({"success":true,"data":{"campaignId":"c1"}})"));
+    runTask(sheet->start());
+    EXPECT_EQ(liveSnack(page.get()), moneyOutcomeUnknownText());
+    auto* again = AppSnackHost::of(page.get())->current()->findChild<QPushButton*>(QStringLiteral("appSnackAction"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), moneyCheckAgainText());
+    // The budget typed since is not what is checked again: the lost promotion is.
+    sheet->setBudgetText(QStringLiteral("90"));
+    again->click();
+    ASSERT_TRUE(spinUntil([&] { return backend->count("POST", path) == 2 && !sheet->busy(); }, 5000));
+    EXPECT_EQ(liveSnack(page.get()), QStringLiteral("Promotion started. Follow it in «My promotions»."));
+    const auto& log = backend->log();
+    QList<QByteArray> keys;
+    for (const FakeRequest& r : log)
+        if (r.method == "POST") keys << r.header("Idempotency-Key").value_or("");
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0], keys[1]);
+    EXPECT_EQ(json::parse(log.last().body).value["budgetMinor"].toInt64(), 5000);
+    EXPECT_EQ(prompt->asked.size(), 2) << "a new authorization for the repeat";
 }

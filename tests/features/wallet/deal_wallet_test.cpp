@@ -147,8 +147,10 @@ public:
         if (!h->answer) throw DealWalletSendException(QStringLiteral("deal_wallet_send_failed"), true);
         co_return *h->answer;
     }
-    QCoro::Task<qint64> send(qint64, QString key) override {
+    QList<qint64> sendAmounts;
+    QCoro::Task<qint64> send(qint64 amount, QString key) override {
         sendKeys << key;
+        sendAmounts << amount;
         std::optional<DealWalletSendException> outcome = sendOutcomes.empty() ? std::nullopt : sendOutcomes.front();
         if (!sendOutcomes.empty()) sendOutcomes.pop_front();
         if (outcome) throw *outcome;
@@ -177,6 +179,11 @@ public:
         open = false;
     }
     void showMessage(const QString& text) override { events << QStringLiteral("message:") + text; }
+    std::function<void()> checkAgain;
+    void showUnknown(const QString& text, std::function<void()> again) override {
+        events << QStringLiteral("message:") + text;
+        checkAgain = std::move(again);
+    }
     void reloadMoneyViews() override { events << QStringLiteral("reload"); }
 };
 
@@ -282,6 +289,25 @@ TEST_F(DealWalletSheetTest, UnknownOutcomeReloadsFirstAndTheRetryKeepsItsKey) {
     EXPECT_EQ(repo->sendKeys, (QStringList{"key-1", "key-1", "key-2", "key-3"}));
     EXPECT_EQ(ui->events, (QStringList{"reload", "close", "message:Your money is on its way — you receive 40.50"}));
     EXPECT_FALSE(s->busy());
+}
+
+TEST_F(DealWalletSheetTest, CheckAgainSendsTheLostAmountUnderItsKeptKey) {
+    repo->sendOutcomes = {DealWalletSendException(QStringLiteral("deal_wallet_send_failed"), true), std::nullopt};
+    auto s = make();
+    auto lost = startTask(s->send());
+    ASSERT_TRUE(spinUntil([&] { return repo->quotes.size() == 1; }));
+    repo->quotes[0]->answer = HeldDealRepository::q(4550, 500);
+    repo->quotes[0]->done = true;
+    ASSERT_TRUE(spinUntil([&] { return lost->done; }));
+    ASSERT_TRUE(ui->checkAgain);
+    // What is typed since is another send; "Check again" repeats the lost one.
+    auto typed = startTask(s->requote(QStringLiteral("20")));
+    Q_UNUSED(typed);
+    ui->checkAgain();
+    ASSERT_TRUE(spinUntil([&] { return !s->busy() && repo->sendKeys.size() == 2; }));
+    EXPECT_EQ(repo->sendKeys, (QStringList{"key-1", "key-1"}));
+    EXPECT_EQ(repo->sendAmounts, (QList<qint64>{4550, 4550}));
+    EXPECT_EQ(ui->events.last(), "message:Your money is on its way — you receive 40.50");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <deque>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_intents.h"
 #include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
 #include "tests/support/run_task.h"
@@ -64,6 +66,12 @@ public:
     void showMessage(const QString& text) override {
         events << QStringLiteral("message");
         messages << text;
+    }
+    std::function<void()> checkAgain;
+    void showUnknown(const QString& text, std::function<void()> again) override {
+        events << QStringLiteral("unknown");
+        messages << text;
+        checkAgain = std::move(again);
     }
     void invalidateWallet() override { events << QStringLiteral("invalidate"); }
     void leave() override { events << QStringLiteral("leave"); }
@@ -186,59 +194,128 @@ TEST_F(SendMoneyFlowTest, TheDevMockLosesTheFirstAnswerToItsSampleNumberAndRepea
     EXPECT_EQ(mock->transfers(), 1);
 }
 
-// In "dev" the lost answer's transfer shows in the wallet's movements, as on the server: the
-// reload finds it, the page says it went, and the next transfer to that number is a new one.
-TEST_F(SendMoneyFlowTest, TheDevWalletsMovementsTellALostTransferMade) {
+// In "dev" the lost answer's transfer shows in the wallet's movements, as on the server. The
+// reload only points at it: the outcome stays unknown, and "Check again" sends the transfer under
+// its kept key with a new authorization, which the server answers with the first outcome.
+TEST_F(SendMoneyFlowTest, TheMovementsHintAtALostTransferAndCheckAgainGetsItsAnswer) {
     auto wallet = std::make_shared<MockWalletRepository>();
     auto mock = std::make_shared<MockWalletSendRepository>(wallet);
     SendMoneyDeps deps;
     deps.auth = auth;
     deps.send = mock;
     deps.wallet = wallet;
+    auto intents = std::make_shared<MoneyIntents>();
+    deps.intents = intents;
     deps.sleep = [](int) { return noWait(); };
     deps.mintKey = [this] { return QStringLiteral("key-%1").arg(++minted); };
     auto f = std::make_shared<SendMoneyFlow>(std::move(deps), ui);
     const QByteArray lost = MockWalletSendRepository::kLostAnswerPhone.toUtf8();
     runTask(f->submit(input("30", lost.constData())));
-    EXPECT_EQ(ui->messages.last(), QStringLiteral("Transfer completed"));
-    EXPECT_TRUE(f->pendingKey().isEmpty());
-    ui->confirms = {true};
+    ASSERT_EQ(ui->events.last(), QStringLiteral("unknown"));
+    const QStringList said = ui->messages.last().split(u'\n');
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], sendMoneyRefusalText(QStringLiteral("outcome_unknown")));
+    EXPECT_TRUE(bidi::plain(said[1]).startsWith(QStringLiteral("A transfer of 30.00 EGP to 010\u2026 at "))) << said[1].toStdString();
+    EXPECT_TRUE(said[1].endsWith(QStringLiteral(" is in your movements."))) << said[1].toStdString();
+    EXPECT_EQ(f->pendingKey(), QStringLiteral("key-1")) << "the hint settles nothing";
+    EXPECT_TRUE(intents->hasUnknown());
+
+    ui->events.clear();
     ui->pins = {QStringLiteral("482913")};
-    runTask(f->submit(input("30", "01000000405")));
+    ASSERT_TRUE(ui->checkAgain);
+    ui->checkAgain();
+    ASSERT_TRUE(spinUntil([&] { return ui->receipt.has_value(); }));
+    EXPECT_EQ(ui->events, (QStringList{"pin:enter", "invalidate", "receipt", "leave"})) << "no second confirmation, a new PIN";
+    EXPECT_EQ(mock->transfers(), 1) << "nothing moved twice";
+    EXPECT_EQ(auth->calls.count(QStringLiteral("transfer:3000:482913")), 2) << "a new authorization for the repeat";
+    EXPECT_FALSE(intents->hasUnknown());
+    // Next week's transfer to the same number is a new one.
     ui->confirms = {true};
     ui->pins = {QStringLiteral("482913")};
     runTask(f->submit(input("30", lost.constData())));
-    EXPECT_EQ(minted, 3) << "next week's transfer to the same number is a new one";
-    EXPECT_EQ(mock->transfers(), 3);
+    EXPECT_EQ(minted, 2);
+    EXPECT_EQ(mock->transfers(), 2);
 }
 
-// What tells a transfer in the movements: money out, to that number, of that amount, since the key.
-TEST(SendMoneyMovements, OnlyTheTransferMadeSinceTheKeyIsFound) {
-    const QDateTime keptAt = QDateTime::fromString(QStringLiteral("2026-12-20T14:05:00Z"), Qt::ISODate);
-    const MoneyIntent intent{QStringLiteral("send"), QStringLiteral("01009998887"), moneyIntentAmount(u"200"), {}};
+TEST_F(SendMoneyFlowTest, EveryFormOfOneNumberIsOneTransferAndAWaitedPressWithNoEndIsUnknown) {
+    auto intents = std::make_shared<MoneyIntents>();
+    SendMoneyDeps deps;
+    deps.auth = auth;
+    deps.send = send;
+    deps.intents = intents;
+    deps.sleep = [](int) { return noWait(); };
+    deps.mintKey = [this] { return QStringLiteral("key-%1").arg(++minted); };
+    auto f = std::make_shared<SendMoneyFlow>(deps, ui);
+    send->outcomes = {QStringLiteral("network_error"), QStringLiteral("network_error"), QStringLiteral("network_error")};
+    runTask(f->submit(input("20", "+20 100 123 4567")));
+    for (const char* other : {"01001234567", "\u0660\u0661\u0660\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667"}) {
+        send->outcomes = {QStringLiteral("network_error"), QStringLiteral("network_error"), QStringLiteral("network_error")};
+        ui->confirms = {true};
+        ui->pins = {QStringLiteral("482913")};
+        runTask(f->submit(input("20.00", other)));
+        EXPECT_EQ(send->requests.last().idempotencyKey, QStringLiteral("key-1")) << other;
+    }
+    EXPECT_EQ(minted, 1);
+
+    // Another step holds the same transfer and lets go with no end recorded: the press that
+    // waited says the outcome is unknown (no null error is thrown) and keeps the key.
+    MoneyWrite holder(intents);
+    holder.keyFor({QStringLiteral("send"), moneyIntentPhone(u"01001234567"), moneyIntentAmount(u"20"), QStringLiteral("rent")});
+    std::shared_ptr<void> claim = holder.claim();
+    ASSERT_TRUE(claim);
+    ui->confirms = {true};
+    ui->pins = {QStringLiteral("482913")};
+    ui->events.clear();
+    const qsizetype sent = send->requests.size();
+    auto waiting = startTask(std::make_shared<SendMoneyFlow>(deps, ui)->submit(input("20", "01001234567")));
+    ASSERT_TRUE(spinUntil([&] { return ui->events.contains(QStringLiteral("pin:enter")); }));
+    claim.reset();
+    ASSERT_TRUE(spinUntil([&] { return waiting->done; }));
+    EXPECT_EQ(ui->events.last(), QStringLiteral("unknown"));
+    EXPECT_EQ(ui->messages.last(), moneyOutcomeUnknownText());
+    EXPECT_EQ(send->requests.size(), sent);
+    EXPECT_EQ(intents->keptKey({QStringLiteral("send"), QStringLiteral("1001234567"), QStringLiteral("2000"), QStringLiteral("rent")}),
+              QStringLiteral("key-1"));
+}
+
+// A movement like the transfer (money out, to that number in any form, of that amount) is only
+// pointed at; the newest one is named.
+TEST(SendMoneyMovements, TheHintNamesTheNewestEqualTransfer) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    const QDateTime at = QDateTime::fromString(QStringLiteral("2026-12-20T14:03:00Z"), Qt::ISODate);
+    const MoneyIntent intent{QStringLiteral("send"), moneyIntentPhone(u"01009998887"), moneyIntentAmount(u"200"), {}};
     const auto row = [&](const char* side, const char* amount, const char* phone, qint64 minutesAfter) {
         WalletTransactionDto d;
-        d.id = QStringLiteral("m");
+        d.id = QString::number(minutesAfter);
         d.side = QString::fromLatin1(side);
         d.amountEgp = QString::fromUtf8(amount);
         d.counterpartyPhone = QString::fromUtf8(phone);
-        d.createdAt = keptAt.addSecs(minutesAfter * 60);
+        d.createdAt = at.addSecs(minutesAfter * 60);
         return d;
     };
     const struct {
         const char* name;
         WalletTransactionDto row;
-        bool found;
+        bool like;
     } cases[] = {
-        {"the transfer", row("DEBIT", "200.00", "01009998887", 1), true},
+        {"an equal transfer", row("DEBIT", "200.00", "01009998887", 1), true},
         {"written with its country code and a minus", row("DEBIT", "-200", "+201009998887", 0), true},
-        {"a server clock a minute behind", row("DEBIT", "200.00", "01009998887", -1), true},
+        {"last week's", row("DEBIT", "200.00", "01009998887", -7 * 24 * 60), true},
         {"money in", row("CREDIT", "200.00", "01009998887", 1), false},
         {"another amount", row("DEBIT", "200.50", "01009998887", 1), false},
         {"another number", row("DEBIT", "200.00", "01009998888", 1), false},
-        {"last week's same transfer", row("DEBIT", "200.00", "01009998887", -7 * 24 * 60), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(walletMovementsShowSend({c.row}, intent, keptAt), c.found) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(walletMovementLike({c.row}, intent).has_value(), c.like) << c.name;
+    const std::optional<WalletTransactionDto> newest =
+        walletMovementLike({row("DEBIT", "200", "01009998887", -2), row("DEBIT", "200", "01009998887", 0)}, intent);
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->id, QStringLiteral("0"));
+    EXPECT_EQ(bidi::plain(sendMoneyMovementHint({cases[0].row}, intent).value_or(QString())),
+              QStringLiteral("A transfer of 200.00 EGP to 010\u2026 at %1 is in your movements.")
+                  .arg(at.addSecs(60).toLocalTime().toString(QStringLiteral("HH:mm"))));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+    EXPECT_TRUE(sendMoneyMovementHint({cases[0].row}, intent)->startsWith(QStringLiteral("في حركاتك تحويل بمبلغ")));
+    EXPECT_FALSE(sendMoneyMovementHint({cases[3].row}, intent));
 }
 
 TEST_F(SendMoneyFlowTest, StopsAfterThreeAttemptsOrAtOnceOnOtherFailures) {

@@ -159,30 +159,19 @@ QCoro::Task<std::vector<WalletTransactionDto>> HttpWalletRepository::fetchMoveme
     co_return rows;
 }
 
-namespace {
-QString walletLastTenDigits(const QString& phone) {
-    QString digits;
-    for (QChar c : phone)
-        if (c.isDigit()) digits += QChar(u'0' + c.digitValue());
-    return digits.right(10);
-}
-}  // namespace
-
-bool walletMovementsShowSend(const std::vector<WalletTransactionDto>& rows, const MoneyIntent& intent, const QDateTime& keptAt) {
-    const QString to = walletLastTenDigits(intent.target);
-    if (to.isEmpty()) return false;
-    // The server's clock may run a little behind the one that timed the key.
-    const QDateTime since = keptAt.isValid() ? keptAt.addSecs(-300) : QDateTime();
+std::optional<WalletTransactionDto> walletMovementLike(const std::vector<WalletTransactionDto>& rows, const MoneyIntent& intent) {
+    const QString to = moneyIntentPhone(intent.target);
+    if (to.isEmpty()) return std::nullopt;
+    std::optional<WalletTransactionDto> newest;
     for (const WalletTransactionDto& r : rows) {
         if (r.side.trimmed().toUpper() == QStringLiteral("CREDIT")) continue;
-        if (walletLastTenDigits(r.counterpartyPhone.value_or(QString())) != to) continue;
+        if (!r.counterpartyPhone || moneyIntentPhone(*r.counterpartyPhone) != to) continue;
         QString amount = r.amountEgp.trimmed();
         if (amount.startsWith(u'-')) amount.remove(0, 1);
         if (moneyIntentAmount(amount) != intent.amount) continue;
-        if (since.isValid() && (!r.createdAt || *r.createdAt < since)) continue;
-        return true;
+        if (!newest || (r.createdAt && (!newest->createdAt || *r.createdAt > *newest->createdAt))) newest = r;
     }
-    return false;
+    return newest;
 }
 
 QCoro::Task<std::vector<TxItem>> HttpWalletRepository::fetchTransactions(std::shared_ptr<HttpClient> client) {

@@ -44,9 +44,10 @@ public:
     virtual QCoro::Task<std::vector<WalletTransactionDto>> fetchMovements();
 };
 
-// The movements show the transfer a lost answer was for: money out to the intent's number, of its
-// amount, since its key was made.
-bool walletMovementsShowSend(const std::vector<WalletTransactionDto>& rows, const MoneyIntent& intent, const QDateTime& keptAt);
+// The newest movement that looks like the transfer of `intent` (money out to its number, of its
+// amount): a hint to show the user, never the transfer's answer, since an equal transfer made
+// minutes apart is another payment.
+std::optional<WalletTransactionDto> walletMovementLike(const std::vector<WalletTransactionDto>& rows, const MoneyIntent& intent);
 
 // The display row of a transaction; nothing for a row without an id. Texts in the
 // runtime language.

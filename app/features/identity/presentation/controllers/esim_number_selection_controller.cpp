@@ -62,7 +62,7 @@ QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryI
     for (const auto& n : start.numbers) listed = listed || n.id == inventoryId;
     if (!listed) co_return;
     // The hold's key lasts from the reservation to its confirmation.
-    const QString key = reserve_.keyFor({QStringLiteral("esim_number_reserve"), inventoryId, QString(), QString()});
+    const QString key = reserve_.keyFor({QStringLiteral("esim_number_reserve"), moneyIntentId(inventoryId), QString(), QString()});
     std::weak_ptr<void> alive = aliveToken();
     std::shared_ptr<EsimNumberRepository> numbers = numbers_;
     // The hold is under way for the whole session while it is asked for: the same number from
@@ -93,6 +93,10 @@ QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryI
         confirmed = co_await std::move(task);
     } catch (const EsimNumberException& e) {
         if (alive.expired()) co_return;
+        // The server's refusal ends the hold's intent: the number chosen again, or after a
+        // reselect, is reserved under a new key. Only a lost answer keeps it.
+        if (e.code() != QLatin1String("esim_number_network_error") && e.code() != QLatin1String("malformed_response"))
+            reserve_.settle(MoneyOutcome::refused);
         const bool expired = e.code() == QLatin1String("esim_reservation_expired");
         setState(state().copyWith(expired ? EsimNumberPhase::expired : EsimNumberPhase::selectionError, e.code()));
         co_return;

@@ -177,7 +177,7 @@ void PromoteSheet::refresh() {
     const std::optional<qint64> n = quote_ && budget ? reach(*quote_, *budget, byClick_) : std::nullopt;
     reach_->setVisible(n.has_value());
     if (n) reach_->setText(reachText(*n, byClick_));
-    start_->setEnabled(!pay_.busy() && budget.has_value());
+    start_->setEnabled(!paid_ && !pay_.busy() && budget.has_value());
     start_->setText(startLabel(budget));
     symbols::setButtonIcon(start_, pay_.busy() ? u"hourglass_top" : u"rocket_launch");
 }
@@ -190,7 +190,7 @@ void PromoteSheet::say(const QString& text) {
 QCoro::Task<> PromoteSheet::start() { return runStart(QPointer<PromoteSheet>(this)); }
 
 QCoro::Task<> PromoteSheet::runStart(QPointer<PromoteSheet> self) {
-    if (!self || !self->quote_ || self->pay_.busy()) co_return;
+    if (!self || !self->quote_ || self->pay_.busy() || self->paid_) co_return;
     const std::optional<qint64> budget = budgetMinor(self->budget_->text());
     if (!budget) co_return;
     const PromoteQuote quote = *self->quote_;
@@ -200,30 +200,64 @@ QCoro::Task<> PromoteSheet::runStart(QPointer<PromoteSheet> self) {
     }
     self->container_.read(platform::hapticsProvider)->selectionClick();
     PromoteStart request{self->reelId_, *budget, self->byClick_, self->targetCategory_, self->targetPlace_};
-    const MoneyIntent intent{QStringLiteral("REEL_PROMOTE_PAY"), request.reelId, QString::number(request.budgetMinor),
+    const MoneyIntent intent{QStringLiteral("REEL_PROMOTE_PAY"), moneyIntentId(request.reelId), QString::number(request.budgetMinor),
                              QStringList{request.byClick ? QStringLiteral("CLICK") : QStringLiteral("VIEW"),
                                          request.targetPlace.value_or(QString()), request.targetCategory.value_or(QString())}
                                  .join(u'|')};
+    auto pay = runPay(self, request, intent);
+    co_await std::move(pay);
+}
+
+QCoro::Task<> PromoteSheet::checkAgain() {
+    if (!lost_ || pay_.busy()) co_return;
+    const std::pair<PromoteStart, MoneyIntent> lost = *lost_;
+    auto pay = runPay(QPointer<PromoteSheet>(this), lost.first, lost.second);
+    co_await std::move(pay);
+}
+
+QCoro::Task<> PromoteSheet::runPay(QPointer<PromoteSheet> self, PromoteStart request, MoneyIntent intent) {
     di::ProviderContainer* container = &self->container_;
     const di::LiveContainer live(container);
-    QPointer<QWidget> below = self->overlay_ ? self->overlay_->parentWidget() : nullptr;
+    const PromoteQuote quote = *self->quote_;
+    QPointer<QWidget> below = self->overlay_ ? self->overlay_->parentWidget() : self->window();
     auto repository = self->repository_;
     auto task = self->pay_.run<QString>(intent, [repository, request](QString key) { return repository->start(request, key); });
     const MoneyWriteResult<QString> r = co_await std::move(task);
     if (r.silent) co_return;
+    // Also the end of a press that waited for another sheet's write of this promotion.
     if (r.done()) {
         live.invalidate(myCampaignsProvider);
-        if (!self) co_return;
-        if (self->overlay_) self->overlay_->close(QVariant(true));
+        if (self) {
+            // Paid: this sheet starts nothing more; another promotion is another sheet.
+            self->lost_.reset();
+            self->paid_ = true;
+            self->refresh();
+            if (self->overlay_) self->overlay_->close(QVariant(true));
+        }
         if (below)
             showAppSnack(below, tr2(QStringLiteral("بدأ الترويج. تابعه من «ترويجاتي»."), QStringLiteral("Promotion started. Follow it in «My promotions».")));
         co_return;
     }
     if (!self) co_return;
     if (r.unknown()) {
-        // The payment may have gone through: say so and let the list show the truth.
+        // The payment may have gone through: say so, let the list show the truth, and offer to
+        // send it again under its kept key.
         container->invalidate(myCampaignsProvider);
-        self->say(moneyOutcomeUnknownText());
+        self->lost_ = std::make_pair(request, intent);
+        QWidget* where = self->overlay_ ? self->overlay_->parentWidget() : self->window();
+        QPointer<PromoteSheet> again = self;
+        if (where)
+            AppSnackHost::of(where)->showPersistent(moneyOutcomeUnknownText(), moneyCheckAgainText(), [again] {
+                if (again) {
+                    auto t = again->checkAgain();
+                    Q_UNUSED(t);
+                }
+            });
+        co_return;
+    }
+    self->lost_.reset();
+    if (!r.error) {
+        self->say(genericFailure());
         co_return;
     }
     try {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/money/money_write.h"
@@ -35,6 +36,8 @@ public:
     void setTargetPlace(std::optional<QString> code);
     void setTargetCategory(std::optional<QString> code);
     QCoro::Task<> start();
+    // Sends the promotion whose answer was lost once more under its kept key.
+    QCoro::Task<> checkAgain();
 
     bool quoteLoaded() const { return quote_.has_value(); }
     bool busy() const { return pay_.busy(); }
@@ -51,6 +54,7 @@ private:
     static QCoro::Task<> loadQuote(QPointer<PromoteSheet> self, std::shared_ptr<PromotionRepository> promotions,
                                    std::shared_ptr<ZenvarRepository> places);
     static QCoro::Task<> runStart(QPointer<PromoteSheet> self);
+    static QCoro::Task<> runPay(QPointer<PromoteSheet> self, PromoteStart request, MoneyIntent intent);
 
     di::ProviderContainer& container_;
     QString reelId_;
@@ -62,6 +66,8 @@ private:
     std::optional<QString> targetPlace_;
     std::optional<QString> targetCategory_;
     MoneyWrite pay_;
+    std::optional<std::pair<PromoteStart, MoneyIntent>> lost_;  // the promotion whose answer was lost
+    bool paid_ = false;                                         // this sheet's promotion started
     QWidget* form_ = nullptr;
     QWidget* waiting_ = nullptr;
     QAbstractButton* byView_ = nullptr;

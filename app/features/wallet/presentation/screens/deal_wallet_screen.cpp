@@ -52,6 +52,9 @@ public:
         if (sheet_) showAppSnack(sheet_, text);
         else if (context_) showAppSnack(context_, text);
     }
+    void showUnknown(const QString& text, std::function<void()> checkAgain) override {
+        if (sheet_) AppSnackHost::of(sheet_)->showPersistent(text, moneyCheckAgainText(), std::move(checkAgain));
+    }
     void reloadMoneyViews() override {
         c_->invalidate(dealWalletSendQuoteProvider);
         c_->invalidate(walletControllerProvider);

@@ -109,6 +109,12 @@ QCoro::Task<> DealWalletSendState::send() {
     co_await std::move(t);
 }
 
+QCoro::Task<> DealWalletSendState::checkAgain() {
+    if (!lost_ || busy()) co_return;
+    auto t = doSend(shared_from_this(), *lost_);
+    co_await std::move(t);
+}
+
 QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> self, qint64 typed) {
     // One key per confirmed amount, kept while the outcome is unknown: pressing Confirm again
     // then repeats the same send, which the server carries out at most once.
@@ -121,6 +127,8 @@ QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> s
                                      write);
     const MoneyWriteResult<qint64> r = co_await std::move(t);
     if (r.silent) co_return;
+    if (r.unknown()) self->lost_ = typed;
+    else self->lost_.reset();
     if (r.done()) {
         self->ui_->reloadMoneyViews();
         if (self->ui_->isOpen()) self->ui_->closeSheet();
@@ -134,7 +142,14 @@ QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> s
     if (r.unknown()) {
         // The money may have left: show the wallet as it is now before anything else.
         self->ui_->reloadMoneyViews();
-        if (self->ui_->isOpen()) self->ui_->showMessage(dealWalletSendTexts_outcomeUnknown());
+        std::weak_ptr<DealWalletSendState> again = self;
+        if (self->ui_->isOpen())
+            self->ui_->showUnknown(dealWalletSendTexts_outcomeUnknown(), [again] {
+                if (std::shared_ptr<DealWalletSendState> state = again.lock()) {
+                    auto t = state->checkAgain();
+                    Q_UNUSED(t);
+                }
+            });
         co_return;
     }
     if (!self->ui_->isOpen()) co_return;

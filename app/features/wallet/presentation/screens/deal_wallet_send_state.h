@@ -19,6 +19,12 @@ public:
     virtual void stateChanged() = 0;
     virtual void closeSheet() = 0;
     virtual void showMessage(const QString& text) = 0;
+    // The outcome is not known: the words stay with a "Check again" action that repeats the
+    // send under its kept key.
+    virtual void showUnknown(const QString& text, std::function<void()> checkAgain) {
+        Q_UNUSED(checkAgain);
+        showMessage(text);
+    }
     // Reloads the quote provider and the wallet snapshot.
     virtual void reloadMoneyViews() = 0;
 };
@@ -45,6 +51,9 @@ public:
     // A change of the amount field; asks for a quote of the new amount at once.
     QCoro::Task<> requote(QString text);
     QCoro::Task<> send();
+    // Sends the amount whose answer was lost once more under its kept key (the money-exit
+    // prompt asks for a new authorization); nothing when no answer was lost.
+    QCoro::Task<> checkAgain();
     // The session's money intents: a sheet opened again finds the send's kept key and busy state.
     void useIntents(std::shared_ptr<MoneyIntents> intents) { send_.useIntents(std::move(intents)); }
 
@@ -63,6 +72,7 @@ private:
     bool pending_ = false;
     int counter_ = 0;
     MoneyWrite send_;
+    std::optional<qint64> lost_;  // the amount whose answer was lost
 };
 
 QString dealWalletSendTexts_nothingSent();

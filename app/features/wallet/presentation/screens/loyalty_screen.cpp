@@ -123,35 +123,11 @@ QString loyaltyInviteLink(const std::optional<QString>& code) {
     return AppRoutes::publicWebUrl(QStringLiteral("/r/"), code.value_or(QString()));
 }
 
-namespace {
-QCoro::Task<> loyaltyRedeemReconcile(std::shared_ptr<LoyaltyRepository> repository, std::shared_ptr<MoneyIntents> intents) {
-    LoyaltyHome home;
-    try {
-        auto read = repository->home();
-        home = co_await std::move(read);
-    } catch (...) {
-        co_return;  // nothing read, nothing settled: the key stays for the same redemption
-    }
-    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("loyalty_redeem"))) {
-        // The server's clock may run a little behind the one that timed the key.
-        const QDateTime since = keptAt.addSecs(-300);
-        for (const LoyaltyTx& t : home.history)
-            if (t.type == QStringLiteral("REDEMPTION") && QString::fromStdString(LoyaltyPoints(-t.points).str()) == intent.amount &&
-                t.createdAt && *t.createdAt >= since) {
-                intents->resolve(intent, true);
-                break;
-            }
-    }
-}
-}  // namespace
-
 LoyaltyScreen::LoyaltyScreen(di::ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("LoyaltyScreen"));
+    // A lost answer is settled only by sending it again under its key ("Check again"): a
+    // redemption of the same points in the history may be another one.
     redeemWrite_.useIntents(container.read(moneyIntentsProvider));
-    // A lost answer: the points are read again, and a redemption found in their history ends its key.
-    redeemWrite_.setReconcile([repository = container.read(loyaltyRepositoryProvider), intents = redeemWrite_.intents()] {
-        return loyaltyRedeemReconcile(repository, intents);
-    });
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     di::ProviderContainer* c = &container;
@@ -358,6 +334,18 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
     auto ask = wallet_ui::showWalletDialog(this, d);
     const std::optional<bool> yes = co_await std::move(ask);
     if (!self || yes != std::optional<bool>(true) || redeemBusy_) co_return;
+    auto t = redeemNow(points);
+    co_await std::move(t);
+}
+
+QCoro::Task<> LoyaltyScreen::checkAgain() {
+    if (!lost_ || redeemBusy_) co_return;
+    auto t = redeemNow(*lost_);
+    co_await std::move(t);
+}
+
+QCoro::Task<> LoyaltyScreen::redeemNow(LoyaltyPoints points) {
+    QPointer<LoyaltyScreen> self(this);
     redeemBusy_ = true;
     refreshButtons();
     di::ProviderContainer* c = &container_;
@@ -386,7 +374,13 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
     } else if (r.done()) {
         showAppSnack(self, tr2(QStringLiteral("وصل المبلغ إلى محفظتك"), QStringLiteral("The money reached your wallet")));
     } else if (r.unknown()) {
-        showAppSnack(self, moneyOutcomeUnknownText());
+        self->lost_ = points;
+        AppSnackHost::of(self)->showPersistent(moneyOutcomeUnknownText(), moneyCheckAgainText(), [self] {
+            if (self) loyaltyRun(self->checkAgain());
+        });
+        co_return;
+    } else if (!r.error) {
+        showAppSnack(self, loyaltyErrorText(QString()));
     } else {
         try {
             std::rethrow_exception(r.error);
@@ -394,6 +388,7 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
             showAppSnack(self, loyaltyErrorText(e.code()));
         }
     }
+    self->lost_.reset();
 }
 
 QCoro::Task<> LoyaltyScreen::applyCode() {

@@ -33,6 +33,8 @@ public:
     GoldCtaButton* applyButton() const { return apply_; }
     QLineEdit* applyField() const { return applyField_; }
     QCoro::Task<> redeem(LoyaltyPoints points, QString money);
+    // Sends the redemption whose answer was lost once more under its kept key.
+    QCoro::Task<> checkAgain();
     QCoro::Task<> applyCode();
 
 private:
@@ -48,6 +50,8 @@ private:
     QString typedCode_;
     bool redeemBusy_ = false;
     MoneyWrite redeemWrite_;  // the redeem's kept key
+    std::optional<LoyaltyPoints> lost_;  // the redemption whose answer was lost
+    QCoro::Task<> redeemNow(LoyaltyPoints points);
     bool applyBusy_ = false;
     di::AsyncValue<LoyaltyHome> home_ = di::AsyncValue<LoyaltyHome>::loading();
     di::Bindings bindings_{this};

@@ -1,5 +1,6 @@
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
 
+#include "app/core/di/error_report.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
@@ -91,6 +92,16 @@ QCoro::Task<WalletSendResult> sendWithRetry(std::shared_ptr<WalletSendRepository
     }
 }
 
+namespace {
+QCoro::Task<> sendMoneyDetached(QCoro::Task<> task) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        di::reportError(std::current_exception(), QStringLiteral("send money"));
+    }
+}
+}  // namespace
+
 void SendMoneyFlow::setSending(bool on) {
     if (sending_ == on) return;
     sending_ = on;
@@ -99,11 +110,17 @@ void SendMoneyFlow::setSending(bool on) {
 
 QCoro::Task<> SendMoneyFlow::submit(SendMoneyInput input) {
     if (sending_) co_return;
-    auto t = run(shared_from_this(), std::move(input));
+    auto t = run(shared_from_this(), std::move(input), false);
     co_await std::move(t);
 }
 
-QCoro::Task<> SendMoneyFlow::run(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input) {
+QCoro::Task<> SendMoneyFlow::checkAgain() {
+    if (sending_ || !lost_) co_return;
+    auto t = run(shared_from_this(), *lost_, true);
+    co_await std::move(t);
+}
+
+QCoro::Task<> SendMoneyFlow::run(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input, bool again) {
     self->setSending(true);
     // The flag clears on every way out, an unexpected failure included (which goes on).
     struct SendingReset {
@@ -113,32 +130,53 @@ QCoro::Task<> SendMoneyFlow::run(std::shared_ptr<SendMoneyFlow> self, SendMoneyI
             else flow->sending_ = false;
         }
     } reset{self.get()};
-    auto t = steps(self, std::move(input));
+    auto t = steps(self, std::move(input), again);
     co_await std::move(t);
 }
 
-QCoro::Task<> sendMoneyReconcile(std::shared_ptr<WalletRepository> wallet, std::shared_ptr<MoneyIntents> intents) {
+std::optional<QString> sendMoneyMovementHint(const std::vector<WalletTransactionDto>& rows, const MoneyIntent& intent) {
+    const std::optional<WalletTransactionDto> seen = walletMovementLike(rows, intent);
+    if (!seen) return std::nullopt;
+    const std::optional<MinorUnits> minor = parseDecimalInteger(intent.amount);
+    const QString money = minor ? moneyInText(*minor) : intent.amount;
+    const QString to = sendMoneyShortPhone(intent.target);
+    const QString time = seen->createdAt ? seen->createdAt->toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
+    if (time.isEmpty())
+        return tr2(QStringLiteral("في حركاتك تحويل بمبلغ %1 إلى %2.").arg(money, to),
+                   QStringLiteral("A transfer of %1 to %2 is in your movements.").arg(money, to));
+    return tr2(QStringLiteral("في حركاتك تحويل بمبلغ %1 إلى %2 الساعة %3.").arg(money, to, time),
+               QStringLiteral("A transfer of %1 to %2 at %3 is in your movements.").arg(money, to, time));
+}
+
+QCoro::Task<> sendMoneyReconcile(std::shared_ptr<WalletRepository> wallet, MoneyIntent intent, std::shared_ptr<std::optional<QString>> hint) {
     std::vector<WalletTransactionDto> rows;
     try {
         auto read = wallet->fetchMovements();
         rows = co_await std::move(read);
     } catch (...) {
-        co_return;  // nothing read, nothing settled: the key stays for the same transfer
+        co_return;  // nothing read, nothing to point at
     }
-    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("send")))
-        if (walletMovementsShowSend(rows, intent, keptAt)) intents->resolve(intent, true);
+    // An equal transfer in the list may be another one (two bills, a limit split in two): it is
+    // said, never taken for this one's answer. Only this key sent again can tell.
+    *hint = sendMoneyMovementHint(rows, intent);
+}
+
+QString sendMoneyShortPhone(const QString& target) {
+    // The ten national digits are shown as the number is dialled at home: "010…".
+    if (target.size() == 10 && target.at(0) == u'1') return QStringLiteral("0") + target.left(2) + QChar(0x2026);
+    return target.left(3) + QChar(0x2026);
 }
 
 QString sendMoneySameTransferText(const MoneyIntent& intent, const QDateTime& at) {
     const QString time = at.toLocalTime().toString(QStringLiteral("HH:mm"));
-    const QString to = intent.target.left(3) + QChar(0x2026);
+    const QString to = sendMoneyShortPhone(intent.target);
     const std::optional<MinorUnits> minor = parseDecimalInteger(intent.amount);
     const QString money = minor ? moneyInText(*minor) : intent.amount;
     return tr2(QStringLiteral("ربما تمّ بالفعل تحويل بمبلغ %1 إلى %2 الساعة %3. هل هذا التحويل نفسه؟").arg(money, to, time),
                QStringLiteral("A transfer of %1 to %2 at %3 may already have gone through. Is this the same transfer?").arg(money, to, time));
 }
 
-QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input) {
+QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input, bool again) {
     SendMoneyUi* ui = self->ui_.get();
     const SendMoneyDeps& deps = self->deps_;
     if (input.rail != TxRail::internal) {
@@ -158,10 +196,13 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
         co_return;
     }
 
-    const std::optional<QString> saved = deps.savedName ? deps.savedName(phone) : std::nullopt;
-    auto confirm = ui->confirmTransfer(phone, amountText, saved);
-    const std::optional<bool> go = co_await std::move(confirm);
-    if (!ui->mounted() || go != std::optional<bool>(true)) co_return;
+    // "Check again" repeats the transfer the user confirmed; only its authorization is asked anew.
+    if (!again) {
+        const std::optional<QString> saved = deps.savedName ? deps.savedName(phone) : std::nullopt;
+        auto confirm = ui->confirmTransfer(phone, amountText, saved);
+        const std::optional<bool> go = co_await std::move(confirm);
+        if (!ui->mounted() || go != std::optional<bool>(true)) co_return;
+    }
 
     QString pin;
     try {
@@ -199,17 +240,20 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
         co_return;
     }
     // One key per transfer (recipient, amount, note): kept while the outcome is unknown, so
-    // sending the same transfer again cannot move the money twice.
-    const MoneyIntent intent{QStringLiteral("send"), phone, moneyIntentAmount(input.amount), input.note};
+    // sending the same transfer again cannot move the money twice. The recipient is named by
+    // its national digits, so "+20 100 123 4567" and "01001234567" are one transfer.
+    const MoneyIntent intent{QStringLiteral("send"), moneyIntentPhone(phone), moneyIntentAmount(input.amount), input.note};
     std::shared_ptr<WalletSendRepository> repository = deps.send;
     SendMoneySleep sleep = deps.sleep;
     auto write = [repository, phone, amountText, note = input.note, token, sleep](QString key) {
         return sendWithRetry(repository, WalletSendRequest{amountText, key, note, token, phone}, sleep);
     };
+    *self->hint_ = std::nullopt;
     auto sent = self->transfer_.run<WalletSendResult>(intent, write);
     const MoneyWriteResult<WalletSendResult> result = co_await std::move(sent);
     if (!ui->mounted() || result.silent) co_return;
     ui->invalidateWallet();
+    if (!result.unknown()) self->lost_.reset();
     if (result.done() && result.value) {
         auto receipt = ui->showReceipt(*result.value);
         co_await std::move(receipt);
@@ -220,6 +264,38 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
         // It went through but the reply could not be read: no receipt to show.
         ui->showMessage(tr2(QStringLiteral("تم التحويل بنجاح"), QStringLiteral("Transfer completed")));
         ui->leave();
+        co_return;
+    }
+    if (result.unknown()) {
+        // The key stays; "Check again" sends this transfer under it once more, and a server
+        // that has it answers its first outcome.
+        self->lost_ = input;
+        // The transfer's own words for a lost answer it knows; the shared words otherwise (a
+        // press that waited for a write whose end nobody recorded).
+        QString text = moneyOutcomeUnknownText();
+        bool known = !result.error;
+        if (result.error) {
+            try {
+                std::rethrow_exception(result.error);
+            } catch (const WalletSendException& e) {
+                text = sendMoneyRefusalText(e.code());
+                known = true;
+            } catch (const WalletAuthException&) {
+                known = true;
+            } catch (...) {
+            }
+        }
+        if (*self->hint_) text += QStringLiteral("\n") + **self->hint_;
+        std::weak_ptr<SendMoneyFlow> weak = self;
+        ui->showUnknown(text, [weak] {
+            if (std::shared_ptr<SendMoneyFlow> flow = weak.lock()) sendMoneyDetached(flow->checkAgain());
+        });
+        // A failure of no known kind goes on to be reported.
+        if (!known) std::rethrow_exception(result.error);
+        co_return;
+    }
+    if (!result.error) {
+        ui->showMessage(sendMoneyRefusalText(QString()));
         co_return;
     }
     try {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "app/core/money/money_write.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
+#include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/wallet/data/wallet_send_repository.h"
 #include "app/features/wallet/domain/wallet_records.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
@@ -30,6 +33,12 @@ public:
     // Completes when the receipt is closed.
     virtual QCoro::Task<> showReceipt(WalletSendResult result) = 0;
     virtual void showMessage(const QString& text) = 0;
+    // The outcome is not known: the words stay with a "Check again" action that repeats the
+    // transfer under its kept key.
+    virtual void showUnknown(const QString& text, std::function<void()> checkAgain) {
+        Q_UNUSED(checkAgain);
+        showMessage(text);
+    }
     virtual void invalidateWallet() = 0;
     // Pops the page when the router can.
     virtual void leave() = 0;
@@ -44,11 +53,16 @@ struct SendMoneyDeps {
     std::function<QString()> mintKey;                             // the transfer's idempotency key
     std::function<std::optional<QString>(const QString&)> savedName;  // the address book's name of a number
     std::shared_ptr<MoneyIntents> intents;                        // the session's: a page opened again finds the key
-    std::shared_ptr<WalletRepository> wallet;                     // its movements settle a lost answer
+    std::shared_ptr<WalletRepository> wallet;                     // its movements give a hint after a lost answer
 };
 
-// A lost answer: the wallet's movements are read, and a transfer found there ends its key.
-QCoro::Task<> sendMoneyReconcile(std::shared_ptr<WalletRepository> wallet, std::shared_ptr<MoneyIntents> intents);
+// A lost answer: the wallet's movements are read again, and an equal transfer there is a hint
+// (`hint`), never the answer: the key stays until this transfer is sent under it again.
+QCoro::Task<> sendMoneyReconcile(std::shared_ptr<WalletRepository> wallet, MoneyIntent intent, std::shared_ptr<std::optional<QString>> hint);
+// "A transfer of EGP 200 to 010… at 14:03 is in your movements." for the newest equal transfer.
+std::optional<QString> sendMoneyMovementHint(const std::vector<WalletTransactionDto>& rows, const MoneyIntent& intent);
+// A recipient as the questions and hints name it: "010…".
+QString sendMoneyShortPhone(const QString& target);
 
 struct SendMoneyInput {
     TxRail rail = TxRail::internal;
@@ -78,20 +92,28 @@ public:
         transfer_.useIntents(deps_.intents);
         transfer_.setSamePaymentWords(&sendMoneySameTransferText);
         if (deps_.wallet)
-            transfer_.setReconcile([wallet = deps_.wallet, intents = transfer_.intents()] { return sendMoneyReconcile(wallet, intents); });
+            transfer_.setReconcile([this, wallet = deps_.wallet, hint = hint_] {
+                const std::optional<MoneyIntent> intent = transfer_.pendingIntent();
+                return sendMoneyReconcile(wallet, intent.value_or(MoneyIntent{}), hint);
+            });
     }
     bool sending() const { return sending_; }
     // The key kept for a transfer whose outcome is unknown; the same transfer sent again reuses it.
     QString pendingKey() const { return transfer_.pendingKey(); }
     std::function<void()> onSendingChanged;
     QCoro::Task<> submit(SendMoneyInput input);
+    // Sends the transfer whose answer was lost once more under its kept key, with a new
+    // authorization (the PIN again); nothing when no answer was lost.
+    QCoro::Task<> checkAgain();
 
 private:
-    static QCoro::Task<> run(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input);
-    static QCoro::Task<> steps(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input);
+    static QCoro::Task<> run(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input, bool again);
+    static QCoro::Task<> steps(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input, bool again);
     void setSending(bool on);
     SendMoneyDeps deps_;
     std::shared_ptr<SendMoneyUi> ui_;
     MoneyWrite transfer_;
     bool sending_ = false;
+    std::optional<SendMoneyInput> lost_;  // the transfer whose answer was lost
+    std::shared_ptr<std::optional<QString>> hint_ = std::make_shared<std::optional<QString>>();
 };

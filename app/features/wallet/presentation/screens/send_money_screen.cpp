@@ -67,6 +67,9 @@ public:
     void showMessage(const QString& text) override {
         if (screen_) showAppSnack(screen_, text);
     }
+    void showUnknown(const QString& text, std::function<void()> checkAgain) override {
+        if (screen_) AppSnackHost::of(screen_)->showPersistent(text, moneyCheckAgainText(), std::move(checkAgain));
+    }
     void invalidateWallet() override { container_->invalidate(walletControllerProvider); }
     void leave() override {
         auto router = container_->read(goRouterProvider);
