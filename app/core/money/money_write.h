@@ -175,6 +175,9 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
         r.waited = true;
         r.outcome = start.waited->outcome;
         r.error = start.waited->error;
+        // An intent ended without the server's word (forgotten, or declared another payment)
+        // has no reason to show: what the waited press can truthfully say is unknown.
+        if (r.outcome == MoneyOutcome::refused && !r.error) r.outcome = MoneyOutcome::unknown;
         if (const T* v = std::any_cast<T>(&start.waited->value)) r.value = *v;
         if (!start.again) {
             auto end = moneyWriteWaited(s, r.outcome);

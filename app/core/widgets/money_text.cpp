@@ -2,9 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "app/core/money/money_amount.h"
+#include "app/core/money/money_write.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/box_shadow.h"
@@ -195,4 +197,13 @@ void MoneyText::paintEvent(QPaintEvent*) {
                     glow);
     }
     drawRow(p, std::nullopt);
+}
+
+QPushButton* moneyCheckAgainButton() {
+    auto* b = new QPushButton(moneyCheckAgainText());
+    b->setObjectName(QStringLiteral("moneyCheckAgain"));
+    b->setAccessibleName(moneyCheckAgainText());
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
 }

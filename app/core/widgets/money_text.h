@@ -61,3 +61,9 @@ private:
     AppTextStyle base_;
     Options options_;
 };
+
+class QPushButton;
+// The "Check again" action of a money write whose answer was lost (it repeats the write under
+// the key it kept): a real button, named for a reader and reached by the keyboard. The page
+// gives it its look and connects it.
+QPushButton* moneyCheckAgainButton();

@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
@@ -155,6 +156,29 @@ TEST(MoneyWrite, ASecondPressWhileOneRunsSendsNothingAndTheTruthIsReadBeforeTheN
     runTask(step.run<int>(pay, w.fn()));
     EXPECT_TRUE(busyWhileReloading);
     EXPECT_FALSE(step.busy());
+}
+
+// The first press's page ends the intent without the server's word while a second page waits:
+// the waiting press has no reason to show, so it says unknown, never a refusal with no error.
+TEST(MoneyWrite, APressThatWaitedForAnIntentEndedWithoutAnAnswerSaysUnknown) {
+    auto intents = std::make_shared<MoneyIntents>();
+    MoneyWrite first(intents);
+    MoneyWrite second(intents);
+    ScriptedMoneyWrite w;
+    const MoneyIntent pay{QStringLiteral("send"), QStringLiteral("1001234567"), QStringLiteral("500")};
+    w.hold = true;
+    w.failNext = moneyWriteFailure(HttpFailure::Kind::ReceiveTimeout, 0);
+    first.setReconcile([&first, pay]() -> QCoro::Task<void> {
+        first.resolve(pay, false);
+        return moneyWriteNoReload();
+    });
+    auto a = startTask(first.run<int>(pay, w.fn()));
+    auto b = startTask(second.run<int>(pay, w.fn()));
+    w.released = true;
+    ASSERT_TRUE(test_support::spinUntil([&] { return a->done && b->done; }));
+    EXPECT_TRUE(b->value->waited);
+    EXPECT_TRUE(b->value->unknown());
+    EXPECT_EQ(w.keys.size(), 1);
 }
 
 // Against the fake backend: the network layer never sends a money write a second time.

@@ -1,3 +1,4 @@
+#include "app/core/widgets/money_text.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
 
 #include "app/core/money/money_write.h"
@@ -93,11 +94,7 @@ QPushButton* floatingButton(const QString& name, const QString& label, const cha
 }
 
 QPushButton* checkAgainButton() {
-    auto* b = new QPushButton(moneyCheckAgainText());
-    b->setObjectName(QStringLiteral("moneyCheckAgain"));
-    b->setAccessibleName(moneyCheckAgainText());
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setCursor(Qt::PointingHandCursor);
+    QPushButton* b = moneyCheckAgainButton();
     b->setFlat(true);
     b->setMinimumHeight(36);
     b->hide();

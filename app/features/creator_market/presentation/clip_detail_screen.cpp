@@ -1,3 +1,4 @@
+#include "app/core/widgets/money_text.h"
 #include "app/features/creator_market/presentation/clip_detail_screen.h"
 
 #include <QFrame>
@@ -140,11 +141,7 @@ QWidget* ClipDetailScreen::lostAnswerBox() {
     AppText* said = text(moneyOutcomeUnknownText(), 13, 500, 4, kGold);
     said->setObjectName(QStringLiteral("clipLostAnswerText"));
     l->addWidget(said);
-    auto* again = new QPushButton(moneyCheckAgainText());
-    again->setObjectName(QStringLiteral("moneyCheckAgain"));
-    again->setAccessibleName(moneyCheckAgainText());
-    again->setFocusPolicy(Qt::StrongFocus);
-    again->setCursor(Qt::PointingHandCursor);
+    QPushButton* again = moneyCheckAgainButton();
     connect(again, &QPushButton::clicked, this, [this] {
         auto t = actions_->checkAgain();
         Q_UNUSED(t);

@@ -1,3 +1,4 @@
+#include "app/core/widgets/money_text.h"
 #include "app/features/merchant/books/presentation/invoice_sheets.h"
 
 #include "app/core/money/money_intents.h"
@@ -122,11 +123,7 @@ CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, Merch
     col->addWidget(picker_);
     lostLine_ = collect_ui::errorLine(QStringLiteral("invoiceSendLost"));
     col->addWidget(lostLine_);
-    checkAgain_ = new QPushButton(moneyCheckAgainText());
-    checkAgain_->setObjectName(QStringLiteral("moneyCheckAgain"));
-    checkAgain_->setAccessibleName(moneyCheckAgainText());
-    checkAgain_->setFocusPolicy(Qt::StrongFocus);
-    checkAgain_->setCursor(Qt::PointingHandCursor);
+    checkAgain_ = moneyCheckAgainButton();
     checkAgain_->hide();
     connect(checkAgain_, &QPushButton::clicked, this, [this] {
         if (!lost_) return;

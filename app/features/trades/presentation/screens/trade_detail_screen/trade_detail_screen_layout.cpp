@@ -1,5 +1,6 @@
 // The deal page's layout: the status header, the action, inspection and closing sections,
 // the facts, and the order of the cards.
+#include "app/core/widgets/money_text.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_write.h"
@@ -284,11 +285,7 @@ void TradeDetailScreen::addLostAnswer() {
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: #E59B47; font-size: 13px;"));
     l->addWidget(text);
-    auto* again = new QPushButton(moneyCheckAgainText());
-    again->setObjectName(QStringLiteral("moneyCheckAgain"));
-    again->setAccessibleName(moneyCheckAgainText());
-    again->setFocusPolicy(Qt::StrongFocus);
-    again->setCursor(Qt::PointingHandCursor);
+    QPushButton* again = moneyCheckAgainButton();
     TradeDetailScreenState* s = state_;
     connect(again, &QPushButton::clicked, this, [s] { s->checkAgain(); });
     l->addWidget(again, 0, Qt::AlignLeading);
