@@ -45,6 +45,14 @@ QWidget* ScreenRegistry::build(const RouterEntry& entry) const {
     return page;
 }
 
+QString notInThisEditionText() {
+    return tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"), QStringLiteral("This feature is not part of this edition"));
+}
+
+QString notInThisEditionLaterText() {
+    return tr2(QStringLiteral("ستصل في إصدار لاحق من التطبيق."), QStringLiteral("It will come with a later version of the app."));
+}
+
 QWidget* makePlaceholderPage(const PageRequest& request) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("placeholder_") + request.page);
@@ -56,8 +64,7 @@ QWidget* makePlaceholderPage(const PageRequest& request) {
                       0, Qt::AlignHCenter);
     AppTextStyle ts = AppTypography::stateLabel().withSize(15);
     ts.weight = 700;
-    auto* note = new AppText(tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"),
-                                 QStringLiteral("This feature is not part of this edition")),
+    auto* note = new AppText(notInThisEditionText(),
                              ts, page);
     note->setObjectName(QStringLiteral("placeholderNote"));
     note->setMaxLines(3);
@@ -65,8 +72,7 @@ QWidget* makePlaceholderPage(const PageRequest& request) {
     layout->addWidget(note);
     AppTextStyle ls = AppTypography::stateLabel().withSize(13);
     ls.color.reset();
-    auto* later = new AppText(tr2(QStringLiteral("ستصل في إصدار لاحق من التطبيق."),
-                                  QStringLiteral("It will come with a later version of the app.")),
+    auto* later = new AppText(notInThisEditionLaterText(),
                               ls, page);
     later->setFallbackColor(AppText::ColorRole::textSecondary);
     later->setMaxLines(3);

@@ -40,3 +40,6 @@ private:
 // A plain page saying the feature is not part of this edition (objectName "placeholder_" +
 // page; the page's name is never shown); pushed, it gets the shell's back arrow.
 QWidget* makePlaceholderPage(const PageRequest& request);
+// Its words, which every stand-in for a page of this edition says.
+QString notInThisEditionText();
+QString notInThisEditionLaterText();

@@ -53,11 +53,7 @@ QWidget* buildChatEditionStandIn(di::ProviderContainer& container, const QString
     });
     const ChatStandInPage* known = chatStandInOf(page);
     const QString glyph = known ? QString::fromUtf8(known->glyph) : QStringLiteral("info");
-    auto* note = new ChatEmptyState(tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"),
-                                        QStringLiteral("This feature is not part of this edition")),
-                                    tr2(QStringLiteral("ستصل في إصدار لاحق من التطبيق."),
-                                        QStringLiteral("It will come with a later version of the app.")),
-                                    glyph, frame->columnWidget());
+    auto* note = new ChatEmptyState(notInThisEditionText(), notInThisEditionLaterText(), glyph, frame->columnWidget());
     note->setObjectName(QStringLiteral("chatEditionStandInNote"));
     frame->column()->insertWidget(0, note);
     return frame;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-#include "app/core/di/error_report.h"
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/level_words.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -50,13 +49,6 @@ AppText* loyaltyGrey(const QString& t, int lines = 4) {
     return a;
 }
 
-QCoro::Task<> loyaltyRun(QCoro::Task<> task) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        di::reportError(std::current_exception(), QStringLiteral("loyalty"));
-    }
-}
 }  // namespace
 
 QString loyaltyFmt(const LoyaltyPoints& points) {
@@ -200,7 +192,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
         const QString money = moneyRun(loyaltyMoney(p.valueMinor(redeemable)));
         QPointer<LoyaltyScreen> self(this);
         redeem_ = new GoldCtaButton(tr2(QStringLiteral("استبدل الآن بـ ") + money, QStringLiteral("Redeem now for ") + money), [self, redeemable, money] {
-            if (self) loyaltyRun(self->redeem(redeemable, money));
+            if (self) wallet_ui::runReported(self->redeem(redeemable, money), QStringLiteral("loyalty"));
         });
         redeem_->setObjectName(QStringLiteral("loyaltyRedeem"));
         redeemPanel->body()->addWidget(redeem_);
@@ -273,7 +265,7 @@ QWidget* LoyaltyScreen::buildHome(const LoyaltyHome& h) {
         });
         applyPanel->body()->addWidget(applyField_);
         apply_ = new GoldCtaButton(tr2(QStringLiteral("أدخل الكود"), QStringLiteral("Enter code")), [self] {
-            if (self) loyaltyRun(self->applyCode());
+            if (self) wallet_ui::runReported(self->applyCode(), QStringLiteral("loyalty"));
         });
         apply_->setObjectName(QStringLiteral("loyaltyApply"));
         applyPanel->body()->addWidget(apply_);
@@ -376,7 +368,7 @@ QCoro::Task<> LoyaltyScreen::redeemNow(LoyaltyPoints points) {
     } else if (r.unknown()) {
         self->lost_ = points;
         AppSnackHost::of(self)->showPersistent(moneyOutcomeUnknownText(), moneyCheckAgainText(), [self] {
-            if (self) loyaltyRun(self->checkAgain());
+            if (self) wallet_ui::runReported(self->checkAgain(), QStringLiteral("loyalty"));
         });
         co_return;
     } else if (!r.error) {

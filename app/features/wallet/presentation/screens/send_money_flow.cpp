@@ -1,11 +1,11 @@
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
 
-#include "app/core/di/error_report.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/money/money_intents.h"
 #include "app/features/wallet/data/wallet_repository.h"
+#include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 
 namespace {
 struct SendMoneyText {
@@ -91,16 +91,6 @@ QCoro::Task<WalletSendResult> sendWithRetry(std::shared_ptr<WalletSendRepository
         co_await std::move(wait);
     }
 }
-
-namespace {
-QCoro::Task<> sendMoneyDetached(QCoro::Task<> task) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        di::reportError(std::current_exception(), QStringLiteral("send money"));
-    }
-}
-}  // namespace
 
 void SendMoneyFlow::setSending(bool on) {
     if (sending_ == on) return;
@@ -288,7 +278,7 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
         if (*self->hint_) text += QStringLiteral("\n") + **self->hint_;
         std::weak_ptr<SendMoneyFlow> weak = self;
         ui->showUnknown(text, [weak] {
-            if (std::shared_ptr<SendMoneyFlow> flow = weak.lock()) sendMoneyDetached(flow->checkAgain());
+            if (std::shared_ptr<SendMoneyFlow> flow = weak.lock()) wallet_ui::runReported(flow->checkAgain(), QStringLiteral("send money"));
         });
         // A failure of no known kind goes on to be reported.
         if (!known) std::rethrow_exception(result.error);

@@ -1,3 +1,4 @@
+#include "app/core/di/error_report.h"
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 
 #include <QHBoxLayout>
@@ -114,6 +115,14 @@ void popOr(di::ProviderContainer& c, const QString& fallbackRoute) {
 
 void pushLocation(di::ProviderContainer& c, const QString& location) {
     if (auto router = c.read(goRouterProvider)) router->push(location);
+}
+
+QCoro::Task<> runReported(QCoro::Task<> step, QString context) {
+    try {
+        co_await std::move(step);
+    } catch (...) {
+        di::reportError(std::current_exception(), context);
+    }
 }
 
 }  // namespace wallet_ui

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <qcoro/qcorotask.h>
+
 #include "app/core/theme/app_text_style.h"
 
 class AppText;
@@ -31,5 +33,8 @@ QWidget* card(QWidget* content, int padding = 16);
 void pushNamed(di::ProviderContainer& c, const QString& name, const QHash<QString, QString>& params = {});
 void popOr(di::ProviderContainer& c, const QString& fallbackRoute);
 void pushLocation(di::ProviderContainer& c, const QString& location);
+// Runs a step started from a click that nobody awaits: a failure it did not handle is reported
+// under `context`, never lost.
+QCoro::Task<> runReported(QCoro::Task<> step, QString context);
 
 }  // namespace wallet_ui
