@@ -1,9 +1,11 @@
-// Every route of the table, opened in turn in the signed-in "dev" window: each shows its own
+// Every route of the table, opened in turn in the signed-in "dev" window by the router itself (a
+// table of the routes, not a journey: no person reaches every route so): each shows its own
 // built page or the edition's stand-in, never the name of a screen class.
 #include <gtest/gtest.h>
 
 #include "app/core/router/router_provider.h"
 #include "app/core/router/route_table.h"
+#include "app/core/router/screen_registry.h"
 #include "e2e/journey_support.h"
 
 namespace {
@@ -25,7 +27,7 @@ TEST_F(RouteTablePages, EveryRouteShowsItsPageOrTheStandInNeverAClassName) {
     auto registry = app->container().read(screenRegistryProvider);
     QStringList pageNames;
     for (const AppRoute& route : app->router()->table().routes()) pageNames << route.page;
-    const QString standIn = tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"), QStringLiteral("This feature is not part of this edition"));
+    const QString standIn = notInThisEditionText();
     QStringList standIns;
     for (const AppRoute& route : app->router()->table().routes()) {
         const QString location = routeTableLocation(route);
