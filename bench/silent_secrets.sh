@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs payroll_bench again and again under a session bus of its own whose secret service never
+# answers (bench/silent_secret_service.py): every secret-service request ends by its time
+# limit, and each run must still end with exit 0, whatever the late answers do.
+#   bench/silent_secrets.sh [RUNS] [BENCH_ARGS...]   (default 20 runs; BUILD_DIR defaults to build)
+# Builds payroll_bench first when it is missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${BUILD_DIR:-$root/build}"
+runs="${1:-20}"
+shift || true
+bench="$build/payroll_bench"
+[ -x "$bench" ] || cmake --build "$build" --target payroll_bench | cat
+for tool in dbus-daemon /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/deps.sh installs it" >&2; exit 1; }
+done
+
+dir=$(mktemp -d -t silent_secrets.XXXXXX)
+service=
+cleanup() {
+  [ -z "$service" ] || kill "$service" 2>/dev/null || true
+  [ ! -s "$dir/bus.pid" ] || kill "$(cat "$dir/bus.pid")" 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$dir/address" 4>"$dir/bus.pid" </dev/null
+export DBUS_SESSION_BUS_ADDRESS
+DBUS_SESSION_BUS_ADDRESS=$(cat "$dir/address")
+/usr/bin/python3 "$root/bench/silent_secret_service.py" >"$dir/service.log" 2>&1 &
+service=$!
+for _ in $(seq 1 100); do
+  grep -q ready "$dir/service.log" && break
+  kill -0 "$service" 2>/dev/null || { echo "the silent secret service did not start: $(cat "$dir/service.log")" >&2; exit 1; }
+  sleep 0.1
+done
+grep -q ready "$dir/service.log" || { echo "the silent secret service did not start in 10 s" >&2; exit 1; }
+
+export QT_QPA_PLATFORM=offscreen
+# Private folders, so the runs never meet a desktop's stores or one another's leftovers.
+export XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
+ok=0 failed=0
+for i in $(seq 1 "$runs"); do
+  start=$(date +%s)
+  set +e
+  timeout 600 "$bench" --benchmark_min_time=0.01 "$@" >"$dir/run.log" 2>&1
+  status=$?
+  set -e
+  limits=$(grep -c "no answer within" "$dir/run.log" || true)
+  if [ "$status" -eq 0 ]; then
+    ok=$((ok + 1))
+    echo "run $i: ended (exit 0) in $(( $(date +%s) - start )) s, $limits requests gave up at their limit"
+  else
+    failed=$((failed + 1))
+    echo "run $i: FAILED with exit $status after $(( $(date +%s) - start )) s, $limits requests gave up at their limit"
+    tail -20 "$dir/run.log" | sed 's/^/    /'
+  fi
+done
+echo "payroll_bench under a silent secret service: $ok of $runs runs ended cleanly"
+echo "$ok passed, $failed failed"
+[ "$failed" -eq 0 ]
