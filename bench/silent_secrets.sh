@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs payroll_bench again and again under a session bus of its own whose secret service never
-# answers (bench/silent_secret_service.py): every secret-service request ends by its time
-# limit, and each run must still end with exit 0, whatever the late answers do.
+# answers (bench/silent_secret_service.py), each run in a fresh home so that it asks the
+# service: a request QtKeychain sends there ends at its time limit, and each run must still
+# end with exit 0, whatever the late answers do. (Without libsecret, QtKeychain may give up on
+# its own at once; the log counts the failed requests either way.)
 #   bench/silent_secrets.sh [RUNS] [BENCH_ARGS...]   (default 20 runs; BUILD_DIR defaults to build)
 # Builds payroll_bench first when it is missing.
 set -euo pipefail
@@ -36,22 +38,23 @@ done
 grep -q ready "$dir/service.log" || { echo "the silent secret service did not start in 10 s" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen
-# Private folders, so the runs never meet a desktop's stores or one another's leftovers.
-export XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
 ok=0 failed=0
 for i in $(seq 1 "$runs"); do
   start=$(date +%s)
   set +e
-  timeout 600 "$bench" --benchmark_min_time=0.01 "$@" >"$dir/run.log" 2>&1
+  # A home of its own for each run: no key file from an earlier run, so the run asks the secret
+  # service, and never a desktop's stores.
+  rm -rf "$dir/home"
+  HOME="$dir/home" timeout 600 "$bench" --benchmark_min_time=0.01 "$@" >"$dir/run.log" 2>&1
   status=$?
   set -e
-  limits=$(grep -c "no answer within" "$dir/run.log" || true)
+  limits=$(grep -c "secret service failed" "$dir/run.log" || true)
   if [ "$status" -eq 0 ]; then
     ok=$((ok + 1))
-    echo "run $i: ended (exit 0) in $(( $(date +%s) - start )) s, $limits requests gave up at their limit"
+    echo "run $i: ended (exit 0) in $(( $(date +%s) - start )) s, $limits requests the secret service failed"
   else
     failed=$((failed + 1))
-    echo "run $i: FAILED with exit $status after $(( $(date +%s) - start )) s, $limits requests gave up at their limit"
+    echo "run $i: FAILED with exit $status after $(( $(date +%s) - start )) s, $limits requests the secret service failed"
     tail -20 "$dir/run.log" | sed 's/^/    /'
   fi
 done
