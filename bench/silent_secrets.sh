@@ -2,8 +2,9 @@
 # Runs payroll_bench again and again under a session bus of its own whose secret service never
 # answers (bench/silent_secret_service.py), each run in a fresh home so that it asks the
 # service: a request QtKeychain sends there ends at its time limit, and each run must still
-# end with exit 0, whatever the late answers do. (Without libsecret, QtKeychain may give up on
-# its own at once; the log counts the failed requests either way.)
+# end with exit 0, whatever the late answers do. QtKeychain reaches the Secret Service through
+# libsecret, which it loads when it runs: where the system has none, the script unpacks Debian's
+# libsecret-1-0 into its own folder (apt-get download) for the runs alone.
 #   bench/silent_secrets.sh [RUNS] [BENCH_ARGS...]   (default 20 runs; BUILD_DIR defaults to build)
 # Builds payroll_bench first when it is missing.
 set -euo pipefail
@@ -37,6 +38,14 @@ for _ in $(seq 1 100); do
 done
 grep -q ready "$dir/service.log" || { echo "the silent secret service did not start in 10 s" >&2; exit 1; }
 
+if ! /sbin/ldconfig -p | grep -q 'libsecret-1\.so\.0'; then
+  (cd "$dir" && apt-get download libsecret-1-0 >/dev/null 2>&1 && dpkg -x libsecret-1-0_*.deb libsecret) ||
+    { echo "libsecret-1-0 could not be fetched: QtKeychain would not ask the Secret Service" >&2; exit 1; }
+  lib=$(dirname "$(find "$dir/libsecret" -name 'libsecret-1.so.0' | head -1)")
+  ln -sf libsecret-1.so.0 "$lib/libsecret-1.so"
+  export LD_LIBRARY_PATH="$lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+fi
+
 export QT_QPA_PLATFORM=offscreen
 ok=0 failed=0
 for i in $(seq 1 "$runs"); do
@@ -45,16 +54,16 @@ for i in $(seq 1 "$runs"); do
   # A home of its own for each run: no key file from an earlier run, so the run asks the secret
   # service, and never a desktop's stores.
   rm -rf "$dir/home"
-  HOME="$dir/home" timeout 600 "$bench" --benchmark_min_time=0.01 "$@" >"$dir/run.log" 2>&1
+  HOME="$dir/home" timeout 600 "$bench" "$@" >"$dir/run.log" 2>&1
   status=$?
   set -e
-  limits=$(grep -c "secret service failed" "$dir/run.log" || true)
+  limits=$(grep -c "no answer within" "$dir/run.log" || true)
   if [ "$status" -eq 0 ]; then
     ok=$((ok + 1))
-    echo "run $i: ended (exit 0) in $(( $(date +%s) - start )) s, $limits requests the secret service failed"
+    echo "run $i: ended (exit 0) in $(( $(date +%s) - start )) s, $limits requests ended at their time limit"
   else
     failed=$((failed + 1))
-    echo "run $i: FAILED with exit $status after $(( $(date +%s) - start )) s, $limits requests the secret service failed"
+    echo "run $i: FAILED with exit $status after $(( $(date +%s) - start )) s, $limits requests ended at their time limit"
     tail -20 "$dir/run.log" | sed 's/^/    /'
   fi
 done
