@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QLabel>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -114,14 +115,21 @@ int main(int argc, char** argv) {
          vaultThumbCacheProvider.overrideWithValue(std::make_shared<VaultThumbCache>([] { return std::optional<QString>(); }, nullptr))});
 
     // Each open in rounds, the folder and the bare list in turn, so both meet the machine's
-    // load alike; the first round of each is left out, as it pays the process's first text,
-    // font engines and paint (which the program has paid on its earlier pages).
+    // load alike; the first round of each is its first visit, reported apart.
     constexpr int kRounds = 7;
     std::vector<double> openCpu, bareCpu, openWall, bareWall;
     std::vector<double> frames, bareFrames;
     double firstOpenCpu = 0, firstBareCpu = 0;
     QStringList titles;
     for (int i = 0; i < kPapers; ++i) titles << QStringLiteral("Paper %1 of the family archive").arg(i + 1);
+    // What any earlier page of the program has paid already: the font database and the first
+    // paint of the process (the first visit below still pays the folder's own first fonts,
+    // icons and styles, and the bare list its own).
+    {
+        QLabel warm(QStringLiteral("الحافظة Vault"));
+        warm.show();
+        warm.grab();
+    }
     for (int round = 0; round <= kRounds; ++round) {
         QElapsedTimer t;
         double cpu = benchCpuMs();
@@ -176,8 +184,7 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10.3f ms   bare %10.3f ms   (wall, median of %d)\n", "folder of 2,000 papers: open to first frame", median(openWall),
                 median(bareWall), kRounds);
     benchRatioLine("folder of 2,000 papers: open to first frame", median(openCpu), median(bareCpu));
-    std::printf("note  the first open of the process, the folder first: %.3f ms, then the bare list %.3f ms (cpu)\n", firstOpenCpu,
-                firstBareCpu);
+    benchRatioLine("the same, first visit, vs the bare list's", firstOpenCpu, firstBareCpu);
     benchRatioLine("scroll frame, median", frames[frames.size() / 2], bareFrames[bareFrames.size() / 2]);
     benchRatioLine("scroll frame, 99th percentile", p99(frames), p99(bareFrames));
 
