@@ -189,6 +189,11 @@ QStringList checkFrame(QWidget* page, const QImage& picture) {
         // that share, not as its rows.
         if (overlay->maxHeightFraction() < 1.0) continue;
         QWidget* panel = overlay->panel();
+        // So is one whose content its page sets at a fixed height.
+        bool fixed = false;
+        for (QWidget* c : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            fixed = fixed || (c->isVisibleTo(panel) && c->minimumHeight() > 0 && c->minimumHeight() == c->maximumHeight());
+        if (fixed) continue;
         const QRect box = inPage(panel, page);
         std::vector<std::pair<int, int>> rows;
         for (QWidget* c : panel->findChildren<QWidget*>()) {
