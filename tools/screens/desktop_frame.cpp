@@ -14,6 +14,8 @@
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/window/app_window.h"
+#include "app/core/window/window_brand_mark.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 
 namespace {
@@ -128,7 +130,10 @@ QWidget* DesktopFrames::shellWindow(QWidget* page, QWidget* child, bool signedIn
     window->setFixedSize(windowSize);
     window->setProperty(kScenePage, QVariant::fromValue(static_cast<QObject*>(page)));
     const std::shared_ptr<ScreenRegistry> screens = container_.read(screenRegistryProvider);
-    OvaloDesktopShell::Parts parts = OvaloDesktopShell::partsFrom(screens);
+    // The placeholder shows the window's mark, as the program's root gives it.
+    const AppWindow mark = container_.read(appWindowProvider);
+    OvaloDesktopShell::Parts parts =
+        OvaloDesktopShell::partsFrom(screens, [mark] { return static_cast<QWidget*>(new WindowBrandMark(mark, 72)); });
     if (listIsPage) {
         // The scene is the list itself: the list pane holds it, and nothing else is a list.
         parts.listPage = [page] { return page; };

@@ -32,6 +32,21 @@ bool isAncestor(const QWidget* a, const QWidget* of) {
     return false;
 }
 
+// Whether `top` is painted over `w`: below their nearest common parent, top's branch comes later.
+bool paintedOver(const QWidget* top, const QWidget* w) {
+    for (const QWidget* a = w; a; a = a->parentWidget()) {
+        const QWidget* parent = a->parentWidget();
+        if (!parent) break;
+        for (const QWidget* b = top; b; b = b->parentWidget())
+            if (b->parentWidget() == parent) {
+                if (b == a) return false;
+                const QObjectList kids = parent->children();
+                return kids.indexOf(const_cast<QWidget*>(b)) > kids.indexOf(const_cast<QWidget*>(a));
+            }
+    }
+    return false;
+}
+
 const QWidget* layerOf(const QWidget* w) {
     const QWidget* layer = nullptr;
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
@@ -162,9 +177,20 @@ QStringList checkFrame(QWidget* page, const QImage& picture) {
             found.insert(QStringLiteral("cross\t") + named(a) + QStringLiteral(" / ") + named(b));
         }
 
+    // What lies under an open surface's barrier is dimmed on purpose and not read until it closes.
+    QList<QWidget*> overlays;
+    for (QWidget* w : shown)
+        if (w->inherits("ModalOverlay") || w->property("desktopOverlay").toBool()) overlays << w;
+    const auto underBarrier = [&](const QWidget* w) {
+        const QRect r = inPage(w, page);
+        for (QWidget* o : overlays)
+            if (o != w && !isAncestor(o, w) && inPage(o, page).contains(r) && paintedOver(o, w)) return true;
+        return false;
+    };
+
     // A field with no box to see where to type.
     for (QWidget* w : shown) {
-        if (!isTypedInto(w)) continue;
+        if (!isTypedInto(w) || underBarrier(w)) continue;
         const QRect r = visibleIn(w, page);
         if (r != inPage(w, page) || r.width() < 24 || r.height() < 16) continue;  // partly scrolled away
         if (boxShows(picture, r)) continue;
@@ -184,7 +210,7 @@ QStringList checkFrame(QWidget* page, const QImage& picture) {
     // between two rows.
     for (QWidget* w : shown) {
         auto* overlay = qobject_cast<ModalOverlay*>(w);
-        if (!overlay || !overlay->panel() || !overlay->panel()->isVisible()) continue;
+        if (!overlay || !overlay->panel() || !overlay->panel()->isVisible() || underBarrier(overlay)) continue;
         // A sheet the program holds at a share of the window (a list of comments) is as tall as
         // that share, not as its rows.
         if (overlay->maxHeightFraction() < 1.0) continue;
