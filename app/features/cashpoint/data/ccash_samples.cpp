@@ -371,11 +371,14 @@ QCoro::Task<QrAnalytics> CcashSampleBackend::fetchQrAnalytics() {
 
 QCoro::Task<QrPoster> CcashSampleBackend::fetchPoster() {
     QrPoster p;
-    p.paused = qrPaused_;
+    // A point not opened yet has no name, no code and nothing live, as its home says.
+    p.paused = qrPaused_ || !state_.qrEffective;
     p.verified = true;
-    p.pointName = words_.shown(pointName_);
-    p.pointCode = QStringLiteral("CP-4821");
-    p.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
+    if (state_.hasProfile) {
+        p.pointName = words_.shown(pointName_);
+        p.pointCode = QStringLiteral("CP-4821");
+        p.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
+    }
     p.contactPhone = contact_;
     p.instructions = tr2(QStringLiteral("امسح الرمز بتطبيقك\nاكتب المبلغ وأكّد"), QStringLiteral("Scan the code with your app\nEnter the amount and confirm"));
     p.safetyPhrase = tr2(QStringLiteral("لا تعطِ رمز التحقق لأحد"), QStringLiteral("Never give the verification code to anyone"));
