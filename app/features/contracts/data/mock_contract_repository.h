@@ -67,10 +67,10 @@ private:
         Contract contract;
         QString body;
         std::vector<ContractSignature> signatures;
-        QString shareToken;
-        std::optional<QString> location;
-        std::optional<QString> deliveryType;
-        std::vector<ContractMilestone> milestones;
+        QString shareToken{};
+        std::optional<QString> location{};
+        std::optional<QString> deliveryType{};
+        std::vector<ContractMilestone> milestones{};
         bool otherSignsAfterMe = false;
         std::vector<ContractAuditEvent> log;  // oldest first: one row for each thing done
     };
