@@ -72,7 +72,7 @@ private:
         std::optional<QString> deliveryType{};
         std::vector<ContractMilestone> milestones{};
         bool otherSignsAfterMe = false;
-        std::vector<ContractAuditEvent> log;  // oldest first: one row for each thing done
+        std::vector<ContractAuditEvent> log{};  // oldest first: one row for each thing done
     };
     // Throws CONTRACT_NOT_FOUND.
     Record& record(const QString& id);
