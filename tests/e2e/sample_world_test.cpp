@@ -1490,8 +1490,11 @@ TEST(SampleWorldDeals, AContractFollowsItsEscrowItsPartiesAndItsSignatures) {
     EXPECT_EQ(runTask(contracts->fetchContract(QStringLiteral("contract-demo-3"))).contract.status, ContractStatus::active);
     runTask(escrow->confirmProduct(*deal));
     EXPECT_EQ(runTask(contracts->fetchContract(QStringLiteral("contract-demo-3"))).contract.status, ContractStatus::completed);
-    for (const Contract& k : runTask(contracts->fetchContracts()))
-        if (k.id == u"contract-demo-3") EXPECT_EQ(k.status, ContractStatus::completed);
+    for (const Contract& k : runTask(contracts->fetchContracts())) {
+        if (k.id == u"contract-demo-3") {
+            EXPECT_EQ(k.status, ContractStatus::completed);
+        }
+    }
 
     // made as the supplier: the buyer who joins is named everywhere, and only his row is checked
     ContractCreateDraft draft;
