@@ -123,6 +123,7 @@ CompanyPayrollScreen::CompanyPayrollScreen(di::ProviderContainer& c, QWidget* pa
                         QStringLiteral("payrollRefresh"), [this] {
                             container_->invalidate(payrollEmployeesProvider);
                             container_->invalidate(payrollBatchesProvider);
+                            container_->invalidate(payrollSummaryProvider);
                         }});
     di::bindTo<di::AsyncValue<std::optional<CompanyMembership>>>(bindings_, c, currentCompanyProvider, [this](const auto&) { rebuild(); });
     di::bindTo<di::AsyncValue<std::vector<PayrollEmployee>>>(bindings_, c, payrollEmployeesProvider, [this](const auto&) { rebuild(); });
@@ -330,6 +331,7 @@ void CompanyPayrollScreen::syncBusy(const QString& batchId) {
 namespace {
 QCoro::Task<> payrollPayReconcile(di::ProviderContainer* c, std::shared_ptr<MoneyIntents> intents, QString companyId) {
     c->invalidate(payrollBatchesProvider);
+    c->invalidate(payrollSummaryProvider);
     c->invalidate(companyBalancesProvider);
     if (companyId.isEmpty()) co_return;
     std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
@@ -384,6 +386,7 @@ QCoro::Task<> CompanyPayrollScreen::finishPay(QPointer<CompanyPayrollScreen> sel
     QWidget* where = payrollSaidIn(self, window);
     if (r.done()) {
         live.invalidate(payrollBatchesProvider);
+        live.invalidate(payrollSummaryProvider);
         live.invalidate(payrollEmployeesProvider);
         live.invalidate(companyBalancesProvider);
         if (where)
@@ -422,6 +425,7 @@ QCoro::Task<> CompanyPayrollScreen::runApprove(QPointer<CompanyPayrollScreen> se
     }
     if (!failure) {
         live.invalidate(payrollBatchesProvider);
+        live.invalidate(payrollSummaryProvider);
         live.invalidate(payrollEmployeesProvider);
         live.invalidate(companyBalancesProvider);
     }
