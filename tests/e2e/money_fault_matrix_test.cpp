@@ -388,7 +388,7 @@ TEST_F(MoneyFaultMatrixSheets, TheWithdrawalSheetUnderEveryFault) {
     backend->on("POST", path, FakeReply::json(200, done));
     SettleSheet* sheet = openSheet();
     withdraw(sheet);
-    EXPECT_EQ(sheet->error(), moneyOutcomeUnknownText());
+    EXPECT_EQ(sheet->lostAnswer().words(), moneyOutcomeUnknownText());
     ASSERT_EQ(settleKeys().size(), 1);
     delete sheet;
     sheet = openSheet();
@@ -459,10 +459,10 @@ TEST_F(MoneyFaultMatrixSheets, ALostDualApprovalRequestStaysUnknownUntilCheckAga
     // the first request and books nothing more.
     SettleSheet* sheet = openSheet();
     askDual(sheet);
-    ASSERT_TRUE(test_support::spinUntil([&] { return !sheet->busy() && sheet->error() == moneyOutcomeUnknownText(); }, 5000));
+    ASSERT_TRUE(test_support::spinUntil([&] { return !sheet->busy() && sheet->lostAnswer().words() == moneyOutcomeUnknownText(); }, 5000));
     EXPECT_GE(approvalReads, 1);
     EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("dualOpened"))->isVisible());
-    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("settleSeen"))->isVisible());
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("lostAnswerHint"))->isVisible());
     QPushButton* again = sheet->findChild<QPushButton*>(QStringLiteral("moneyCheckAgain"));
     ASSERT_TRUE(again && again->isVisible());
     again->click();

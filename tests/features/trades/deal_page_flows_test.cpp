@@ -618,7 +618,7 @@ TEST_F(DealPageFlows, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
         ui.pin = QStringLiteral("123456");
         ui.confirmAnswers = std::deque<bool>(row.confirms, true);
         runTask(row.press(*p));
-        EXPECT_EQ(ui.snacks.value(ui.snacks.size() - 1), moneyOutcomeUnknownText()) << row.name;
+        EXPECT_EQ(p->lostAnswer().words(), moneyOutcomeUnknownText()) << row.name;
         EXPECT_TRUE(p->hasLostAnswer()) << row.name;
         EXPECT_TRUE(booked.isEmpty()) << row.name;
         // Another page reading the deal ends nothing either.
@@ -629,7 +629,7 @@ TEST_F(DealPageFlows, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
         // "Check again" on the page that told it; funding asks for the payment's authorization
         // again, as a press does.
         ui.confirmAnswers = std::deque<bool>(row.confirms, true);
-        runTask(p->checkAgain());
+        runTask(p->lostAnswer().check());
         ASSERT_EQ(keys.size(), 2) << row.name;
         EXPECT_EQ(keys[1], keys[0]) << row.name;
         EXPECT_EQ(booked.size(), 1) << row.name;

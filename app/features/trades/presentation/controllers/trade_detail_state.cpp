@@ -156,6 +156,15 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     if (money) {
         claim = money->claim();
         if (!claim) {
+            // A lost answer past its window sends nothing: the page tells it, and only its
+            // "Check again" can lead to a new payment, on the user's word.
+            if (const std::optional<MoneyIntent> intent = money->pendingIntent(); intent && !money->busyFor(*intent)) {
+                lostWrite_ = money;
+                lost_.showIfLost(*money, *intent, [self, action, successText, money]() -> QCoro::Task<void> {
+                    if (!self) return []() -> QCoro::Task<void> { co_return; }();
+                    return self->runAction(action, successText, false, money);
+                });
+            }
             auto l = load();
             co_await std::move(l);
             co_return;
@@ -197,15 +206,15 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
         if (money) unknown = true;
         else ui_->showSnack(tdf::failedText());
     }
+    if (money && !unknown && !needSettings && lostWrite_ == money) lost_.follow(*money, false, MoneyOutcome::done, {});
     if (unknown) {
-        // The money may have moved: say so and show the deal as it is now; the action stays
-        // blocked until then, and pressing it again (or "Check again") repeats the same key.
+        // The money may have moved: the page says so and shows the deal as it is now; the
+        // action stays blocked until then, and "Check again" repeats the same key.
         lostWrite_ = money;
-        lostRetry_ = [self, action, successText, money]() -> QCoro::Task<void> {
+        lost_.follow(*money, false, MoneyOutcome::unknown, [self, action, successText, money]() -> QCoro::Task<void> {
             if (!self) return []() -> QCoro::Task<void> { co_return; }();
             return self->runAction(action, successText, false, money);
-        };
-        ui_->showSnack(moneyOutcomeUnknownText());
+        });
         auto l = load();
         co_await std::move(l);
         co_return;
@@ -242,15 +251,6 @@ QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialo
     if (!self || !yes) co_return;
     auto run = runAction(std::move(action), std::move(successText), false, money);
     co_await std::move(run);
-}
-
-bool TradeDetailScreenState::hasLostAnswer() const { return !busy_ && lostWrite_ && lostRetry_ && !lostWrite_->pendingKey().isEmpty(); }
-
-QCoro::Task<void> TradeDetailScreenState::checkAgain() {
-    if (!hasLostAnswer() || moneyFlow_) co_return;
-    std::function<QCoro::Task<void>()> retry = lostRetry_;
-    auto t = retry();
-    co_await std::move(t);
 }
 
 void TradeDetailScreenState::settleLostAnswers() {
