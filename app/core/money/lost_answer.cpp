@@ -29,7 +29,11 @@ void LostAnswer::set(Shows shows) {
     disconnect(busyChanged_);
     disconnect(recordChanged_);
     if (record_) {
-        busyChanged_ = connect(record_.get(), &MoneyIntentRecord::busyChanged, this, &LostAnswer::changed);
+        // An end told while a write of it was under way (a reload's word) is seen once it is free.
+        busyChanged_ = connect(record_.get(), &MoneyIntentRecord::busyChanged, this, [this] {
+            recordChanged();
+            Q_EMIT changed();
+        });
         recordChanged_ = connect(record_.get(), &MoneyIntentRecord::changed, this, &LostAnswer::recordChanged);
     }
     Q_EMIT changed();

@@ -236,6 +236,8 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
     start.before = std::make_shared<MoneyIntentBefore>(MoneyIntentBefore{rec->key, rec->keptAt, rec->sentBoot, rec->unknown, rec->unverifiable});
     start.keyless = keylessMoneyWritesStopped();
     start.key = s->keyFor(intent);
+    // What the client notes of this key from here on is this write's alone.
+    forgetMoneyKeyNotes(*start.key);
     co_return start;
 }
 

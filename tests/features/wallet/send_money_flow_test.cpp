@@ -92,7 +92,17 @@ protected:
         return std::make_shared<SendMoneyFlow>(std::move(deps), ui);
     }
     static QCoro::Task<> noWait() { co_return; }
-    void submit(SendMoneyInput in) { runTask(flow()->submit(std::move(in))); }
+    void submit(SendMoneyInput in) {
+        last = flow();
+        runTask(last->submit(std::move(in)));
+    }
+    // What the last flow said: its messages, then its lost answer's words.
+    QStringList said() const {
+        QStringList all = ui->messages;
+        if (last && last->lostAnswer().shows() != LostAnswer::Shows::nothing) all << last->lostAnswer().words();
+        return all;
+    }
+    std::shared_ptr<SendMoneyFlow> last;
     static SendMoneyInput input(const char* amount, const char* phone = " 01001234567 ", TxRail rail = TxRail::internal) {
         return SendMoneyInput{rail, QString::fromUtf8(phone), QString::fromUtf8(amount), QStringLiteral("rent")};
     }
@@ -335,7 +345,7 @@ TEST_F(SendMoneyFlowTest, StopsAfterThreeAttemptsOrAtOnceOnOtherFailures) {
         submit(input("20"));
         EXPECT_EQ(send->requests.size(), c.requests) << c.outcomes.join(',').toStdString();
         EXPECT_EQ(waits.size(), c.waits);
-        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(said(), QStringList{QString::fromUtf8(c.message)});
         // The balance is reloaded after a refusal; nothing is popped.
         EXPECT_TRUE(ui->events.contains(QStringLiteral("invalidate")));
         EXPECT_FALSE(ui->events.contains(QStringLiteral("leave")));

@@ -6,6 +6,7 @@
 
 #include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
+#include "app/core/network/money_write_transport.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
@@ -176,6 +177,12 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     bool reload = false;
     bool needSettings = false;
     bool unknown = false;
+    // Whether anything of this write leaves the client: a closed prompt sends nothing and keeps
+    // the intent as it was (a lost answer's key stays kept).
+    const QString sentKey = money ? money->pendingKey() : QString();
+    const quint64 keyless = keylessMoneyWritesStopped();
+    if (!sentKey.isEmpty()) forgetMoneyKeyNotes(sentKey);
+    const auto sentNothing = [&](std::exception_ptr e) { return money && moneyWriteSentNothing(sentKey, e, keyless); };
     try {
         auto task = action();
         Trade updated = co_await std::move(task);
@@ -192,6 +199,11 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
         ui_->showSnack(successText);
         reload = true;
     } catch (const TradeException& e) {
+        if (sentNothing(std::current_exception())) {
+            if (!self) co_return;
+            if (!hasLostAnswer()) ui_->showSnack(tradeErrorMessage(e.code()));
+            co_return;
+        }
         const MoneyOutcome outcome = e.moneyOutcome().value_or(MoneyOutcome::refused);
         const bool settingsFirst = e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings;
         // The retry after the deal settings is the same intent: its key stays until it answers.
@@ -201,6 +213,10 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
         else if (settingsFirst) needSettings = true;
         else ui_->showSnack(tradeErrorMessage(e.code()));
     } catch (...) {
+        if (sentNothing(std::current_exception())) {
+            if (self && !hasLostAnswer()) ui_->showSnack(tdf::failedText());
+            co_return;
+        }
         settle(MoneyOutcome::unknown);
         if (!self) co_return;
         if (money) unknown = true;

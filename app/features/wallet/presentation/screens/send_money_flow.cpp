@@ -1,6 +1,5 @@
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
 
-#include "app/core/di/error_report.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
@@ -280,7 +279,7 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
         self->lost_.setWords(text);
         self->lost_.setHint(*self->hint_);
         // A failure of no known kind goes on to be reported.
-        if (!known && result.error) di::reportError(result.error, QStringLiteral("send money"));
+        if (!known && result.error) std::rethrow_exception(result.error);
         co_return;
     }
     if (!result.error) {
