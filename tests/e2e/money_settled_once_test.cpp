@@ -869,7 +869,9 @@ TEST_F(SettledOnce, CheckAgainNeverPaysTwiceNorSwallowsAPayment) {
                     << "the new payment is done; it says: " << snackOf(shown).toStdString();
                 ASSERT_EQ(booked.size(), 1u) << "never swallowed, never twice";
                 // Only yes sends anything; the deal page's repeat is the very write it made, its key in it.
-                if (QByteArray(page.name) != "deal page (amendment approval)") EXPECT_NE(booked[0].key, kept) << "a new key, only on yes";
+                if (QByteArray(page.name) != "deal page (amendment approval)") {
+                    EXPECT_NE(booked[0].key, kept) << "a new key, only on yes";
+                }
                 break;
             }
             case Road::promptClosed: {
