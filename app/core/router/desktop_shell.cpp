@@ -38,11 +38,10 @@ PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWid
     }
     layout->addWidget(brandMark, 0, Qt::AlignHCenter);
     layout->addSpacing(18);
-    // In the interface's language: the Arabic words stood in the English window too.
-    auto* text = new QLabel(this);
-    const auto retitle = [text] { text->setText(tr2(QStringLiteral("اختر محادثة لتبدأ"), QStringLiteral("Pick a conversation to start"))); };
-    retitle();
-    connect(&LanguageSignal::instance(), &LanguageSignal::changed, text, retitle);
+    // These Arabic words in every language: the pane is the brand's greeting, not a sentence
+    // of the interface.
+    auto* text = new QLabel(QStringLiteral("اختر محادثة لتبدأ"), this);
+    text->setLayoutDirection(Qt::RightToLeft);
     text->setObjectName(QStringLiteral("pickAConversationText"));
     text->setAlignment(Qt::AlignCenter);
     QFont f = text->font();

@@ -9,6 +9,27 @@
 
 #include "app/core/theme/app_theme.h"
 
+namespace {
+// The event time of the last mouse press anywhere in the application.
+class PressClock final : public QObject {
+public:
+    using QObject::QObject;
+    std::optional<quint64> lastPress;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && event->isSinglePointEvent())
+            lastPress = static_cast<QMouseEvent*>(event)->timestamp();
+        return false;
+    }
+};
+QPointer<PressClock> pressClock;
+}  // namespace
+
+void ModalOverlay::watchPresses() {
+    if (pressClock || !qApp) return;
+    pressClock = new PressClock(qApp);
+    qApp->installEventFilter(pressClock);
+}
+
 ModalOverlay::ModalOverlay(QWidget* context, Placement placement, const QColor& barrier)
     : QWidget(context ? context->window() : nullptr), placement_(placement), barrier_(barrier), context_(context) {
     setObjectName(QStringLiteral("modalOverlay"));
@@ -46,6 +67,12 @@ void ModalOverlay::open() {
     raise();
     if (panel_) panel_->show();
     if (QWidget* had = QApplication::focusWidget(); had && had != this && !isAncestorOf(had)) focusBefore_ = had;
+    // Opened by a click, the surface may lie under the pointer when a double click's second
+    // press comes: that press (and its release) was the opener's, not a choice on the surface.
+    if (pressClock && pressClock->lastPress) {
+        openingPress_ = pressClock->lastPress;
+        qApp->installEventFilter(this);
+    }
     // A field the panel gave the focus to keeps it (a passcode is typed at once); else the
     // panel's first control takes the keyboard; a panel without one leaves it here, where
     // Escape still ends the surface. Keys a control leaves still come up to the overlay.
@@ -181,7 +208,35 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool ModalOverlay::ignoresPress(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || (target != this && !isAncestorOf(target))) return false;
+    const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
+    if (type == QEvent::MouseButtonRelease) {
+        if (!ignoringRelease_) return false;
+        ignoringRelease_ = false;
+        openingPress_.reset();
+        qApp->removeEventFilter(this);
+        return true;
+    }
+    const bool secondHalf = openingPress_ && at >= *openingPress_ &&
+                            at - *openingPress_ < quint64(qMax(0, QApplication::doubleClickInterval()));
+    if (secondHalf || (type == QEvent::MouseButtonDblClick && ignoringRelease_)) {
+        ignoringRelease_ = true;
+        return true;
+    }
+    // A press of its own: from now on every press counts.
+    openingPress_.reset();
+    if (!ignoringRelease_) qApp->removeEventFilter(this);
+    return false;
+}
+
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if ((openingPress_ || ignoringRelease_) && watched != parentWidget() && ignoresPress(watched, event))
+        return true;
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         layoutPanel();

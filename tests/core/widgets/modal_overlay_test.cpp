@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <QWidget>
 
 #include "app/core/widgets/modal_overlay.h"
@@ -134,6 +135,44 @@ TEST(ModalOverlay, AClosedSurfaceHandsTheKeyboardBack) {
         if (openerUsable) EXPECT_EQ(focus, opener);
         QTest::keyClick(focus ? focus : static_cast<QWidget*>(&window), Qt::Key_Escape);
         EXPECT_EQ(window.escapes, 1);
+    }
+}
+
+// A double click on a control that opens a surface under the pointer: the second press was
+// meant for the control, so neither the surface's button nor its barrier lying there takes it;
+// the person's next press does.
+TEST(ModalOverlay, ASurfaceIgnoresTheSecondPressOfTheDoubleClickThatOpenedIt) {
+    ModalOverlay::watchPresses();
+    for (bool buttonUnderPointer : {true, false}) {
+        SCOPED_TRACE(buttonUnderPointer);
+        QWidget window;
+        window.resize(400, 300);
+        auto* pay = new QPushButton(QStringLiteral("Pay"), &window);
+        pay->setGeometry(150, 130, 100, 40);
+        QPointer<ModalOverlay> overlay;
+        int chosen = 0;
+        QObject::connect(pay, &QPushButton::clicked, &window, [&] {
+            overlay = new ModalOverlay(&window, ModalOverlay::Placement::center, Qt::black);
+            auto* panel = new QWidget;
+            panel->setFixedSize(buttonUnderPointer ? 300 : 60, buttonUnderPointer ? 200 : 60);
+            auto* card = new QPushButton(QStringLiteral("Bank card"), panel);
+            card->setGeometry(0, 0, panel->width(), panel->height());
+            QObject::connect(card, &QPushButton::clicked, [&chosen] { ++chosen; });
+            overlay->setPanel(panel);
+            overlay->open();
+        });
+        window.show();
+        QWindow* handle = window.windowHandle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(handle));
+        const QPoint at = pay->geometry().center();
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(overlay);
+        EXPECT_FALSE(overlay->isFinished());
+        EXPECT_EQ(chosen, 0);
+        // A press of the person's own, later than a double click's.
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+        if (buttonUnderPointer) EXPECT_EQ(chosen, 1);
+        else EXPECT_TRUE(!overlay || overlay->isFinished());
     }
 }
 }  // namespace
