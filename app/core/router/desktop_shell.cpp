@@ -316,7 +316,8 @@ void OvaloDesktopShell::askThenPop() {
     QPointer<AppRouter> router = router_;
     const QString path = router ? router->currentPath() : QString();
     auto t = [](QPointer<OvaloDesktopShell> self, QPointer<AppRouter> router, QString path) -> QCoro::Task<> {
-        const bool leave = co_await leave_guard::askToDiscard(self);
+        auto question = leave_guard::askToLeave(self, self ? self->child_.data() : nullptr);
+        const bool leave = co_await std::move(question);
         if (!self) co_return;
         self->asking_ = false;
         // only the page that asked is left, and only if it is still the one shown

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 
 #include "app/core/theme/app_theme.h"
 
@@ -22,6 +24,50 @@ public:
     }
 };
 QPointer<PressClock> pressClock;
+}  // namespace
+
+namespace {
+// Gives the keyboard back to `to` once it can take it again, as long as `holder` kept it
+// meanwhile; any other place the keyboard goes first ends the wait.
+class FocusReturn final : public QObject {
+public:
+    FocusReturn(QWidget* to, QWidget* holder) : QObject(to), to_(to), holder_(holder) {
+        to->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != holder_) deleteLater();
+        });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == to_ && (event->type() == QEvent::EnabledChange || event->type() == QEvent::Show))
+            QTimer::singleShot(0, this, [this] { giveBack(); });
+        return false;
+    }
+
+private:
+    void giveBack() {
+        if (!to_ || !to_->isVisible() || !to_->isEnabled()) return;
+        QWidget* now = QApplication::focusWidget();
+        if (now == holder_ || !now) to_->setFocus(Qt::OtherFocusReason);
+        deleteLater();
+    }
+    QPointer<QWidget> to_;
+    QPointer<QWidget> holder_;
+};
+
+// The page around `opener` that can hold the keyboard while `opener` cannot: its nearest shown
+// ancestor inside the window, and not a surface that is ending itself.
+QWidget* keyboardHolderFor(QWidget* opener) {
+    if (!opener) return nullptr;
+    for (QWidget* w = opener->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* overlay = qobject_cast<ModalOverlay*>(w); overlay && overlay->isFinished()) return nullptr;
+        if (w->isVisible()) {
+            // A page holding the keyboard is no control: no ring goes round it.
+            w->setProperty("marksOwnFocus", true);
+            return w;
+        }
+    }
+    return nullptr;
+}
 }  // namespace
 
 void ModalOverlay::watchPresses() {
@@ -159,16 +205,29 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     // Given back before the surface hides (finished, it covers nothing now): hiding first would
     // pass it to the next control in the window (a list beside the page), which a screen
     // reader announces on the way.
+    const bool openerBusy = focusBefore_ && !(focusBefore_->isVisible() && focusBefore_->isEnabled());
+    QWidget* holder = hadKeyboard && openerBusy ? keyboardHolderFor(focusBefore_) : nullptr;
     if (hadKeyboard && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) {
         focusBefore_->setFocus(Qt::OtherFocusReason);
+    } else if (hadKeyboard && holder) {
+        // What had it is busy (or hidden) for now: the page around it holds the keyboard, so
+        // Escape and Tab still start from there, and gives it back once it can take it.
+        holder->setFocus(Qt::OtherFocusReason);
+        new FocusReturn(focusBefore_, holder);
     } else if (hadKeyboard) {
         // What had it has gone meanwhile (a main button whose step is done): the first control
         // of the pane the surface was opened from, not one in the pane beside.
-        for (auto* w = const_cast<QWidget*>(context_.data()); w && !w->isWindow(); w = w->parentWidget())
-            if (w->property(kContentPaneProperty).toBool()) {
-                a11y::focusFirstControl(w);
-                break;
-            }
+        QWidget* pane = nullptr;
+        for (auto* w = const_cast<QWidget*>(context_.data()); w && !w->isWindow() && !pane; w = w->parentWidget())
+            if (w->property(kContentPaneProperty).toBool()) pane = w;
+        // Asked from the window as a whole (a money-exit prompt): the routed page's pane.
+        if (!pane && context_)
+            for (QWidget* p : const_cast<QWidget*>(context_.data())->findChildren<QWidget*>())
+                if (p->property(kPagePaneProperty).toBool() && p->isVisible()) {
+                    pane = p;
+                    break;
+                }
+        if (pane) a11y::focusFirstControl(pane);
     }
     hide();
     deleteLater();

@@ -175,4 +175,41 @@ TEST(ModalOverlay, ASurfaceIgnoresTheSecondPressOfTheDoubleClickThatOpenedIt) {
         else EXPECT_TRUE(!overlay || overlay->isFinished());
     }
 }
+
+// Closed while the control that opened it is busy (a pay button waiting for its payment), the
+// surface leaves the keyboard with the page around that control, not with the first control of
+// the window (a conversation list beside the page), and the control takes it back once its
+// step is done; a person who moved the keyboard meanwhile keeps it where they put it.
+TEST(ModalOverlay, TheKeyboardGoesBackToTheBusyOpenerOnceItIsFree) {
+    for (bool movedMeanwhile : {false, true}) {
+        SCOPED_TRACE(movedMeanwhile);
+        QWidget window;
+        window.resize(600, 400);
+        auto* list = new QPushButton(QStringLiteral("First chat"), &window);
+        list->setGeometry(0, 0, 200, 40);
+        auto* page = new QWidget(&window);
+        page->setGeometry(200, 0, 400, 400);
+        auto* pay = new QPushButton(QStringLiteral("Pay"), page);
+        pay->setGeometry(20, 20, 100, 40);
+        auto* other = new QPushButton(QStringLiteral("Details"), page);
+        other->setGeometry(20, 80, 100, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        pay->setFocus();
+        QPointer<ModalOverlay> overlay = new ModalOverlay(pay, ModalOverlay::Placement::bottom, Qt::black);
+        auto* panel = new QWidget;
+        auto* pin = new QPushButton(QStringLiteral("Confirm"), panel);
+        pin->setFocusPolicy(Qt::StrongFocus);
+        overlay->setPanel(panel);
+        overlay->open();
+        ASSERT_TRUE(overlay->isAncestorOf(QApplication::focusWidget()));
+        pay->setEnabled(false);
+        overlay->close(1);
+        EXPECT_EQ(QApplication::focusWidget(), page);
+        if (movedMeanwhile) other->setFocus();
+        pay->setEnabled(true);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), movedMeanwhile ? other : pay);
+    }
+}
 }  // namespace

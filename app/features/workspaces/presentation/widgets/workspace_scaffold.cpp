@@ -5,7 +5,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -16,9 +18,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/router_view.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_symbols.h"
@@ -125,14 +129,82 @@ void frameOpenStripEntry(di::ProviderContainer& c, QWidget* context, const Domai
     WorkspaceTargets::open(c, context, key);
 }
 
+// The strip's entries in equal columns, as many to a row as show their whole names; the rest
+// go on to a second row rather than being cut ("Store set…").
+class TopStripBand final : public QWidget {
+public:
+    static constexpr int kMarginX = 8, kMarginY = 4, kGapX = 4, kGapY = 2;
+    std::function<void()> rowsChanged;
+
+    TopStripBand() {
+        grid_ = new QGridLayout(this);
+        grid_->setContentsMargins(kMarginX, kMarginY, kMarginX, kMarginY);
+        grid_->setHorizontalSpacing(kGapX);
+        grid_->setVerticalSpacing(kGapY);
+    }
+    void add(QWidget* entry) {
+        entries_.push_back(entry);
+        columns_ = 0;
+        arrange(width() > 0 ? width() : QWIDGETSIZE_MAX);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override {
+        const int rows = rowsFor(columnsFor(w));
+        return 2 * kMarginY + rows * rowHeight() + qMax(0, rows - 1) * kGapY;
+    }
+    QSize sizeHint() const override {
+        const int n = int(entries_.size());
+        return {2 * kMarginX + n * widest() + qMax(0, n - 1) * kGapX, heightForWidth(QWIDGETSIZE_MAX)};
+    }
+    QSize minimumSizeHint() const override { return {2 * kMarginX + widest(), heightForWidth(0)}; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        arrange(e->size().width());
+    }
+
+private:
+    int widest() const {
+        int w = 0;
+        for (QWidget* e : entries_) w = qMax(w, e->sizeHint().width());
+        return w;
+    }
+    int rowHeight() const {
+        int h = 0;
+        for (QWidget* e : entries_) h = qMax(h, e->sizeHint().height());
+        return h;
+    }
+    int columnsFor(int w) const {
+        const int n = int(entries_.size());
+        if (n == 0) return 1;
+        const qint64 room = qint64(w) - 2 * kMarginX + kGapX;
+        return int(qBound<qint64>(1, room / qMax(1, widest() + kGapX), n));
+    }
+    int rowsFor(int columns) const { return (int(entries_.size()) + columns - 1) / qMax(1, columns); }
+    void arrange(int w) {
+        const int columns = columnsFor(w);
+        if (columns == columns_) return;
+        const bool rowsMoved = columns_ != 0 && rowsFor(columns) != rowsFor(columns_);
+        for (QWidget* e : entries_) grid_->removeWidget(e);
+        for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, 0);
+        for (int i = 0; i < int(entries_.size()); ++i) grid_->addWidget(entries_[i], i / columns, i % columns);
+        for (int c = 0; c < columns; ++c) grid_->setColumnStretch(c, 1);
+        columns_ = columns;
+        updateGeometry();
+        if (rowsMoved && rowsChanged) rowsChanged();
+    }
+
+    QGridLayout* grid_;
+    std::vector<QWidget*> entries_;
+    int columns_ = 0;
+};
+
 QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const std::optional<QString>& currentKey) {
     const std::vector<DomainWorkspaceItem> entries = openableEntries(c, w.topBar);
     if (entries.empty()) return nullptr;
-    auto* band = new QWidget;
+    auto* band = new TopStripBand;
     band->setObjectName(QStringLiteral("workspaceTopStrip"));
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(4);
     di::ProviderContainer* container = &c;
     for (const DomainWorkspaceItem& e : entries) {
         auto* b = new IconLabelButton(WorkspaceTargets::icon(e.icon), e.label());
@@ -144,7 +216,7 @@ QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const
         const QString key = e.targetKey;
         QPointer<QPushButton> self = b;
         QObject::connect(b, &QPushButton::clicked, b, [container, w, key, self] { frameOpenStripEntry(*container, self, w, key); });
-        row->addWidget(b, 1);
+        band->add(b);
     }
     return band;
 }
@@ -242,7 +314,8 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     while (QLayoutItem* item = column_->takeAt(0)) delete item;
 
     AppRouter* router = workspace_ui::router(*container_);
-    const bool canGoBack = router && router->canPop();
+    const bool canGoBack = pageCanGoBack();
+    backShown_ = canGoBack;
     appBar_ = new QWidget;
     appBar_->setObjectName(QStringLiteral("workspaceAppBar"));
     auto* bar = new QHBoxLayout(appBar_);
@@ -271,6 +344,10 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     column_->addWidget(line);
 
     strip_ = active ? frameTopStrip(*container_, *active, options_.currentKey) : nullptr;
+    if (auto* band = dynamic_cast<TopStripBand*>(strip_))
+        band->rowsChanged = [this] {
+            if (rule_.visible()) applyStripHeight(false);
+        };
     if (strip_) {
         stripHolder_->layout()->addWidget(strip_);
         workspace_ui::showWithParent(strip_);
@@ -299,15 +376,36 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     if (strip_) workspace_ui::showWithParent(stripHolder_);
 }
 
+bool WorkspaceScaffold::pageCanGoBack() const {
+    // Whether this page has one below it. Made again while another page lies over it (the
+    // workspace changed from My domains), the router's own answer is the top page's: the first
+    // page then wore a back arrow that led nowhere once Esc came back to it.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<RouterView*>(w)) {
+            if (const int depth = view->depthOf(this); depth >= 0) return depth > 0;
+            break;
+        }
+    AppRouter* router = workspace_ui::router(*container_);
+    return router && router->canPop();
+}
+
+void WorkspaceScaffold::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Built before it stood in the stack, it asked the router about the page on top.
+    if (pageCanGoBack() != backShown_) rebuild(container_->read(activeWorkspaceProvider));
+}
+
 void WorkspaceScaffold::applyStripHeight(bool animate) {
     if (!strip_) return;
-    const int target = rule_.visible() ? strip_->sizeHint().height() : 0;
+    // As tall as its rows at the frame's width.
+    const int full = strip_->heightForWidth(width() > 0 ? width() : strip_->sizeHint().width());
+    const int target = rule_.visible() ? full : 0;
     stripAnimation_->stop();
     if (!animate) {
         stripHolder_->setMaximumHeight(target);
         return;
     }
-    stripAnimation_->setStartValue(stripHolder_->maximumHeight() > 1000 ? strip_->sizeHint().height() : stripHolder_->maximumHeight());
+    stripAnimation_->setStartValue(stripHolder_->maximumHeight() > 1000 ? full : stripHolder_->maximumHeight());
     stripAnimation_->setEndValue(target);
     stripAnimation_->start();
 }
