@@ -265,7 +265,8 @@ inline bool clickMenuEntry(const QString& text, int ms = kWaitMs) {
         entry = nullptr;
         if (menu)
             for (QAction* a : menu->actions())
-                if (a->isVisible() && a->isEnabled() && plain(a->text().remove(u'&')) == plain(text)) entry = a;
+                // As the menu shows it: an "&" is written, never a mnemonic.
+                if (a->isVisible() && a->isEnabled() && plain(a->text()) == plain(text)) entry = a;
         return entry != nullptr;
     }, ms);
     if (!entry) {

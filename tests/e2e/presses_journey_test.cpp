@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QListView>
+#include <QTimer>
 
 #include "app/core/storage/locale_preferences_store.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
@@ -23,6 +24,21 @@ protected:
         EXPECT_TRUE(hands.sees(title));
         ASSERT_TRUE(backByArrow());
         ASSERT_TRUE(reaches(from));
+    }
+    // A button whose menu opens as it is pressed (and holds the press until it closes): the
+    // entry is clicked while the menu shows.
+    bool chooseFromMenu(const char* button, const QString& entry) {
+        bool chosen = false;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!QApplication::activePopupWidget()) return;
+            watch.stop();
+            chosen = hands::clickMenuEntry(entry);
+        });
+        watch.start();
+        click(button);
+        return spinUntil([&] { return chosen; }, 5000);
     }
     ChatConversationsScreen* chatList() {
         ChatConversationsScreen* s = nullptr;
@@ -74,8 +90,7 @@ TEST_F(PressesJourney, TheChatSettingsRowsOpenTheEditionsStandIn) {
         start(AppWindow::chat);
         signInWithTheShownCode();
         ASSERT_TRUE(reaches(QStringLiteral("/chat")));
-        click("chatMoreMenu");
-        ASSERT_TRUE(hands::clickMenuEntry(tr2(QStringLiteral("إعدادات الدردشة"), QStringLiteral("Chat settings"))));
+        ASSERT_TRUE(chooseFromMenu("chatMoreMenu", tr2(QStringLiteral("إعدادات الدردشة"), QStringLiteral("Chat settings"))));
         ASSERT_TRUE(reaches(QStringLiteral("/chat/settings")));
         EXPECT_TRUE(hands.locate(tr2(QStringLiteral("الخصوصية والحماية"), QStringLiteral("Privacy & protection"))));
         for (const QString& row : {tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users")),
@@ -96,8 +111,7 @@ TEST_F(PressesJourney, TheChatSettingsRowsOpenTheEditionsStandIn) {
         ASSERT_GE(row, 0);
         ASSERT_TRUE(clickRow(list->listView(), row));
         ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
-        click("chatThreadMenuButton");
-        ASSERT_TRUE(hands::clickMenuEntry(tr2(QStringLiteral("التفاصيل والإعدادات"), QStringLiteral("Details & settings"))));
+        ASSERT_TRUE(chooseFromMenu("chatThreadMenuButton", tr2(QStringLiteral("التفاصيل والإعدادات"), QStringLiteral("Details & settings"))));
         ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1/settings")));
         ASSERT_TRUE(hands::scrollAndClick(hands, tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users"))));
         standInOpensAndLeaves(tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users")),

@@ -17,8 +17,9 @@ class PressClock final : public QObject {
 public:
     using QObject::QObject;
     std::optional<quint64> lastPress;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress && event->isSinglePointEvent())
+    bool eventFilter(QObject* o, QEvent* event) override {
+        // A person's presses only: one a program sends itself carries no time worth comparing.
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && event->isSinglePointEvent())
             lastPress = static_cast<QMouseEvent*>(event)->timestamp();
         return false;
     }
@@ -205,12 +206,14 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     // Given back before the surface hides (finished, it covers nothing now): hiding first would
     // pass it to the next control in the window (a list beside the page), which a screen
     // reader announces on the way.
-    const bool openerBusy = focusBefore_ && !(focusBefore_->isVisible() && focusBefore_->isEnabled());
+    // Disabled, it is busy for now (a pay button waiting for its payment); hidden, it has gone
+    // (a main button whose step is done).
+    const bool openerBusy = focusBefore_ && focusBefore_->isVisible() && !focusBefore_->isEnabled();
     QWidget* holder = hadKeyboard && openerBusy ? keyboardHolderFor(focusBefore_) : nullptr;
     if (hadKeyboard && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) {
         focusBefore_->setFocus(Qt::OtherFocusReason);
     } else if (hadKeyboard && holder) {
-        // What had it is busy (or hidden) for now: the page around it holds the keyboard, so
+        // What had it is busy for now: the page around it holds the keyboard, so
         // Escape and Tab still start from there, and gives it back once it can take it.
         holder->setFocus(Qt::OtherFocusReason);
         new FocusReturn(focusBefore_, holder);
@@ -272,7 +275,7 @@ bool ModalOverlay::ignoresPress(QObject* watched, QEvent* event) {
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
     auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || (target != this && !isAncestorOf(target))) return false;
+    if (!event->spontaneous() || !target || (target != this && !isAncestorOf(target))) return false;
     const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
     if (type == QEvent::MouseButtonRelease) {
         if (!ignoringRelease_) return false;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QWidget>
 
@@ -154,9 +155,11 @@ TEST(ModalOverlay, ASurfaceIgnoresTheSecondPressOfTheDoubleClickThatOpenedIt) {
         QObject::connect(pay, &QPushButton::clicked, &window, [&] {
             overlay = new ModalOverlay(&window, ModalOverlay::Placement::center, Qt::black);
             auto* panel = new QWidget;
-            panel->setFixedSize(buttonUnderPointer ? 300 : 60, buttonUnderPointer ? 200 : 60);
-            auto* card = new QPushButton(QStringLiteral("Bank card"), panel);
-            card->setGeometry(0, 0, panel->width(), panel->height());
+            auto* card = new QPushButton(QStringLiteral("Bank card"));
+            card->setFixedSize(buttonUnderPointer ? 300 : 40, buttonUnderPointer ? 200 : 40);
+            auto* l = new QVBoxLayout(panel);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(card);
             QObject::connect(card, &QPushButton::clicked, [&chosen] { ++chosen; });
             overlay->setPanel(panel);
             overlay->open();
@@ -164,7 +167,9 @@ TEST(ModalOverlay, ASurfaceIgnoresTheSecondPressOfTheDoubleClickThatOpenedIt) {
         window.show();
         QWindow* handle = window.windowHandle();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(handle));
-        const QPoint at = pay->geometry().center();
+        // Near the window's bottom corner: the large panel opens over it, the small one does not.
+        const QPoint at(window.width() / 2 - 100, window.height() / 2 + 60);
+        pay->move(at - pay->rect().center());
         QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
         ASSERT_TRUE(overlay);
         EXPECT_FALSE(overlay->isFinished());

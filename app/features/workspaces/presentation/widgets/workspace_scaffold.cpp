@@ -179,7 +179,8 @@ private:
         const int n = int(entries_.size());
         if (n == 0) return 1;
         const qint64 room = qint64(w) - 2 * kMarginX + kGapX;
-        return int(qBound<qint64>(1, room / qMax(1, widest() + kGapX), n));
+        const qint64 fits = room / qMax(1, widest() + kGapX);
+        return int(qBound(qint64(1), fits, qint64(n)));
     }
     int rowsFor(int columns) const { return (int(entries_.size()) + columns - 1) / qMax(1, columns); }
     void arrange(int w) {
