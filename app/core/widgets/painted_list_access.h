@@ -29,22 +29,25 @@ struct PaintedRowAction {
     bool enabled = true;
 };
 
+struct PaintedListAccessOptions {
+    // The actions of one row; none when empty.
+    std::function<std::vector<PaintedRowAction>(const QModelIndex&)> actions;
+    // Runs one of a row's actions.
+    std::function<void(const QModelIndex&, const QString& key)> press;
+    // Opens a row. Unset: Enter and "open" emit the view's `activated`, as Qt's own Enter does.
+    std::function<void(const QModelIndex&)> open;
+    // Opens the row's own options (a sheet) instead of the menu of `actions`; false when
+    // the row has none.
+    std::function<bool(const QModelIndex&)> menu{};
+    // The list's own name for a screen reader (set as the view's accessible name).
+    QString name{};
+};
+
 class PaintedListAccess : public QObject {
     Q_OBJECT
 public:
-    struct Options {
-        // The actions of one row; none when empty.
-        std::function<std::vector<PaintedRowAction>(const QModelIndex&)> actions;
-        // Runs one of a row's actions.
-        std::function<void(const QModelIndex&, const QString& key)> press;
-        // Opens a row. Unset: Enter and "open" emit the view's `activated`, as Qt's own Enter does.
-        std::function<void(const QModelIndex&)> open;
-        // Opens the row's own options (a sheet) instead of the menu of `actions`; false when
-        // the row has none.
-        std::function<bool(const QModelIndex&)> menu;
-        // The list's own name for a screen reader (set as the view's accessible name).
-        QString name;
-    };
+    // Outside the class, so that its member defaults are known where `attach` takes it.
+    using Options = PaintedListAccessOptions;
 
     // Adopts `view` (again: replaces the options it had). Owned by the view.
     static PaintedListAccess* attach(QAbstractItemView* view, Options options = {});

@@ -120,7 +120,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void startDrag(int paperIndex);
+    void startPaperDrag(int paperIndex);
     VaultPaperListModel* model_;
     VaultPaperDelegate* delegate_ = nullptr;
     QTimer* holdTimer_;
