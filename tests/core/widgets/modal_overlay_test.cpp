@@ -176,8 +176,11 @@ TEST(ModalOverlay, ASurfaceIgnoresTheSecondPressOfTheDoubleClickThatOpenedIt) {
         EXPECT_EQ(chosen, 0);
         // A press of the person's own, later than a double click's.
         QTest::mouseClick(handle, Qt::LeftButton, {}, at);
-        if (buttonUnderPointer) EXPECT_EQ(chosen, 1);
-        else EXPECT_TRUE(!overlay || overlay->isFinished());
+        if (buttonUnderPointer) {
+            EXPECT_EQ(chosen, 1);
+        } else {
+            EXPECT_TRUE(!overlay || overlay->isFinished());
+        }
     }
 }
 
