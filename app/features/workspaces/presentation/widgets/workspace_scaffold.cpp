@@ -5,9 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QResizeEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -18,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <functional>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -129,83 +126,14 @@ void frameOpenStripEntry(di::ProviderContainer& c, QWidget* context, const Domai
     WorkspaceTargets::open(c, context, key);
 }
 
-// The strip's entries in equal columns, as many to a row as show their whole names; the rest
-// go on to a second row rather than being cut ("Store set…").
-class TopStripBand final : public QWidget {
-public:
-    static constexpr int kMarginX = 8, kMarginY = 4, kGapX = 4, kGapY = 2;
-    std::function<void()> rowsChanged;
-
-    TopStripBand() {
-        grid_ = new QGridLayout(this);
-        grid_->setContentsMargins(kMarginX, kMarginY, kMarginX, kMarginY);
-        grid_->setHorizontalSpacing(kGapX);
-        grid_->setVerticalSpacing(kGapY);
-    }
-    void add(QWidget* entry) {
-        entries_.push_back(entry);
-        columns_ = 0;
-        arrange(width() > 0 ? width() : QWIDGETSIZE_MAX);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override {
-        const int rows = rowsFor(columnsFor(w));
-        return 2 * kMarginY + rows * rowHeight() + qMax(0, rows - 1) * kGapY;
-    }
-    QSize sizeHint() const override {
-        const int n = int(entries_.size());
-        return {2 * kMarginX + n * widest() + qMax(0, n - 1) * kGapX, heightForWidth(QWIDGETSIZE_MAX)};
-    }
-    QSize minimumSizeHint() const override { return {2 * kMarginX + widest(), heightForWidth(0)}; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
-        arrange(e->size().width());
-    }
-
-private:
-    int widest() const {
-        int w = 0;
-        for (QWidget* e : entries_) w = qMax(w, e->sizeHint().width());
-        return w;
-    }
-    int rowHeight() const {
-        int h = 0;
-        for (QWidget* e : entries_) h = qMax(h, e->sizeHint().height());
-        return h;
-    }
-    int columnsFor(int w) const {
-        const int n = int(entries_.size());
-        if (n == 0) return 1;
-        const qint64 room = qint64(w) - 2 * kMarginX + kGapX;
-        const qint64 fits = room / qMax(1, widest() + kGapX);
-        return int(qBound(qint64(1), fits, qint64(n)));
-    }
-    int rowsFor(int columns) const { return (int(entries_.size()) + columns - 1) / qMax(1, columns); }
-    void arrange(int w) {
-        const int columns = columnsFor(w);
-        if (columns == columns_) return;
-        const bool rowsMoved = columns_ != 0 && rowsFor(columns) != rowsFor(columns_);
-        for (QWidget* e : entries_) grid_->removeWidget(e);
-        for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, 0);
-        for (int i = 0; i < int(entries_.size()); ++i) grid_->addWidget(entries_[i], i / columns, i % columns);
-        for (int c = 0; c < columns; ++c) grid_->setColumnStretch(c, 1);
-        columns_ = columns;
-        updateGeometry();
-        if (rowsMoved && rowsChanged) rowsChanged();
-    }
-
-    QGridLayout* grid_;
-    std::vector<QWidget*> entries_;
-    int columns_ = 0;
-};
-
 QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const std::optional<QString>& currentKey) {
     const std::vector<DomainWorkspaceItem> entries = openableEntries(c, w.topBar);
     if (entries.empty()) return nullptr;
-    auto* band = new TopStripBand;
+    auto* band = new QWidget;
     band->setObjectName(QStringLiteral("workspaceTopStrip"));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(4);
     di::ProviderContainer* container = &c;
     for (const DomainWorkspaceItem& e : entries) {
         auto* b = new IconLabelButton(WorkspaceTargets::icon(e.icon), e.label());
@@ -217,7 +145,7 @@ QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const
         const QString key = e.targetKey;
         QPointer<QPushButton> self = b;
         QObject::connect(b, &QPushButton::clicked, b, [container, w, key, self] { frameOpenStripEntry(*container, self, w, key); });
-        band->add(b);
+        row->addWidget(b, 1);
     }
     return band;
 }
@@ -345,10 +273,6 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     column_->addWidget(line);
 
     strip_ = active ? frameTopStrip(*container_, *active, options_.currentKey) : nullptr;
-    if (auto* band = dynamic_cast<TopStripBand*>(strip_))
-        band->rowsChanged = [this] {
-            if (rule_.visible()) applyStripHeight(false);
-        };
     if (strip_) {
         stripHolder_->layout()->addWidget(strip_);
         workspace_ui::showWithParent(strip_);
@@ -398,15 +322,13 @@ void WorkspaceScaffold::showEvent(QShowEvent* event) {
 
 void WorkspaceScaffold::applyStripHeight(bool animate) {
     if (!strip_) return;
-    // As tall as its rows at the frame's width.
-    const int full = strip_->heightForWidth(width() > 0 ? width() : strip_->sizeHint().width());
-    const int target = rule_.visible() ? full : 0;
+    const int target = rule_.visible() ? strip_->sizeHint().height() : 0;
     stripAnimation_->stop();
     if (!animate) {
         stripHolder_->setMaximumHeight(target);
         return;
     }
-    stripAnimation_->setStartValue(stripHolder_->maximumHeight() > 1000 ? full : stripHolder_->maximumHeight());
+    stripAnimation_->setStartValue(stripHolder_->maximumHeight() > 1000 ? strip_->sizeHint().height() : stripHolder_->maximumHeight());
     stripAnimation_->setEndValue(target);
     stripAnimation_->start();
 }
