@@ -231,6 +231,30 @@ inline bool scrollRowIntoView(QWidget* window, QAbstractItemView* view, const QM
     return reachable();
 }
 
+// A double click on the control showing `text`, as fast as a person's: the second press comes
+// 50 ms after the first, once what the first click opened has shown (a sheet that now lies
+// under the pointer).
+inline bool doubleClick(Hands& me, const QString& text) {
+    const std::optional<Target> t = me.locate(text);
+    QWindow* handle = t && t->widget ? t->widget->window()->windowHandle() : nullptr;
+    if (!handle) {
+        ADD_FAILURE() << "cannot double-click \"" << text.toStdString() << "\": " << me.refusal().toStdString();
+        return false;
+    }
+    QTest::mouseMove(handle, t->windowPos);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, t->windowPos);
+    const int pressedAt = QTest::lastMouseTimestamp;
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, t->windowPos);
+    QTest::qWait(150);
+    // The press clock back to just after the first press (a release moves it past a double
+    // click's reach, so that plain clicks never make one).
+    QTest::lastMouseTimestamp = pressedAt + 49;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, t->windowPos);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, t->windowPos);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 // Clicks the entry showing `text` of the menu that is open, with the mouse where the entry is
 // drawn; false (and a failure) when no open menu has an enabled entry of that text.
 inline bool clickMenuEntry(const QString& text, int ms = kWaitMs) {
@@ -241,7 +265,8 @@ inline bool clickMenuEntry(const QString& text, int ms = kWaitMs) {
         entry = nullptr;
         if (menu)
             for (QAction* a : menu->actions())
-                if (a->isVisible() && a->isEnabled() && plain(a->text().remove(u'&')) == plain(text)) entry = a;
+                // As the menu shows it: an "&" is written, never a mnemonic.
+                if (a->isVisible() && a->isEnabled() && plain(a->text()) == plain(text)) entry = a;
         return entry != nullptr;
     }, ms);
     if (!entry) {

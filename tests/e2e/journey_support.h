@@ -60,13 +60,16 @@ protected:
         RuntimeLocalizations::use(QStringLiteral("ar"));
     }
 
+    // The build's temporary ids switch, which `scripts/run` turns on.
+    bool tempIdsOn = false;
+
     // A new root on the same profile, as a restart of `scripts/run` with that window.
     void start(AppWindow window) {
         app.reset();
         // The program's look and style, as its entry point installs them before the root: the
         // style names the controls and lets Enter press a focused button.
         applyApplicationPalette(AppThemeMode::dark);
-        const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, false, false);
+        const AppConfig config(QStringLiteral("https://api.invalid"), AppEnv::dev, false, tempIdsOn, false);
         std::vector<di::Override> extra{
             protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)),
             // The desktop's file dialog cannot be clicked offscreen: this one hands over a paper.

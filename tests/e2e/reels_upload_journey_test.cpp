@@ -105,4 +105,32 @@ TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
     EXPECT_TRUE(says(QStringLiteral("حُفظت المسوّدة في «مسوّداتي».")));
 }
 
+// A chosen video goes with the page: after the day and time are picked for a later publish,
+// the first Esc asks before leaving, "Keep editing" stays, and "Discard" leaves.
+TEST_F(ReelsUploadJourney, EscWithAChosenVideoAsksBeforeLeaving) {
+    startOnReels();
+    openReelsAccount();
+    click("reel_upload_fab");
+    ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
+    picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
+    click("reel_upload_pick");
+    ASSERT_TRUE(find<QSlider>("reel_editor_trim_end"));
+
+    // The calendar opens in the window and gives the keyboard back when it closes.
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("انشر لاحقًا")));
+    ASSERT_TRUE(find<QWidget>("reel_schedule_calendar"));
+    click("reel_schedule_ok");
+    ASSERT_TRUE(spinUntil([&] { return !shown("reel_schedule_calendar"); }));
+
+    const QString question = QStringLiteral("تغادر دون حفظ المقطع؟");
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(hands.sees(question)) << "the first Esc after the calendar asks";
+    ASSERT_TRUE(hands.click(QStringLiteral("أكمل الكتابة")));
+    EXPECT_TRUE(hands.stopsSeeing(question));
+    ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
+    hands.press(Qt::Key_Escape);
+    ASSERT_TRUE(hands.click(QStringLiteral("تجاهل")));
+    EXPECT_TRUE(spinUntil([&] { return !shown("ReelUploadScreen"); }, 5000)) << "the upload page stayed";
+}
+
 }  // namespace

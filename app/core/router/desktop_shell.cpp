@@ -38,11 +38,10 @@ PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWid
     }
     layout->addWidget(brandMark, 0, Qt::AlignHCenter);
     layout->addSpacing(18);
-    // In the interface's language: the Arabic words stood in the English window too.
-    auto* text = new QLabel(this);
-    const auto retitle = [text] { text->setText(tr2(QStringLiteral("اختر محادثة لتبدأ"), QStringLiteral("Pick a conversation to start"))); };
-    retitle();
-    connect(&LanguageSignal::instance(), &LanguageSignal::changed, text, retitle);
+    // These Arabic words in every language: the pane is the brand's greeting, not a sentence
+    // of the interface.
+    auto* text = new QLabel(QStringLiteral("اختر محادثة لتبدأ"), this);
+    text->setLayoutDirection(Qt::RightToLeft);
     text->setObjectName(QStringLiteral("pickAConversationText"));
     text->setAlignment(Qt::AlignCenter);
     QFont f = text->font();
@@ -317,7 +316,8 @@ void OvaloDesktopShell::askThenPop() {
     QPointer<AppRouter> router = router_;
     const QString path = router ? router->currentPath() : QString();
     auto t = [](QPointer<OvaloDesktopShell> self, QPointer<AppRouter> router, QString path) -> QCoro::Task<> {
-        const bool leave = co_await leave_guard::askToDiscard(self);
+        auto question = leave_guard::askToLeave(self, self ? self->child_.data() : nullptr);
+        const bool leave = co_await std::move(question);
         if (!self) co_return;
         self->asking_ = false;
         // only the page that asked is left, and only if it is still the one shown

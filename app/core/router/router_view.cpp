@@ -53,6 +53,12 @@ void RouterView::rebuildForLanguage() {
     sync();
 }
 
+int RouterView::depthOf(const QWidget* w) const {
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (const QWidget* page = pages_[i].widget; page && w && (page == w || page->isAncestorOf(w))) return int(i);
+    return -1;
+}
+
 void RouterView::sync() {
     if (!router_) return;
     const auto& stack = router_->stack();

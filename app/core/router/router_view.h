@@ -23,6 +23,8 @@ public:
     AppRouter* router() const { return router_; }
     // The top page as its screen built it, without the frame around it.
     QWidget* currentPage() const;
+    // The place in the stack (0: the bottom) of the page holding `w`, -1 for none.
+    int depthOf(const QWidget* w) const;
     // What goes around each page as it is built: `depth` is its place in the stack (0: the
     // bottom). None: pages are shown as built.
     void setPageFrame(std::function<QWidget*(QWidget* page, int depth)> frame) { frame_ = std::move(frame); }

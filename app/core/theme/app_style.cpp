@@ -433,6 +433,12 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
             painter->fillRect(QRect(r.left() + 8, r.center().y(), qMax(0, r.width() - 16), 1), divider);
             return;
         }
+        if (item && item->text.contains(QLatin1Char('&'))) {
+            QStyleOptionMenuItem literal(*item);
+            literal.text = literalMenuText(item->text);
+            QProxyStyle::drawControl(element, &literal, painter, widget);
+            return;
+        }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
@@ -520,6 +526,27 @@ QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     return QProxyStyle::subControlRect(control, option, sub, widget);
 }
 
+QString literalMenuText(const QString& text) {
+    // The part after a tab is the shortcut's, which Qt draws without mnemonics.
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    QString words = tab < 0 ? text : text.left(tab);
+    words.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return tab < 0 ? words : words + text.mid(tab);
+}
+
+QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                                 const QWidget* widget) const {
+    QSize size = QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+    // The menu measured its entry with each "&" taken away: room for them as drawn.
+    if (type == CT_MenuItem)
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            const QString words = item->text.section(QLatin1Char('\t'), 0, 0);
+            if (const qsizetype amps = words.count(QLatin1Char('&')))
+                size.rwidth() += int(amps) * item->fontMetrics.horizontalAdvance(QLatin1Char('&'));
+        }
+    return size;
+}
+
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     switch (metric) {
         case PM_ScrollBarExtent: return kStyleScrollExtent;
@@ -546,6 +573,7 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
 
 void installAppStyle() {
     focus_ring::install();
+    ModalOverlay::watchPresses();
     a11y::installAccessibleTree();
     style_sheet_release::install();
     if (qobject_cast<AppStyle*>(QApplication::style())) return;

@@ -21,6 +21,8 @@ public:
                             const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                           const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr, const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
@@ -28,6 +30,10 @@ public:
 
 // Where a popup of the given geometry goes so it stays within `area` (both global).
 QPoint keptInside(const QRect& popup, const QRect& area);
+
+// A menu entry's text as Qt draws it so that every "&" shows as written: the texts are words
+// ("Details & settings"), never mnemonics, which Qt would take the "&" for.
+QString literalMenuText(const QString& text);
 
 // Installs AppStyle as the application's style (once).
 void installAppStyle();

@@ -148,6 +148,23 @@ void AppSnackHost::place() {
     const int w = qMax(0, area.width() - 2 * kSnackEdge);
     const int h = current_->heightForWidth(w);
     QRect bar(area.x() + kSnackEdge, area.bottom() + 1 - kSnackEdge - h, w, h);
+    // What a person may press next stays uncovered: a docked bottom bar, a main action. The bar
+    // goes above them while that keeps it in the lower part of the pane.
+    int clearTop = bar.bottom() + 1;
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+        if (w == current_ || !w->isVisible() || !(w->property(kKeepsClearOfMessages).toBool() || w->inherits("GoldCtaButton")))
+            continue;
+        bool inSurface = false;
+        for (const QWidget* p = w; p && p != window_ && !inSurface; p = p->parentWidget()) inSurface = qobject_cast<const ModalOverlay*>(p);
+        if (inSurface) continue;
+        // Only what shows of it: a button scrolled out of its page is no matter.
+        const QRect shown = w->visibleRegion().boundingRect();
+        if (shown.isEmpty()) continue;
+        const QRect at(w->mapTo(window_, shown.topLeft()), shown.size());
+        if (at.intersects(bar) && at.intersects(area)) clearTop = qMin(clearTop, at.top());
+    }
+    if (clearTop <= bar.bottom() && clearTop - kSnackEdge - h >= area.top() + area.height() / 3)
+        bar.moveBottom(clearTop - kSnackEdge - 1);
     // A sheet open over the pane (one that opened after the bar too) leaves the bar showing:
     // above the barrier, and just above the sheet where there is room.
     if (ModalOverlay* top = ModalOverlay::topmostOver(window_); top && top->isVisible()) {

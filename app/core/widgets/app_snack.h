@@ -33,6 +33,10 @@ private:
 
 QWidget* buildAppSnack(const QString& message);
 
+// Set on a bar docked at a page's bottom (the home's navigation, a wizard's "Back"/"Next"):
+// a message bar shows above it rather than over it, as it does above a main gold action.
+inline constexpr char kKeepsClearOfMessages[] = "keepsClearOfMessages";
+
 // The one message bar of a window: a new message takes the place of the one showing,
 // which leaves with a short fade; each bar shows for 2 s, 16 from the window's edges.
 class AppSnackHost : public QObject {

@@ -7,6 +7,8 @@
 //
 //   leave_guard::install(this, [this] { return !name_->text().trimmed().isEmpty(); });
 
+#include <QString>
+
 #include <functional>
 
 #include <qcoro/qcorotask.h>
@@ -15,11 +17,20 @@ class QWidget;
 
 namespace leave_guard {
 
+// What the question says when the input is not typed text (a chosen video): its title and line.
+struct Question {
+    QString title;
+    QString message;
+};
+
 // `unsaved` says whether leaving `page` now would lose input; the guard lives as long as the page.
-void install(QWidget* page, std::function<bool()> unsaved);
+// `question`, when given, words the question in the language of the moment it is asked.
+void install(QWidget* page, std::function<bool()> unsaved, std::function<Question()> question = {});
 // Whether a shown page inside `within` holds input its guard says would be lost.
 bool unsavedIn(const QWidget* within);
 // Asks whether to throw the typed input away: true to leave, false to stay (also on Esc).
 QCoro::Task<bool> askToDiscard(QWidget* context);
+// The same question in the words of the guard inside `within` that holds input, if it has its own.
+QCoro::Task<bool> askToLeave(QWidget* context, const QWidget* within);
 
 }  // namespace leave_guard

@@ -6,8 +6,76 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 
 #include "app/core/theme/app_theme.h"
+
+namespace {
+// The event time of the last mouse press anywhere in the application.
+class PressClock final : public QObject {
+public:
+    using QObject::QObject;
+    std::optional<quint64> lastPress;
+    bool eventFilter(QObject* o, QEvent* event) override {
+        // A person's presses only: one a program sends itself carries no time worth comparing.
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && event->isSinglePointEvent())
+            lastPress = static_cast<QMouseEvent*>(event)->timestamp();
+        return false;
+    }
+};
+QPointer<PressClock> pressClock;
+}  // namespace
+
+namespace {
+// Gives the keyboard back to `to` once it can take it again, as long as `holder` kept it
+// meanwhile; any other place the keyboard goes first ends the wait.
+class FocusReturn final : public QObject {
+public:
+    FocusReturn(QWidget* to, QWidget* holder) : QObject(to), to_(to), holder_(holder) {
+        to->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != holder_) deleteLater();
+        });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == to_ && (event->type() == QEvent::EnabledChange || event->type() == QEvent::Show))
+            QTimer::singleShot(0, this, [this] { giveBack(); });
+        return false;
+    }
+
+private:
+    void giveBack() {
+        if (!to_ || !to_->isVisible() || !to_->isEnabled()) return;
+        QWidget* now = QApplication::focusWidget();
+        if (now == holder_ || !now) to_->setFocus(Qt::OtherFocusReason);
+        deleteLater();
+    }
+    QPointer<QWidget> to_;
+    QPointer<QWidget> holder_;
+};
+
+// The page around `opener` that can hold the keyboard while `opener` cannot: its nearest shown
+// ancestor inside the window, and not a surface that is ending itself.
+QWidget* keyboardHolderFor(QWidget* opener) {
+    if (!opener) return nullptr;
+    for (QWidget* w = opener->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* overlay = qobject_cast<ModalOverlay*>(w); overlay && overlay->isFinished()) return nullptr;
+        if (w->isVisible()) {
+            // A page holding the keyboard is no control: no ring goes round it.
+            w->setProperty("marksOwnFocus", true);
+            return w;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+void ModalOverlay::watchPresses() {
+    if (pressClock || !qApp) return;
+    pressClock = new PressClock(qApp);
+    qApp->installEventFilter(pressClock);
+}
 
 ModalOverlay::ModalOverlay(QWidget* context, Placement placement, const QColor& barrier)
     : QWidget(context ? context->window() : nullptr), placement_(placement), barrier_(barrier), context_(context) {
@@ -46,6 +114,12 @@ void ModalOverlay::open() {
     raise();
     if (panel_) panel_->show();
     if (QWidget* had = QApplication::focusWidget(); had && had != this && !isAncestorOf(had)) focusBefore_ = had;
+    // Opened by a click, the surface may lie under the pointer when a double click's second
+    // press comes: that press (and its release) was the opener's, not a choice on the surface.
+    if (pressClock && pressClock->lastPress) {
+        openingPress_ = pressClock->lastPress;
+        qApp->installEventFilter(this);
+    }
     // A field the panel gave the focus to keeps it (a passcode is typed at once); else the
     // panel's first control takes the keyboard; a panel without one leaves it here, where
     // Escape still ends the surface. Keys a control leaves still come up to the overlay.
@@ -132,16 +206,31 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     // Given back before the surface hides (finished, it covers nothing now): hiding first would
     // pass it to the next control in the window (a list beside the page), which a screen
     // reader announces on the way.
+    // Disabled, it is busy for now (a pay button waiting for its payment); hidden, it has gone
+    // (a main button whose step is done).
+    const bool openerBusy = focusBefore_ && focusBefore_->isVisible() && !focusBefore_->isEnabled();
+    QWidget* holder = hadKeyboard && openerBusy ? keyboardHolderFor(focusBefore_) : nullptr;
     if (hadKeyboard && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) {
         focusBefore_->setFocus(Qt::OtherFocusReason);
+    } else if (hadKeyboard && holder) {
+        // What had it is busy for now: the page around it holds the keyboard, so
+        // Escape and Tab still start from there, and gives it back once it can take it.
+        holder->setFocus(Qt::OtherFocusReason);
+        new FocusReturn(focusBefore_, holder);
     } else if (hadKeyboard) {
         // What had it has gone meanwhile (a main button whose step is done): the first control
         // of the pane the surface was opened from, not one in the pane beside.
-        for (auto* w = const_cast<QWidget*>(context_.data()); w && !w->isWindow(); w = w->parentWidget())
-            if (w->property(kContentPaneProperty).toBool()) {
-                a11y::focusFirstControl(w);
-                break;
-            }
+        QWidget* pane = nullptr;
+        for (auto* w = const_cast<QWidget*>(context_.data()); w && !w->isWindow() && !pane; w = w->parentWidget())
+            if (w->property(kContentPaneProperty).toBool()) pane = w;
+        // Asked from the window as a whole (a money-exit prompt): the routed page's pane.
+        if (!pane && context_)
+            for (QWidget* p : const_cast<QWidget*>(context_.data())->findChildren<QWidget*>())
+                if (p->property(kPagePaneProperty).toBool() && p->isVisible()) {
+                    pane = p;
+                    break;
+                }
+        if (pane) a11y::focusFirstControl(pane);
     }
     hide();
     deleteLater();
@@ -181,7 +270,35 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool ModalOverlay::ignoresPress(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!event->spontaneous() || !target || (target != this && !isAncestorOf(target))) return false;
+    const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
+    if (type == QEvent::MouseButtonRelease) {
+        if (!ignoringRelease_) return false;
+        ignoringRelease_ = false;
+        openingPress_.reset();
+        qApp->removeEventFilter(this);
+        return true;
+    }
+    const bool secondHalf = openingPress_ && at >= *openingPress_ &&
+                            at - *openingPress_ < quint64(qMax(0, QApplication::doubleClickInterval()));
+    if (secondHalf || (type == QEvent::MouseButtonDblClick && ignoringRelease_)) {
+        ignoringRelease_ = true;
+        return true;
+    }
+    // A press of its own: from now on every press counts.
+    openingPress_.reset();
+    if (!ignoringRelease_) qApp->removeEventFilter(this);
+    return false;
+}
+
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if ((openingPress_ || ignoringRelease_) && watched != parentWidget() && ignoresPress(watched, event))
+        return true;
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         layoutPanel();

@@ -63,6 +63,11 @@ public:
     // The overlay open over `w`'s window, if any.
     static ModalOverlay* topmostOver(const QWidget* w);
 
+    // Starts noting when the mouse is pressed (installed with the application's style), so a
+    // surface that opens under the pointer can tell the second press of a double click, which
+    // was meant for the control that opened it, from a press of its own.
+    static void watchPresses();
+
 Q_SIGNALS:
     // On `close` and `dismiss`; not when the overlay is destroyed unfinished.
     void finished(bool hasValue, const QVariant& value);
@@ -91,5 +96,10 @@ private:
     bool dismissible_ = true;
     // Where the keyboard was before the surface opened; it goes back there when it ends.
     QPointer<QWidget> focusBefore_;
+    // The time of the last press before the surface opened, while a press on it could still
+    // be that press's second half; and whether the release of an ignored press is still due.
+    std::optional<quint64> openingPress_;
+    bool ignoringRelease_ = false;
+    bool ignoresPress(QObject* watched, QEvent* event);
     di::QueuedResult<std::optional<QVariant>> result_;
 };

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/desktop_shell.h"
 #include "app/core/router/router_view.h"
@@ -75,8 +76,12 @@ TEST(DesktopShell, BreakpointAt820) {
 TEST(DesktopShell, PlaceholderStandsInForTheChatListPage) {
     ShellFixture f(1180, true);
     EXPECT_TRUE(f.shell->pickAConversation()->isVisible());
-    EXPECT_EQ(f.shell->pickAConversation()->findChild<QLabel*>(QStringLiteral("pickAConversationText"))->text(),
-              QStringLiteral("اختر محادثة لتبدأ"));
+    auto* words = f.shell->pickAConversation()->findChild<QLabel*>(QStringLiteral("pickAConversationText"));
+    EXPECT_EQ(words->text(), QStringLiteral("اختر محادثة لتبدأ"));
+    // The same words in English.
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    EXPECT_EQ(words->text(), QStringLiteral("اختر محادثة لتبدأ"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
     f.router.push(QStringLiteral("/chat/c1"));
     EXPECT_FALSE(f.shell->pickAConversation()->isVisible());
     EXPECT_TRUE(f.shell->child()->isVisible());

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <memory>
 #include <QMenu>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -38,6 +41,32 @@ TEST(AppStyleTest, AMenuOpenedAtTheWindowsEdgeStaysInTheWindow) {
     const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
     EXPECT_TRUE(inside.contains(menu->geometry())) << menu->geometry().x() << " " << menu->geometry().width();
     menu->hide();
+}
+
+// A menu entry's "&" is drawn as written ("Details & settings"), never taken as a mnemonic
+// that would underline the letter after it; a shortcut after a tab is left as it is.
+TEST(AppStyleTest, AMenuEntryShowsItsAmpersandsAsWritten) {
+    AppStyle style;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    auto draw = [](const QStyle& by, const QString& text) {
+        QStyleOptionMenuItem opt;
+        opt.rect = QRect(0, 0, 240, 30);
+        opt.state = QStyle::State_Enabled;
+        opt.palette = QApplication::palette();
+        opt.fontMetrics = QFontMetrics(QApplication::font());
+        opt.font = QApplication::font();
+        opt.menuItemType = QStyleOptionMenuItem::Normal;
+        opt.text = text;
+        QImage image(opt.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        by.drawControl(QStyle::CE_MenuItem, &opt, &p);
+        return image;
+    };
+    EXPECT_EQ(draw(style, QStringLiteral("Details & settings")), draw(*fusion, QStringLiteral("Details && settings")));
+    EXPECT_NE(draw(style, QStringLiteral("Details & settings")), draw(*fusion, QStringLiteral("Details & settings")));
+    EXPECT_EQ(literalMenuText(QStringLiteral("A & B\tCtrl+&D")), QStringLiteral("A && B\tCtrl+&D"));
+    EXPECT_EQ(literalMenuText(QStringLiteral("Plain")), QStringLiteral("Plain"));
 }
 
 TEST(AppStyleTest, ScrollBarsHaveNoArrowsAndTheHandleFollowsTheValue) {

@@ -11,6 +11,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/choice_row_button.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
@@ -270,6 +271,34 @@ TEST(AppSnackTest, ASheetOpeningAfterTheMessageLeavesItShowing) {
     sheet->dismiss();
     QTest::qWait(20);
     EXPECT_EQ(bar->geometry(), resting);
+}
+
+// A message leaves what a person presses next uncovered: it shows above a bar docked at the
+// page's bottom and above a main action there, and at the bottom where neither lies.
+TEST(AppSnackTest, AMessageShowsAboveTheBottomBarAndTheMainAction) {
+    enum class Below { nothing, dockedBar, mainAction };
+    for (Below below : {Below::nothing, Below::dockedBar, Below::mainAction}) {
+        SCOPED_TRACE(int(below));
+        LanguagePage page(QStringLiteral("en"), QSize(480, 800));
+        QWidget* underneath = nullptr;
+        if (below == Below::dockedBar) {
+            underneath = new QWidget(page.get());
+            underneath->setProperty(kKeepsClearOfMessages, true);
+        } else if (below == Below::mainAction) {
+            underneath = new GoldCtaButton(QStringLiteral("Next"), {}, false, page.get());
+        }
+        if (underneath) underneath->setGeometry(0, 730, 480, 70);
+        page.show();
+        showAppSnack(page.get(), QStringLiteral("Saved"));
+        AppSnackBar* bar = AppSnackHost::of(page.get())->current();
+        ASSERT_TRUE(bar);
+        if (underneath) {
+            EXPECT_FALSE(bar->geometry().intersects(underneath->geometry()));
+            EXPECT_LT(bar->geometry().bottom(), 730);
+        } else {
+            EXPECT_EQ(bar->geometry().bottom(), 799 - 16);  // 16 from the bottom edge
+        }
+    }
 }
 
 TEST(IdentityPromptsTest, SheetActionClosesTheSheetBeforeOpeningTheCapture) {

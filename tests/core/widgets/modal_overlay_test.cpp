@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QWidget>
 
 #include "app/core/widgets/modal_overlay.h"
@@ -134,6 +136,88 @@ TEST(ModalOverlay, AClosedSurfaceHandsTheKeyboardBack) {
         if (openerUsable) { EXPECT_EQ(focus, opener); }
         QTest::keyClick(focus ? focus : static_cast<QWidget*>(&window), Qt::Key_Escape);
         EXPECT_EQ(window.escapes, 1);
+    }
+}
+
+// A double click on a control that opens a surface under the pointer: the second press was
+// meant for the control, so neither the surface's button nor its barrier lying there takes it;
+// the person's next press does.
+TEST(ModalOverlay, ASurfaceIgnoresTheSecondPressOfTheDoubleClickThatOpenedIt) {
+    ModalOverlay::watchPresses();
+    for (bool buttonUnderPointer : {true, false}) {
+        SCOPED_TRACE(buttonUnderPointer);
+        QWidget window;
+        window.resize(400, 300);
+        auto* pay = new QPushButton(QStringLiteral("Pay"), &window);
+        pay->setGeometry(150, 130, 100, 40);
+        QPointer<ModalOverlay> overlay;
+        int chosen = 0;
+        QObject::connect(pay, &QPushButton::clicked, &window, [&] {
+            overlay = new ModalOverlay(&window, ModalOverlay::Placement::center, Qt::black);
+            auto* panel = new QWidget;
+            auto* card = new QPushButton(QStringLiteral("Bank card"));
+            card->setFixedSize(buttonUnderPointer ? 300 : 40, buttonUnderPointer ? 200 : 40);
+            auto* l = new QVBoxLayout(panel);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(card);
+            QObject::connect(card, &QPushButton::clicked, [&chosen] { ++chosen; });
+            overlay->setPanel(panel);
+            overlay->open();
+        });
+        window.show();
+        QWindow* handle = window.windowHandle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(handle));
+        // Near the window's bottom corner: the large panel opens over it, the small one does not.
+        const QPoint at(window.width() / 2 - 100, window.height() / 2 + 60);
+        pay->move(at - pay->rect().center());
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(overlay);
+        EXPECT_FALSE(overlay->isFinished());
+        EXPECT_EQ(chosen, 0);
+        // A press of the person's own, later than a double click's.
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+        if (buttonUnderPointer) {
+            EXPECT_EQ(chosen, 1);
+        } else {
+            EXPECT_TRUE(!overlay || overlay->isFinished());
+        }
+    }
+}
+
+// Closed while the control that opened it is busy (a pay button waiting for its payment), the
+// surface leaves the keyboard with the page around that control, not with the first control of
+// the window (a conversation list beside the page), and the control takes it back once its
+// step is done; a person who moved the keyboard meanwhile keeps it where they put it.
+TEST(ModalOverlay, TheKeyboardGoesBackToTheBusyOpenerOnceItIsFree) {
+    for (bool movedMeanwhile : {false, true}) {
+        SCOPED_TRACE(movedMeanwhile);
+        QWidget window;
+        window.resize(600, 400);
+        auto* list = new QPushButton(QStringLiteral("First chat"), &window);
+        list->setGeometry(0, 0, 200, 40);
+        auto* page = new QWidget(&window);
+        page->setGeometry(200, 0, 400, 400);
+        auto* pay = new QPushButton(QStringLiteral("Pay"), page);
+        pay->setGeometry(20, 20, 100, 40);
+        auto* other = new QPushButton(QStringLiteral("Details"), page);
+        other->setGeometry(20, 80, 100, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        pay->setFocus();
+        QPointer<ModalOverlay> overlay = new ModalOverlay(pay, ModalOverlay::Placement::bottom, Qt::black);
+        auto* panel = new QWidget;
+        auto* pin = new QPushButton(QStringLiteral("Confirm"), panel);
+        pin->setFocusPolicy(Qt::StrongFocus);
+        overlay->setPanel(panel);
+        overlay->open();
+        ASSERT_TRUE(overlay->isAncestorOf(QApplication::focusWidget()));
+        pay->setEnabled(false);
+        overlay->close(1);
+        EXPECT_EQ(QApplication::focusWidget(), page);
+        if (movedMeanwhile) other->setFocus();
+        pay->setEnabled(true);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), movedMeanwhile ? other : pay);
     }
 }
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
@@ -429,6 +430,9 @@ void TaskDetailScreen::fillInfo(const MobileTask& t) {
 }
 
 void TaskDetailScreen::fillActions(const std::vector<TaskAction>& actions) {
+    // The pressed button goes with the old row: without this the keyboard would pass down to
+    // the forms below and scroll the page to its end.
+    KeptFocus kept(actions_);
     while (QLayoutItem* item = actionsRow_->takeAt(0)) {
         // Later: the press that led here may still be on its way out of the old button.
         if (QWidget* w = item->widget()) {
@@ -446,6 +450,7 @@ void TaskDetailScreen::fillActions(const std::vector<TaskAction>& actions) {
         });
         actionsRow_->addWidget(b, 1);
     }
+    kept.restore();
 }
 
 void TaskDetailScreen::setFormsEnabled(bool enabled) {

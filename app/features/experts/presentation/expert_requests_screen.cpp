@@ -10,6 +10,7 @@
 #include "app/core/di/live_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/experts/domain/expert_work_rules.h"
 #include "app/features/experts/presentation/expert_report_form.h"
@@ -89,8 +90,12 @@ ExpertRequestCard::ExpertRequestCard(di::ProviderContainer& c, InspectionRequest
 }
 
 void ExpertRequestCard::render() {
+    // The pressed button goes with the old content: passed on, the keyboard would land in a card
+    // further down and scroll the list there (as the PIN sheet opens).
+    KeptFocus kept(this);
     renderContent();
     insp::inspShowAdded(layout());
+    kept.restore();
 }
 
 void ExpertRequestCard::renderContent() {

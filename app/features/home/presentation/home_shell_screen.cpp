@@ -221,6 +221,7 @@ void HomeHeader::rebuild() {
 
 HomeBottomNav::HomeBottomNav(di::ProviderContainer& c, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("homeBottomNav"));
+    setProperty(kKeepsClearOfMessages, true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 8, 4, 8);
     row->setSpacing(0);

@@ -4,8 +4,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,14 +20,15 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/core/network/image_cache.h"
 #include "app/features/reels/upload/link_product_sheet.h"
 #include "app/features/reels/upload/reel_sound_widgets.h"
 #include "app/platform/camera_capture.h"
-#include "app/platform/dialog_await.h"
 #include "app/platform/file_picker.h"
 #include "app/platform/image_encoder.h"
 #include "app/platform/platform_error.h"
@@ -117,68 +116,87 @@ QCoro::Task<> ReelUploadScreen::recordVoice() {
     if (self && take) flow->useVoice(*take);
 }
 
+namespace {
+// A picker sheet of the upload page: its title, what it holds, and "Cancel" beside the main
+// button, which closes it with what `value` reads then.
+QWidget* uploadPickerSheet(ModalOverlay* sheet, const QString& title, const QList<QWidget*>& parts, const QString& okKey,
+                           std::function<QVariant()> value) {
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(24, 16, 24, 24);
+    v->setSpacing(12);
+    auto* heading = new QLabel(title, box);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPixelSize(17);
+    heading->setFont(f);
+    v->addWidget(heading);
+    for (QWidget* part : parts) v->addWidget(part);
+    auto* row = new QHBoxLayout;
+    auto* cancel = new QPushButton(upTr("إلغاء", "Cancel"), box);
+    auto* ok = new QPushButton(upTr("تم", "OK"), box);
+    ok->setObjectName(okKey);
+    ok->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->dismiss(); });
+    QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, value = std::move(value)] {
+        const QVariant chosen = value();
+        if (chosen.isValid()) sheet->close(chosen);
+    });
+    row->addWidget(cancel, 1);
+    row->addWidget(ok, 1);
+    v->addLayout(row);
+    return box;
+}
+}  // namespace
+
 QCoro::Task<> ReelUploadScreen::pickSchedule() {
     QPointer<ReelUploadScreen> self(this);
     auto flow = flow_;
     const QDateTime now = container_->read(reelTimersProvider)->now();
     const QDateTime initial = flow_->form().scheduledAt.value_or(now.addSecs(3600));
     const auto [first, last] = reel_upload::scheduleWindow(now);
-    auto* dialog = new QDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(upTr("اختر اليوم والساعة", "Pick the day and time"));
-    auto* v = new QVBoxLayout(dialog);
-    auto* calendar = new QCalendarWidget(dialog);
-    styleCalendar(calendar);
-    calendar->setMinimumDate(first);
-    calendar->setMaximumDate(last);
-    calendar->setSelectedDate(initial.date());
-    QTimeEdit* time = createClockTimeEdit(initial.time(), dialog);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    v->addWidget(calendar);
-    v->addWidget(time);
-    v->addWidget(buttons);
-    QDate day;
-    QTime at;
-    QObject::connect(dialog, &QDialog::accepted, dialog, [&day, &at, calendar, time] {
-        day = calendar->selectedDate();
-        at = time->time();
-    });
-    dialog->open();
-    const int result = co_await platform::dialogFinished(dialog);
+    // In the window, as every other picker: a window of its own left the keyboard nowhere
+    // when it closed, so the page missed its next Escape.
+    AppSheetBuilder build = [initial, first = first, last = last](ModalOverlay* sheet) -> QWidget* {
+        auto* calendar = new QCalendarWidget;
+        calendar->setObjectName(QStringLiteral("reel_schedule_calendar"));
+        styleCalendar(calendar);
+        calendar->setMinimumDate(first);
+        calendar->setMaximumDate(last);
+        calendar->setSelectedDate(initial.date());
+        QTimeEdit* time = createClockTimeEdit(initial.time());
+        time->setObjectName(QStringLiteral("reel_schedule_time"));
+        return uploadPickerSheet(sheet, upTr("اختر اليوم والساعة", "Pick the day and time"), {calendar, time},
+                                 QStringLiteral("reel_schedule_ok"),
+                                 [calendar, time] { return QVariant(QDateTime(calendar->selectedDate(), time->time())); });
+    };
+    auto ask = showAppBottomSheet(this, std::move(build));
+    const std::optional<QVariant> picked = co_await std::move(ask);
     if (!self) co_return;
-    if (result != QDialog::Accepted || !day.isValid()) {
+    const QDateTime at = picked ? picked->toDateTime() : QDateTime();
+    if (!at.isValid()) {
         rebuild();
         co_return;
     }
-    flow->setSchedule(reel_upload::scheduleCandidate(day, at, now));
+    flow->setSchedule(reel_upload::scheduleCandidate(at.date(), at.time(), now));
 }
 
 QCoro::Task<> ReelUploadScreen::newSeries() {
     QPointer<ReelUploadScreen> self(this);
     auto flow = flow_;
-    auto* dialog = new QDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(upTr("سلسلة جديدة", "New series"));
-    auto* v = new QVBoxLayout(dialog);
-    auto* name = new QLineEdit(dialog);
-    name->setObjectName(QStringLiteral("reel_series_new_title"));
-    name->setMaxLength(80);
-    name->setPlaceholderText(upTr("اسم السلسلة", "Series name"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("reel_series_new_save"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    v->addWidget(name);
-    v->addWidget(buttons);
-    QString chosen;
-    QObject::connect(dialog, &QDialog::accepted, dialog, [&chosen, name] { chosen = name->text().trimmed(); });
-    dialog->open();
-    name->setFocus();
-    const int result = co_await platform::dialogFinished(dialog);
-    if (!self || result != QDialog::Accepted) co_return;
-    auto awaited47 = flow->createSeries(chosen);
+    AppSheetBuilder build = [](ModalOverlay* sheet) -> QWidget* {
+        auto* name = new QLineEdit;
+        name->setObjectName(QStringLiteral("reel_series_new_title"));
+        name->setMaxLength(80);
+        name->setPlaceholderText(upTr("اسم السلسلة", "Series name"));
+        name->setFocus();
+        return uploadPickerSheet(sheet, upTr("سلسلة جديدة", "New series"), {name}, QStringLiteral("reel_series_new_save"),
+                                 [name] { return QVariant(name->text().trimmed()); });
+    };
+    auto ask = showAppBottomSheet(this, std::move(build));
+    const std::optional<QVariant> named = co_await std::move(ask);
+    if (!self || !named) co_return;
+    auto awaited47 = flow->createSeries(named->toString());
     co_await std::move(awaited47);
 }
 

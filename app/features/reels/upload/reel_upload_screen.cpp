@@ -23,6 +23,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/leave_guard.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/reels/presentation/sheets/reel_interests_sheet.h"
 #include "app/core/network/image_cache.h"
@@ -64,6 +65,14 @@ ReelUploadScreen::ReelUploadScreen(di::ProviderContainer& container, ReelUploadI
     di::bindTo<UserReelUploadState>(bindings_, container, userReelUploadControllerProvider,
                                     [this](const UserReelUploadState&) { rebuild(); });
     flow_ = std::make_shared<ReelUploadFlow>(reelUploadServices(container), std::move(inputs), this);
+    // A chosen video or photos go with the page unless saved: leaving by Esc or the back keys
+    // asks first (publishing and "Save draft" close it without asking).
+    leave_guard::install(this, [this] { return flow_->hasMedia(); }, [] {
+        return leave_guard::Question{
+            tr2(QStringLiteral("تغادر دون حفظ المقطع؟"), QStringLiteral("Leave without saving the clip?")),
+            tr2(QStringLiteral("إن غادرت الآن يضيع ما اخترته وكتبته هنا. احفظه مسوّدة لتكمله لاحقًا."),
+                QStringLiteral("If you leave now, what you chose and wrote here is lost. Save it as a draft to finish it later."))};
+    });
     build();
     flow_->start();
     rebuild();

@@ -333,7 +333,14 @@ void ConversationSettingsScreen::render(const ConversationSettingsState& s) {
                                       [this] { report(); }, host, ChatAppColors::warning());
     rep->setEnabled(!s.busy);
     col->addWidget(rep);
-    // The blocked users page is not built yet: no row leads to its placeholder.
+    // Open while busy too: it only leads to another page.
+    auto router = container_.read(goRouterProvider);
+    col->addWidget(chat_ui::rowButton(QStringLiteral("chatSettingsBlockedUsersTile"), QString(),
+                                      tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users")),
+                                      [router] {
+                                          if (router) router->pushNamed(QStringLiteral("chat-blocked"));
+                                      },
+                                      host, QColor(), true));
     col->addWidget(chat_ui::body(tr2(QStringLiteral("الحظر لا يحذف سجل المحادثة ولا يلغي أي صفقة نشطة."),
                                      QStringLiteral("Blocking does not delete the conversation history or cancel any active deal chat.")),
                                  host, true));

@@ -119,8 +119,13 @@ QWidget* buildChatSettingsScreen(di::ProviderContainer& container) {
         col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsPrivacyTile"), QStringLiteral("shield"),
                                                    tr2(QStringLiteral("الخصوصية والحماية"), QStringLiteral("Privacy & protection")),
                                                    push("chat-privacy"), host, QColor(), true));
+        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsBlockedTile"), QStringLiteral("block"),
+                                                   tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users")),
+                                                   push("chat-blocked"), host, QColor(), true));
     }
-    // "Blocked users" and "Temporary IDs" open pages that are not built yet: their rows wait
-    // for them rather than lead to a placeholder.
+    if (flags->canShowChatTempId())
+        col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsTempIdsTile"), QStringLiteral("badge"),
+                                                   tr2(QStringLiteral("المعرفات المؤقتة"), QStringLiteral("Temporary IDs")),
+                                                   push("chat-temp-ids"), host, QColor(), true));
     return frame;
 }

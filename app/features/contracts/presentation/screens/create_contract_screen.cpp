@@ -151,6 +151,7 @@ CreateContractScreen::CreateContractScreen(di::ProviderContainer& container, QWi
     col->addWidget(pages_, 1);
 
     bottomBar_ = new QWidget(this);
+    bottomBar_->setProperty(kKeepsClearOfMessages, true);
     auto* bottom = new QHBoxLayout(bottomBar_);
     bottom->setContentsMargins(16, 0, 16, 0);
     backButton_ = contract_ui::outlinedButton(tr2(QStringLiteral("السابق"), QStringLiteral("Back")), [this] { state_->back(); }, bottomBar_);

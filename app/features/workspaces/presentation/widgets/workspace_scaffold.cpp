@@ -19,6 +19,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/router_view.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_symbols.h"
@@ -242,7 +243,8 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     while (QLayoutItem* item = column_->takeAt(0)) delete item;
 
     AppRouter* router = workspace_ui::router(*container_);
-    const bool canGoBack = router && router->canPop();
+    const bool canGoBack = pageCanGoBack();
+    backShown_ = canGoBack;
     appBar_ = new QWidget;
     appBar_->setObjectName(QStringLiteral("workspaceAppBar"));
     auto* bar = new QHBoxLayout(appBar_);
@@ -297,6 +299,25 @@ void WorkspaceScaffold::rebuild(const std::optional<DomainWorkspace>& active) {
     workspace_ui::showWithParent(appBar_);
     workspace_ui::showWithParent(line);
     if (strip_) workspace_ui::showWithParent(stripHolder_);
+}
+
+bool WorkspaceScaffold::pageCanGoBack() const {
+    // Whether this page has one below it. Made again while another page lies over it (the
+    // workspace changed from My domains), the router's own answer is the top page's: the first
+    // page then wore a back arrow that led nowhere once Esc came back to it.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<RouterView*>(w)) {
+            if (const int depth = view->depthOf(this); depth >= 0) return depth > 0;
+            break;
+        }
+    AppRouter* router = workspace_ui::router(*container_);
+    return router && router->canPop();
+}
+
+void WorkspaceScaffold::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Built before it stood in the stack, it asked the router about the page on top.
+    if (pageCanGoBack() != backShown_) rebuild(container_->read(activeWorkspaceProvider));
 }
 
 void WorkspaceScaffold::applyStripHeight(bool animate) {

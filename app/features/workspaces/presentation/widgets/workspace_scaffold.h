@@ -64,9 +64,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild(const std::optional<DomainWorkspace>& active);
+    bool pageCanGoBack() const;
     void followScrollAreas();
     void applyStripHeight(bool animate);
 
@@ -74,6 +76,7 @@ private:
     WorkspaceScaffoldOptions options_;
     QColor accent_;
     TopStripCollapseRule rule_;
+    bool backShown_ = false;
     QWidget* appBar_ = nullptr;
     QWidget* accentLine_ = nullptr;
     QWidget* strip_ = nullptr;

@@ -1,0 +1,156 @@
+// Presses that land where a person meant them, and pages a person can leave by every way back:
+// a double click on a deal's pay button, the chat settings' rows whose pages this edition lacks,
+// the marketer's workspace page reached through My Domains.
+#include <gtest/gtest.h>
+
+#include <QListView>
+#include <QTimer>
+
+#include "app/core/storage/locale_preferences_store.h"
+#include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/features/chat/presentation/home/chat_conversations_screen.h"
+#include "app/features/chat/presentation/home/chat_home_model.h"
+#include "e2e/workspace_journey_support.h"
+
+using test_support::spinUntil;
+
+namespace {
+
+class PressesJourney : public journey::WorkspaceJourney {
+protected:
+    // The page this edition lacks, titled by its feature, left again by its back arrow.
+    void standInOpensAndLeaves(const QString& title, const QString& from) {
+        EXPECT_TRUE(hands.sees(tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"), QStringLiteral("This feature is not part of this edition"))));
+        EXPECT_TRUE(hands.sees(title));
+        ASSERT_TRUE(backByArrow());
+        ASSERT_TRUE(reaches(from));
+    }
+    // A button whose menu opens as it is pressed (and holds the press until it closes): the
+    // entry is clicked while the menu shows.
+    bool chooseFromMenu(const char* button, const QString& entry) {
+        bool chosen = false;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!QApplication::activePopupWidget()) return;
+            watch.stop();
+            chosen = hands::clickMenuEntry(entry);
+        });
+        watch.start();
+        click(button);
+        return spinUntil([&] { return chosen; }, 5000);
+    }
+    ChatConversationsScreen* chatList() {
+        ChatConversationsScreen* s = nullptr;
+        spinUntil([&] {
+            s = nullptr;
+            for (auto* c : app->findChildren<ChatConversationsScreen*>())
+                if (c->isVisible()) s = c;
+            return s && s->listView()->listModel()->rowCount() > 0;
+        }, 5000);
+        if (!s) ADD_FAILURE() << "no conversation list";
+        return s;
+    }
+};
+
+// The second press of a double click on "Pay" was meant for the button: the source sheet that
+// opened under the pointer takes none of it, and the person's own click then chooses.
+TEST_F(PressesJourney, ADoubleClickOnPayOpensTheSourcesWithoutChoosingOne) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    click("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    click("tradesHomeCard_trade-demo-1");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-1")));
+    ASSERT_TRUE(hands.click(QStringLiteral(u"قبول الصفقة"), 8000));
+    QWidget* pay = hands.find(QStringLiteral(u"دفع وحجز المبلغ في الضمان"), 8000);
+    ASSERT_TRUE(pay);
+    const QPoint pointer = pay->mapTo(app.get(), pay->rect().center());
+    ASSERT_TRUE(hands::doubleClick(hands, QStringLiteral(u"دفع وحجز المبلغ في الضمان")));
+    ModalOverlay* sheet = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (sheet = ModalOverlay::topmostOver(app.get())) && sheet->panel(); }, 5000));
+    // The sheet lies under the pointer: the second press had somewhere to land.
+    ASSERT_TRUE(sheet->panel()->geometry().contains(pointer)) << "the sheet did not open under the pointer";
+    EXPECT_FALSE(sheet->isFinished());
+    EXPECT_TRUE(hands.locate(QStringLiteral(u"بطاقة بنكية"), true, 1000));
+    EXPECT_FALSE(hands.sees(QStringLiteral(u"الدفع ببطاقة بنكية"), 800)) << "the card's dialog opened";
+    ASSERT_TRUE(hands.clickContaining(QStringLiteral(u"محفظة CorvelPay")));
+    EXPECT_TRUE(hands.sees(QStringLiteral(u"تأكيد الدفع")));
+}
+
+// Chat settings and a conversation's settings offer "Blocked users" and "Temporary IDs" again:
+// each opens the page titled by its feature, which says it is not part of this edition.
+TEST_F(PressesJourney, TheChatSettingsRowsOpenTheEditionsStandIn) {
+    tempIdsOn = true;
+    for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(lang.toStdString());
+        RuntimeLocalizations::use(lang);
+        store = std::make_shared<MemoryProtectedStore>();
+        test_support::runTask(createLocalePreferencesStore(store)->writeLanguageCode(lang));
+        start(AppWindow::chat);
+        signInWithTheShownCode();
+        ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+        ASSERT_TRUE(chooseFromMenu("chatMoreMenu", tr2(QStringLiteral("إعدادات الدردشة"), QStringLiteral("Chat settings"))));
+        ASSERT_TRUE(reaches(QStringLiteral("/chat/settings")));
+        EXPECT_TRUE(hands.locate(tr2(QStringLiteral("الخصوصية والحماية"), QStringLiteral("Privacy & protection"))));
+        for (const QString& row : {tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users")),
+                                   tr2(QStringLiteral("المعرفات المؤقتة"), QStringLiteral("Temporary IDs"))}) {
+            ASSERT_TRUE(hands.click(row));
+            standInOpensAndLeaves(row, QStringLiteral("/chat/settings"));
+        }
+        ASSERT_TRUE(backByArrow());
+        ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+
+        // A conversation's details: its "Blocked users" row.
+        ChatConversationsScreen* list = chatList();
+        ASSERT_TRUE(list);
+        int row = -1;
+        ChatConversationListModel* m = list->listView()->listModel();
+        for (int i = 0; i < m->rowCount() && row < 0; ++i)
+            if (m->rowAt(i).kind == ChatHomeRowKind::tile && m->rowAt(i).conversation.id == QStringLiteral("conv-1")) row = i;
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(clickRow(list->listView(), row));
+        ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+        ASSERT_TRUE(chooseFromMenu("chatThreadMenuButton", tr2(QStringLiteral("التفاصيل والإعدادات"), QStringLiteral("Details & settings"))));
+        ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1/settings")));
+        ASSERT_TRUE(hands::scrollAndClick(hands, tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users"))));
+        standInOpensAndLeaves(tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users")),
+                              QStringLiteral("/chat/conv-1/settings"));
+    }
+}
+
+// The marketer's board, opened over My domains, is left by each way back a person has; Esc
+// back through My domains and the account page comes to the first page, the workspace's home,
+// which offers no back arrow that would lead nowhere.
+TEST_F(PressesJourney, TheMarketersBoardLeavesByEveryWayBack) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    const QString card = QStringLiteral("مسوّق");
+    enterByMyDomains(card, QStringLiteral("أنت الآن في التسويق"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(find<QWidget>("marketerBoardScreen", 8000));
+    leaveByArrow(QStringLiteral("/domains"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tap(card));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(find<QWidget>("marketerBoardScreen", 8000));
+    leaveByEsc(QStringLiteral("/domains"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tap(card));
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(find<QWidget>("marketerBoardScreen", 8000));
+    leaveByAltArrow(QStringLiteral("/domains"));
+    if (HasFatalFailure()) return;
+    // Esc from My domains, then from the account page: the first page, now the board.
+    leaveByEsc(QStringLiteral("/profile"));
+    if (HasFatalFailure()) return;
+    leaveByEsc(QStringLiteral("/home"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(find<QWidget>("marketerBoardScreen", 8000));
+    EXPECT_FALSE(me.locate(QStringLiteral("رجوع"), false, 500)) << "a back arrow on the first page";
+    // The workspace is left by its chip, as from any workspace home.
+    backToPersonal(QStringLiteral("التسويق"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(find<QWidget>("homeBottomNav", 5000));
+}
+}  // namespace
