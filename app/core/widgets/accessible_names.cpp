@@ -1,6 +1,7 @@
 #include "app/core/widgets/accessible_names.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -388,6 +389,18 @@ void adoptAccessibleName(QWidget* w) {
     if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) edit->setTabChangesFocus(true);
     else if (auto* rich = qobject_cast<QTextEdit*>(w)) rich->setTabChangesFocus(true);
     readAsChoice(w);
+    // A field's icon (a search glass, a clear cross) is a button to a reader: named by its
+    // action, else by the field it serves.
+    if (w->inherits("QLineEditIconButton") && w->accessibleName().isEmpty()) {
+        auto* icon = qobject_cast<QToolButton*>(w);
+        QAction* a = icon ? icon->defaultAction() : nullptr;
+        QString name = a ? withoutMnemonic(a->text()).trimmed() : QString();
+        if (name.isEmpty() && a) name = a->toolTip().trimmed();
+        if (auto* field = qobject_cast<QLineEdit*>(w->parentWidget()); name.isEmpty() && field)
+            name = !field->accessibleName().isEmpty() ? field->accessibleName() : field->placeholderText().simplified();
+        if (!name.isEmpty()) w->setAccessibleName(name);
+        return;
+    }
     // A text to read that Tab stops at (terms, a contract, a note): named by its caption, else
     // by its first words.
     if ((qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && !isInteractive(w) && (w->focusPolicy() & Qt::TabFocus)) {
