@@ -28,7 +28,7 @@ struct StartArguments {
     AppBrand brand = AppBrand::corvel;
     // A link the program was started with (an https link or an in-app path), opened once the
     // session restore has decided; the router's redirect reads it like any outside link.
-    std::optional<QString> link;
+    std::optional<QString> link{};
     static StartArguments parse(const QStringList& arguments);
     // As `parse`, and in "dev" the first "dev-window=main", "dev-window=zenvar",
     // "dev-window=chat" or "dev-window=dravel" picks the window, over the "window=chat" the

@@ -58,10 +58,11 @@ endfunction()
 # GCC collects its garbage each time its heap grows past 128 MB; a unity batch peaks near
 # 1.3 GB, and collecting took about a tenth of its compile. Collecting from 1 GB
 # on costs about 15% more memory at the peak.
+# A warning fails the Check build (the one CI runs) with its line: each build stays quiet.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(CMAKE_CXX_FLAGS_CHECK "-O1 -freorder-functions -g0 --param ggc-min-heapsize=1048576")
+  set(CMAKE_CXX_FLAGS_CHECK "-O1 -freorder-functions -g0 --param ggc-min-heapsize=1048576 -Werror")
 else()
-  set(CMAKE_CXX_FLAGS_CHECK "-O1 -g0")
+  set(CMAKE_CXX_FLAGS_CHECK "-O1 -g0 -Werror")
 endif()
 set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
 

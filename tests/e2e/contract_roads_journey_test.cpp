@@ -103,7 +103,7 @@ TEST_F(ContractRoadsJourney, TheCallsPageLeavesByEscapeAltArrowAndItsArrow) {
     ASSERT_TRUE(open());
     // Beside the open thread, not over the whole window.
     for (ChatCallsScreen* s : app->findChildren<ChatCallsScreen*>())
-        if (s->isVisible()) EXPECT_LE(s->width(), OvaloDesktopShell::listPaneWidth);
+        if (s->isVisible()) { EXPECT_LE(s->width(), OvaloDesktopShell::listPaneWidth); }
     const QString thread = app->router()->currentPath();
     hands.press(Qt::Key_Escape);
     EXPECT_TRUE(closed()) << "Escape";

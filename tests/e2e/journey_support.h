@@ -196,8 +196,8 @@ protected:
     // A person waits for a message bar lying over what they want to press to go away.
     void waitForTheMessageToPass(QWidget* control) {
         QPointer<QWidget> w(control);
-        test_support::spinUntil([&] { return !w || !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppText")) &&
-                                             !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppSnack")); }, 8000);
+        test_support::spinUntil([&] { return !w || (!hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppText")) &&
+                                              !hands::whyUnreachable(w, app.get()).startsWith(QStringLiteral("covered by AppSnack"))); }, 8000);
     }
 
 

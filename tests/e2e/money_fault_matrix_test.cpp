@@ -236,10 +236,11 @@ TEST_F(MoneyFaultMatrix, EveryMoneyWriteUnderEveryFault) {
             EXPECT_EQ(first.outcome, fault.outcome) << where;
             EXPECT_EQ(keysSent(row), QStringList{QStringLiteral("key-1")}) << where << ": one press, one request";
             // (Send money speaks its own table's texts, never the server's wording.)
-            if (fault.outcome == MoneyOutcome::refused && row.path != QLatin1String("/api/v1/wallet/send"))
+            if (fault.outcome == MoneyOutcome::refused && row.path != QLatin1String("/api/v1/wallet/send")) {
                 EXPECT_EQ(ServerRefusals::forError(first.error, QStringLiteral("en")).value_or(QString()),
                           QStringLiteral("The server refused it"))
                     << where << ": the server's text";
+            }
 
             // The same intent again: the lost answer's key, or a fresh one after a definite answer.
             const MoneyWriteResult<bool> second = runTask(step.run<bool>(intent, row.write), 5000);
@@ -649,7 +650,7 @@ struct RealPage {
     QByteArray refusalCode = "MATRIX_REFUSED";  // a refusal the page words apart from a lost answer
     // Pressed in the dialogs the action opens, in order, when they come up.
     std::vector<const char*> steps = {"appConfirmConfirm"};
-    std::function<void(QWidget* page)> finish;  // ends what a done press left open
+    std::function<void(QWidget* page)> finish{};  // ends what a done press left open
 };
 
 // The pages whose runner sends by itself (`claim`): a press that waited reads the page again

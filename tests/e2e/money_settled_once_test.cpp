@@ -687,7 +687,7 @@ TEST_F(SettledOnce, ALostAnswerBesideAnEqualEarlierPaymentStaysUnknownUntilCheck
         ASSERT_FALSE(sentKeys.isEmpty());
         const QString kept = sentKeys[0];
         EXPECT_EQ(sentKeys, QStringList(sentKeys.size(), kept)) << "every attempt of the press carried one key";
-        if (QByteArray(page.name) == "send money") EXPECT_TRUE(snackOf(shown).contains(QStringLiteral("is in your movements"))) << "a hint, no more";
+        if (QByteArray(page.name) == "send money") { EXPECT_TRUE(snackOf(shown).contains(QStringLiteral("is in your movements"))) << "a hint, no more"; }
 
         lose = false;
         checkAgainButton(shown)->click();

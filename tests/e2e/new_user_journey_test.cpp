@@ -161,7 +161,7 @@ TEST_F(NewUserJourney, MainWindowRoads) {
     // Its detail says who the money went to and names the receipt's transaction number.
     ASSERT_TRUE(hands.clickContaining(QStringLiteral("01009998887")));
     EXPECT_TRUE(hands.sees(QStringLiteral("تحويل إلى 01009998887"), 8000));
-    if (!reference.isEmpty()) EXPECT_TRUE(hands.sees(reference)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    if (!reference.isEmpty()) { EXPECT_TRUE(hands.sees(reference)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString(); }
     hands.press(Qt::Key_Escape);
     ASSERT_TRUE(noSheet());
 
@@ -564,8 +564,9 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
     ASSERT_TRUE(hands.click(QStringLiteral("الحسابات")));
     if (app->router()->currentPath() != QStringLiteral("/chat/ledger/pages/lp-1") &&
-        reaches(QStringLiteral("/chat/conv-1/ledger"), 3000))
+        reaches(QStringLiteral("/chat/conv-1/ledger"), 3000)) {
         ASSERT_TRUE(hands.clickContaining(QStringLiteral("lp-1")));
+    }
     ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
     auto* composer = find<QPlainTextEdit>("ledgerComposerField", 8000);
     ASSERT_TRUE(composer);
@@ -703,8 +704,9 @@ TEST_F(NewUserJourney, ANotebookLineLeadsToTheMessageItWasRecordedFrom) {
     ASSERT_TRUE(hands.sees(cable));
     ASSERT_TRUE(hands.click(QStringLiteral("الحسابات")));
     if (app->router()->currentPath() != QStringLiteral("/chat/ledger/pages/lp-1") &&
-        reaches(QStringLiteral("/chat/conv-1/ledger"), 3000))
+        reaches(QStringLiteral("/chat/conv-1/ledger"), 3000)) {
         ASSERT_TRUE(hands.clickContaining(QStringLiteral("lp-1")));
+    }
     ASSERT_TRUE(reaches(QStringLiteral("/chat/ledger/pages/lp-1")));
 
     // The line speaks the message's own words; its actions by the menu key.
@@ -785,7 +787,7 @@ TEST_F(NewUserJourney, LooksUpAnAccountAndRatesASeller) {
     click("tradesHomeCard_trade-demo-ready");
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-ready")));
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("قبول المنتج وتحويل المستحق للبائع"), 8000));
-    if (comesUp("appConfirmConfirm", 1500)) ASSERT_TRUE(confirm());
+    if (comesUp("appConfirmConfirm", 1500)) { ASSERT_TRUE(confirm()); }
     typeThePin();
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("قيّم"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-ready/rating")));

@@ -24,14 +24,14 @@ TEST_F(ReelsWindowsJourney, DravelSaysWhereTheMarketOpens) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.window.name().toStdString());
         start(k.window);
-        if (!signedIn) ASSERT_TRUE(signInByHand());
+        if (!signedIn) { ASSERT_TRUE(signInByHand()); }
         signedIn = true;
         if (k.window == AppWindow::main) {
             ASSERT_TRUE(reaches(QStringLiteral("/home")));
             click("homeNav_reels");
         }
         ASSERT_TRUE(reaches(QStringLiteral("/reels")));
-        if (hands.locate(QStringLiteral("لاحقًا"), false, 3000)) ASSERT_TRUE(hands.click(QStringLiteral("لاحقًا")));
+        if (hands.locate(QStringLiteral("لاحقًا"), false, 3000)) { ASSERT_TRUE(hands.click(QStringLiteral("لاحقًا"))); }
         // The header fades while a reel plays; the pointer moving over the feed brings it back.
         QWidget* feed = find<QWidget>("ReelFeedScreen");
         ASSERT_TRUE(feed);

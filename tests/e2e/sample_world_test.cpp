@@ -183,11 +183,12 @@ TEST(SampleWorldMoneyMoves, EachDevMoveShowsInTheWalletWithoutAReload) {
 
         // No one invalidates by hand: the booking refreshes the money views, as a real reply does.
         const bool walletMoves = k.available != 0 || k.locked != 0 || k.unified != 0 || k.activityMinor;
-        if (walletMoves)
+        if (walletMoves) {
             ASSERT_TRUE(spinUntil([&] {
                 const WalletSnapshot* s = wallet.now();
                 return s && !(*s == before);
             }));
+        }
         ASSERT_TRUE(wallet.now());
         const WalletSnapshot& after = *wallet.now();
         EXPECT_EQ(after.spendableText, sampleWorldMoney(available + k.available));
@@ -1163,7 +1164,7 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     EXPECT_EQ(runTask(contracts->fetchContract(myContract)).contract.partyAName, QStringLiteral("هالة كمال"));
     const TradeListResult list = runTask(trades->fetchTrades(std::nullopt));
     for (const Trade& t : list.trades)
-        if (t.buyerPhone == world->me().phone) EXPECT_EQ(t.buyerName, QStringLiteral("هالة كمال")) << t.tradeId.toStdString();
+        if (t.buyerPhone == world->me().phone) { EXPECT_EQ(t.buyerName, QStringLiteral("هالة كمال")) << t.tradeId.toStdString(); }
     // the page shows what a step answers, so each answer carries the name too
     const QString id = QStringLiteral("trade-demo-1");
     EXPECT_EQ(runTask(trades->acceptTrade(id)).buyerName, QStringLiteral("هالة كمال"));
@@ -1254,7 +1255,7 @@ TEST(SampleWorldClock, TheMerchantBooksAreDatedByTheSamplesClock) {
         EXPECT_EQ(QDateTime::fromString(e.createdAt, Qt::ISODateWithMs).date(), today) << e.id.toStdString();
     // the escrow is the deal list's own (see TheStoresEscrowIsHeldOnlyByDealsThePersonSells)
     for (const EscrowedDeal& d : runTask(books->fetchEscrow()).deals)
-        if (d.releaseDueAt) EXPECT_GT(QDateTime::fromString(*d.releaseDueAt, Qt::ISODateWithMs).date(), today) << "a release still to come";
+        if (d.releaseDueAt) { EXPECT_GT(QDateTime::fromString(*d.releaseDueAt, Qt::ISODateWithMs).date(), today) << "a release still to come"; }
     const std::vector<InstalmentPlan> plans = runTask(books->fetchInstalmentPlans());
     ASSERT_TRUE(plans.front().nextDueDate);
     EXPECT_GT(QDate::fromString(*plans.front().nextDueDate, Qt::ISODate), today);

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(me.sees(QStringLiteral("اختر الواجهة")));
         ASSERT_TRUE(tap(workspace));
         ASSERT_TRUE(me.sees(QStringLiteral("أنت الآن في ") + workspace));
-        if (!seen.isEmpty()) ASSERT_TRUE(me.sees(seen, 8000)) << seen.toStdString();
+        if (!seen.isEmpty()) { ASSERT_TRUE(me.sees(seen, 8000)) << seen.toStdString(); }
     }
 
     // From the current workspace back to the personal home, by the switcher.

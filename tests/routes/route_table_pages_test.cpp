@@ -50,7 +50,7 @@ TEST_F(RouteTablePages, EveryRouteShowsItsPageOrTheStandInNeverAClassName) {
             standIns << shown->route->page;
             EXPECT_TRUE(hands.sees(standIn, 3000)) << texts.join(QStringLiteral(" | ")).toStdString();
             // Its back arrow leads back to where it was opened from.
-            if (backByArrow()) EXPECT_TRUE(reaches(QStringLiteral("/home")));
+            if (backByArrow()) { EXPECT_TRUE(reaches(QStringLiteral("/home"))); }
         }
     }
     // The pages of this edition's missing features are among them, the one a notification opens too.

@@ -10,7 +10,7 @@
 
 class QWidget;
 class ScreenRegistry;
-struct AppConfig;
+class AppConfig;
 struct MoneyExitRoute;
 namespace di {
 class ProviderContainer;

@@ -13,6 +13,12 @@ class LiveContainer {
 public:
     explicit LiveContainer(ProviderContainer* c) : container_(c), life_(c ? c->lifetime() : std::weak_ptr<const void>()) {}
     explicit LiveContainer(ProviderContainer& c) : LiveContainer(&c) {}
+    // GCC sees the pointer read after the container's delete; it is handed out only while the
+    // container's lifetime token lives.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     // Null once the container is gone.
     ProviderContainer* get() const { return life_.expired() ? nullptr : container_; }
     explicit operator bool() const { return get() != nullptr; }
@@ -21,6 +27,9 @@ public:
     void invalidate(const P&... providers) const {
         if (ProviderContainer* c = get()) (c->invalidate(providers), ...);
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 private:
     ProviderContainer* container_;

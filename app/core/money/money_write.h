@@ -57,7 +57,7 @@ struct MoneyIntent {
     QString action;  // what
     QString target;  // for whom or on what
     QString amount;  // how much, in minor units (`moneyIntentAmount` for a typed amount)
-    QString detail;  // whatever else makes it another payment (a note, a milestone)
+    QString detail{};  // whatever else makes it another payment (a note, a milestone)
     bool operator==(const MoneyIntent&) const = default;
 };
 

@@ -12,15 +12,15 @@ struct AppTextStyle {
     std::optional<qreal> size;
     int weight = 400;  // 100..900
     qreal letterSpacing = 0;
-    std::optional<QColor> color;
+    std::optional<QColor> color{};
     bool tabularFigures = false;
-    std::optional<qreal> lineHeight;  // multiple of the size
+    std::optional<qreal> lineHeight{};  // multiple of the size
     struct Shadow {
         QColor color;
         QPointF offset;
         qreal blur = 0;
     };
-    std::optional<Shadow> shadow;
+    std::optional<Shadow> shadow{};
 
     qreal sizeOr(qreal fallback) const { return size.value_or(fallback); }
     QColor colorOr(const QColor& fallback) const { return color.value_or(fallback); }

@@ -59,9 +59,9 @@ public:
         QString label;
         bool done = false;
         bool optional = false;
-        std::optional<QString> actionLabel;
-        std::function<void()> onAction;
-        std::optional<QString> hint;
+        std::optional<QString> actionLabel{};
+        std::function<void()> onAction{};
+        std::optional<QString> hint{};
     };
     explicit DomainCheckRow(const Options& options, QWidget* parent = nullptr);
     // The marker's colour: teal when done, grey when optional, orange when required.

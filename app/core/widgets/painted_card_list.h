@@ -29,7 +29,7 @@ struct CardLine {
     bool leftToRight = false;   // codes and amounts keep their order in Arabic
     qreal letterSpacing = 0;
     bool monospace = false;     // tokens and codes
-    QString key;                // when set, a screen reader and Tab reach the line by this name
+    QString key{};              // when set, a screen reader and Tab reach the line by this name
 };
 
 struct CardButton {
@@ -40,7 +40,7 @@ struct CardButton {
     Look look = Look::flat;
     QColor color = QColor(0xD4, 0xB0, 0x74);  // the text (flat, outlined) or the fill (filled)
     bool enabled = true;
-    QString tip;     // what a screen reader says of an icon-only button (no label)
+    QString tip{};   // what a screen reader says of an icon-only button (no label)
 };
 
 // A small square picture at the card's reading start, beside the head and the lines: the

@@ -29,34 +29,36 @@ struct PaintedRowAction {
     bool enabled = true;
 };
 
+struct PaintedListAccessOptions {
+    // The actions of one row; none when empty.
+    std::function<std::vector<PaintedRowAction>(const QModelIndex&)> actions;
+    // Runs one of a row's actions.
+    std::function<void(const QModelIndex&, const QString& key)> press;
+    // Opens a row. Unset: Enter and "open" emit the view's `activated`, as Qt's own Enter does.
+    std::function<void(const QModelIndex&)> open;
+    // Opens the row's own options (a sheet) instead of the menu of `actions`; false when
+    // the row has none.
+    std::function<bool(const QModelIndex&)> menu{};
+    // The list's own name for a screen reader (set as the view's accessible name).
+    QString name{};
+    // Where the ring goes round the current row (in viewport coordinates); unset: the row's
+    // whole rect. A row of several tiles rings the tile the arrows are on.
+    std::function<QRect(const QModelIndex&)> ringRect{};
+    qreal ringRadius = 10;  // the rows' own corners
+    // Space opens the current row as Enter does (rows that are cards to open, not texts).
+    bool spaceOpens = false;
+    // The row's name for a reader; unset: its accessible text, else its display text.
+    std::function<QString(const QModelIndex&)> rowName{};
+};
+
 class PaintedListAccess : public QObject {
     Q_OBJECT
 public:
-    struct Options {
-        // The actions of one row; none when empty.
-        std::function<std::vector<PaintedRowAction>(const QModelIndex&)> actions;
-        // Runs one of a row's actions.
-        std::function<void(const QModelIndex&, const QString& key)> press;
-        // Opens a row. Unset: Enter and "open" emit the view's `activated`, as Qt's own Enter does.
-        std::function<void(const QModelIndex&)> open;
-        // Opens the row's own options (a sheet) instead of the menu of `actions`; false when
-        // the row has none.
-        std::function<bool(const QModelIndex&)> menu;
-        // The list's own name for a screen reader (set as the view's accessible name).
-        QString name;
-        // Where the ring goes round the current row (in viewport coordinates); unset: the
-        // row's whole rect. A row of several tiles rings the tile the arrows are on.
-        std::function<QRect(const QModelIndex&)> ringRect = nullptr;
-        qreal ringRadius = 10;  // the rows' own corners
-        // Space opens the current row as Enter does (rows that are cards to open, not texts).
-        bool spaceOpens = false;
-        // The row's name for a reader; unset: its accessible text, else its display text.
-        std::function<QString(const QModelIndex&)> rowName = nullptr;
-    };
+    // Outside the class, so that its member defaults are known where `attach` takes it.
+    using Options = PaintedListAccessOptions;
 
     // Adopts `view` (again: replaces the options it had). Owned by the view.
-    static PaintedListAccess* attach(QAbstractItemView* view, Options options);
-    static PaintedListAccess* attach(QAbstractItemView* view) { return attach(view, Options()); }
+    static PaintedListAccess* attach(QAbstractItemView* view, Options options = {});
     static PaintedListAccess* of(const QObject* view);
 
     QAbstractItemView* view() const { return view_; }

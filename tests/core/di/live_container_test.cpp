@@ -38,7 +38,15 @@ TEST(LiveContainer, InvalidatesWhileItsContainerLivesAndNothingAfter) {
     EXPECT_EQ(c->read(liveCountedB), 2);
 
     c.reset();
+    // What GCC takes for a use after free is the check that the pointer is not handed out.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     EXPECT_EQ(live.get(), nullptr);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     EXPECT_FALSE(bool(copy));
     live.invalidate(liveCountedA, liveCountedB);  // the container is gone: touches nothing
     EXPECT_EQ(gLiveBuildsA, 2);

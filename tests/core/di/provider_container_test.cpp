@@ -174,7 +174,8 @@ QCoro::Task<int> delayed(int value, int ms) {
     co_return value;
 }
 
-void spinUntil(const std::function<bool()>& done, int ms = 500) { QTest::qWaitFor(done, ms); }
+// Callers check what they waited for themselves.
+void spinUntil(const std::function<bool()>& done, int ms = 500) { (void)QTest::qWaitFor(done, ms); }
 
 TEST(FutureProvider, LoadsThenKeepsPreviousDataWhileReloading) {
     int next = 5;

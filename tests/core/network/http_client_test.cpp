@@ -292,7 +292,7 @@ TEST(HttpReplyCap, ALargeReplyIsCutOffWithoutFillingTheMemory) {
             EXPECT_EQ(f.kind(), HttpFailure::Kind::BadResponse);
             EXPECT_EQ(f.status(), 200);
         }
-        if (!test_support::kAddressSanitizer) EXPECT_LT(memory.growth(), 64LL * 1024 * 1024);
+        if (!test_support::kAddressSanitizer) { EXPECT_LT(memory.growth(), 64LL * 1024 * 1024); }
         EXPECT_LT(server.written(), kHuge);
     }
 }

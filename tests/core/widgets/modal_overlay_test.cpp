@@ -131,7 +131,7 @@ TEST(ModalOverlay, AClosedSurfaceHandsTheKeyboardBack) {
         overlay->close(1);
         QWidget* focus = QApplication::focusWidget();
         EXPECT_FALSE(focus && overlay && (focus == overlay || overlay->isAncestorOf(focus)));
-        if (openerUsable) EXPECT_EQ(focus, opener);
+        if (openerUsable) { EXPECT_EQ(focus, opener); }
         QTest::keyClick(focus ? focus : static_cast<QWidget*>(&window), Qt::Key_Escape);
         EXPECT_EQ(window.escapes, 1);
     }

@@ -79,7 +79,7 @@ TEST(ScreenHaloTest, SpansThePageWidthFromItsTopAndLetsClicksThrough) {
 // A halo painted in part (the rows its page shows, or any band a repaint asks for) draws those
 // pixels exactly as the whole halo does, in both directions.
 TEST(ScreenHaloTest, APartPaintedIsThatPartOfTheWholeGlow) {
-    for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+    for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
         LanguagePage page(lang, QSize(520, 700));
         auto* halo = new ScreenHalo(page.get());
         page.show();
@@ -105,7 +105,7 @@ TEST(AppLinkButtonTest, AnArabicPhraseIsDrawnWholeOnOneLine) {
     style.size = 14;
     style.weight = 600;
     style.color = QColor(Qt::white);
-    for (const QString text : {QStringLiteral("ليس بعد"), QStringLiteral("تأكيد الدفع")}) {
+    for (const QString& text : {QStringLiteral("ليس بعد"), QStringLiteral("تأكيد الدفع")}) {
         auto* link = new AppLinkButton(text, style, page.get());
         link->resize(link->sizeHint());
         page.show();

@@ -90,7 +90,7 @@ TEST_F(AgentsHttpTest, CodesFollowTheStatusPerOperation) {
 }
 
 TEST_F(AgentsHttpTest, RepliesOutsideTheEnvelopeAreRefused) {
-    for (const QByteArray body : {QByteArray(R"({"success":false,"data":{}})"), QByteArray(R"({"success":"true","data":{}})"),
+    for (const QByteArray& body : {QByteArray(R"({"success":false,"data":{}})"), QByteArray(R"({"success":"true","data":{}})"),
                                   QByteArray(R"({"success":true,"data":[]})"), QByteArray(R"({"success":true})"), QByteArray("[]")}) {
         backend->fallback([body](const FakeRequest&) { return FakeReply::json(200, body); });
         EXPECT_EQ(agentsCodeOf(repo->fetchNearby(1, 2)), QStringLiteral("malformed_response")) << body.constData();

@@ -74,7 +74,7 @@ TEST(CcashPointRulesTest, AlertSentencesQuoteLabelsPerLanguageAndFallBackForUnkn
     };
     for (const auto& k : cases) {
         EXPECT_EQ(alertSentence(true, k.alert), QString::fromUtf8(k.english)) << k.alert.kind.toStdString();
-        if (k.arabic) EXPECT_EQ(alertSentence(false, k.alert), QString::fromUtf8(k.arabic)) << k.alert.kind.toStdString();
+        if (k.arabic) { EXPECT_EQ(alertSentence(false, k.alert), QString::fromUtf8(k.arabic)) << k.alert.kind.toStdString(); }
     }
     EXPECT_TRUE(alertIsDanger({"overdue_debts", {}, {}, {}}));
     EXPECT_FALSE(alertIsDanger({"shift_needs_close", {}, {}, {}}));
@@ -470,7 +470,7 @@ TEST_F(CcashPointTest, TheNearbySheetShowsWhatTheMapListsOrWhyNot) {
     // Each opening asked afresh, for at most fifty points and with no position of its own.
     EXPECT_EQ(backend->count("GET", "/api/v1/pay/map/nearby"), 3);
     for (const FakeRequest& r : backend->log())
-        if (r.path == QLatin1String("/api/v1/pay/map/nearby")) EXPECT_EQ(r.query, QByteArray("limit=50"));
+        if (r.path == QLatin1String("/api/v1/pay/map/nearby")) { EXPECT_EQ(r.query, QByteArray("limit=50")); }
 }
 
 TEST(CcashPosterTest, ThePosterCarriesItsCodeAndPrintsAsOneA4Page) {

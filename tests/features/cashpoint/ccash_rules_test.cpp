@@ -325,7 +325,7 @@ TEST(CcashRulesTest, TheSamplePointsTextsFollowTheLanguageShownAndTypedWordsStay
             EXPECT_TRUE(typed.contains(t) || !hasArabic(t)) << fetches[i].name << ": " << t.toStdString();
         // What the owner typed comes back exactly where it stood.
         for (qsizetype k = 0; k < std::min(english.size(), arabic[i].size()); ++k)
-            if (typed.contains(arabic[i][k])) EXPECT_EQ(english[k], arabic[i][k]) << fetches[i].name;
+            if (typed.contains(arabic[i][k])) { EXPECT_EQ(english[k], arabic[i][k]) << fetches[i].name; }
     }
     EXPECT_EQ(fetches[0].texts(), (QStringList{QStringLiteral("Sameh Fouad"), typedWorker}));
     EXPECT_TRUE(fetches[5].texts().contains(typedCustomer) && fetches[5].texts().contains(typedNote));

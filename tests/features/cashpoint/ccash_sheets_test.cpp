@@ -269,7 +269,7 @@ TEST_F(CcashSheetsTest, SettlingStartsFromWhatIsOwedAndRefusesMore) {
             const qint64 sent = toMinor(QString::fromLatin1(k.typed ? k.typed : k.prefill)).value_or(-1);
             ASSERT_EQ(backend->count("POST", "/api/v1/ccash/debts/d1/settle"), 1) << k.remaining;
             for (const FakeRequest& r : backend->log())
-                if (r.method == "POST") EXPECT_EQ(r.body, QByteArray(R"({"settledMinor":)") + QByteArray::number(sent) + "}") << k.remaining;
+                if (r.method == "POST") { EXPECT_EQ(r.body, QByteArray(R"({"settledMinor":)") + QByteArray::number(sent) + "}") << k.remaining; }
         }
         spinUntil([&] { return cashpoint_test::cashpointOverlay(&host.window) == nullptr; });
         subs.clear();

@@ -67,7 +67,7 @@ TEST(TreasuryRules, SettlementChecksAndKeyLifecycle) {
     for (const Case& c : cases) {
         const auto r = treasury::checkSettleRequest(QString::fromLatin1(c.amount), QString::fromLatin1(c.ref));
         EXPECT_EQ(r.problem, c.problem) << c.amount << " / " << c.ref;
-        if (c.problem != P::amount) EXPECT_EQ(r.amountMinor, c.minor) << c.amount;
+        if (c.problem != P::amount) { EXPECT_EQ(r.amountMinor, c.minor) << c.amount; }
     }
     EXPECT_EQ(treasury::checkSettleRequest("5", QString(100, 'a')).problem, P::none);
     EXPECT_EQ(treasury::checkSettleRequest("5", QString(101, 'a')).problem, P::reference);

@@ -417,10 +417,10 @@ TEST(ContractPageFlows, EscrowReleaseAndTerminationKeepTheirKeyUntilADefiniteAns
         rig.contracts->onFetch = [&] { blockedWhileReloading = rig.state->escrowBusy(); };
         runTask(rig.state->confirmEscrow());
         rig.contracts->onFetch = nullptr;
-        if (first == MoneyOutcome::unknown) EXPECT_EQ(blockedWhileReloading, std::optional<bool>(true));
+        if (first == MoneyOutcome::unknown) { EXPECT_EQ(blockedWhileReloading, std::optional<bool>(true)); }
         // A lost answer says so; a write whose read-back failed is a release; both reload the page.
-        if (first == MoneyOutcome::unknown) EXPECT_EQ(rig.ui.snacks.back(), moneyOutcomeUnknownText());
-        if (first == MoneyOutcome::done) EXPECT_EQ(rig.ui.snacks.back(), released);
+        if (first == MoneyOutcome::unknown) { EXPECT_EQ(rig.ui.snacks.back(), moneyOutcomeUnknownText()); }
+        if (first == MoneyOutcome::done) { EXPECT_EQ(rig.ui.snacks.back(), released); }
         EXPECT_EQ(rig.contracts->fetches, fetches + (first == MoneyOutcome::refused ? 0 : 1));
         rig.deals->confirmFails.reset();
         test_support::spinUntil([] { return false; }, 3);  // the key's format counts milliseconds

@@ -219,8 +219,8 @@ TEST(AgentsLocation, TheDesktopSourceAndTheEnvironments) {
         di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.invalid"), env, false, false, false)),
                                  platform::deviceLocationProvider.overrideWithValue(std::shared_ptr<platform::DeviceLocation>(device))});
         const AgentLocation at = test_support::runTask(c.read(agentsLocationServiceProvider)->resolve());
-        if (env == AppEnv::dev) EXPECT_EQ(at.lat, MockAgentsLocationService::kLatitude);
-        if (env == AppEnv::staging) EXPECT_EQ(at.status, AgentLocationStatus::permissionDenied);
-        if (env == AppEnv::prod) EXPECT_EQ(at.status, AgentLocationStatus::unavailable);
+        if (env == AppEnv::dev) { EXPECT_EQ(at.lat, MockAgentsLocationService::kLatitude); }
+        if (env == AppEnv::staging) { EXPECT_EQ(at.status, AgentLocationStatus::permissionDenied); }
+        if (env == AppEnv::prod) { EXPECT_EQ(at.status, AgentLocationStatus::unavailable); }
     }
 }

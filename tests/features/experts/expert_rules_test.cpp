@@ -51,7 +51,7 @@ TEST_F(ExpertRules, NextMoveAndIdleLineByStatusAndConsent) {
         const InspectionRequest r = expertRulesRequest(row.status, row.consent);
         EXPECT_EQ(expertNextMove(r), row.move) << row.status;
         EXPECT_EQ(expertCanAct(r), row.move != ExpertMove::none) << row.status;
-        if (row.line) EXPECT_EQ(expertIdleLine(r), QString::fromUtf8(row.line)) << row.status;
+        if (row.line) { EXPECT_EQ(expertIdleLine(r), QString::fromUtf8(row.line)) << row.status; }
     }
     EXPECT_EQ(expertMoveLabel(ExpertMove::deliverReport), QStringLiteral("Deliver the report"));
 }

@@ -140,7 +140,7 @@ TEST_F(ReportVideoSourceTest, SizeLimitsAndWhatIsRemoved) {
         CompressingReportVideoSource s = source();
         EXPECT_EQ(failureOf(s.recordVideo(nullptr, {})), row.code);
         EXPECT_FALSE(QFileInfo::exists(recording));
-        if (row.bytes) EXPECT_FALSE(QFileInfo::exists(compressor->lastOutput));
+        if (row.bytes) { EXPECT_FALSE(QFileInfo::exists(compressor->lastOutput)); }
 
         const QString mine = queuePick();
         EXPECT_EQ(failureOf(source().pickVideo(nullptr, {})), row.code);

@@ -80,7 +80,7 @@ TEST_F(FreelanceRepositoryTest, EveryOperationSendsItsShape) {
         ASSERT_EQ(backend->log().size(), 1u);
         EXPECT_EQ(last().method, QByteArray(c.method));
         EXPECT_EQ(last().target, QByteArray(c.target));
-        if (c.body) EXPECT_EQ(last().body, QByteArray(c.body));
+        if (c.body) { EXPECT_EQ(last().body, QByteArray(c.body)); }
     }
     // Ids that would name another route are never sent.
     backend->clearLog();
@@ -228,8 +228,8 @@ TEST(FreelanceSampleBackendTest, TypedWordsStayAsWrittenAcrossALanguageSwitch) {
     EXPECT_EQ(detail.quote.title, QStringLiteral("Logo design"));
     EXPECT_EQ(detail.description, QStringLiteral("Three proposals and two revisions"));
     for (const FreelancerService& s : runTask(samples.fetchServices())) {
-        if (s.id == serviceId) EXPECT_EQ(s.name, QStringLiteral("Logo design"));
-        if (s.id == u"s-1") EXPECT_EQ(s.name, QStringLiteral(u"تصميم شعار")) << "a sample's own words follow the language";
+        if (s.id == serviceId) { EXPECT_EQ(s.name, QStringLiteral("Logo design")); }
+        if (s.id == u"s-1") { EXPECT_EQ(s.name, QStringLiteral(u"تصميم شعار")) << "a sample's own words follow the language"; }
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(LedgerRecordingTest, SimilarLineOutcomeMatrix) {
             EXPECT_TRUE(backend->log().last().body.contains("\"confirm_new\":true"));
             EXPECT_EQ(written, QStringLiteral("new"));
         }
-        if (c.approves) EXPECT_EQ(backend->log().last().body, QByteArray(R"({"confirm_message_id":"m1"})"));
+        if (c.approves) { EXPECT_EQ(backend->log().last().body, QByteArray(R"({"confirm_message_id":"m1"})")); }
         backend->reset();
     }
 }

@@ -299,5 +299,5 @@ TEST(MarketerSamples, EarningsAndAttributionsAreDatedBeforeTheSamplesStart) {
     EXPECT_LT(firstVisit, *earnings.front().createdAt);
     EXPECT_GT(firstVisit, start.addDays(-30));
     for (const MarketerAttribution& a : visits)
-        if (a.attributedAt) EXPECT_TRUE(QDateTime::fromString(*a.attributedAt, Qt::ISODate).isValid()) << a.attributedAt->toStdString();
+        if (a.attributedAt) { EXPECT_TRUE(QDateTime::fromString(*a.attributedAt, Qt::ISODate).isValid()) << a.attributedAt->toStdString(); }
 }

@@ -185,7 +185,7 @@ TEST_F(PromoteBackendTest, AdvertUploadStepsFailOneAtATime) {
     }
     // The intent named the file by its own name; the commit left the blank title out.
     for (const FakeRequest& r : backend->log()) {
-        if (r.path.endsWith(QStringLiteral("upload-intent"))) EXPECT_EQ(json::parse(r.body).value["filename"].toString(), QStringLiteral("shop.mp4"));
+        if (r.path.endsWith(QStringLiteral("upload-intent"))) { EXPECT_EQ(json::parse(r.body).value["filename"].toString(), QStringLiteral("shop.mp4")); }
         if (r.path == QStringLiteral("/api/v1/business/reels") && r.method == "POST") {
             EXPECT_FALSE(json::parse(r.body).value.toObject().contains(u"title"));
         }

@@ -332,11 +332,12 @@ TEST(ReelCtaTest, DealCardFormsAndArrivalOnlyOnTheActivePage) {
         ReelCtaButton cta(rig.services(), reel);
         cta.resize(360, 200);
         ASSERT_TRUE(spinUntil([&] { return cta.heightForWidth(360) > 0; })) << c.name;
-        if (!c.own && reel.ctaTargetId == kReelSampleSoldOutDealId) ASSERT_TRUE(spinUntil([&] { return cta.restockWish().has_value(); }));
+        if (!c.own && reel.ctaTargetId == kReelSampleSoldOutDealId) { ASSERT_TRUE(spinUntil([&] { return cta.restockWish().has_value(); })); }
         EXPECT_EQ(cta.card()->mainButton()->label(), QString::fromUtf8(c.main)) << c.name;
         EXPECT_EQ(cta.card()->inquireButton()->isVisibleTo(cta.card()), c.inquire) << c.name;
-        if (QString::fromUtf8(c.main).contains(QStringLiteral("tell"), Qt::CaseInsensitive))
+        if (QString::fromUtf8(c.main).contains(QStringLiteral("tell"), Qt::CaseInsensitive)) {
             EXPECT_EQ(cta.card()->mainButton()->isEnabled(), c.notifyEnabled) << c.name;
+        }
         EXPECT_FALSE(cta.cardShown()) << c.name;  // not on a page that is not active
     }
 

@@ -172,7 +172,7 @@ TEST(ReelShareFlowTest, SheetAnswersAndTheLinkFallback) {
         EXPECT_EQ(rig.creator->links, c.links) << c.name;
         auto* bar = AppSnackHost::of(&window)->current();
         EXPECT_EQ(bar != nullptr, c.snack) << c.name;
-        if (bar) EXPECT_EQ(bar->message(), QStringLiteral("Couldn't make your link, so the clip was shared without it."));
+        if (bar) { EXPECT_EQ(bar->message(), QStringLiteral("Couldn't make your link, so the clip was shared without it.")); }
     }
 }
 

@@ -64,8 +64,8 @@ TEST(VaultNoteLinks, ReadsTitlePictureAndChecksEveryRedirect) {
     for (const FakeRequest& r : backend->log()) {
         EXPECT_FALSE(r.header("cookie"));
         EXPECT_FALSE(r.header("authorization"));
-        if (r.path == "/page") EXPECT_EQ(r.header("range"), QByteArray("bytes=0-400000"));
-        if (r.path == "/pic.png") EXPECT_FALSE(r.header("range"));
+        if (r.path == "/page") { EXPECT_EQ(r.header("range"), QByteArray("bytes=0-400000")); }
+        if (r.path == "/pic.png") { EXPECT_FALSE(r.header("range")); }
     }
 
     // A redirect to another scheme is not followed.

@@ -149,7 +149,7 @@ TEST(VaultHome, HeaderButtonsAndAddButtonReadInTheChatLookOfADarkWindow) {
         const QColor ink = b->palette().color(QPalette::ButtonText);
         EXPECT_EQ(ink, ChatAppColors::textPrimary()) << key;
         EXPECT_GT(apart(ink, page), 100) << key << " on the page";
-        if (!b->isFlat()) EXPECT_GT(apart(ink, b->palette().color(QPalette::Button)), 100) << key << " on its face";
+        if (!b->isFlat()) { EXPECT_GT(apart(ink, b->palette().color(QPalette::Button)), 100) << key << " on its face"; }
     }
     // The add button is the product's gold with dark ink, apart from the page either way.
     auto* add = screen->findChild<QPushButton*>(QStringLiteral("vaultAddFab"));

@@ -356,7 +356,7 @@ TEST(VaultItemScreenPdf, PageLimitResolutionAndFailures) {
         EXPECT_EQ(screen.findChildren<QLabel*>(QStringLiteral("vaultPdfPage")).size(), c.shownPages) << c.name;
         EXPECT_EQ(screen.findChild<QWidget*>(QStringLiteral("vaultOpenFile")) != nullptr, c.openFile) << c.name;
         EXPECT_EQ(view->truncated(), c.pages > 60 && c.failAfter < 0) << c.name;
-        if (c.bytes.startsWith("%PDF-")) EXPECT_EQ(pdf->dpi, 120) << c.name;
+        if (c.bytes.startsWith("%PDF-")) { EXPECT_EQ(pdf->dpi, 120) << c.name; }
         ASSERT_NE(screen.findChild<QWidget*>(QStringLiteral("vaultItemOpenWith")), nullptr) << "the app bar opens a PDF too";
     }
 }

@@ -223,7 +223,7 @@ TEST_F(LoyaltyBackendTest, HomeIsAllOrNothing) {
     EXPECT_EQ(h.history[0].points, -1200);
     EXPECT_TRUE(h.history[0].createdAt);
     for (const FakeRequest& r : backend->log())
-        if (r.path == QStringLiteral("/api/v1/loyalty/transactions")) EXPECT_EQ(r.query, QByteArray("limit=30"));
+        if (r.path == QStringLiteral("/api/v1/loyalty/transactions")) { EXPECT_EQ(r.query, QByteArray("limit=30")); }
 
     // One failing read fails the whole load with its code, even when the others succeed;
     // the later failure in time does not win.

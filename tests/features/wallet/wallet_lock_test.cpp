@@ -70,7 +70,7 @@ TEST(WalletLockService, RetriesWithThePasscodeOnlyForMissingBiometrics) {
         EXPECT_EQ(runTask(service.authenticateDetailed("r", "c", "t")), c.result) << c.codes.join(',').toStdString();
         ASSERT_EQ(device->prompts.size(), c.attempts);
         EXPECT_TRUE(device->prompts[0].biometricOnly);
-        if (c.attempts == 2) EXPECT_FALSE(device->prompts[1].biometricOnly);
+        if (c.attempts == 2) { EXPECT_FALSE(device->prompts[1].biometricOnly); }
     }
     auto device = std::make_shared<FakeDeviceCheck>();
     device->answer = false;

@@ -178,9 +178,9 @@ TEST(WalletMock, DevSampleRowsReadInOrderBeforeTheStart) {
             ASSERT_TRUE(m.hasMatch()) << t.subtitle.toStdString();
             const QTime shown = QTime::fromString(m.captured(2), QStringLiteral("h:mm AP"));
             ASSERT_TRUE(shown.isValid()) << t.subtitle.toStdString();
-            if (m.captured(1) == QStringLiteral("18 December")) EXPECT_LE(shown, start) << t.subtitle.toStdString();
+            if (m.captured(1) == QStringLiteral("18 December")) { EXPECT_LE(shown, start) << t.subtitle.toStdString(); }
         }
-        if (start == QTime(0, 30)) EXPECT_TRUE(s.transactions[1].subtitle.startsWith(QStringLiteral("17 December"))) << s.transactions[1].subtitle.toStdString();
+        if (start == QTime(0, 30)) { EXPECT_TRUE(s.transactions[1].subtitle.startsWith(QStringLiteral("17 December"))) << s.transactions[1].subtitle.toStdString(); }
         EXPECT_TRUE(s.transactions[6].subtitle.startsWith(QStringLiteral("12 December · "))) << s.transactions[6].subtitle.toStdString();
     }
     RuntimeLocalizations::use(QStringLiteral("ar"));

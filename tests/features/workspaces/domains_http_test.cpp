@@ -156,7 +156,7 @@ TEST_F(DomainBillingHttpTest, QuoteReadsOnlyAReadablePrice) {
         backend->queue("GET", "/api/v1/user-domains/price/COMPANY", FakeReply::json(200, k.body));
         const std::optional<DomainQuote> q = runTask(repo->quote(QStringLiteral("COMPANY")));
         EXPECT_EQ(q.has_value(), k.price.has_value()) << k.body;
-        if (q && k.price) EXPECT_EQ(q->priceMinor, MinorUnits(*k.price)) << k.body;
+        if (q && k.price) { EXPECT_EQ(q->priceMinor, MinorUnits(*k.price)) << k.body; }
     }
     backend->queue("GET", "/api/v1/user-domains/price/COMPANY", FakeReply::json(500, "{}"));
     EXPECT_FALSE(runTask(repo->quote(QStringLiteral("COMPANY"))).has_value());

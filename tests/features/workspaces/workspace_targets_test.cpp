@@ -134,8 +134,9 @@ TEST(WorkspaceTargets, EverySampleItemOpensAndHasItsOwnIcon) {
         for (const auto* list : {&w.nav, &w.quickActions, &w.showroom, &w.topBar})
             for (const DomainWorkspaceItem& it : *list) {
                 EXPECT_TRUE(WorkspaceTargets::canOpen(*all.c, it.targetKey)) << w.domainType.toStdString() << " " << it.targetKey.toStdString();
-                if (!it.icon.isEmpty())
+                if (!it.icon.isEmpty()) {
                     EXPECT_NE(WorkspaceTargets::icon(it.icon), QStringLiteral("category")) << it.icon.toStdString() << " has no glyph";
+                }
             }
     }
     EXPECT_TRUE(carrier) << "the sample carries a carrier workspace";
@@ -180,7 +181,7 @@ TEST(WorkspaceHomeGate, FollowsTheActiveWorkspace) {
     for (const Case& k : cases) {
         test_support::runTask(controller.switchTo(k.type));
         EXPECT_EQ(gate.showing(), QString::fromLatin1(k.showing));
-        if (k.widget) EXPECT_NE(gate.findChild<QWidget*>(QString::fromLatin1(k.widget)), nullptr) << k.widget;
+        if (k.widget) { EXPECT_NE(gate.findChild<QWidget*>(QString::fromLatin1(k.widget)), nullptr) << k.widget; }
     }
     const int built = personalBuilt;
     test_support::runTask(controller.refresh());

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/core/sort/stable_sort_records.h"
+
 namespace agents {
 
 std::optional<QString> trimmedOrNull(const json::Value& v) {
@@ -104,7 +106,7 @@ void sortAgentPlacesByDistance(std::vector<AgentPlace>& places) {
         if (!p.distanceKm || std::isnan(*p.distanceKm)) return std::numeric_limits<double>::infinity();
         return *p.distanceKm;
     };
-    std::stable_sort(places.begin(), places.end(), [&key](const AgentPlace& a, const AgentPlace& b) { return key(a) < key(b); });
+    stableSortRecords(places, [&key](const AgentPlace& a, const AgentPlace& b) { return key(a) < key(b); });
 }
 
 NearbyAgentsBundle NearbyAgentsBundle::fromJson(const json::Value& data) {

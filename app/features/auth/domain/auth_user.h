@@ -28,12 +28,12 @@ public:
 // The signed-in user. Every field is always present.
 struct AuthUser {
     QString userId;
-    QString phoneNumber;
-    QString displayName;
+    QString phoneNumber{};
+    QString displayName{};
     UserType userType = UserType::individual;
     CountryCode countryCode = CountryCode::eg;
     KycStatus kycStatus = KycStatus::notStarted;
-    CapabilitySet capabilities;
+    CapabilitySet capabilities{};
 
     // Throws AuthUserReadError when a required key is missing or not a text, or a name
     // does not match. An unknown country reads as eg.

@@ -20,7 +20,7 @@ struct PayrollBatch {
     QString status;
     qint64 employeeCount = 0;
     qint64 claimedCount = 0;
-    std::optional<QString> uploadedBy;
+    std::optional<QString> uploadedBy{};
 
     // A whole number as it is; else its text parsed as an integer; else 0 (a fraction too).
     static qint64 _i(const json::Value& v);
@@ -54,10 +54,10 @@ struct PayrollLine {
     QString id;
     QString amountMinor = QStringLiteral("0");
     QString status;
-    std::optional<QString> displayName;
-    std::optional<QString> publicAccountId;
-    std::optional<QString> holdId;
-    std::optional<QString> failureReason;
+    std::optional<QString> displayName{};
+    std::optional<QString> publicAccountId{};
+    std::optional<QString> holdId{};
+    std::optional<QString> failureReason{};
 
     static PayrollLine fromJson(const json::Object& o);
 };

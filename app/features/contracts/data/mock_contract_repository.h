@@ -58,10 +58,10 @@ private:
         Contract contract;
         QString body;
         std::vector<ContractSignature> signatures;
-        QString shareToken;
-        std::optional<QString> location;
-        std::optional<QString> deliveryType;
-        std::vector<ContractMilestone> milestones;
+        QString shareToken{};
+        std::optional<QString> location{};
+        std::optional<QString> deliveryType{};
+        std::vector<ContractMilestone> milestones{};
         bool otherSignsAfterMe = false;
     };
     // Throws CONTRACT_NOT_FOUND.

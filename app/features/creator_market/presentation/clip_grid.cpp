@@ -510,7 +510,7 @@ ClipGridView::ClipGridView(std::shared_ptr<ImageCache> images, Form form, std::f
         setWrapping(false);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    connect(this, &QListView::clicked, this, [this, onTap](const QModelIndex& i) {
+    connect(this, &QListView::clicked, this, [onTap](const QModelIndex& i) {
         if (onTap && i.isValid()) onTap(i.data(ClipGridModel::IdRole).toString());
     });
     setAccessibleName(tr2(QStringLiteral("المقاطع"), QStringLiteral("Clips")));

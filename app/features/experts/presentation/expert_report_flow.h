@@ -50,7 +50,7 @@ struct ExpertReportDeps {
     std::shared_ptr<ExpertReportVideoSource> videos;
     std::shared_ptr<ChatAttachmentPicker> pictures;
     std::function<std::shared_ptr<ChatVoiceRecorder>()> recorder;  // taken on first use
-    std::shared_ptr<MoneyIntents> intents;  // the session's: a form opened again finds the delivery's key
+    std::shared_ptr<MoneyIntents> intents{};  // the session's: a form opened again finds the delivery's key
 };
 
 class ExpertReportFlow {

@@ -121,11 +121,11 @@ struct ServiceDraft {
 
 // The changed fields of one service; a null field is left as it is.
 struct ServiceEdit {
-    std::optional<QString> name;
-    std::optional<QString> description;
-    std::optional<qint64> priceMinor;
-    std::optional<qint64> estDurationDays;
-    std::optional<QString> status;
+    std::optional<QString> name{};
+    std::optional<QString> description{};
+    std::optional<qint64> priceMinor{};
+    std::optional<qint64> estDurationDays{};
+    std::optional<QString> status{};
 
     bool isEmpty() const { return !name && !description && !priceMinor && !estDurationDays && !status; }
     bool operator==(const ServiceEdit&) const = default;

@@ -69,8 +69,8 @@ struct ShipmentAction {
     QString icon;
     // A step that moves money (a custody release) runs `runKeyed` through the session's money
     // step instead of `run`: every press of the same intent carries its key until a definite answer.
-    std::optional<MoneyIntent> moneyIntent;
-    std::function<QCoro::Task<void>(std::shared_ptr<ShippingRepository>, QString key)> runKeyed;
+    std::optional<MoneyIntent> moneyIntent{};
+    std::function<QCoro::Task<void>(std::shared_ptr<ShippingRepository>, QString key)> runKeyed{};
 };
 
 // One action as its button runs it: the confirmation, the camera photo and its upload where the

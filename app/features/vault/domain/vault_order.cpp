@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/core/sort/stable_sort_records.h"
+
 QString vaultViewModeName(VaultViewMode mode) {
     return mode == VaultViewMode::grid ? QStringLiteral("grid") : QStringLiteral("list");
 }
@@ -70,8 +72,7 @@ QString vaultDayLabel(const QDateTime& time, QDate today, bool arabic) {
 std::vector<VaultFolder> vaultSubfoldersFor(const VaultTree& tree, const std::optional<QString>& parentId, VaultSort sort) {
     std::vector<VaultFolder> out = tree.under(parentId);
     if (sort == VaultSort::name)
-        std::stable_sort(out.begin(), out.end(),
-                         [](const VaultFolder& a, const VaultFolder& b) { return vaultNaturalCompare(a.name, b.name) < 0; });
+        stableSortRecords(out, [](const VaultFolder& a, const VaultFolder& b) { return vaultNaturalCompare(a.name, b.name) < 0; });
     return out;
 }
 

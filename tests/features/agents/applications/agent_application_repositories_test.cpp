@@ -137,7 +137,7 @@ TEST_F(AgentAppHttpTest, AreaAndDirectoryCodesByStatus) {
 }
 
 TEST_F(AgentAppHttpTest, RepliesOutsideTheEnvelopeOrWithoutTheirObject) {
-    for (const QByteArray body : {QByteArray(R"({"success":false,"data":{}})"), QByteArray(R"({"success":"true","data":{}})"),
+    for (const QByteArray& body : {QByteArray(R"({"success":false,"data":{}})"), QByteArray(R"({"success":"true","data":{}})"),
                                   QByteArray(R"({"success":true,"data":[]})"), QByteArray(R"({"success":true})"), QByteArray("[]")}) {
         answer(200, body);
         EXPECT_EQ(agentAppCodeOf<AgentApplicationException>(apps->fetchMyApplications()), QStringLiteral("malformed_response")) << body.constData();

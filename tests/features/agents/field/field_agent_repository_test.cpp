@@ -62,7 +62,7 @@ TEST_F(FieldAgentHttpTest, ListReadsTasksOrItemsAndDropsUnreadableEntries) {
 }
 
 TEST_F(FieldAgentHttpTest, RepliesOutsideTheEnvelopeAreRefused) {
-    for (const QByteArray body : {QByteArray(R"({"success":"true","data":{"tasks":[]}})"), QByteArray(R"({"success":false,"data":{"tasks":[]}})"),
+    for (const QByteArray& body : {QByteArray(R"({"success":"true","data":{"tasks":[]}})"), QByteArray(R"({"success":false,"data":{"tasks":[]}})"),
                                   QByteArray(R"({"success":true,"data":[]})"), QByteArray(R"({"success":true})"), QByteArray("[]")}) {
         replyAlways(body);
         EXPECT_EQ(fieldCodeOf(repo->fetchFreeLineFieldAgentTasks()), QStringLiteral("malformed_response")) << body.constData();

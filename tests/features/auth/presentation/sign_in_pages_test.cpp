@@ -127,8 +127,9 @@ TEST_F(PageTest, PhoneFormsCheckLocallyBeforeAnyRequest) {
         test_support::spinUntil([&] { return !controller().state().isSubmitting; }, 500);
         EXPECT_EQ(errorText(c.reg ? "registerError" : "loginError"), c.error);
         EXPECT_EQ(repo->calls.isEmpty() ? QString() : repo->calls.first(), c.call);
-        if (c.reg && !c.call.isEmpty())
+        if (c.reg && !c.call.isEmpty()) {
             EXPECT_EQ(controller().state().pendingDraft->fullName, QStringLiteral("Mona"));
+        }
         repo->otpAnswers.clear();
     }
     RuntimeLocalizations::use(QStringLiteral("ar"));

@@ -409,7 +409,7 @@ TEST(MockChatRepositoryTest, AnAnswerWrittenDuringTheRunKeepsItsWords) {
     RuntimeLocalizations::use(QStringLiteral("ar"));
     EXPECT_EQ(last().body, QStringLiteral("Got it, thanks!"));
     for (const ChatConversation& c : runTask(mock.fetchConversations()))
-        if (c.id == u"conv-1") EXPECT_EQ(c.lastMessage->previewText, QStringLiteral("Got it, thanks!"));
+        if (c.id == u"conv-1") { EXPECT_EQ(c.lastMessage->previewText, QStringLiteral("Got it, thanks!")); }
 }
 
 // A conversation read before a restart does not count its messages as unread again;
@@ -520,7 +520,7 @@ TEST(MockChatRepositoryTest, AFirstRunKeepsItsSampleTimesWithoutAnythingSent) {
     MockChatRepository second;
     second.keepIn(store);
     for (const ChatConversation& c : runTask(second.fetchConversations()))
-        if (c.id == u"conv-1" && c.lastMessage) EXPECT_EQ(c.lastMessage->createdAt, firstSeen);
+        if (c.id == u"conv-1" && c.lastMessage) { EXPECT_EQ(c.lastMessage->createdAt, firstSeen); }
 }
 
 // A restart a day later: the samples keep the dates of the first run, so what the user sent

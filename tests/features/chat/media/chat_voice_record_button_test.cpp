@@ -56,7 +56,7 @@ TEST(ChatVoiceRecordButton, ASendStartingDiscardsTheRecording) {
         rig.media->startDelayMs = delay;
         EXPECT_TRUE(rig.composer.micOffered());
         rig.mic->beginHold();
-        if (!delay) ASSERT_TRUE(spinUntil([&] { return rig.mic->recording(); }));
+        if (!delay) { ASSERT_TRUE(spinUntil([&] { return rig.mic->recording(); })); }
         rig.composer.setVoiceEnabled(false);
         EXPECT_FALSE(rig.composer.micOffered()) << "no microphone while sending";
         rig.mic->endHold(false);

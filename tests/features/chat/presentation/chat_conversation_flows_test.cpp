@@ -97,8 +97,9 @@ TEST(StartConversation, SearchOutcomes) {
         runTask(controller.search(QStringLiteral("kx-7q4m2b")));
         EXPECT_EQ(controller.state().status, c.status) << c.failure.value_or("ok");
         EXPECT_EQ(controller.state().errorCode.value_or(QString()), QString::fromLatin1(c.code.value_or("")));
-        if (c.status == StartConversationStatus::resultFound)
+        if (c.status == StartConversationStatus::resultFound) {
             EXPECT_EQ(controller.state().participant->publicAccountId, QStringLiteral("KX-7Q4M2B")) << "the first one";
+        }
     }
 }
 
@@ -164,7 +165,7 @@ TEST(StartConversation, TheNewConversationIsTitledWithTheFoundPerson) {
     EXPECT_EQ(chatConversationTitle(&*devController.state().conversation), name);
     const QString id = devController.state().conversation->id;
     for (const ChatConversation& c : runTask(dev->fetchConversations()))
-        if (c.id == id) EXPECT_EQ(chatConversationTitle(&c), name) << "the list row";
+        if (c.id == id) { EXPECT_EQ(chatConversationTitle(&c), name) << "the list row"; }
 }
 
 // In dev the deal conversation follows the deals sample: once its deal is in dispute the

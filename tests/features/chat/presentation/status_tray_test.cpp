@@ -268,8 +268,9 @@ TEST(ChatStatusesRows, TheOwnRowThenUnseenGroupsThenSeenOnesInTrayOrder) {
         EXPECT_EQ(rows[i].kind, expected[i].kind) << i;
         EXPECT_EQ(rows[i].trayIndex, expected[i].trayIndex) << i;
         EXPECT_EQ(rows[i].fresh, expected[i].fresh) << i;
-        if (rows[i].kind == ChatStatusesRow::Kind::group)
+        if (rows[i].kind == ChatStatusesRow::Kind::group) {
             EXPECT_EQ(rows[i].ring == std::vector<QRgb>{kChatStatusSeenGrey}, expected[i].grey) << "the tile's ring colours " << i;
+        }
         EXPECT_FALSE(rows[i].spoken.isEmpty()) << i;
     }
     EXPECT_TRUE(rows[0].spoken.contains(QStringLiteral("Ahmed Mahmoud")));

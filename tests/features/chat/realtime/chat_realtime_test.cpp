@@ -364,7 +364,7 @@ TEST_F(RealtimeTest, AnOversizedMessageClosesTheTransportWithoutFillingTheMemory
     server.command(QStringLiteral("emitbig chat:message:new 100000000"));
     ASSERT_TRUE(server.waitForCount("connect", 2, 20000));  // the client reconnected
     ASSERT_TRUE(waitConnected());
-    if (!test_support::kAddressSanitizer) EXPECT_LT(memory.growth(), 64LL * 1024 * 1024);
+    if (!test_support::kAddressSanitizer) { EXPECT_LT(memory.growth(), 64LL * 1024 * 1024); }
     EXPECT_TRUE(news.empty());
 }
 

@@ -170,7 +170,7 @@ TEST(ChatLinkText, DealLinksOpenInsideOnlyWhenWellFormedAndRouted) {
         SCOPED_TRACE(c.link);
         const ChatLinkTarget t = chatLinkTarget(QString::fromLatin1(c.link), table);
         EXPECT_EQ(t.kind, c.kind);
-        if (c.kind == K::inApp) EXPECT_EQ(t.location, QString::fromLatin1(c.location));
+        if (c.kind == K::inApp) { EXPECT_EQ(t.location, QString::fromLatin1(c.location)); }
     }
     EXPECT_EQ(chatLinkTarget(QStringLiteral("www.example.com"), table).url.toString(), QStringLiteral("https://www.example.com"));
 }

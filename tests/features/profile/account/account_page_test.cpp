@@ -410,7 +410,7 @@ std::pair<int, int> accountValueInkColumns(QWidget* w) {
 // A value that reads left to right (phone, account number) and the joining date stand on the
 // page's reading side under their labels: at the right in Arabic, at the left in English.
 TEST(AccountPageValues, StandOnTheReadingSideInEitherLanguage) {
-    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+    for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
         RuntimeLocalizations::use(lang);
         const bool rtl = lang == QStringLiteral("ar");
         {

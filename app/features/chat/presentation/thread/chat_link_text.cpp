@@ -7,6 +7,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/route_table.h"
 #include "app/core/router/web_hosts.h"
+#include "app/core/sort/stable_sort_records.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::vector<ChatTextPiece> chatTextPieces(const QString& text, const std::vector
         for (std::size_t i = 0; i < links && !overlaps; ++i) overlaps = w.start < pieces[i].end && w.end > pieces[i].start;
         if (!overlaps) pieces.push_back(ChatTextPiece{w.start, w.end, w});
     }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const ChatTextPiece& a, const ChatTextPiece& b) { return a.start < b.start; });
+    stableSortRecords(pieces, [](const ChatTextPiece& a, const ChatTextPiece& b) { return a.start < b.start; });
     return pieces;
 }
 

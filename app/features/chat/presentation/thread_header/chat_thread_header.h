@@ -21,8 +21,8 @@ class QToolButton;
 struct ChatThreadHeaderState {
     std::optional<ChatConversation> conversation;
     bool peerIsTyping = false;
-    std::optional<bool> peerOnline;
-    std::optional<QDateTime> peerLastSeenAt;
+    std::optional<bool> peerOnline{};
+    std::optional<QDateTime> peerLastSeenAt{};
     int ledgerWaiting = 0;
 };
 

@@ -122,7 +122,7 @@ ReadyDealInviteSheet::ReadyDealInviteSheet(di::ProviderContainer& c, MerchantPro
 void ReadyDealInviteSheet::render() {
     clearLayoutLater(options_);
     const bool idle = !busy_;
-    auto tap = [this, idle](std::function<void()> f) { return idle ? f : std::function<void()>(); };
+    auto tap = [idle](std::function<void()> f) { return idle ? f : std::function<void()>(); };
     const QString title = product_.title;
     options_->addWidget(new InviteOption(
         QStringLiteral("shareProductCard"), QStringLiteral("qr_code_2"), tr2(QStringLiteral("بطاقة المنتج بصورة"), QStringLiteral("Product picture card")),

@@ -71,8 +71,8 @@ struct PromoteStart {
     QString reelId;
     qint64 budgetMinor = 0;
     bool byClick = false;
-    std::optional<QString> targetCategory;
-    std::optional<QString> targetPlace;
+    std::optional<QString> targetCategory{};
+    std::optional<QString> targetPlace{};
 };
 
 class PromotionRepository {

@@ -21,11 +21,11 @@ enum class RepliesStatus { idle, loading, loaded, error };
 
 struct CommentThread {
     ReelComment comment;
-    std::vector<ReelComment> replies;  // loaded ones in order, then temporary ones
+    std::vector<ReelComment> replies{};  // loaded ones in order, then temporary ones
     bool expanded = false;
     RepliesStatus repliesStatus = RepliesStatus::idle;
     bool repliesHasMore = false;
-    std::optional<QString> repliesCursor;
+    std::optional<QString> repliesCursor{};
     bool postingReply = false;
     bool operator==(const CommentThread&) const = default;
 };

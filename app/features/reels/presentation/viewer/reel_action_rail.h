@@ -30,17 +30,17 @@ struct ReelActionServices {
     std::shared_ptr<UserReelRepository> userReels;
     std::shared_ptr<ReelSharer> sharer;
     QString shareRootDomain;
-    ReelShareFlowServices shareFlow;  // without a creator repository the text is shared at once
-    std::function<QWidget*(const FeedReel&, QWidget* parent)> commentButton;  // optional
-    std::shared_ptr<ImageCache> images;                                       // the author's picture
-    std::function<void(QWidget* context, const QString& userId)> openKnightCard;
+    ReelShareFlowServices shareFlow{};  // without a creator repository the text is shared at once
+    std::function<QWidget*(const FeedReel&, QWidget* parent)> commentButton{};  // optional
+    std::shared_ptr<ImageCache> images{};                                       // the author's picture
+    std::function<void(QWidget* context, const QString& userId)> openKnightCard{};
     // A business's reel opens its showroom from the author's avatar.
-    std::function<void(const QString& location)> open;
-    std::function<void(QWidget* context, const FeedReel& reel)> openSettings;  // no settings button without it
+    std::function<void(const QString& location)> open{};
+    std::function<void(QWidget* context, const FeedReel& reel)> openSettings{};  // no settings button without it
     // The reaction wheel in place of the like button; off in every environment.
-    std::function<QWidget*(const FeedReel&, QWidget* parent)> reactionWheel;
-    std::shared_ptr<platform::Haptics> haptics;
-    std::optional<QString> currentUserId;  // none when signed out
+    std::function<QWidget*(const FeedReel&, QWidget* parent)> reactionWheel{};
+    std::shared_ptr<platform::Haptics> haptics{};
+    std::optional<QString> currentUserId{};  // none when signed out
     bool complete() const { return reactions && bookmarks && reposts && userReels && sharer; }
 };
 

@@ -398,7 +398,7 @@ VaultPaperListView::VaultPaperListView(QWidget* parent) : QListView(parent), mod
     holdTimer_->setSingleShot(true);
     holdTimer_->setInterval(500);
     connect(holdTimer_, &QTimer::timeout, this, [this] {
-        if (pressHit_.paper >= 0 && onDragStart) startDrag(pressHit_.paper);
+        if (pressHit_.paper >= 0 && onDragStart) startPaperDrag(pressHit_.paper);
     });
     setThumbs(nullptr);
     // Each folder and paper of a row as an action by keys and for a screen reader, named as
@@ -576,7 +576,7 @@ void VaultPaperListView::contextMenuEvent(QContextMenuEvent* e) {
     if (hit.folder >= 0 && onFolderMenu) onFolderMenu(model_->folders()[size_t(hit.folder)]);
 }
 
-void VaultPaperListView::startDrag(int paperIndex) {
+void VaultPaperListView::startPaperDrag(int paperIndex) {
     const VaultItem item = model_->papers()[size_t(paperIndex)];
     const QStringList selection = selectionInOrder ? selectionInOrder() : QStringList();
     const QStringList ids = vaultDragIds(item.id, selection);

@@ -125,7 +125,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    void startDrag(int paperIndex);
+    void startPaperDrag(int paperIndex);
     VaultPaperListModel* model_;
     VaultPaperDelegate* delegate_ = nullptr;
     QTimer* holdTimer_;

@@ -47,7 +47,7 @@ std::vector<DomainWorkspaceItem> openableEntries(di::ProviderContainer& c, const
 struct WorkspaceScaffoldOptions {
     QString title;
     QWidget* body = nullptr;
-    std::vector<QWidget*> actions;
+    std::vector<QWidget*> actions{};
     QWidget* floatingActionButton = nullptr;
     std::optional<QString> currentKey;
 };

@@ -66,7 +66,9 @@ public:
     void settle(std::optional<WalletSnapshot> v) {
         if (done) return;
         done = true;
-        value = std::move(v);
+        if (v) {
+            value = std::move(*v);
+        }
         Q_EMIT settled();
     }
 Q_SIGNALS:
