@@ -69,10 +69,9 @@ public:
         : QPushButton(parent), icon_(homeIcon(icon)), badge_(std::move(badge)) {
         setFixedSize(44, 40);
         setToolTip(tip);
-        // The red count is heard with the button it stands on.
-        setAccessibleName(badge_ ? tip + tr2(QStringLiteral("، "), QStringLiteral(", ")) + *badge_ +
-                                       tr2(QStringLiteral(" غير مقروءة"), QStringLiteral(" unread"))
-                                 : tip);
+        setAccessibleName(tip);
+        // The red count is heard with the button it stands on, right after its name.
+        if (badge_) setAccessibleDescription(*badge_ + tr2(QStringLiteral(" غير مقروءة"), QStringLiteral(" unread")));
         setCursor(Qt::PointingHandCursor);
         setFlat(true);
     }
