@@ -39,7 +39,13 @@ echo "$all" | tr ' ' '\n' | grep . | awk -F/ '
         for (k = 0; k < 3; k++) { mw[k] = median(w, k, n[k]); mc[k] = median(c, k, n[k]) }
         printf "median wall: bare %d ms, sign-in page %d ms, restored home %d ms\n", mw[0], mw[1], mw[2]
         printf "median cpu:  bare %.1f ms, sign-in page %.1f ms, restored home %.1f ms\n", mc[0], mc[1], mc[2]
-        printf "ratio to the bare window (wall): sign-in page %.2f, restored home %.2f\n", mw[1] / mw[0], mw[2] / mw[0]
-        printf "ratio to the bare window (cpu):  sign-in page %.2f, restored home %.2f\n", mc[1] / mc[0], mc[2] / mc[0]
+        printf "to the bare window (wall): sign-in page %.2f, restored home %.2f\n", mw[1] / mw[0], mw[2] / mw[0]
+        printf "to the bare window (cpu):  sign-in page %.2f, restored home %.2f\n", mc[1] / mc[0], mc[2] / mc[0]
         printf "median of per-run cpu ratios:   sign-in page %.2f, restored home %.2f\n", median(r, 1, n[1]), median(r, 2, n[2])
+        # For the table that ends bench/run: the CPU time is the measure (the wall clock swings
+        # with the machine'"'"'s load), each run against the bare window of its own round.
+        printf "ratio %-44s %6.2f  (median of per-run cpu ratios)\n", "sign-in page first frame vs the bare window", median(r, 1, n[1])
+        printf "ratio %-44s %6.2f  (median of per-run cpu ratios)\n", "restored home first frame vs the bare window", median(r, 2, n[2])
+        printf "ratio %-44s %6.2f  (median wall times)\n", "sign-in page, wall, vs the bare window", mw[1] / mw[0]
+        printf "ratio %-44s %6.2f  (median wall times)\n", "restored home, wall, vs the bare window", mw[2] / mw[0]
     }'

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 #include "app/app_root.h"
 #include "app/core/bootstrap/start_timeline.h"
@@ -64,6 +65,24 @@ struct Timeline {
 };
 
 const Timeline* benchTimeline = nullptr;
+
+// Draws the window's frame itself when it comes while `due()` holds, then calls `drawn`: the
+// frame Qt draws of the routed page is its first, and drawing another after it would time two.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(std::function<bool()> due, std::function<void()> drawn) : due_(std::move(due)), drawn_(std::move(drawn)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::UpdateRequest || !due_()) return false;
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, e);  // the frame, drawn through every other filter
+        drawn_();
+        return true;
+    }
+
+private:
+    std::function<bool()> due_;
+    std::function<void()> drawn_;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,11 +126,9 @@ int main(int argc, char** argv) {
     timeline.mark("root built");
     const QString target = restore ? QStringLiteral("/chat") : QStringLiteral("/auth-entry");
     bool printed = false;
-    auto check = [&] {
-        if (printed || root.router()->currentPath() != target) return;
-        printed = true;
-        timeline.mark("page routed");
-        root.repaint();  // the frame of the page, drawn now
+    // The first frame of the page: the window's first paint once the router is on the page
+    // (FrameWatch), or a paint asked for at once when the router settles before any came.
+    auto firstFrame = [&] {
         timeline.mark("first frame");
         timespec cpu{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
@@ -122,6 +139,19 @@ int main(int argc, char** argv) {
         // APP_START_QUIT=1 ends at once, so a profile of the run holds the start only.
         QTimer::singleShot(qEnvironmentVariableIntValue("APP_START_QUIT") ? 0 : 100, &app, &QCoreApplication::quit);
     };
+    auto check = [&] {
+        if (printed || root.router()->currentPath() != target) return;
+        printed = true;
+        timeline.mark("page routed");
+        root.repaint();  // the frame of the page, drawn now
+        firstFrame();
+    };
+    FrameWatch watch([&] { return !printed && root.router()->currentPath() == target; },
+                     [&] {
+                         printed = true;
+                         firstFrame();
+                     });
+    root.installEventFilter(&watch);
     QObject::connect(&root, &CorvelPayApp::firstFrameShown, &root, [&] { timeline.mark("start frame drawn"); });
     // Within the page stretch: the sign-in state the router follows, and each page the router
     // view builds and shows (before its layout settles and it is drawn).

@@ -19,7 +19,9 @@ namespace bench {
 struct Ratio {
     const char* what;
     const char* measured;  // benchmark function names
-    const char* baseline;
+    // Null when the measured benchmark times its baseline itself and reports the ratio as its
+    // "ratio" counter.
+    const char* baseline = nullptr;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -27,21 +29,28 @@ public:
     RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                 times_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+                if (auto c = r.counters.find("ratio"); c != r.counters.end())
+                    counted_[r.run_name.function_name].push_back(c->second.value);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     // Median time per iteration; negative when the benchmark did not run.
-    double median(const std::string& name) const {
-        auto it = times_.find(name);
-        if (it == times_.end() || it->second.empty()) return -1;
+    double median(const std::string& name) const { return medianOf(times_, name); }
+    // Median of the benchmark's own "ratio" counter; negative when it reported none.
+    double countedRatio(const std::string& name) const { return medianOf(counted_, name); }
+
+private:
+    static double medianOf(const std::map<std::string, std::vector<double>>& all, const std::string& name) {
+        auto it = all.find(name);
+        if (it == all.end() || it->second.empty()) return -1;
         std::vector<double> t = it->second;
         std::sort(t.begin(), t.end());
         return t[t.size() / 2];
     }
-
-private:
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, std::vector<double>> counted_;
 };
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
@@ -50,6 +59,11 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Ratio& r : ratios) {
+        if (!r.baseline) {
+            if (const double v = reporter.countedRatio(r.measured); v >= 0)
+                std::printf("ratio %-44s %6.2f  (%s, its own baseline)\n", r.what, v, r.measured);
+            continue;
+        }
         const double m = reporter.median(r.measured), b = reporter.median(r.baseline);
         if (m < 0 || b <= 0) continue;
         std::printf("ratio %-44s %6.2f  (%s / %s)\n", r.what, m / b, r.measured, r.baseline);

@@ -14,6 +14,7 @@
 
 #include "app/features/experts/data/expert_report_media.h"
 #include "host/process_settings.h"
+#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -89,8 +90,5 @@ BENCHMARK(BM_PrepareReportVideoVersusFfmpegAlone)->Iterations(1)->Unit(benchmark
 int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, {{"report video prepared vs ffmpeg alone", "BM_PrepareReportVideoVersusFfmpegAlone"}});
 }

@@ -20,18 +20,20 @@ all=""
 for i in $(seq 1 "$runs"); do
     h=$(first_frame "$work" env OVALO_HOST_TRACE=1 "$build/ovalo_brendix")
     b=$(first_frame "$work" "$bare")
-    h=${h%/*} b=${b%/*}
-    echo "run $i: ovalo_brendix ${h} ms, bare window ${b} ms"
+    echo "run $i: ovalo_brendix ${h%/*} ms (cpu ${h#*/}), bare window ${b%/*} ms (cpu ${b#*/})"
     all="$all $h/$b"
 done
 echo "$all" | tr ' ' '\n' | grep . | awk -F/ '
-    { n++; h[n] = $1; b[n] = $2 }
-    function median(a, m,   i, j, t) {
-        for (i = 2; i <= m; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-        return m % 2 ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
+    { n++; h[n] = $1; hc[n] = $2; b[n] = $3; bc[n] = $4; r[n] = ($4 > 0 ? $2 / $4 : 0) }
+    function median(a, m,   i, j, t, v) {
+        for (i = 1; i <= m; i++) v[i] = a[i]
+        for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        return m % 2 ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
     }
     END {
         mh = median(h, n); mb = median(b, n)
-        printf "median: ovalo_brendix %d ms, bare window %d ms\n", mh, mb
-        printf "ratio (host / bare): %.2f\n", (mb > 0 ? mh / mb : 0)
+        printf "median: ovalo_brendix %d ms (cpu %.1f), bare window %d ms (cpu %.1f)\n", mh, median(hc, n), mb, median(bc, n)
+        # For the table that ends bench/run.
+        printf "ratio %-44s %6.2f  (median of per-run cpu ratios)\n", "host first frame vs the bare window", median(r, n)
+        printf "ratio %-44s %6.2f  (median wall times)\n", "host first frame, wall, vs the bare window", (mb > 0 ? mh / mb : 0)
     }'

@@ -21,6 +21,7 @@
 #include "app/core/storage/session_storage.h"
 #include "tools/fake_backend/fake_backend.h"
 #include "host/process_settings.h"
+#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -115,8 +116,5 @@ BENCHMARK(BM_SharedClientVersusBareManager)->Iterations(3)->Unit(benchmark::kMil
 int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, {{"shared client vs a bare network manager", "BM_SharedClientVersusBareManager"}});
 }

@@ -27,6 +27,7 @@
 #include "app/features/merchant/data/merchant_store_repository.h"
 #include "app/features/merchant/promote/promote_rules.h"
 #include "host/process_settings.h"
+#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -186,8 +187,5 @@ BENCHMARK(BM_AdvertPutAtTheLimitVersusBareQnam)->Iterations(12)->Unit(benchmark:
 int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, {{"advert upload at the limit vs a bare network manager", "BM_AdvertPutAtTheLimitVersusBareQnam"}});
 }

@@ -106,5 +106,6 @@ int main(int argc, char** argv) {
     std::printf("turn to frame, bare pages:   median %8.3f ms (%d turns)\n", bareMs, kTurns);
     std::printf("turn to frame, full overlay: median %8.3f ms (%d turns)\n", fullMs, kTurns);
     std::printf("full overlay / bare: %.2fx (aim: at most 2x)\n", fullMs / bareMs);
+    std::printf("ratio %-44s %6.2f\n", "turn to frame, full overlay vs bare pages", fullMs / bareMs);  // for bench/run's table
     return 0;
 }

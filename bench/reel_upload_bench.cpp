@@ -20,6 +20,7 @@
 #include "app/features/reels/upload/reel_draft_store.h"
 #include "app/features/reels/upload/reel_media_tools.h"
 #include "host/process_settings.h"
+#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -114,8 +115,5 @@ BENCHMARK(BM_ListDraftsVersusBareWalk)->Iterations(20)->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
     host::applyProcessSettings();  // as the host does at start
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, {{"trim vs ffmpeg alone", "BM_TrimVersusFfmpegAlone"}, {"drafts listed vs a bare folder walk", "BM_ListDraftsVersusBareWalk"}});
 }

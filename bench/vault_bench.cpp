@@ -1,19 +1,22 @@
-// The vault: opening a folder of 2,000 papers to its first frame and the scroll frame time
-// (median and 99th percentile over a scripted scroll), and the first-page thumbnail of a
-// 60-page PDF. Prints one line per figure, the list's with its ratio to a bare QListView of
-// 2,000 strings measured in the same run.
+// The vault: opening a folder of 2,000 papers to its first frame (processor time, the median of
+// rounds that alternate with the bare list's) and the scroll frame time (median and 99th
+// percentile over a scripted scroll), and the first-page thumbnail of a 60-page PDF. Prints one
+// line per figure, the list's with its ratio to a bare QListView of 2,000 strings measured in
+// the same run.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QLabel>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -30,6 +33,14 @@
 
 namespace {
 
+// The process's processor time so far, in milliseconds: it varies far less with the machine's
+// load than the wall clock.
+double benchCpuMs() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6;
+}
+
 std::vector<double> benchScrollFrames(QAbstractItemView* view) {
     std::vector<double> frames;
     QScrollBar* bar = view->verticalScrollBar();
@@ -42,12 +53,13 @@ std::vector<double> benchScrollFrames(QAbstractItemView* view) {
         view->viewport()->repaint();
         frames.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(frames.begin(), frames.end());
     return frames;
 }
 
 void benchRatioLine(const char* what, double ours, double bare) {
     std::printf("%-44s %10.3f ms   bare %10.3f ms   ratio %6.2f\n", what, ours, bare, bare > 0 ? ours / bare : 0.0);
+    // For the table that ends bench/run.
+    if (bare > 0) std::printf("ratio %-44s %6.2f\n", what, ours / bare);
 }
 
 bool benchSpinUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -102,40 +114,77 @@ int main(int argc, char** argv) {
         {vaultRepositoryProvider.overrideWithValue(std::shared_ptr<VaultRepository>(repo)),
          vaultThumbCacheProvider.overrideWithValue(std::make_shared<VaultThumbCache>([] { return std::optional<QString>(); }, nullptr))});
 
-    QElapsedTimer t;
-    t.start();
-    auto* screen = new VaultFolderScreen(container, QStringLiteral("f-PERSONAL"), std::nullopt);
-    di::ProviderScope::attach(screen, &container);
-    screen->resize(420, 800);
-    screen->show();
-    VaultPaperListView* list = screen->findChild<VaultPaperListView*>();
-    if (!list || !benchSpinUntil([list] { return list->paperModel()->papers().size() == std::size_t(kPapers) && list->isVisible(); }, 30000)) {
-        std::fprintf(stderr, "the folder did not open\n");
-        return 1;
-    }
-    screen->grab();
-    const double openMs = double(t.nsecsElapsed()) / 1e6;
-
-    const std::vector<double> frames = benchScrollFrames(list);
-    delete screen;
-
-    // The bare list of the same number of rows, in the same run.
-    t.restart();
+    // Each open in rounds, the folder and the bare list in turn, so both meet the machine's
+    // load alike; the first round of each is its first visit, reported apart.
+    constexpr int kRounds = 7;
+    std::vector<double> openCpu, bareCpu, openWall, bareWall;
+    std::vector<double> frames, bareFrames;
+    double firstOpenCpu = 0, firstBareCpu = 0;
     QStringList titles;
     for (int i = 0; i < kPapers; ++i) titles << QStringLiteral("Paper %1 of the family archive").arg(i + 1);
-    auto* bareModel = new QStringListModel(titles);
-    auto* bare = new QListView;
-    bare->setModel(bareModel);
-    bare->resize(420, 800);
-    bare->show();
-    bare->grab();
-    const double bareOpenMs = double(t.nsecsElapsed()) / 1e6;
-    const std::vector<double> bareFrames = benchScrollFrames(bare);
-    delete bare;
-    delete bareModel;
+    // What any earlier page of the program has paid already: the font database and the first
+    // paint of the process (the first visit below still pays the folder's own first fonts,
+    // icons and styles, and the bare list its own).
+    {
+        QLabel warm(QStringLiteral("الحافظة Vault"));
+        warm.show();
+        warm.grab();
+    }
+    for (int round = 0; round <= kRounds; ++round) {
+        QElapsedTimer t;
+        double cpu = benchCpuMs();
+        t.start();
+        auto* screen = new VaultFolderScreen(container, QStringLiteral("f-PERSONAL"), std::nullopt);
+        di::ProviderScope::attach(screen, &container);
+        screen->resize(420, 800);
+        screen->show();
+        VaultPaperListView* list = screen->findChild<VaultPaperListView*>();
+        if (!list || !benchSpinUntil([list] { return list->paperModel()->papers().size() == std::size_t(kPapers) && list->isVisible(); }, 30000)) {
+            std::fprintf(stderr, "the folder did not open\n");
+            return 1;
+        }
+        screen->grab();
+        if (round > 0) {
+            openWall.push_back(double(t.nsecsElapsed()) / 1e6);
+            openCpu.push_back(benchCpuMs() - cpu);
+        } else {
+            firstOpenCpu = benchCpuMs() - cpu;
+        }
+        if (round == kRounds) frames = benchScrollFrames(list);
+        delete screen;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+        // The bare list of the same number of rows.
+        cpu = benchCpuMs();
+        t.restart();
+        auto* bareModel = new QStringListModel(titles);
+        auto* bare = new QListView;
+        bare->setModel(bareModel);
+        bare->resize(420, 800);
+        bare->show();
+        bare->grab();
+        if (round > 0) {
+            bareWall.push_back(double(t.nsecsElapsed()) / 1e6);
+            bareCpu.push_back(benchCpuMs() - cpu);
+        } else {
+            firstBareCpu = benchCpuMs() - cpu;
+        }
+        if (round == kRounds) bareFrames = benchScrollFrames(bare);
+        delete bare;
+        delete bareModel;
+    }
+    std::sort(frames.begin(), frames.end());
+    std::sort(bareFrames.begin(), bareFrames.end());
+
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     auto p99 = [](const std::vector<double>& v) { return v[std::size_t(double(v.size()) * 0.99)]; };
-    benchRatioLine("folder of 2,000 papers: open to first frame", openMs, bareOpenMs);
+    std::printf("%-44s %10.3f ms   bare %10.3f ms   (wall, median of %d)\n", "folder of 2,000 papers: open to first frame", median(openWall),
+                median(bareWall), kRounds);
+    benchRatioLine("folder of 2,000 papers: open to first frame", median(openCpu), median(bareCpu));
+    benchRatioLine("the same, first visit, vs the bare list's", firstOpenCpu, firstBareCpu);
     benchRatioLine("scroll frame, median", frames[frames.size() / 2], bareFrames[bareFrames.size() / 2]);
     benchRatioLine("scroll frame, 99th percentile", p99(frames), p99(bareFrames));
 
@@ -143,6 +192,7 @@ int main(int argc, char** argv) {
     auto rasteriser = std::make_shared<QtVaultPdfRasteriser>();
     auto encoder = std::make_shared<platform::QtImageEncoder>();
     std::vector<double> thumbs;
+    QElapsedTimer t;
     for (int run = 0; run < 5; ++run) {
         bool done = false;
         std::optional<QByteArray> jpeg;

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 #include "host/command_line.h"
 #include "host/host_paths.h"
@@ -49,7 +50,10 @@ int main(int argc, char** argv) {
     // Asked for by the start-up benchmark and the single-instance test.
     if (qEnvironmentVariableIsSet("OVALO_HOST_TRACE")) {
         QObject::connect(&window, &host::HostWindow::firstFrameShown, [] {
-            std::printf("first-frame-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::printf("first-frame-epoch-ms=%lld first-frame-cpu-ms=%.1f\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                        double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
             std::fflush(stdout);
         });
         QObject::connect(&instance, &host::SingleInstance::showRequested, [] {

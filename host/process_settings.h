@@ -6,8 +6,11 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include "host/local_time_zone.h"
 
@@ -27,6 +30,32 @@ inline void keepFreedHeapMapped() {
     ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
     ::mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+// The start takes its first few thousand heap pages one page fault at a time, and a fault is dear
+// on a virtual machine (two fifths of the start's processor time is the kernel's). The heap grows
+// once by 16 MB here, and that stretch is offered to the kernel for transparent huge pages where
+// the system grants them to those who ask ("madvise", Debian's default): a fault then maps 2 MB.
+// To the sign-in page's first frame that is about 650 faults fewer, for about 1.5 MB more
+// resident. Call after keepFreedHeapMapped (whose trim threshold keeps the stretch) and before
+// any thread starts.
+inline void startHeapOnHugePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    constexpr int kStretch = 16 << 20;
+    char* const before = static_cast<char*>(::sbrk(0));
+    ::mallopt(M_TOP_PAD, kStretch);
+    // More than the heap's free top before main; volatile, or the pair is compiled away.
+    void* volatile probe = std::malloc(1 << 20);
+    std::free(probe);
+    ::mallopt(M_TOP_PAD, 128 << 10);  // glibc's default again for later growth
+    char* const after = static_cast<char*>(::sbrk(0));
+    // Only the stretch just grown (an allocator that takes no heap settings grows none).
+    if (before == reinterpret_cast<char*>(-1) || after <= before + kStretch / 2) return;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(before) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(after) & ~(kHuge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 #endif
 }
 
@@ -64,6 +93,7 @@ inline void useProgramFontConfig(const std::string& folder = programFolder()) {
 inline void applyProcessSettings() {
     readLocalTimeZoneOnce();
     keepFreedHeapMapped();
+    startHeapOnHugePages();
     useProgramFontConfig();
 }
 

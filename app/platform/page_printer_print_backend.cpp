@@ -45,8 +45,16 @@ QCoro::Task<platform::PrintOutcome> qtPrintPage(QWidget* context, platform::Prin
 
 }  // namespace
 
+// C linkage only keeps the names plain for the loader's look-up; both sides are C++.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 APP_ON_DEMAND_EXPORT QCoro::Task<bool> appPrintSystemDialog(QWidget* context, QPrinter* printer) { return qtPrintDialog(context, printer); }
 
 APP_ON_DEMAND_EXPORT QCoro::Task<platform::PrintOutcome> appPrintPage(QWidget* context, platform::PrintJob job, platform::PrintDialog ask) {
     return qtPrintPage(context, std::move(job), std::move(ask));
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

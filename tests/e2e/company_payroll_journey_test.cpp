@@ -24,6 +24,9 @@ TEST_F(PayrollJourney, BatchPaidThenSalaryReceived) {
     ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
     ASSERT_TRUE(find<QWidget>("payrollEmp_link-1"));
     ASSERT_TRUE(find<QWidget>("payrollSummary"));
+    // The summary before: September's salaries received, nothing waiting.
+    EXPECT_TRUE(me.sees(QStringLiteral("21,500.00")));
+    EXPECT_TRUE(me.sees(QStringLiteral("ينتظر استلام الموظفين (0)")));
 
     // A new batch: a name and one employee's amount; the other linked employee is left out.
     click("payrollNewBatch");
@@ -38,6 +41,9 @@ TEST_F(PayrollJourney, BatchPaidThenSalaryReceived) {
     pinIfAsked();
     EXPECT_TRUE(says(QStringLiteral("صُرف الكشف. ينتظر كلّ موظف تأكيد استلامه.")));
     ASSERT_TRUE(find<QWidget>("payrollReceived_batch-new-1"));
+    // The summary follows the paid batch without a refresh: paid out, and one salary waiting.
+    EXPECT_TRUE(hands::scrollTo(me, QStringLiteral("34,000.00 جنيه"), 5000)) << me.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(hands::scrollTo(me, QStringLiteral("ينتظر استلام الموظفين (1)")));
     EXPECT_TRUE(spinUntil([&] {
         for (auto* b : app->findChildren<QAbstractButton*>(QStringLiteral("payrollPay_batch-new-1")))
             if (b->isVisible()) return false;

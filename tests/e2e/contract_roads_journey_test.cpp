@@ -5,6 +5,8 @@
 // own arrow.
 #include <gtest/gtest.h>
 
+#include <QListView>
+
 #include "app/core/router/desktop_shell.h"
 #include "app/features/chat/calls/presentation/chat_call_log.h"
 #include "e2e/hands_more.h"
@@ -72,6 +74,50 @@ TEST_F(ContractRoadsJourney, ANewContractKeepsItsValueAndTermsAndIsSignedAndPaid
     EXPECT_TRUE(hands::scrollTo(hands, QStringLiteral("Your funds are safely held in escrow — awaiting the other party to confirm their obligation and begin."), 8000));
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Show in full")));
     EXPECT_TRUE(hands.sees(QStringLiteral("Description of the required service: A lit sign over the door")));
+}
+
+// The supply sample through its release: paid into escrow, the supplier commits and delivers,
+// the user releases the value; the contract is then complete, on its page (its badge, no more
+// amendment or ending) and on its card in the list, without a refresh of the list.
+TEST_F(ContractRoadsJourney, AContractThroughItsReleaseIsCompleteOnItsPageAndItsCard) {
+    atTheContractsInEnglish();
+    const QString title = QStringLiteral("Supply of 200 printed packaging boxes");
+    const auto card = [&]() -> QString {
+        auto* list = find<QListView>("contractsHomeList");
+        if (!list) return {};
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex i = list->model()->index(row, 0);
+            if (i.data(Qt::DisplayRole).toString() == title) return i.data(Qt::AccessibleDescriptionRole).toString();
+        }
+        return {};
+    };
+    EXPECT_TRUE(card().startsWith(QStringLiteral("Active"))) << card().toStdString();
+    ASSERT_TRUE(hands.click(title, 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts/contract-demo-3")));
+    EXPECT_TRUE(hands::scrollTo(hands, QStringLiteral("Propose an amendment"), 8000));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Pay the contract value into escrow"), 8000));
+    typeThePin();
+    EXPECT_TRUE(says(QStringLiteral("The contract value is held in escrow — the other party has been notified"), 8000));
+    // The supplier commits, then marks the terms fulfilled; the page reads it again each time.
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Refresh")));
+    EXPECT_TRUE(hands::scrollTo(hands, QStringLiteral("The other party is committed and is working to fulfil the contract terms. You will be notified once they mark it "
+                                                   "complete, so you can confirm and release the value."),
+                                    8000))
+        << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Refresh")));
+    ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Confirm fulfilment — release the funds"), 8000));
+    ASSERT_TRUE(hands.click(QStringLiteral("Confirm and release the funds"), 8000));
+    typeThePin();
+    EXPECT_TRUE(says(QStringLiteral("The contract is complete — the funds were released to the other party"), 8000));
+    // Complete: its badge, and nothing more to amend or end.
+    ASSERT_TRUE(hands::scrollTo(hands, QStringLiteral("Completed"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(hands.locate(QStringLiteral("Propose an amendment"), false, 500));
+    EXPECT_FALSE(hands.locate(QStringLiteral("Ask to end the contract"), false, 300));
+    EXPECT_FALSE(hands.locate(QStringLiteral("Pay the contract value into escrow"), false, 300));
+    // Back on the list, its card says so too.
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    EXPECT_TRUE(test_support::spinUntil([&] { return card().startsWith(QStringLiteral("Completed")); }, 5000)) << card().toStdString();
 }
 
 // On the supply sample the user is the buyer: starting the delivery is the supplier's, and the

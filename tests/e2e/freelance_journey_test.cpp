@@ -75,4 +75,42 @@ TEST_F(FreelanceJourney, SendsAQuoteAcceptsOneAndDeliversALink) {
     leaveByArrow(QStringLiteral("/home"));
 }
 
+// The suppliers the sample contracts show as signed take a quote by the number their contract
+// shows: read off the contract page, then typed into "New quote", sent and saved as a draft.
+TEST_F(FreelanceJourney, AQuoteGoesToTheSupplierASampleContractShows) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    struct Contract {
+        const char* title;
+        const char* number;
+        bool send;  // else saved as a draft
+    };
+    const Contract contracts[] = {{"توريد 200 علبة تغليف مطبوعة", "KX-5T7R2H", true}, {"تصميم هوية بصرية لمتجر إلكتروني", "KX-4D8W9T", false}};
+    for (const Contract& k : contracts) {
+        SCOPED_TRACE(k.number);
+        ASSERT_TRUE(tap(QStringLiteral("العقود")));
+        ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+        ASSERT_TRUE(tap(QString::fromUtf8(k.title), 8000));
+        ASSERT_TRUE(me.sees(QString::fromLatin1(k.number), 8000));
+        for (int i = 0; i < 3 && path() != QStringLiteral("/home"); ++i) {
+            me.press(Qt::Key_Escape);
+            spinUntil([&] { return path() == QStringLiteral("/home"); }, 1500);
+        }
+        ASSERT_TRUE(reaches(QStringLiteral("/home")));
+        enterBySwitcher(QStringLiteral("عملي الحرّ"), QString());
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(tap(QStringLiteral("عرض جديد"), 8000));
+        ASSERT_TRUE(fill(QStringLiteral("رقم حساب العميل"), QString::fromLatin1(k.number)));
+        ASSERT_TRUE(fill(QStringLiteral("عنوان العرض"), QStringLiteral("Branded boxes")));
+        ASSERT_TRUE(fill(QStringLiteral("قيمته بالجنيه"), QStringLiteral("900")));
+        ASSERT_TRUE(tap(k.send ? QStringLiteral("أرسل العرض") : QStringLiteral("احفظه مسوّدة")));
+        EXPECT_TRUE(says(k.send ? QStringLiteral("أُرسل العرض إلى العميل.") : QStringLiteral("حُفظ العرض مسوّدة."), 5000));
+        EXPECT_FALSE(me.sees(QStringLiteral("لا يوجد حساب بهذا الرقم."), 300));
+        for (int i = 0; i < 2 && ModalOverlay::topmostOver(app.get()); ++i) me.press(Qt::Key_Escape);
+        ASSERT_TRUE(noSheet(5000));
+        backToPersonal(QStringLiteral("عملي الحرّ"));
+        if (HasFatalFailure()) return;
+    }
+}
+
 }  // namespace

@@ -77,6 +77,49 @@ TEST_F(InspectionsJourney, AskAnExpertPayReadTheReportAndAccept) {
     leaveByArrow(QStringLiteral("/trades"));
 }
 
+// The fee's sheet says the fee is held in escrow until the report: the wallet shows it held
+// (locked 1,825 + 350), not spent as a service's fee.
+TEST_F(InspectionsJourney, ThePaidInspectionFeeIsHeldInEscrowUntilTheReport) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tap(QStringLiteral("المحفظة")));
+    ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    // the locked tile: the two deals under way
+    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 1825.00"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    click("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-paid", 8000);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(hands.clickWidget(card));
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-paid")));
+    ASSERT_TRUE(tap(QStringLiteral("اطلب فحصًا"), 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/inspections")));
+    click("buyerInspSearch");
+    click("buyerInspRequest_exp-1");
+    ASSERT_TRUE(confirm("buyerInspConfirmRequest"));
+    click("buyerInspTabMine");
+    auto* pay = find<QAbstractButton>("buyerInspPay_insp-new-1");
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(hands.clickWidget(pay));
+    EXPECT_TRUE(me.sees(QStringLiteral("في الضمان، ولا تصل إلى الخبير إلّا بعد أن يسلّم تقريره.")));
+    ASSERT_TRUE(tap(QStringLiteral("ادفع الأتعاب")));
+    pinIfAsked();
+    ASSERT_TRUE(find<QAbstractButton>("buyerInspReport_insp-new-1", 8000));
+    for (int i = 0; i < 4 && path() != QStringLiteral("/home"); ++i) {
+        me.press(Qt::Key_Escape);
+        test_support::spinUntil([&] { return path() == QStringLiteral("/home"); }, 1500);
+    }
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(tap(QStringLiteral("المحفظة")));
+    ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    // the locked tile holds the fee beside the deals; what can be spent lost it
+    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 2175.00"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 20990.00")));
+    EXPECT_FALSE(hands.sees(QStringLiteral("جنيه 1825.00"), 300));
+}
+
 TEST_F(InspectionsJourney, TheCarrierQuotesOnTheBoard) {
     signedIn();
     if (HasFatalFailure()) return;

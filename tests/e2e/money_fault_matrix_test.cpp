@@ -389,7 +389,7 @@ TEST_F(MoneyFaultMatrixSheets, TheWithdrawalSheetUnderEveryFault) {
     backend->on("POST", path, FakeReply::json(200, done));
     SettleSheet* sheet = openSheet();
     withdraw(sheet);
-    EXPECT_EQ(sheet->error(), moneyOutcomeUnknownText());
+    EXPECT_EQ(sheet->lostAnswer().words(), moneyOutcomeUnknownText());
     ASSERT_EQ(settleKeys().size(), 1);
     delete sheet;
     sheet = openSheet();
@@ -460,10 +460,10 @@ TEST_F(MoneyFaultMatrixSheets, ALostDualApprovalRequestStaysUnknownUntilCheckAga
     // the first request and books nothing more.
     SettleSheet* sheet = openSheet();
     askDual(sheet);
-    ASSERT_TRUE(test_support::spinUntil([&] { return !sheet->busy() && sheet->error() == moneyOutcomeUnknownText(); }, 5000));
+    ASSERT_TRUE(test_support::spinUntil([&] { return !sheet->busy() && sheet->lostAnswer().words() == moneyOutcomeUnknownText(); }, 5000));
     EXPECT_GE(approvalReads, 1);
     EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("dualOpened"))->isVisible());
-    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("settleSeen"))->isVisible());
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("lostAnswerHint"))->isVisible());
     QPushButton* again = sheet->findChild<QPushButton*>(QStringLiteral("moneyCheckAgain"));
     ASSERT_TRUE(again && again->isVisible());
     again->click();
@@ -543,9 +543,8 @@ protected:
                  auto flow = std::make_shared<SendMoneyFlow>(std::move(deps), ui);
                  runTask(flow->submit(SendMoneyInput{TxRail::internal, QStringLiteral("01009998887"), QStringLiteral("150.50"), {}}), 8000);
                  if (ui->receipt || ui->messages.contains(QStringLiteral("Transfer completed"))) return MoneyOutcome::done;
-                 return ui->messages.value(ui->messages.size() - 1) == sendMoneyRefusalText(QStringLiteral("outcome_unknown"))
-                            ? MoneyOutcome::unknown
-                            : MoneyOutcome::refused;
+                 return flow->lostAnswer().words() == sendMoneyRefusalText(QStringLiteral("outcome_unknown")) ? MoneyOutcome::unknown
+                                                                                                               : MoneyOutcome::refused;
              }},
             {"deal-wallet send sheet", {"deal-wallet send", "POST", "/api/v1/me/deal-settings/send-to-account", KeyAt::header, nullptr, {}}, 1,
              [c](std::shared_ptr<MoneyIntents> intents) {
@@ -556,8 +555,7 @@ protected:
                  runTask(state->requote(QStringLiteral("450")), 5000);
                  runTask(state->send(), 5000);
                  if (ui->closed) return MoneyOutcome::done;
-                 return ui->messages.value(ui->messages.size() - 1) == dealWalletSendTexts_outcomeUnknown() ? MoneyOutcome::unknown
-                                                                                                           : MoneyOutcome::refused;
+                 return state->lostAnswer().words() == dealWalletSendTexts_outcomeUnknown() ? MoneyOutcome::unknown : MoneyOutcome::refused;
              }},
             {"seal page", {"seal fee", "POST", "/api/v1/contracts/t1/seal/issue", KeyAt::header, nullptr, {}}, 1,
              [c](std::shared_ptr<MoneyIntents> intents) {
@@ -881,7 +879,11 @@ protected:
                  return enabledButton(p, "dealWalletSendConfirm");
              },
              [](QWidget* p) { return snackOf(p).startsWith(QStringLiteral("Your money is on its way")); },
-             [](QWidget* p) { return snackOf(p); },
+             // A lost answer is told in the sheet; anything else in the message bar.
+             [](QWidget* p) {
+                 auto* words = visibleNamed<AppText>(p, "lostAnswerWords");
+                 return words ? words->text() : snackOf(p);
+             },
              dealWalletSendTexts_outcomeUnknown(), true, "MATRIX_REFUSED", {}},
             {"deal milestone release",
              {"milestone release", "POST", "/api/v1/trades/t1/milestones/1/release", KeyAt::header, nullptr, {}},

@@ -6,6 +6,7 @@
 // the same payment.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
 #include "app/core/network/dio_client.h"
@@ -78,7 +80,12 @@
 
 namespace {
 
-QCoro::Task<std::optional<QString>> onceAuthorize(QString, QString) { co_return QStringLiteral("act-1"); }
+// The money-exit prompt: answered, or closed while `oncePromptClosed` says so.
+bool oncePromptClosed = false;
+QCoro::Task<std::optional<QString>> onceAuthorize(QString, QString) {
+    if (oncePromptClosed) co_return std::nullopt;
+    co_return QStringLiteral("act-1");
+}
 
 class SettledOnce;
 
@@ -175,12 +182,17 @@ protected:
     }
 
 public:
-    // What the server booked: one entry per key it has seen, with the request's body.
+    // What the server booked: one entry per key it has seen, with the request's body. It keeps a
+    // key's answer 24 h after the key's last request, as its header says; a key older than that
+    // is a new payment to it.
     struct Booking {
         QString key;
         QByteArray body;
         QDateTime at;
+        QDateTime last = {};
     };
+    qint64 serverAheadMs = 0;  // how far the server's clock has gone since the test began
+    QDateTime serverNow() const { return QDateTime::currentDateTimeUtc().addMSecs(serverAheadMs); }
     std::vector<Booking> booked;
     std::optional<Booking> earlier;        // a real payment of the same sum and target, booked before
     // What the reads show: the earlier payment, then every one booked.
@@ -274,8 +286,12 @@ protected:
             const QString key = keyOf(page, r);
             sentKeys << key;
             if (lose && !bookWhileLost) return FakeReply::drop();
-            const bool fresh = std::none_of(booked.begin(), booked.end(), [&](const Booking& b) { return b.key == key; });
-            if (fresh) booked.push_back({key, r.body, QDateTime::currentDateTimeUtc()});
+            const QDateTime now = serverNow();
+            auto known = std::find_if(booked.begin(), booked.end(),
+                                      [&](const Booking& b) { return b.key == key && b.last.msecsTo(now) < 24 * 3600 * 1000LL; });
+            const bool fresh = known == booked.end();
+            if (fresh) booked.push_back({key, r.body, QDateTime::currentDateTimeUtc(), now});
+            else known->last = now;
             if (lose) return FakeReply::drop();
             const FakeReply done = FakeReply::json(200, page.goodReply);
             if (hold && fresh && booked.size() == 1) return done.heldBy(hold);
@@ -687,7 +703,10 @@ TEST_F(SettledOnce, ALostAnswerBesideAnEqualEarlierPaymentStaysUnknownUntilCheck
         ASSERT_FALSE(sentKeys.isEmpty());
         const QString kept = sentKeys[0];
         EXPECT_EQ(sentKeys, QStringList(sentKeys.size(), kept)) << "every attempt of the press carried one key";
-        if (QByteArray(page.name) == "send money") { EXPECT_TRUE(snackOf(shown).contains(QStringLiteral("is in your movements"))) << "a hint, no more"; }
+        if (QByteArray(page.name) == "send money") {
+            auto* hint = visibleNamed<AppText>(shown, "lostAnswerHint");
+            EXPECT_TRUE(hint && hint->text().contains(QStringLiteral("is in your movements"))) << "a hint, no more";
+        }
 
         lose = false;
         checkAgainButton(shown)->click();
@@ -773,6 +792,132 @@ TEST_F(SettledOnce, TheSameTransferTypedWithTheOtherPhoneFormIsOneIntent) {
     EXPECT_EQ(booked[0].key, kept);
     bookWhileLost = true;
     sameAnswer = false;
+}
+
+// "Check again" against the server that keeps keys 24 h, on every page that offers it: past the
+// client's window it sends nothing and says the earlier attempt can no longer be checked; a closed
+// prompt sends nothing and keeps the offer; a page closed or a sign-out takes the words with it.
+// Never two bookings for one payment, never a payment swallowed.
+TEST_F(SettledOnce, CheckAgainNeverPaysTwiceNorSwallowsAPayment) {
+    const qint64 hour = 3600 * 1000;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    qint64 wallAhead = 0, bootAhead = 0;
+    intents->setClock([&] { return QDateTime::currentDateTimeUtc().addMSecs(wallAhead); },
+                      [&] { return sinceStart.elapsed() + 10 * hour + bootAhead; }, [] { return QStringLiteral("boot-1"); });
+    enum class Road { hours25, twoDaySleep, promptClosed, pageClosed, signOut };
+    const std::pair<Road, const char*> roads[] = {
+        {Road::hours25, "25 h later"},
+        {Road::twoDaySleep, "after a two-day sleep (the wall clock an hour behind)"},
+        {Road::promptClosed, "with the prompt closed"},
+        {Road::pageClosed, "with the page closed"},
+        {Road::signOut, "after a sign-out"},
+    };
+    const auto loseOne = [this](const OncePage& page) -> QWidget* {
+        serve(page);
+        bookWhileLost = false;
+        lose = true;
+        QWidget* shown = open(page);
+        press(page, shown);
+        EXPECT_TRUE(test_support::spinUntil([&] { return says(shown, page.unknownText) && checkAgainButton(shown); }, 10000))
+            << "the page tells the lost answer inside itself; it says: " << snackOf(shown).toStdString();
+        EXPECT_FALSE(snackOf(shown).startsWith(page.unknownText)) << "never in the window's bar";
+        lose = false;
+        return shown;
+    };
+    for (const OncePage& page : pages()) {
+        if (page.earlierBody.isEmpty()) continue;  // the pages that offer "Check again"
+        for (const auto& [road, name] : roads) {
+            SCOPED_TRACE(std::string(page.name) + ", " + name);
+            // The money-exit prompt: only where the write is a money exit (the transfer's is the PIN sheet).
+            if (road == Road::promptClosed && (!page.againSteps.empty() || !moneyExitFor(page.method, page.path, walletMoneyExitRoutes())))
+                continue;
+            wallAhead = bootAhead = serverAheadMs = 0;
+            questions = 0;
+            QWidget* shown = loseOne(page);
+            ASSERT_NE(shown, nullptr);
+            if (HasFatalFailure()) return;
+            const QString kept = sentKeys.value(0);
+            const int sent = writes(page);
+            ASSERT_TRUE(booked.empty()) << "the lost write never arrived";
+            switch (road) {
+            case Road::hours25:
+            case Road::twoDaySleep: {
+                if (road == Road::hours25) {
+                    wallAhead = bootAhead = serverAheadMs = 25 * hour;
+                } else {
+                    wallAhead = -hour;
+                    bootAhead = serverAheadMs = 48 * hour;
+                }
+                checkAgainButton(shown)->click();
+                EXPECT_TRUE(test_support::spinUntil([&] { return says(shown, lostAnswerUnverifiableText()); }, 5000))
+                    << "the earlier attempt can no longer be checked by repeating it";
+                QTest::qWait(50);
+                EXPECT_EQ(writes(page), sent) << "nothing sent past the window";
+                // A later press asks whether to send a new payment; no sends nothing, yes one new.
+                sameAnswer = false;
+                ASSERT_NE(checkAgainButton(shown), nullptr);
+                checkAgainButton(shown)->click();
+                EXPECT_TRUE(test_support::spinUntil([&] { return questions == 1; }, 3000));
+                QTest::qWait(50);
+                EXPECT_EQ(writes(page), sent);
+                sameAnswer = true;
+                ASSERT_NE(checkAgainButton(shown), nullptr);
+                checkAgainButton(shown)->click();
+                follow(page.againSteps, shown);
+                EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown); }, 8000))
+                    << "the new payment is done; it says: " << snackOf(shown).toStdString();
+                ASSERT_EQ(booked.size(), 1u) << "never swallowed, never twice";
+                // Only yes sends anything; the deal page's repeat is the very write it made, its key in it.
+                if (QByteArray(page.name) != "deal page (amendment approval)") {
+                    EXPECT_NE(booked[0].key, kept) << "a new key, only on yes";
+                }
+                break;
+            }
+            case Road::promptClosed: {
+                oncePromptClosed = true;
+                checkAgainButton(shown)->click();
+                QTest::qWait(200);
+                oncePromptClosed = false;
+                EXPECT_EQ(writes(page), sent) << "a closed prompt sends nothing";
+                ASSERT_TRUE(test_support::spinUntil([&] { return checkAgainButton(shown) != nullptr; }, 3000)) << "still offered";
+                EXPECT_TRUE(says(shown, page.unknownText));
+                checkAgainButton(shown)->click();
+                EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown); }, 8000));
+                ASSERT_EQ(booked.size(), 1u);
+                EXPECT_EQ(booked[0].key, kept) << "under the kept key";
+                break;
+            }
+            case Road::pageClosed: {
+                closeAll();
+                sameAnswer = true;
+                shown = open(page);
+                EXPECT_FALSE(says(shown, lostAnswerUnverifiableText()));
+                press(page, shown);
+                EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown); }, 8000));
+                EXPECT_LE(questions, 1) << "at most: the same payment?";
+                ASSERT_EQ(booked.size(), 1u);
+                EXPECT_EQ(booked[0].key, kept);
+                break;
+            }
+            case Road::signOut: {
+                AppSnackHost::dismissEverywhere();
+                test_support::runTask(intents->clear());
+                QCoreApplication::processEvents();
+                EXPECT_EQ(checkAgainButton(shown), nullptr) << "the words go with the session";
+                EXPECT_FALSE(says(shown, page.unknownText));
+                EXPECT_TRUE(snackOf(shown).isEmpty());
+                EXPECT_EQ(writes(page), sent);
+                break;
+            }
+            }
+            sameAnswer = false;
+            bookWhileLost = true;
+            test_support::runTask(intents->clear());
+            closeAll();
+        }
+    }
+    intents->setClock(nullptr);
 }
 
 }  // namespace

@@ -46,7 +46,10 @@
 #include "app/features/wallet/data/wallet_repository.h"
 #include "app/features/marketer/data/marketer_repository.h"
 #include "app/features/marketer/marketer_providers.h"
+#include "app/core/samples/sample_accounts.h"
 #include "app/core/samples/sample_showrooms.h"
+#include "app/features/chat/data/chat_conversation_admin_repository.h"
+#include "app/features/profile/reputation/data/account_lookup_repository.h"
 #include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/data/mock_trade_repository.h"
@@ -151,7 +154,7 @@ TEST(SampleWorldMoneyMoves, EachDevMoveShowsInTheWalletWithoutAReload) {
          850000, 0, 850000, 0, 850000},
         {"inspection fee",
          [](di::ProviderContainer& c) { runTask(c.read(insp::expertRepositoryProvider)->payFee(QStringLiteral("insp-fee-1"))); },
-         -35000, 0, -35000, 0, 35000},
+         -35000, 35000, 0, 0, 35000},  // held in escrow until the report, as its sheet says
         {"carrier's quote",
          [](di::ProviderContainer& c) { runTask(c.read(insp::shippingRepositoryProvider)->chooseOffer(QStringLiteral("sq-1"))); },
          -7500, 0, -7500, 0, 7500},
@@ -1389,4 +1392,157 @@ TEST(SampleWorldPeople, APublicRecordNamesItsAccountAndTheOwnRecordIsThePersons)
     EXPECT_EQ(own->trust->completedTrades, card.completedTrades);
     EXPECT_EQ(own->trust->score, card.score);
     RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// A number copied from one dev page is known on every other: "New quote" refused the suppliers
+// the sample contracts show as signed, and the lookup knew two accounts only.
+TEST(SampleWorldPeople, EveryAccountADevPageShowsIsKnownWhereverANumberIsTyped) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto c = sampleWorldContainer(AppEnv::dev);
+    // the suppliers of the sample contracts are among them, by the numbers their pages show
+    QStringList shown;
+    for (const Contract& k : runTask(c->read(contractRepositoryProvider)->fetchContracts()))
+        if (k.partyBName) shown << *k.partyBName;
+    EXPECT_TRUE(shown.contains(QStringLiteral("KX-5T7R2H")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("KX-4D8W9T")));
+    for (const SampleAccount& a : sampleAccounts()) {
+        SCOPED_TRACE(a.number.toStdString());
+        QuoteDraft quote;
+        quote.clientPublicAccountId = a.number;
+        quote.title = QStringLiteral("Logo");
+        quote.amountMinor = 50000;
+        EXPECT_FALSE(runTask(c->read(freelancerRepositoryProvider)->createQuote(quote)).isEmpty());
+        const PublicAccount found = runTask(c->read(accountLookupRepositoryProvider)->lookupAccount(a.number));
+        EXPECT_EQ(found.publicAccountId, a.number);
+        EXPECT_EQ(found.displayName, a.nameEn.isEmpty() ? a.number : a.nameEn);
+    }
+    // the person's own number is not someone to send a quote to
+    EXPECT_FALSE(sampleAccount(c->read(sampleWorldProvider)->me().account));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// Two pages of the dev world that show the same thing show it alike: a conversation's details
+// and its row, the store's home, its book and the person's trust card, the marketer's
+// performance, rating and commission lines.
+TEST(SampleWorldPeople, TwoPagesThatShowTheSameAccountCountOrParticipantAgree) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto c = sampleWorldContainer(AppEnv::dev);
+    // "Conversation details" lists the conversation's own other person, never one for every chat
+    const auto admin = c->read(chatConversationAdminRepositoryProvider);
+    int direct = 0;
+    for (const ChatConversation& row : runTask(c->read(chatRepositoryProvider)->fetchConversations())) {
+        SCOPED_TRACE(row.id.toStdString());
+        const std::vector<ChatParticipant> people = runTask(admin->fetchParticipants(row.id));
+        if (row.type != ChatConversationType::normalDirect) continue;
+        ++direct;
+        ASSERT_EQ(people.size(), 1u);
+        ASSERT_TRUE(row.publicAccountId);
+        EXPECT_EQ(people.front().publicAccountId, *row.publicAccountId);
+        EXPECT_EQ(people.front().bestName(), row.displayName.value_or(QString()));
+    }
+    EXPECT_GE(direct, 3);
+
+    // the store's counts: its page, its book and the trust card read one deal list
+    const PublicShowroom store = runTask(c->read(merchantStoreRepositoryProvider)->fetchPublicShowroom(QString::fromLatin1(kSampleOwnStoreSlug)));
+    const MerchantStats book = runTask(c->read(merchantRepositoryProvider)->fetchStats());
+    const TrustScoreSummary card = runTask(c->read(trustScoreRepositoryProvider)->fetchMine());
+    const MockTradeRepository::Record deals =
+        MockTradeRepository::recordOf(runTask(c->read(tradeRepositoryProvider)->fetchTrades(std::nullopt)).trades);
+    EXPECT_EQ(store.completedTrades, deals.completed);
+    EXPECT_EQ(store.totalTrades, deals.total);
+    EXPECT_EQ(book.completedTrades, deals.completed);
+    EXPECT_EQ(book.totalTrades, deals.total);
+    EXPECT_EQ(book.disputedTrades, deals.disputed);
+    EXPECT_EQ(card.completedTrades, deals.completed);
+    EXPECT_EQ(card.disputedTrades, deals.disputed);
+    EXPECT_LE(store.reviewCount, store.completedTrades);
+    EXPECT_EQ(book.reviewCount, store.reviewCount);
+
+    // the marketer's completed deals are the sales behind the commission lines
+    const auto marketer = c->read(marketerRepositoryProvider);
+    const std::vector<MarketerCommissionRow> lines = runTask(marketer->fetchCommissions());
+    const qint64 sold = std::count_if(lines.begin(), lines.end(), [](const MarketerCommissionRow& r) {
+        return r.status == u"PAID" || r.status == u"CONFIRMED" || r.status == u"WITHHELD";
+    });
+    EXPECT_EQ(runTask(marketer->fetchPerformance()).completedSales, sold);
+    const std::optional<MarketerRating> rating = runTask(marketer->fetchRating());
+    ASSERT_TRUE(rating);
+    EXPECT_EQ(rating->completedSales, sold);
+    EXPECT_EQ(rating->paidCommissions, std::count_if(lines.begin(), lines.end(), [](const MarketerCommissionRow& r) { return r.status == u"PAID"; }));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// A contract follows what was done: released, it is complete on its page and in the list; a
+// joining party is written into its text; each signature is a line of its log.
+TEST(SampleWorldDeals, AContractFollowsItsEscrowItsPartiesAndItsSignatures) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto c = sampleWorldContainer(AppEnv::dev);
+    const auto contracts = c->read(contractRepositoryProvider);
+    const auto escrow = c->read(contractEscrowDealsProvider);
+    const ContractDetail before = runTask(contracts->fetchContract(QStringLiteral("contract-demo-3")));
+    EXPECT_EQ(std::count_if(before.auditLog.begin(), before.auditLog.end(), [](const ContractAuditEvent& e) { return e.eventType == u"SIGNED"; }),
+              qint64(before.signatures.size()));
+    const std::optional<QString> deal = runTask(contracts->ensureEscrow(QStringLiteral("contract-demo-3")));
+    ASSERT_TRUE(deal);
+    runTask(escrow->fundTrade(*deal, QStringLiteral("k"), QStringLiteral("t")));
+    runTask(escrow->acknowledgeSellerCommitment(*deal));
+    runTask(escrow->markDelivered(*deal));
+    EXPECT_EQ(runTask(contracts->fetchContract(QStringLiteral("contract-demo-3"))).contract.status, ContractStatus::active);
+    runTask(escrow->confirmProduct(*deal));
+    EXPECT_EQ(runTask(contracts->fetchContract(QStringLiteral("contract-demo-3"))).contract.status, ContractStatus::completed);
+    for (const Contract& k : runTask(contracts->fetchContracts())) {
+        if (k.id == u"contract-demo-3") {
+            EXPECT_EQ(k.status, ContractStatus::completed);
+        }
+    }
+
+    // made as the supplier: the buyer who joins is named everywhere, and only his row is checked
+    ContractCreateDraft draft;
+    draft.templateCode = QStringLiteral("SERVICE");
+    draft.title = QStringLiteral("Shop sign");
+    draft.myRole = ContractPartyRole::partyB;
+    draft.amountEgp = QStringLiteral("1000");
+    const ContractCreateResult made = runTask(contracts->createContract(draft));
+    EXPECT_TRUE(runTask(contracts->fetchContract(made.contractId)).body.value_or(QString()).contains(QStringLiteral("written in when they join")));
+    runTask(contracts->inviteParty(made.contractId, QStringLiteral("KX-7Q4M2B"), std::nullopt));
+    const ContractDetail joined = runTask(contracts->fetchContract(made.contractId));
+    EXPECT_FALSE(joined.body.value_or(QString()).contains(QStringLiteral("written in when they join")));
+    EXPECT_TRUE(joined.body.value_or(QString()).contains(QStringLiteral("Mona Adel · KX-7Q4M2B")));
+    EXPECT_EQ(joined.contract.partyAName, QStringLiteral("Mona Adel"));
+    ASSERT_EQ(joined.parties.size(), 2u);
+    EXPECT_EQ(joined.parties[0].displayName, QStringLiteral("Mona Adel"));
+    EXPECT_EQ(joined.parties[0].verified, std::optional<bool>(true));
+    EXPECT_EQ(joined.parties[1].verified, std::optional<bool>(c->read(sampleWorldProvider)->verified()));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// "Block" changed nothing: the blocked person still answered and the block was gone after a
+// restart. Kept with the dev chat, it stops the answers and outlasts the restart.
+TEST(SampleWorldChat, ABlockOutlastsARestartAndTheBlockedPersonAnswersNoMore) {
+    auto keep = std::make_shared<MemoryProtectedStore>();
+    const auto run = [&] {
+        return sampleWorldContainer(AppEnv::dev, {chatDevKeepStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(keep))});
+    };
+    const auto answers = [](di::ProviderContainer& c) {
+        auto chat = std::dynamic_pointer_cast<MockChatRepository>(c.read(chatRepositoryProvider));
+        chat->useReplyDelay(0);
+        const std::size_t before = runTask(chat->fetchMessages(QStringLiteral("conv-1"), std::nullopt)).messages.size();
+        runTask(chat->sendTextMessage(QStringLiteral("conv-1"), QStringLiteral("Still there?"), std::nullopt, std::nullopt));
+        const auto all = runTask(chat->fetchMessages(QStringLiteral("conv-1"), std::nullopt)).messages;
+        return all.size() - before - 1;
+    };
+    {
+        auto c = run();
+        const auto admin = c->read(chatConversationAdminRepositoryProvider);
+        EXPECT_EQ(answers(*c), 1u);
+        runTask(admin->blockUser(QStringLiteral("KX-7Q4M2B")));
+        EXPECT_EQ(answers(*c), 0u);
+    }
+    auto c = run();
+    const std::vector<BlockedUser> blocked = runTask(c->read(chatConversationAdminRepositoryProvider)->fetchBlockedUsers());
+    ASSERT_EQ(blocked.size(), 1u);
+    EXPECT_EQ(blocked.front().publicAccountId, QStringLiteral("KX-7Q4M2B"));
+    EXPECT_EQ(answers(*c), 0u);
+    runTask(c->read(chatConversationAdminRepositoryProvider)->unblockUser(QStringLiteral("KX-7Q4M2B")));
+    EXPECT_EQ(answers(*c), 1u);
 }

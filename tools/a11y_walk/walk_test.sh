@@ -23,12 +23,22 @@ unset DISPLAY WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS A11Y_WALK_DIR
 work=$(mktemp -d)
 walks=()
 decoy=
+stranger=
 cleanup() {
   [ -z "$decoy" ] || kill -- "-$decoy" 2>/dev/null || true
+  [ -z "$stranger" ] || kill -- "-$stranger" 2>/dev/null || true
   for w in "${walks[@]}"; do [ ! -d "$w" ] || "$bus" stop "$w" >/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Runs and is not an ended process waiting to be reaped.
+alive() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat="${stat##*) }"
+  [ "${stat%% *}" != Z ]
+}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -101,9 +111,35 @@ second_a11y=$(cat "${walks[1]}/a11y_address")
 ! grep -qF -e "$first_bus" -e "$first_dir" <<<"$second" && [ "$second_a11y" != "$first_a11y" ] ||
   fail "the second walk shares the first's buses:"$'\n'"$second"$'\n'"$second_a11y"
 (eval "$second"; ! "$walk" tree >/dev/null 2>&1) || fail "the second walk, which started no program, read one"
+# The second walk's program ends, and its number now belongs to another process (in a
+# session of its own, as a program the walk started would be): stop leaves that one alone.
+(eval "$second"; "$bus" run true >/dev/null)
+second_program=$(cat "${walks[1]}/program.pid")
+for _ in $(seq 1 20); do kill -0 "$second_program" 2>/dev/null || break; sleep 0.1; done
+sleep 0.1
+setsid sleep 300 </dev/null >/dev/null 2>&1 &
+stranger=$!
+echo "$stranger" >"${walks[1]}/program.pid"
 "$bus" stop "${walks[1]}" >/dev/null
+alive "$stranger" || fail "stop ended process $stranger, which held the walk's number but was not its program"
+kill -- "-$stranger" 2>/dev/null || true
+stranger=
 focus=$("$walk" focus) || fail "the first walk after the second's stop: $focus"
 grep -q '^focus: ' <<<"$focus" || fail "the first walk after the second's stop: $focus"
+
+# A start whose bus fails ends the screen it started and removes its folder.
+mkdir -p "$work/fakebin" "$work/tmp"
+cat >"$work/fakebin/dbus-daemon" <<EOF
+#!/bin/sh
+cp "\$(dirname "\$(readlink /proc/self/fd/3)")/xvfb.pid" "$work/xvfb_seen"
+exit 1
+EOF
+chmod +x "$work/fakebin/dbus-daemon"
+failed=$(env -u DISPLAY PATH="$work/fakebin:$PATH" TMPDIR="$work/tmp" "$bus" start 2>/dev/null) && fail "start went on without its bus"
+[ -z "$failed" ] || fail "a failed start printed exports: $failed"
+[ -s "$work/xvfb_seen" ] || fail "the failing start reached no bus step"
+! alive "$(cat "$work/xvfb_seen")" || fail "a failed start left its screen running"
+[ -z "$(ls -A "$work/tmp")" ] || fail "a failed start left its folder: $(ls "$work/tmp")"
 
 # stop takes only a walk's folder, since it removes it.
 ! (unset A11Y_WALK_DIR; "$bus" stop) 2>/dev/null || fail "stop without a walk went on"
@@ -112,9 +148,9 @@ grep -q '^focus: ' <<<"$focus" || fail "the first walk after the second's stop: 
 # stop ends the walk's program, bus and screen.
 daemon=$(cat "$A11Y_WALK_DIR/pid")
 "$bus" stop >/dev/null
-for _ in $(seq 1 20); do kill -0 "$walked" 2>/dev/null || break; sleep 0.25; done
-! kill -0 "$walked" 2>/dev/null || fail "the walked program outlived stop"
-! kill -0 "$daemon" 2>/dev/null || fail "the walk's bus outlived stop"
+for _ in $(seq 1 20); do alive "$walked" || break; sleep 0.25; done
+! alive "$walked" || fail "the walked program outlived stop"
+! alive "$daemon" || fail "the walk's bus outlived stop"
 [ ! -d "$first_dir" ] || fail "stop left the walk's folder"
 echo "the walk read process $walked (not $decoy): $(grep -c . <<<"$tree") nodes, Tab stops:"
 grep -o '^[a-z ]* "[^"]*"' <<<"$tabs"

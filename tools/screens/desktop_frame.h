@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QWidget>
 
@@ -11,30 +12,47 @@ namespace di {
 class ProviderContainer;
 }
 
-// The window as a user sees it at its default size: the two-pane shell with the conversation
-// list on the reading start beside the page, or, before sign-in, the page centred. A scene that
-// is a lone sheet rises from the bottom of the page's pane over an empty page, as a sheet
-// opened there does. One per language's container: the conversation list is built once, from a
-// container of its own that no scene writes to (a message a scene sends, a conversation it
-// starts, would show beside every later scene, at the moment the run reached it), and lent to
-// each window.
+// The window as a user sees it at its default size, built from the program's own shell: the
+// conversation list on the reading start beside the page, or, before sign-in, the page centred.
+// Where a scene's page goes is read from what it holds, as the window would place it:
+//   - the conversation list itself (the chat home): it is the list pane, and the page pane shows
+//     the placeholder, as at "/chat";
+//   - a gate (the terms, a forced update): over the whole window, the shell under it;
+//   - a lone sheet or dialog: at the size the window gives it, over an empty page in the page
+//     pane; a surface the scene opened itself is laid out again once the window shows;
+//   - a page the route table opens over another: in the shell's frame of a pushed page, with
+//     its back arrow;
+//   - a component alone (a card, a message bar): drawn at its own size, in a window of its own;
+//   - an overlay of its own over the whole window: over the shell, as the program opens it.
+// One per language's container: the conversation list beside the pages is built once, from a
+// container of its own that no scene writes to, and lent to each window.
 class DesktopFrames {
 public:
     static constexpr QSize windowSize{1180, 780};
+    enum class Place { page, listPane, gate, sheet, dialog, pushed, component, overlay };
 
     DesktopFrames(di::ProviderContainer& container, std::shared_ptr<di::ProviderContainer> listContainer);
     ~DesktopFrames();
 
-    // A window holding `page`, which it owns from now on; shown by the caller.
-    QWidget* frame(QWidget* page, bool signedIn);
+    // A window holding `page`, which it owns from now on; shown by the caller. `width` is the
+    // scene's own width, the size a component alone is drawn at.
+    QWidget* frame(QWidget* page, bool signedIn, int width = 420);
     // The page a window made by `frame` holds (the scene's own widget, or the sheet).
     static QWidget* pageOf(QWidget* window);
+    // Where the window put its page.
+    static Place placeOf(const QWidget* window);
     // Deletes a window made by `frame`, keeping the conversation list for the next one.
     void release(QWidget* window);
 
 private:
+    Place placeFor(QWidget* page) const;
+    QWidget* shellWindow(QWidget* page, QWidget* child, bool signedIn, bool listIsPage);
+
     di::ProviderContainer& container_;
     std::shared_ptr<di::ProviderContainer> listContainer_;
-    std::unique_ptr<AppRouter> router_;
+    std::unique_ptr<AppRouter> router_;      // at a location of no route: the page shows
+    std::unique_ptr<AppRouter> chatRouter_;  // at "/chat": the placeholder shows beside the list
     QPointer<QWidget> list_;
+    QSet<QString> pages_;   // the page names of the route table
+    QSet<QString> pushed_;  // those of routes opened over another one
 };

@@ -541,7 +541,7 @@ QStringList checkLook(QWidget* page, const QImage& picture, bool arabic) {
     // read until the sheet closes, so its contrast is not judged.
     QList<QWidget*> overlays;
     for (QWidget* w : widgets)
-        if (w != page && w->inherits("ModalOverlay") && w->isVisibleTo(page)) overlays << w;
+        if (w != page && (w->inherits("ModalOverlay") || w->property("desktopOverlay").toBool()) && w->isVisibleTo(page)) overlays << w;
     auto underOverlay = [&](QWidget* w, const QRect& r) {
         for (QWidget* o : overlays)
             if (o != w && !isAncestor(o, w) && QRect(o->mapTo(page, QPoint(0, 0)), o->size()).contains(r) && paintedAfter(w, o))

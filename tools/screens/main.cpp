@@ -47,6 +47,7 @@
 #include "tools/screens/component_gallery.h"
 #include "tools/screens/desktop_frame.h"
 #include "tools/screens/fixed_clock.h"
+#include "tools/screens/frame_checks.h"
 #include "tools/screens/glyph_checks.h"
 #include "tools/screens/look_checks.h"
 #include "tools/screens/planted_scenes.h"
@@ -191,10 +192,11 @@ std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> cont
     std::vector<GalleryShot> shots;
     for (const ScreenScene& scene : moduleScenes(appModules())) {
         auto build = scene.build;
+        const int width = scene.width;
         const bool signedOut = scene.name.startsWith(QStringLiteral("auth_"));
         GalleryShot desktop{scene.name + QStringLiteral("_desktop"), DesktopFrames::windowSize.width(),
                             DesktopFrames::windowSize.height(),
-                            [build, container, frames, signedOut] { return frames->frame(build(*container), !signedOut); },
+                            [build, container, frames, signedOut, width] { return frames->frame(build(*container), !signedOut, width); },
                             {}};
         desktop.window = true;
         desktop.lookOf = [](QWidget* window) { return DesktopFrames::pageOf(window); };
@@ -323,6 +325,7 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsSet("LOOK_DEBUG")) qDebug().noquote() << "scene" << stem;
         for (const QString& f : checkLook(w, picture, lang == QStringLiteral("ar")))
             lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
+        for (const QString& f : checkFrame(w, picture)) lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         for (const QString& f : checkAccess(w)) lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         for (const QString& f : checkGlyphSizes(w)) lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         const SceneFindings found = checkScene(w);
@@ -380,7 +383,11 @@ int main(int argc, char** argv) {
                 shot.afterShow(w);
                 settle(w);
             }
-            const QString stem = shot.name + QLatin1Char('_') + lang;
+            // A component drawn alone is named as one, not as a window.
+            QString name = shot.name;
+            if (shot.window && DesktopFrames::placeOf(w) == DesktopFrames::Place::component && name.endsWith(QLatin1String("_desktop")))
+                name = name.left(name.size() - 8) + QStringLiteral("_component");
+            const QString stem = name + QLatin1Char('_') + lang;
             // A scene must not change the language of the scenes after it.
             if (RuntimeLocalizations::localeCode() != lang || QApplication::layoutDirection() != direction ||
                 QLocale() != locale) {
@@ -394,7 +401,7 @@ int main(int argc, char** argv) {
             if (look && (look->objectName() == QStringLiteral("chatLook") || look->findChild<QWidget*>(QStringLiteral("chatLook")))) {
                 ChatAppColors::setMode(AppThemeMode::dark);
                 settle(w);
-                const bool ok = photograph(w, shot.name + QStringLiteral("_dark_") + lang);
+                const bool ok = photograph(w, name + QStringLiteral("_dark_") + lang);
                 ChatAppColors::setMode(AppThemeMode::light);
                 settle(w);
                 if (!ok) return 1;

@@ -21,6 +21,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
@@ -347,6 +348,52 @@ const std::vector<Planted>& planted() {
          },
          // pushed past the pane's reading edge, its field also leaves the reading order
          "access", true},
+        {"planted_controls_cross", "cross",
+         [] {
+             // Two media buttons laid on one spot, as a row that lost its layout draws them.
+             QWidget* w = themed();
+             auto* photo = new QPushButton(t("صورة", "Photo"), w);
+             photo->setGeometry(20, 20, 120, 40);
+             auto* video = new QPushButton(t("فيديو", "Video"), w);
+             video->setGeometry(60, 30, 120, 40);
+             return w;
+         }},
+        {"planted_boxless_field", "boxless",
+         [] {
+             // A field drawn as bare text on the page: nothing shows where to type.
+             auto* field = new QLineEdit;
+             field->setAccessibleName(t("وصف المتجر", "Store description"));
+             field->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+             return column({label(t("وصف المتجر", "Store description")), field});
+         }},
+        {"planted_pushed_backless", "backless",
+         [] {
+             // A page the window opened over another, drawn without its arrow.
+             QWidget* w = column({heading(t("الرسوم", "Fees")), label(t("رسوم التحويل", "Transfer fee"))});
+             w->setProperty("desktopScenePlace", static_cast<int>(DesktopFrames::Place::pushed));
+             return w;
+         }},
+        {"planted_tall_sheet", "tall",
+         [] {
+             // A sheet stretched far past its two rows, which spread apart to fill it.
+             auto* content = new QWidget;
+             content->setMinimumHeight(560);
+             auto* col = new QVBoxLayout(content);
+             col->setContentsMargins(24, 24, 24, 24);
+             col->addWidget(label(t("ملاحظة على العميل", "Note on the client")));
+             col->addStretch(1);
+             col->addWidget(new QPushButton(t("حفظ", "Save")));
+             return static_cast<QWidget*>(new AppSheetPanel(content, QColor(0x1f, 0x24, 0x2e), 24));
+         }, "", true},
+        {"planted_list_twice", "lists",
+         [] {
+             // A page that builds the conversation list again beside the window's own.
+             auto* again = themed();
+             again->setObjectName(QStringLiteral("ChatConversationsScreen"));
+             auto* col = new QVBoxLayout(again);
+             col->addWidget(label(t("المحادثات", "Conversations")));
+             return column({again});
+         }, "", true},
         {"planted_glyph_named_button", "access",
          [] {
              // An icon font's character as the whole text: read as a code point.

@@ -2,7 +2,11 @@
 
 #include <QCoro/QCoroSignal>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimeZone>
+
+#include <algorithm>
+#include <ctime>
 
 #include "app/core/di/error_report.h"
 #include "app/core/di/live_container.h"
@@ -34,8 +38,10 @@ struct MoneyIntents::State {
     bool dirty = false;
     SamePaymentAsk ask;
     std::function<QDateTime()> now;
-    std::function<qint64()> monotonic;
+    std::function<qint64()> boot;
+    std::function<QString()> bootId;
     QElapsedTimer steady;
+    MoneyIntentsLoad sessionEvents;
 };
 
 namespace {
@@ -49,22 +55,38 @@ QString moneyIntentsAmountId(const QString& amount) {
 
 QDateTime moneyIntentsNow(const MoneyIntents::State& s) { return s.now ? s.now() : QDateTime::currentDateTimeUtc(); }
 
-qint64 moneyIntentsMono(const MoneyIntents::State& s) { return s.monotonic ? s.monotonic() : s.steady.elapsed(); }
-
-constexpr qint64 kMoneyIntentsKeepMs = (MoneyIntents::kKeyWindowSecs + MoneyIntents::kKeyMarginSecs) * 1000;
-
-// By the wall clock alone (a stored key read at start): lapsed only when window and margin have
-// passed and the stored time is not in the future (a clock set back says nothing).
-bool moneyIntentsWallLapsed(const MoneyIntents::State& s, const QDateTime& at) {
-    const QDateTime now = moneyIntentsNow(s);
-    return at.isValid() && at <= now && at.msecsTo(now) >= kMoneyIntentsKeepMs;
+// The time since this machine started, suspended time included: a laptop that slept over a
+// weekend has its weekend counted, as the server's clock does.
+qint64 moneyIntentsBoot(const MoneyIntents::State& s) {
+    if (s.boot) return s.boot();
+#ifdef CLOCK_BOOTTIME
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) == 0) return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+#endif
+    return s.steady.elapsed();
 }
 
-// Within a run the window is measured on the monotonic reading: a wall clock that jumps either
-// way lapses nothing.
+QString moneyIntentsBootId(const MoneyIntents::State& s) {
+    if (s.bootId) return s.bootId();
+    static const QString id = [] {
+        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()) : QString();
+    }();
+    return id;
+}
+
+constexpr qint64 kMoneyIntentsKeepMs = MoneyIntents::kKeyKeepSecs * 1000;
+
+// Since the key's last send, by the larger of the two clocks. A wall clock set back counts
+// nothing; a key sent before this boot is at least as old as the boot.
+qint64 moneyIntentsElapsed(const MoneyIntents::State& s, const QDateTime& keptAt, const std::optional<qint64>& sentBoot) {
+    const qint64 wall = keptAt.isValid() ? std::max<qint64>(0, keptAt.msecsTo(moneyIntentsNow(s))) : 0;
+    const qint64 boot = sentBoot ? moneyIntentsBoot(s) - *sentBoot : moneyIntentsBoot(s);
+    return std::max(wall, boot);
+}
+
 bool moneyIntentsLapsed(const MoneyIntents::State& s, const MoneyIntentRecord& r) {
-    if (r.sentMono) return moneyIntentsMono(s) - *r.sentMono >= kMoneyIntentsKeepMs;
-    return moneyIntentsWallLapsed(s, r.keptAt);
+    return moneyIntentsElapsed(s, r.keptAt, r.sentBoot) >= kMoneyIntentsKeepMs;
 }
 
 QString moneyIntentsStoredValue(const MoneyIntents::State& s) {
@@ -76,7 +98,10 @@ QString moneyIntentsStoredValue(const MoneyIntents::State& s) {
                                     {QStringLiteral("amount"), r->intent.amount},
                                     {QStringLiteral("detail"), r->intent.detail},
                                     {QStringLiteral("key"), r->key},
-                                    {QStringLiteral("at"), r->keptAt.toMSecsSinceEpoch()}});
+                                    {QStringLiteral("at"), r->keptAt.toMSecsSinceEpoch()},
+                                    {QStringLiteral("boot"), r->sentBoot ? json::Value(*r->sentBoot) : json::Value()},
+                                    {QStringLiteral("bootId"), moneyIntentsBootId(s)},
+                                    {QStringLiteral("lapsed"), r->unverifiable}});
     }
     return QString::fromUtf8(json::serialize(json::Value(std::move(list))));
 }
@@ -128,9 +153,11 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
             const std::optional<qint64> at = e["at"].toInt64();
             const QDateTime now = moneyIntentsNow(*s);
             const QDateTime keptAt = at ? QDateTime::fromMSecsSinceEpoch(*at, QTimeZone::utc()) : now;
-            if (moneyIntentsWallLapsed(*s, keptAt)) continue;
-            // From here on its age goes by the monotonic reading; a time in the future counts from now.
-            const qint64 age = keptAt <= now ? keptAt.msecsTo(now) : 0;
+            // The boot reading counts only on the boot that took it.
+            std::optional<qint64> sentBoot;
+            if (e["bootId"].toString() == moneyIntentsBootId(*s) && !e["bootId"].toString().isEmpty()) sentBoot = e["boot"].toInt64();
+            const qint64 elapsed = moneyIntentsElapsed(*s, keptAt, sentBoot);
+            if (elapsed >= MoneyIntents::kUnverifiableKeepSecs * 1000) continue;
             auto& r = s->records[MoneyIntents::idOf(intent)];
             if (!r) {
                 r = std::make_shared<MoneyIntentRecord>();
@@ -141,8 +168,9 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
             if (!r->busy) {
                 r->key = key;
                 r->keptAt = keptAt;
-                r->sentMono = moneyIntentsMono(*s) - age;
+                r->sentBoot = sentBoot;
                 r->unknown = true;
+                r->unverifiable = e["lapsed"].toBool() || elapsed >= kMoneyIntentsKeepMs;
             }
         }
     }
@@ -159,6 +187,7 @@ void moneyIntentsSync(const std::shared_ptr<MoneyIntents::State>& s) {
     ++s->generation;
     s->records.clear();
     s->dirty = false;
+    Q_EMIT s->sessionEvents.sessionEnded();
     if (!user.isEmpty() && !s->store && s->storeOf) s->store = s->storeOf();
     if (!s->store || user.isEmpty()) {
         if (s->loading) {
@@ -214,9 +243,39 @@ std::shared_ptr<MoneyIntentRecord> MoneyIntents::record(const MoneyIntent& inten
         r->intent = intent;
         r->generation = s_->generation;
     }
-    // Past the server's key window the key would be taken for a new request: it names nothing.
-    if (!r->busy && !r->key.isEmpty() && moneyIntentsLapsed(*s_, *r)) settle(r, MoneyOutcome::refused);
+    if (!r->busy) checkLapsed(r);
     return r;
+}
+
+bool MoneyIntents::checkLapsed(const std::shared_ptr<MoneyIntentRecord>& r) {
+    if (!r || !r->unknown || r->key.isEmpty()) return false;
+    if (r->unverifiable) return true;
+    if (!moneyIntentsLapsed(*s_, *r)) return false;
+    // Past the client's window the server may have forgotten the key: a repeat could book it
+    // again. It stays unknown, never sent again.
+    r->unverifiable = true;
+    if (r->generation == s_->generation) {
+        s_->dirty = true;
+        auto t = moneyIntentsSave(s_);
+        Q_UNUSED(t);
+    }
+    Q_EMIT r->changed();
+    return true;
+}
+
+void MoneyIntents::putBack(const std::shared_ptr<MoneyIntentRecord>& r, const MoneyIntentBefore& before) {
+    if (!r) return;
+    const bool stored = r->unknown || before.unknown;
+    r->key = before.key;
+    r->keptAt = before.keptAt;
+    r->sentBoot = before.sentBoot;
+    r->unknown = before.unknown;
+    r->unverifiable = before.unverifiable;
+    if (stored && r->generation == s_->generation) {
+        s_->dirty = true;
+        auto t = moneyIntentsSave(s_);
+        Q_UNUSED(t);
+    }
 }
 
 QString MoneyIntents::keptKey(const MoneyIntent& intent) {
@@ -238,6 +297,7 @@ void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutc
     const bool wasStored = r->unknown;
     r->last = MoneyWriteEnded{outcome, std::move(value), std::move(error), moneyIntentsNow(*s_)};
     ++r->ends;
+    r->unverifiable = false;
     if (outcome == MoneyOutcome::unknown) {
         r->unknown = true;
         r->unknownAt = moneyEventOrder();
@@ -245,6 +305,7 @@ void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutc
         r->key.clear();
         r->unknown = false;
     }
+    Q_EMIT r->changed();
     if (r->generation != s_->generation) return;  // a session that ended
     if (outcome == MoneyOutcome::unknown || wasStored) {
         s_->dirty = true;
@@ -270,7 +331,7 @@ void MoneyIntents::resolve(const MoneyIntent& intent, bool made) {
 bool MoneyIntents::hasUnknown() {
     moneyIntentsSync(s_);
     for (const auto& [id, r] : s_->records)
-        if (r->unknown && !r->key.isEmpty() && !moneyIntentsLapsed(*s_, *r)) return true;
+        if (r->unknown && !r->key.isEmpty()) return true;
     return false;
 }
 
@@ -278,7 +339,7 @@ std::vector<std::pair<MoneyIntent, QDateTime>> MoneyIntents::lostAnswers(const Q
     moneyIntentsSync(s_);
     std::vector<std::pair<MoneyIntent, QDateTime>> lost;
     for (const auto& [id, r] : s_->records)
-        if (r->intent.action == action && r->unknown && !r->key.isEmpty() && !moneyIntentsLapsed(*s_, *r))
+        if (r->intent.action == action && r->unknown && !r->key.isEmpty())
             lost.emplace_back(r->intent, r->keptAt);
     return lost;
 }
@@ -287,19 +348,24 @@ void MoneyIntents::setSamePaymentAsk(SamePaymentAsk ask) { s_->ask = std::move(a
 
 const SamePaymentAsk& MoneyIntents::samePaymentAsk() const { return s_->ask; }
 
-void MoneyIntents::setClock(std::function<QDateTime()> now, std::function<qint64()> monotonicMs) {
+void MoneyIntents::setClock(std::function<QDateTime()> now, std::function<qint64()> sinceBootMs, std::function<QString()> bootId) {
     s_->now = std::move(now);
-    s_->monotonic = std::move(monotonicMs);
+    s_->boot = std::move(sinceBootMs);
+    s_->bootId = std::move(bootId);
 }
 
 QDateTime MoneyIntents::now() const { return moneyIntentsNow(*s_); }
 
-qint64 MoneyIntents::monotonicMs() const { return moneyIntentsMono(*s_); }
+qint64 MoneyIntents::sinceBootMs() const { return moneyIntentsBoot(*s_); }
+
+qint64 MoneyIntents::elapsedMs(const MoneyIntentRecord& r) const { return moneyIntentsElapsed(*s_, r.keptAt, r.sentBoot); }
+
+MoneyIntentsLoad* MoneyIntents::sessionEvents() const { return &s_->sessionEvents; }
 
 void MoneyIntents::markSent(const std::shared_ptr<MoneyIntentRecord>& r) {
     if (!r) return;
     r->keptAt = moneyIntentsNow(*s_);
-    r->sentMono = moneyIntentsMono(*s_);
+    r->sentBoot = moneyIntentsBoot(*s_);
     // A stored key keeps the time of its last send, so a restart measures from it too.
     if (r->unknown && r->generation == s_->generation) {
         s_->dirty = true;
@@ -317,6 +383,7 @@ QCoro::Task<> MoneyIntents::clear() {
     s->records.clear();
     s->dirty = false;
     s->synced = false;
+    Q_EMIT s->sessionEvents.sessionEnded();
     // A read still under way belongs to the ended session: nobody waits for it any more.
     if (s->loading) {
         s->loading = false;
@@ -335,6 +402,30 @@ QString samePaymentQuestionText(const MoneyIntent& intent, const QDateTime& at) 
     return tr2(QStringLiteral("ربما تمّت بالفعل عملية دفع بمبلغ %1 الساعة %2. هل هذه العملية نفسها؟").arg(money, time),
                QStringLiteral("A payment of %1 at %2 may already have gone through. Is this the same payment?").arg(money, time));
 }
+
+QString moneyIntentTargetText(const QString& target) {
+    const QString t = target.trimmed();
+    if (t.size() == 10 && t.at(0) == u'1' && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        return QStringLiteral("0") + t.left(2) + QChar(0x2026);
+    return t;
+}
+
+QString newPaymentQuestionText(const MoneyIntent& intent, const QDateTime& at) {
+    const QString time = at.toLocalTime().toString(QStringLiteral("d/M HH:mm"));
+    const std::optional<MinorUnits> minor = tryParseMinorUnits(json::Value(intent.amount.trimmed()));
+    const QString money = minor ? moneyInText(*minor) : intent.amount.trimmed();
+    const QString to = moneyIntentTargetText(intent.target);
+    return tr2(QStringLiteral("تعذّر التأكد من عملية دفع سابقة بمبلغ %1 إلى %2 الساعة %3، ولم يعد ممكنًا التحقق منها. "
+                              "هل ترسل عملية دفع جديدة بمبلغ %1 إلى %2؟")
+                   .arg(money, to, time),
+               QStringLiteral("An earlier payment of %1 to %2 at %3 could not be confirmed, and it can no longer be checked. "
+                              "Send a new payment of %1 to %2?")
+                   .arg(money, to, time));
+}
+
+QString newPaymentYesText() { return tr2(QStringLiteral("أرسل عملية جديدة"), QStringLiteral("Send a new payment")); }
+
+QString newPaymentNoText() { return tr2(QStringLiteral("لا ترسل شيئًا"), QStringLiteral("Send nothing")); }
 
 QString samePaymentYesText() { return tr2(QStringLiteral("نعم، العملية نفسها"), QStringLiteral("Yes, the same one")); }
 

@@ -33,27 +33,43 @@ public:
     MoneyIntent intent;
     QString key;        // empty until the first attempt; dropped by a definite answer
     QDateTime keptAt;   // the wall time of the last send under the key (what is stored and said)
-    // The monotonic reading of the last send in this run (for a stored key: its wall age when it
-    // was read, counted back): the key window runs from it.
-    std::optional<qint64> sentMono;
+    // The reading of the clock that counts a suspended machine at the last send, when it was
+    // sent since this machine started (a stored key of an earlier boot has none).
+    std::optional<qint64> sentBoot;
     bool busy = false;  // a write of this intent is under way (or its page is reloading)
     bool unknown = false;
+    // Unknown, and its key may have passed the server's window: repeating it could be taken for
+    // a new payment, so it is never sent again. Only the movements tell whether it went.
+    bool unverifiable = false;
     quint64 unknownAt = 0;  // the order of events when the lost answer was told (0: before this run)
     std::optional<MoneyWriteEnded> last;  // how its last write ended
     quint64 ends = 0;                     // writes ended so far
     quint64 generation = 0;  // the session the record belongs to
+    quint64 attempt = 0;     // keys minted for the intent so far: a new key is another attempt
 
     void setBusy(bool on);
 
 Q_SIGNALS:
     void busyChanged();
+    // It ended, lost its answer or became unverifiable.
+    void changed();
 };
 
-// Says when the stored keys were read.
+// What a write that sent nothing puts back: the record as it was before the press.
+struct MoneyIntentBefore {
+    QString key;
+    QDateTime keptAt;
+    std::optional<qint64> sentBoot;
+    bool unknown = false;
+    bool unverifiable = false;
+};
+
+// Says when the stored keys were read, and when the session's intents went (sign-out, another user).
 class MoneyIntentsLoad : public QObject {
     Q_OBJECT
 Q_SIGNALS:
     void ended();
+    void sessionEnded();
 };
 
 // Put to the user when a key kept from a lost answer would go with a press from a page opened
@@ -62,6 +78,9 @@ struct SamePaymentQuestion {
     MoneyIntent intent;
     QDateTime at;
     QString words;
+    // The earlier attempt can no longer be checked: the question is only whether to send a new
+    // payment (true: yes, under a new key; false or nothing: send nothing).
+    bool newPayment = false;
 };
 // True: the same payment (the kept key goes); false: a new one; nothing: the user closed it.
 using SamePaymentAsk = std::function<QCoro::Task<std::optional<bool>>(SamePaymentQuestion)>;
@@ -71,14 +90,27 @@ QString samePaymentQuestionText(const MoneyIntent& intent, const QDateTime& at);
 // The answers of the question: yes, the same; no, a new one.
 QString samePaymentYesText();
 QString samePaymentNoText();
+// "An earlier payment of EGP 200 to 010… at 29/12 14:05 could not be confirmed, and it can no
+// longer be checked. Send a new payment of EGP 200 to 010…?"
+QString newPaymentQuestionText(const MoneyIntent& intent, const QDateTime& at);
+QString newPaymentYesText();
+QString newPaymentNoText();
+// A target as the questions name it: a phone's national digits as dialled at home ("010…"),
+// anything else as it is.
+QString moneyIntentTargetText(const QString& target);
 
 class MoneyIntents {
 public:
-    // The server keeps a key's answer this long after the key's last request; a kept key
-    // lapses only once this and the margin have passed since its last send, so a client clock
-    // that is off never lapses it early.
+    // The server keeps a key's answer this long after the key's last request. The client's
+    // window ends a margin before it (`kKeyKeepSecs`): past it a repeat of the key could be
+    // taken for a new payment, so the key is never sent again and the answer stays unknown.
+    // Time is the larger of the wall clock's and the boot clock's (which counts a suspended
+    // machine): either one past means past.
     static constexpr qint64 kKeyWindowSecs = 24 * 60 * 60;
     static constexpr qint64 kKeyMarginSecs = 60 * 60;
+    static constexpr qint64 kKeyKeepSecs = kKeyWindowSecs - kKeyMarginSecs;
+    // An unverifiable lost answer stays stored this long for its page to tell.
+    static constexpr qint64 kUnverifiableKeepSecs = 30 * 24 * 60 * 60;
 
     // Kept in memory only (tests, nobody signed in).
     MoneyIntents();
@@ -97,8 +129,13 @@ public:
     QString user();
     // The intent's record, made on first use.
     std::shared_ptr<MoneyIntentRecord> record(const MoneyIntent& intent);
-    // The key kept for an intent; empty when none.
+    // The key kept for an intent; empty when none (an unverifiable one keeps its key, to be
+    // matched by a record that carries it, but it is never sent again).
     QString keptKey(const MoneyIntent& intent);
+    // The record's key passed the client's window now: it turns unverifiable. True when it is.
+    bool checkLapsed(const std::shared_ptr<MoneyIntentRecord>& record);
+    // A write that sent nothing leaves the intent as it was before the press.
+    void putBack(const std::shared_ptr<MoneyIntentRecord>& record, const MoneyIntentBefore& before);
     bool busy(const MoneyIntent& intent);
     // A definite answer drops the intent's key; an unknown one keeps it (and stores it). The
     // end is kept on the record for the presses that waited for it.
@@ -109,9 +146,9 @@ public:
     // the write was given, shows it made (or proves it absent). Never an equal amount, number,
     // type or time in a list: another payment of the same sum is no answer for this one.
     void resolve(const MoneyIntent& intent, bool made);
-    // Some payment of the signed-in user has no known outcome yet.
+    // Some payment of the signed-in user has no known outcome yet (unverifiable ones too).
     bool hasUnknown();
-    // The intents of `action` whose answer was lost, each with the time of its last send. A
+    // The intents of `action` whose answer was lost (unverifiable ones too), each with the time of its last send. A
     // reload may settle one only by a record carrying its key or its reference (`resolve`);
     // anything looser is a hint to show, never an answer.
     std::vector<std::pair<MoneyIntent, QDateTime>> lostAnswers(const QString& action);
@@ -123,12 +160,17 @@ public:
     // key goes, as the same payment.
     void setSamePaymentAsk(SamePaymentAsk ask);
     const SamePaymentAsk& samePaymentAsk() const;
-    // The clock keys are timed by (tests set their own): the wall time, which is stored and
-    // said, and a reading in milliseconds that only goes forward within a run, which the window
-    // is measured on (the steady clock when none is given).
-    void setClock(std::function<QDateTime()> now, std::function<qint64()> monotonicMs = {});
+    // The clocks keys are timed by (tests set their own): the wall time, which is stored and
+    // said; the milliseconds since this machine started, suspended time included
+    // (CLOCK_BOOTTIME when none is given); and the name of this boot, which tells whether a
+    // stored boot reading is of this boot.
+    void setClock(std::function<QDateTime()> now, std::function<qint64()> sinceBootMs = {}, std::function<QString()> bootId = {});
     QDateTime now() const;
-    qint64 monotonicMs() const;
+    qint64 sinceBootMs() const;
+    // How long ago the record's key was last sent: the larger of the two clocks' readings.
+    qint64 elapsedMs(const MoneyIntentRecord& record) const;
+    // Says `sessionEnded` when the session's intents go (sign-out, another user).
+    MoneyIntentsLoad* sessionEvents() const;
     // A write of the record's intent leaves under its key now: the key window starts again.
     void markSent(const std::shared_ptr<MoneyIntentRecord>& record);
 

@@ -6,6 +6,7 @@
 #include "app/core/money/money_amount.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/network/http_types.h"
+#include "app/core/network/money_write_transport.h"
 #include "app/core/network/server_refusals.h"
 
 MoneyOutcome moneyOutcomeOf(const HttpFailure& failure) {
@@ -99,7 +100,13 @@ void MoneyWriteState::setBusy(bool on) {
 QString MoneyWriteState::keyFor(const MoneyIntent& i) {
     record = intents->record(i);
     intent = i;
-    if (record->key.isEmpty()) record->key = mint && ownerAlive ? mint(i) : uuidV4();
+    // A key past the window is never sent again, and a runner's press mints no new one without
+    // the user's word: `claim` then refuses, so nothing leaves.
+    if (record->unverifiable) return record->key;
+    if (record->key.isEmpty()) {
+        record->key = mint && ownerAlive ? mint(i) : uuidV4();
+        ++record->attempt;
+    }
     // Every key asked for here is sent: the window runs from this send.
     intents->markSent(record);
     return record->key;
@@ -127,7 +134,38 @@ QCoro::Task<std::optional<bool>> moneyWriteAskSame(std::shared_ptr<MoneyWriteSta
     }
     co_return std::nullopt;
 }
+
+// The earlier attempt can no longer be checked: send a new payment? Only yes mints a new key.
+QCoro::Task<bool> moneyWriteAskNew(std::shared_ptr<MoneyWriteState> s, std::shared_ptr<MoneyIntentRecord> rec) {
+    const SamePaymentAsk ask = s->intents->samePaymentAsk();
+    if (!ask) co_return false;
+    const QDateTime at = rec->keptAt.isValid() ? rec->keptAt : s->intents->now();
+    SamePaymentQuestion q{rec->intent, at, {}, true};
+    q.words = s->newPaymentWords && s->ownerAlive ? s->newPaymentWords(rec->intent, at) : newPaymentQuestionText(rec->intent, at);
+    try {
+        auto t = ask(std::move(q));
+        const std::optional<bool> yes = co_await std::move(t);
+        co_return yes.value_or(false);
+    } catch (...) {
+        di::reportError(std::current_exception(), QStringLiteral("new-payment question"));
+    }
+    co_return false;
+}
 }  // namespace
+
+bool moneyWriteSentNothing(const QString& key, std::exception_ptr error, quint64 keylessBefore) {
+    if (!error || (!key.isEmpty() && moneyKeyLeft(key))) return false;
+    return moneyExitPromptCancelled(error) || (!key.isEmpty() && moneyKeyStopped(key)) ||
+           keylessMoneyWritesStopped() != keylessBefore;
+}
+
+void moneyWriteUnsent(std::shared_ptr<MoneyWriteState> s, const MoneyWriteStart& start) {
+    std::shared_ptr<MoneyIntentRecord> rec = s->record;
+    if (rec && start.before) s->intents->putBack(rec, *start.before);
+    if (start.key) forgetMoneyKeyNotes(*start.key);
+    if (rec) rec->setBusy(false);
+    s->setBusy(false);
+}
 
 QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s, MoneyIntent intent) {
     s->setBusy(true);
@@ -145,6 +183,7 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
     std::shared_ptr<MoneyIntentRecord> rec = intents->record(intent);
     s->intent = intent;
     s->record = rec;
+    const bool checking = std::exchange(s->checking, false);
     MoneyWriteStart start;
     if (rec->busy) {
         // Pressed again from a page opened after the first press: that write decides, and this
@@ -155,8 +194,34 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
         else start.waited = MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, intents->now()};
         co_return start;
     }
+    if (checking && (!rec->unknown || rec->key.isEmpty())) {
+        // "Check again" of an intent another page ended: its end is told, nothing is sent.
+        start.waited = rec->last && rec->last->outcome != MoneyOutcome::unknown
+                           ? *rec->last
+                           : MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, intents->now()};
+        co_return start;
+    }
+    if (rec->unknown && !rec->key.isEmpty() && intents->checkLapsed(rec)) {
+        if (checking) {
+            s->setBusy(false);
+            start.unverifiable = true;
+            co_return start;
+        }
+        // A press of an intent whose earlier attempt can no longer be checked: a new payment only
+        // when the user says so.
+        rec->setBusy(true);
+        auto asked = moneyWriteAskNew(s, rec);
+        const bool fresh = co_await std::move(asked);
+        if (!fresh) {
+            rec->setBusy(false);
+            s->setBusy(false);
+            start.silent = true;
+            co_return start;
+        }
+        intents->settle(rec, MoneyOutcome::refused);
+    }
     rec->setBusy(true);
-    if (!rec->key.isEmpty() && rec->unknown && rec->unknownAt < s->openedAt) {
+    if (!checking && !rec->key.isEmpty() && rec->unknown && rec->unknownAt < s->openedAt) {
         auto asked = moneyWriteAskSame(s, rec);
         const std::optional<bool> same = co_await std::move(asked);
         if (!same) {
@@ -168,7 +233,11 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
         // Another payment of the same sum: the kept key stays the old one's no longer.
         if (!*same) intents->settle(rec, MoneyOutcome::refused);
     }
+    start.before = std::make_shared<MoneyIntentBefore>(MoneyIntentBefore{rec->key, rec->keptAt, rec->sentBoot, rec->unknown, rec->unverifiable});
+    start.keyless = keylessMoneyWritesStopped();
     start.key = s->keyFor(intent);
+    // What the client notes of this key from here on is this write's alone.
+    forgetMoneyKeyNotes(*start.key);
     co_return start;
 }
 
@@ -270,7 +339,7 @@ void MoneyWrite::forget() {
 
 std::shared_ptr<void> MoneyWrite::claim() {
     std::shared_ptr<MoneyIntentRecord> rec = state_->record;
-    if (!rec || rec->busy) return nullptr;
+    if (!rec || rec->busy || rec->unverifiable) return nullptr;
     rec->setBusy(true);
     struct Claim {
         std::shared_ptr<MoneyIntentRecord> rec;

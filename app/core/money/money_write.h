@@ -86,6 +86,12 @@ struct MoneyWriteResult {
     // Nothing was sent and nothing needs saying: the step was pressed for another intent while
     // it runs, or the user closed the same-payment question.
     bool silent = false;
+    // Nothing left the client (the money-exit prompt closed, a keyless write refused, no request
+    // started): the intent is as it was before the press, a lost answer's kept key still kept.
+    bool sentNothing = false;
+    // "Check again" found the kept key past the client's window: nothing was sent, and the
+    // earlier attempt can no longer be checked by repeating it.
+    bool unverifiable = false;
 
     bool done() const { return !silent && outcome == MoneyOutcome::done; }
     bool refused() const { return !silent && outcome == MoneyOutcome::refused; }
@@ -110,6 +116,7 @@ QCoro::Task<bool> moneyWriteCompleted(QCoro::Task<void> write);
 
 class MoneyIntents;
 class MoneyIntentRecord;
+struct MoneyIntentBefore;
 
 // The session-wide order of money events (a step made, a lost answer told): tells whether a page
 // was opened after a lost answer was shown.
@@ -128,6 +135,9 @@ struct MoneyWriteState {
     std::function<void()> onBusyChanged;
     std::function<QCoro::Task<void>()> reconcile;
     std::function<QString(const MoneyIntent&, const QDateTime&)> samePaymentWords;
+    std::function<QString(const MoneyIntent&, const QDateTime&)> newPaymentWords;
+    // The next press is "Check again": it sends only the kept key, never a new one.
+    bool checking = false;
 
     void setBusy(bool on);
     QString keyFor(const MoneyIntent& i);
@@ -144,7 +154,14 @@ struct MoneyWriteStart {
     std::optional<MoneyWriteEnded> waited;
     bool again = false;  // waited for this very step's press: that one reloaded the page
     bool silent = false;
+    bool unverifiable = false;  // "Check again" of a key past the window: nothing to send
+    std::shared_ptr<MoneyIntentBefore> before;  // the record before the press, put back if nothing leaves
+    quint64 keyless = 0;                        // keyless writes refused so far
 };
+// Nothing of this write left the client: its key never went out and the client stopped it.
+bool moneyWriteSentNothing(const QString& key, std::exception_ptr error, quint64 keylessBefore);
+// A write that sent nothing: the intent is put back as it was, and the step is free again.
+void moneyWriteUnsent(std::shared_ptr<MoneyWriteState> state, const MoneyWriteStart& start);
 // The intent's key; when a press of the same intent (from this or another page) is under way,
 // waits for it and sends nothing. A key kept from a lost answer that a page opened since then
 // would send is first put to the user as the same payment or a new one.
@@ -171,6 +188,12 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
         r.outcome = MoneyOutcome::refused;
         co_return r;
     }
+    if (start.unverifiable) {
+        r.unverifiable = true;
+        r.sentNothing = true;
+        r.outcome = MoneyOutcome::unknown;
+        co_return r;
+    }
     if (start.waited) {
         r.waited = true;
         r.outcome = start.waited->outcome;
@@ -193,6 +216,13 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
     } catch (...) {
         r.error = std::current_exception();
         r.outcome = classify ? classify(r.error) : moneyOutcomeOf(r.error);
+    }
+    if (r.error && moneyWriteSentNothing(r.key, r.error, start.keyless)) {
+        // Nothing went: a lost answer stays lost, with its key; the page still offers to check.
+        moneyWriteUnsent(s, start);
+        r.sentNothing = true;
+        r.outcome = MoneyOutcome::refused;
+        co_return r;
     }
     std::any value;
     if (r.value) value = *r.value;
@@ -259,6 +289,10 @@ public:
     void setSamePaymentWords(std::function<QString(const MoneyIntent&, const QDateTime&)> f) {
         state_->samePaymentWords = std::move(f);
     }
+    // The words of the new-payment question (an earlier attempt that can no longer be checked).
+    void setNewPaymentWords(std::function<QString(const MoneyIntent&, const QDateTime&)> f) { state_->newPaymentWords = std::move(f); }
+    // The step's own state, for the lost answer that repeats it.
+    const std::shared_ptr<MoneyWriteState>& state() const { return state_; }
 
     // Sends `write` with the intent's key. A second run of the intent while one is under way
     // sends nothing and is told the first one's end. Done and refused drop the key; unknown keeps

@@ -1,6 +1,7 @@
 #include "app/core/network/http_client.h"
 
 #include "app/core/network/money_write_interceptor.h"
+#include "app/core/network/money_write_transport.h"
 #include "app/core/network/network_backend.h"
 
 #include <qcoro/qcorotimer.h>
@@ -34,6 +35,7 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
         throw HttpFailure(HttpFailure::Kind::Unknown, req, std::nullopt, QStringLiteral("invalid request address"));
     // Also the bare client's: a client without interceptors sends no keyless money write either.
     MoneyWriteInterceptor::refuseKeylessMoneyWrite(req);
+    noteMoneyWriteLeft(req);
     // The network library is loaded by the first request, not by the start; the process's
     // first request waits for the events already queued, among them the frame of the page
     // that sent it (a restored home's first requests, which no reply can answer before it).

@@ -31,7 +31,10 @@ QCoro::Task<RequestStep> MoneyExitInterceptor::onRequest(HttpRequest request) {
     if (request.headers.contains(kHeader)) return passOn(std::move(request));
     MoneyExitAuthorizer authorizer = readAuthorizer_ ? readAuthorizer_() : MoneyExitAuthorizer();
     // No one to ask: the exit fails closed, as a cancelled prompt, and nothing is sent.
-    if (!authorizer) return refuse(cancelledFailure(request, uri));
+    if (!authorizer) {
+        noteMoneyWriteStopped(request);
+        return refuse(cancelledFailure(request, uri));
+    }
     return authorize(std::move(authorizer), *exit, std::move(request), std::move(uri));
 }
 
@@ -43,7 +46,10 @@ QCoro::Task<RequestStep> MoneyExitInterceptor::authorize(MoneyExitAuthorizer aut
     } catch (...) {
         answer.reset();  // a failed prompt counts as no answer
     }
-    if (!answer || answer->isEmpty()) co_return RequestStep::reject(cancelledFailure(request, uri), false);
+    if (!answer || answer->isEmpty()) {
+        noteMoneyWriteStopped(request);
+        co_return RequestStep::reject(cancelledFailure(request, uri), false);
+    }
     request.headers.set(kHeader, answer->toUtf8());
     co_return RequestStep::next(std::move(request));
 }

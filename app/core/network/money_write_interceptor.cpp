@@ -78,9 +78,11 @@ void MoneyWriteInterceptor::refuseKeylessMoneyWrite(const HttpRequest& request) 
 #ifndef NDEBUG
     // A money write without its key could be paid twice by a retry; debug and Check builds (and
     // so every test) refuse it before it leaves.
-    if (isKeyedMoneyRoute(request.method, request.path) && !carriesMoneyKey(request))
+    if (isKeyedMoneyRoute(request.method, request.path) && !carriesMoneyKey(request)) {
+        noteMoneyWriteStopped(request);
         throw HttpFailure(HttpFailure::Kind::Unknown, request, std::nullopt,
                           QStringLiteral("money write without an Idempotency-Key: ") + request.path);
+    }
 #else
     Q_UNUSED(request);
 #endif

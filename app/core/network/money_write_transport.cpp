@@ -2,6 +2,10 @@
 
 #include "app/core/network/money_write_interceptor.h"
 
+#include <algorithm>
+#include <deque>
+#include <map>
+
 namespace {
 constexpr const char* kMoneyWriteExtraName = "money_write";
 }  // namespace
@@ -14,4 +18,69 @@ bool isMarkedMoneyWrite(const HttpRequest& request) {
     const QByteArray method = request.method.toUpper();
     return method != "GET" && method != "HEAD" &&
            (request.headers.contains("Idempotency-Key") || MoneyWriteInterceptor::carriesMoneyKey(request));
+}
+
+namespace {
+struct MoneyKeyNotes {
+    std::map<QString, bool> left;  // key: true once a request carrying it left, false: stopped before
+    std::deque<QString> order;     // oldest first, so notes nobody reads stay few
+    quint64 keyless = 0;
+};
+
+MoneyKeyNotes& moneyKeyNotes() {
+    static MoneyKeyNotes notes;
+    return notes;
+}
+
+void moneyKeyNote(const QString& key, bool left) {
+    MoneyKeyNotes& n = moneyKeyNotes();
+    auto [it, fresh] = n.left.try_emplace(key, left);
+    if (!fresh) {
+        it->second = it->second || left;  // once left, always left
+        return;
+    }
+    n.order.push_back(key);
+    while (n.order.size() > 256) {
+        n.left.erase(n.order.front());
+        n.order.pop_front();
+    }
+}
+}  // namespace
+
+QString moneyKeyOf(const HttpRequest& request) {
+    if (const std::optional<QByteArray> header = request.headers.value("Idempotency-Key"); header && !header->trimmed().isEmpty())
+        return QString::fromUtf8(header->trimmed());
+    if (!request.body || !request.body->isObject()) return QString();
+    for (const char* field : {"idempotency_key", "idempotencyKey", "request_key", "requestKey"})
+        if (const QString key = (*request.body)[field].toString().trimmed(); !key.isEmpty()) return key;
+    return QString();
+}
+
+void noteMoneyWriteLeft(const HttpRequest& request) {
+    if (const QString key = moneyKeyOf(request); !key.isEmpty()) moneyKeyNote(key, true);
+}
+
+void noteMoneyWriteStopped(const HttpRequest& request) {
+    const QString key = moneyKeyOf(request);
+    if (key.isEmpty()) ++moneyKeyNotes().keyless;
+    else moneyKeyNote(key, false);
+}
+
+bool moneyKeyLeft(const QString& key) {
+    const MoneyKeyNotes& n = moneyKeyNotes();
+    auto it = n.left.find(key);
+    return it != n.left.end() && it->second;
+}
+
+bool moneyKeyStopped(const QString& key) {
+    const MoneyKeyNotes& n = moneyKeyNotes();
+    auto it = n.left.find(key);
+    return it != n.left.end() && !it->second;
+}
+
+quint64 keylessMoneyWritesStopped() { return moneyKeyNotes().keyless; }
+
+void forgetMoneyKeyNotes(const QString& key) {
+    MoneyKeyNotes& n = moneyKeyNotes();
+    if (n.left.erase(key)) n.order.erase(std::remove(n.order.begin(), n.order.end(), key), n.order.end());
 }

@@ -18,3 +18,15 @@ bool isMarkedMoneyWrite(const HttpRequest& request);
 // second time: a dropped connection then fails the request (no reply) instead of sending it
 // again. The connection goes with the reply. In the network library (network_backend.h).
 QNetworkReply* sendMoneyWriteOnce(QNetworkRequest request, const QByteArray& method, const QByteArray& body);
+
+// Whether a money write left the client: the money-write step asks it to tell a write that sent
+// nothing (the money-exit prompt closed or absent, a keyless write refused) from one whose answer
+// was lost. A key names the write; a keyless one is only counted.
+QString moneyKeyOf(const HttpRequest& request);
+void noteMoneyWriteLeft(const HttpRequest& request);
+void noteMoneyWriteStopped(const HttpRequest& request);
+bool moneyKeyLeft(const QString& key);
+bool moneyKeyStopped(const QString& key);
+quint64 keylessMoneyWritesStopped();
+// The step is done with the key: its notes go.
+void forgetMoneyKeyNotes(const QString& key);

@@ -76,7 +76,8 @@ std::optional<QString> SampleWorld::dealStatus(const QString& tradeId) const {
 QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr,
                           const QString& counterpartyEn, const QString& dealId, SampleFundFrom from) {
     if (amountMinor <= 0) throw SampleWorldRefusal{QStringLiteral("amount_invalid")};
-    const bool dealMove = move == SampleMove::dealFund || move == SampleMove::dealRelease || move == SampleMove::dealRefund;
+    const bool dealMove = move == SampleMove::dealFund || move == SampleMove::dealRelease || move == SampleMove::dealRefund ||
+                          move == SampleMove::feeHold || move == SampleMove::feeRelease;
     if (dealMove && dealId.isEmpty()) throw SampleWorldRefusal{QStringLiteral("trade_not_found")};
     // a release or a refund comes out of that deal's hold, never another deal's
     const auto takeHeld = [&] {
@@ -100,8 +101,13 @@ QString SampleWorld::book(SampleMove move, qint64 amountMinor, const QString& co
         takeFrom(from == SampleFundFrom::dealWallet ? dealWalletMinor_ : availableMinor_);
         held_[dealId] += amountMinor;
         break;
+    case SampleMove::feeHold:
+        takeFrom(availableMinor_);
+        held_[dealId] += amountMinor;
+        break;
     case SampleMove::dealRelease:
-        // the buyer's held money goes to the seller
+    case SampleMove::feeRelease:
+        // the buyer's held money goes to the seller, a held fee to whom it was for
         takeHeld();
         break;
     case SampleMove::dealRefund:

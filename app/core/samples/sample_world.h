@@ -68,7 +68,11 @@ enum class SampleMove {
     salaryReceipt,
     dealWalletOut,
     dealRefund,
-    fee  // a service's fee paid from what can be spent (an inspection, a carrier, a domain)
+    fee,  // a service's fee paid from what can be spent (a carrier, a domain)
+    // A service's fee held in escrow until the service is done (an inspection's, until its
+    // report), then paid to whom it was for: held and released as a deal's money is, by its id.
+    feeHold,
+    feeRelease
 };
 
 // What a deal's fund is paid from: what can be spent, or the deal wallet (the earlier deals' money).
@@ -140,7 +144,8 @@ public:
     // the balance it comes out of, is refused ("amount_invalid", "insufficient_funds") and
     // changes nothing. `counterpartyAr`/`En` name the other side in the activity. A deal's
     // move needs `dealId`: a fund holds the amount for it, a release (to the seller) or a
-    // refund (back to what can be spent) takes it from that deal's hold only. A fund comes out of
+    // refund (back to what can be spent) takes it from that deal's hold only; a held fee's
+    // hold and release name the service as `dealId`. A fund comes out of
     // what can be spent unless `from` names the deal wallet.
     QString book(SampleMove move, qint64 amountMinor, const QString& counterpartyAr, const QString& counterpartyEn,
                  const QString& dealId = {}, SampleFundFrom from = SampleFundFrom::available);

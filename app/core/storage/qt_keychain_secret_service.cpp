@@ -1,9 +1,11 @@
 #include "app/core/storage/qt_keychain_secret_service.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
+
+#include "app/core/async/signal_within.h"
 
 namespace {
 
@@ -39,8 +41,8 @@ struct PendingRequest {
 
 // A job is ours until its request has its answer. A job that deletes itself once finished can be
 // swept by a pass of deferred deletes before its queued "finished" reaches the waiting request, and
-// the wait, time limit included (both are tied to the job), would never end. A job we stopped
-// waiting for deletes itself when it finishes.
+// the wait would end without the answer. A job we stopped waiting for deletes itself when it
+// finishes.
 struct JobEnd {
     explicit JobEnd(QKeychain::Job* job) : job_(job), finished_(std::make_shared<bool>(false)) {
         job->setAutoDelete(false);
@@ -58,35 +60,39 @@ private:
     std::shared_ptr<bool> finished_;
 };
 
+void startJob(const QtKeychainSecretService::JobStart& start, QKeychain::Job* job) {
+    if (start) start(job);
+    else job->start();
+}
+
 // Listening starts before start(), which may finish the job at once.
 
-QCoro::Task<SecretReply> runRead(QString service, QString account, std::chrono::milliseconds timeout) {
+QCoro::Task<SecretReply> runRead(QString service, QString account, std::chrono::milliseconds timeout,
+                                 QtKeychainSecretService::JobStart start) {
     const PendingRequest pending;
     auto* job = new QKeychain::ReadPasswordJob(service);
     const JobEnd end(job);
     job->setInsecureFallback(false);
     job->setKey(account);
-    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
-    job->start();
-    const auto done = co_await std::move(finished);
-    if (!done) co_return timedOut(timeout);
+    async::SignalWithin finished(job, &QKeychain::Job::finished, timeout);
+    startJob(start, job);
+    if (!co_await finished) co_return timedOut(timeout);
     SecretReply r = replyOf(job);
     if (r.kind == SecretReply::Ok) r.text = job->textData();
     co_return r;
 }
 
 QCoro::Task<SecretReply> runWrite(QString service, QString account, QString secret,
-                                  std::chrono::milliseconds timeout) {
+                                  std::chrono::milliseconds timeout, QtKeychainSecretService::JobStart start) {
     const PendingRequest pending;
     auto* job = new QKeychain::WritePasswordJob(service);
     const JobEnd end(job);
     job->setInsecureFallback(false);
     job->setKey(account);
     job->setTextData(secret);
-    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
-    job->start();
-    const auto done = co_await std::move(finished);
-    if (!done) co_return timedOut(timeout);
+    async::SignalWithin finished(job, &QKeychain::Job::finished, timeout);
+    startJob(start, job);
+    if (!co_await finished) co_return timedOut(timeout);
     co_return replyOf(job);
 }
 
@@ -95,9 +101,9 @@ QCoro::Task<SecretReply> runWrite(QString service, QString account, QString secr
 int QtKeychainSecretService::pendingRequests() { return gPending; }
 
 QCoro::Task<SecretReply> QtKeychainSecretService::read(QString service, QString account) {
-    return runRead(std::move(service), std::move(account), timeout_);
+    return runRead(std::move(service), std::move(account), timeout_, start_);
 }
 
 QCoro::Task<SecretReply> QtKeychainSecretService::write(QString service, QString account, QString secret) {
-    return runWrite(std::move(service), std::move(account), std::move(secret), timeout_);
+    return runWrite(std::move(service), std::move(account), std::move(secret), timeout_, start_);
 }

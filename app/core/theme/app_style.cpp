@@ -234,8 +234,11 @@ void AppStyle::polish(QWidget* widget) {
         widget->installEventFilter(stylePushButtonLabels());
     }
     // A field of several lines that no style sheet draws is drawn on the rounded panel of its
-    // frame: its square viewport would cover the corners.
-    if ((qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget)) && widget->style() == this) {
+    // frame: its square viewport would cover the corners. A sheet on a page around it (a
+    // scrolled page's see-through ground) leaves the field to this style too: without the panel
+    // the field had no box at all.
+    const bool ownLook = widget->style() == this || (widget->styleSheet().isEmpty() && widget->style()->inherits("QStyleSheetStyle"));
+    if ((qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget)) && ownLook) {
         auto* area = static_cast<QAbstractScrollArea*>(widget);
         if (area->frameShape() == QFrame::StyledPanel) {
             area->viewport()->setAutoFillBackground(false);

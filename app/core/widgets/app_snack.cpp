@@ -1,6 +1,7 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -133,6 +134,11 @@ void AppSnackHost::dismissCurrent() {
     timer_->stop();
     if (current_) leave(current_);
     current_ = nullptr;
+}
+
+void AppSnackHost::dismissEverywhere() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* host = w->findChild<AppSnackHost*>(QStringLiteral("appSnackHost"), Qt::FindDirectChildrenOnly)) host->dismissCurrent();
 }
 
 void AppSnackHost::place() {

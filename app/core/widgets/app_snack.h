@@ -45,6 +45,8 @@ public:
     // A bar that stays until dismissed (its close button or its action), carrying its action.
     void showPersistent(const QString& message, const QString& actionLabel, std::function<void()> action);
     void dismissCurrent();
+    // Sign-out: every window's bar goes, so the next user never sees the last one's words.
+    static void dismissEverywhere();
     // The bar showing now (not one that is leaving), or null.
     AppSnackBar* current() const { return current_; }
 

@@ -13,15 +13,17 @@ namespace {
 QCoro::Task<std::optional<bool>> askSamePayment(QPointer<QWidget> window, SamePaymentQuestion q) {
     if (!window) co_return std::nullopt;
     AppConfirmDialogOptions o;
-    o.title = tr2(QStringLiteral("هل هي العملية نفسها؟"), QStringLiteral("The same payment?"));
+    // The earlier attempt can no longer be checked: the only question is whether to pay anew.
+    o.title = q.newPayment ? tr2(QStringLiteral("عملية دفع جديدة؟"), QStringLiteral("A new payment?"))
+                           : tr2(QStringLiteral("هل هي العملية نفسها؟"), QStringLiteral("The same payment?"));
     o.message = q.words;
-    o.cancelLabel = samePaymentNoText();
-    o.confirmLabel = samePaymentYesText();
+    o.cancelLabel = q.newPayment ? newPaymentNoText() : samePaymentNoText();
+    o.confirmLabel = q.newPayment ? newPaymentYesText() : samePaymentYesText();
     o.accentColor = QColor::fromRgba(BrandColors::gold);
     o.confirmColor = QColor::fromRgba(BrandColors::gold);
-    o.confirmKey = QStringLiteral("samePaymentYes");
+    o.confirmKey = q.newPayment ? QStringLiteral("newPaymentYes") : QStringLiteral("samePaymentYes");
     ModalOverlay* dialog = openAppConfirmDialog(window, o);
-    if (auto* no = dialog->findChild<QWidget*>(QStringLiteral("appConfirmCancel"))) no->setObjectName(QStringLiteral("samePaymentNo"));
+    if (auto* no = dialog->findChild<QWidget*>(QStringLiteral("appConfirmCancel"))) no->setObjectName(q.newPayment ? QStringLiteral("newPaymentNo") : QStringLiteral("samePaymentNo"));
     const std::optional<QVariant> answer = co_await ModalOverlay::result(dialog);
     if (!answer) co_return std::nullopt;
     co_return answer->toBool();

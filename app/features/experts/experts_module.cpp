@@ -1,11 +1,13 @@
 #include "app/features/experts/experts_module.h"
 
+#include <QScrollArea>
 
 #include "app/core/bootstrap/container_scoped_page.h"
 #include "app/core/bootstrap/feature_module.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/config/app_config.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/widgets/app_sheets.h"
 #include "app/features/chat/data/mock_chat_media_samples.h"
 #include "app/features/experts/experts_providers.h"
 #include "app/features/experts/presentation/expert_profile_screen.h"
@@ -53,6 +55,17 @@ public:
     QCoro::Task<PickedAttachment> prepareSharedFile(QByteArray, QString, QString) override { co_return PickedAttachment(); }
 };
 
+// The report form in the sheet a visit's page opens: scrolled, on the sheet's own ground.
+QWidget* expertReportSheet(QWidget* form) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("expertReportScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(form);
+    scroll->setMinimumHeight(520);
+    return new AppSheetPanel(scroll, QColor(0x16, 0x16, 0x1A), 24);
+}
+
 void addExpertsScenes(std::vector<ScreenScene>& out) {
     using namespace experts;
     out.push_back({QStringLiteral("experts_requests"), 420, 1400, [](di::ProviderContainer& c) -> QWidget* { return new ExpertRequestsScreen(c); }});
@@ -60,12 +73,12 @@ void addExpertsScenes(std::vector<ScreenScene>& out) {
     out.push_back({QStringLiteral("experts_report_form"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                        auto* form = new ExpertReportForm(c, expertsSceneRequest("EXPERT_TRAVELS"), nullptr, false);
                        form->flow().choose(QStringLiteral("ACCEPTABLE"));
-                       return form;
+                       return expertReportSheet(form);
                    }});
     out.push_back({QStringLiteral("experts_report_no_filming"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                        insp::InspectionRequest r = expertsSceneRequest("EXPERT_TRAVELS");
                        r.counterpartyConsent = QStringLiteral("GRANTED");
-                       return new ExpertReportForm(c, r, nullptr, false);
+                       return expertReportSheet(new ExpertReportForm(c, r, nullptr, false));
                    }});
     // A result chosen and a photo in the list.
     out.push_back({QStringLiteral("experts_report_with_photo"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
@@ -73,7 +86,7 @@ void addExpertsScenes(std::vector<ScreenScene>& out) {
                        auto* form = new ExpertReportForm(c, expertsSceneRequest("REMOTE"), std::move(deps), nullptr, false);
                        form->flow().choose(QStringLiteral("GOOD"));
                        form->flow().addPhoto(form, false);
-                       return form;
+                       return expertReportSheet(form);
                    }});
 }
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include "app/core/bootstrap/scene_frames.h"
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/router/screen_registry.h"
@@ -28,14 +29,16 @@ public:
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
-        const auto scene = [](const char* name, std::function<QWidget*(di::ProviderContainer&)> build) {
-            return ScreenScene{QString::fromLatin1(name), 420, 720, [build](di::ProviderContainer&) -> QWidget* {
-                return new ScenePage({}, build);
+        // The complaints and the fees open over the account page.
+        const auto scene = [](const char* name, bool pushed, std::function<QWidget*(di::ProviderContainer&)> build) {
+            return ScreenScene{QString::fromLatin1(name), 420, 720, [build, pushed](di::ProviderContainer&) -> QWidget* {
+                auto* page = new ScenePage({}, build);
+                return pushed ? pushedScenePage(page) : page;
             }};
         };
-        out.push_back(scene("complaints", [](di::ProviderContainer& c) { return new ComplaintsScreen(c); }));
-        out.push_back(scene("fees", [](di::ProviderContainer& c) { return new FeesScreen(c); }));
-        out.push_back(scene("region_status", [](di::ProviderContainer& c) { return new RegionStatusScreen(c); }));
+        out.push_back(scene("complaints", true, [](di::ProviderContainer& c) { return new ComplaintsScreen(c); }));
+        out.push_back(scene("fees", true, [](di::ProviderContainer& c) { return new FeesScreen(c); }));
+        out.push_back(scene("region_status", false, [](di::ProviderContainer& c) { return new RegionStatusScreen(c); }));
     }
 };
 

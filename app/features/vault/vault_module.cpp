@@ -1,6 +1,7 @@
 #include "app/features/vault/vault_module.h"
 
 #include "app/core/bootstrap/container_scoped_page.h"
+#include "app/core/bootstrap/scene_frames.h"
 #include "app/core/bootstrap/scene_page.h"
 
 #include <QEvent>
@@ -320,7 +321,8 @@ public:
                            return vaultScenePage(new VaultLockGate(c, new QWidget));
                        }});
         out.push_back({QStringLiteral("vault_trash"), 420, 640, [](di::ProviderContainer& c) -> QWidget* {
-                           return vaultScenePage(new VaultTrashScreen(c, {}));
+                           // Opened over the vault's home, with its arrow back to it.
+                           return pushedScenePage(vaultScenePage(new VaultTrashScreen(c, [] {})));
                        }});
         // --- arrange, the picker, links and the shared page ---
         out.push_back({QStringLiteral("vault_arrange"), 420, 720, [](di::ProviderContainer& c) -> QWidget* {

@@ -240,74 +240,107 @@ TEST_F(MoneyIntentsKept, APageOpenedAfterALostAnswerAsksWhetherItIsTheSamePaymen
     EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
 }
 
-TEST_F(MoneyIntentsKept, AKeptKeyLapsesOnlyWindowAndMarginAfterItsLastSend) {
-    const qint64 keep = (MoneyIntents::kKeyWindowSecs + MoneyIntents::kKeyMarginSecs) * 1000;
-    MoneyWrite step(intents);
-    loseOne(step);
-    // Sent again twenty hours later, and lost again: the window starts from that send.
-    mono += 20 * 3600 * 1000;
-    now = now.addSecs(20 * 3600);
-    loseOne(step);
-    ASSERT_EQ(w.keys, QStringList(2, w.keys[0]));
-    mono += keep - 1000;
-    EXPECT_EQ(intents->keptKey(kIntentsPay), w.keys[0]) << "window and margin since the first send passed, not since the last";
-    // The wall clock jumps a day back, then two days forward: nothing lapses early.
-    now = now.addDays(-1);
-    EXPECT_TRUE(intents->hasUnknown());
-    now = now.addDays(3);
-    EXPECT_TRUE(intents->hasUnknown());
-    EXPECT_EQ(intents->keptKey(kIntentsPay), w.keys[0]);
-    mono += 1000;
-    EXPECT_TRUE(intents->keptKey(kIntentsPay).isEmpty());
-    EXPECT_FALSE(intents->hasUnknown());
-    runTask(step.run<int>(kIntentsPay, w.fn()));
-    EXPECT_NE(w.keys.last(), w.keys[0]);
-    EXPECT_TRUE(asked.isEmpty());
+// The client's window ends a margin before the server's, by the larger of the wall clock's and
+// the boot clock's reading (which counts a suspended machine): either one past means past.
+TEST_F(MoneyIntentsKept, AKeptKeyIsNeverSentOnceEitherClockSaysTheWindowPassed) {
+    const qint64 keep = MoneyIntents::kKeyKeepSecs * 1000;
+    const qint64 hour = 3600 * 1000;
+    struct Case {
+        const char* name;
+        qint64 wallMs;  // the wall clock's move since the last send
+        qint64 bootMs;  // the boot clock's
+        bool verifiable;
+    } cases[] = {
+        {"within the window by both", keep - 1000, keep - 1000, true},
+        {"the window passed by the wall clock", keep, hour, false},
+        {"the window passed by the boot clock (a two-day sleep, the wall clock set back)", -48 * hour, 48 * hour, false},
+        {"in the hour past the server's window that an older rule still counted", 24 * hour + 30 * 60 * 1000, 24 * hour + 30 * 60 * 1000, false},
+        {"the wall clock set back never keeps it longer than the boot clock allows", -72 * hour, keep, false},
+        {"a wall clock far ahead is enough", 30 * 24 * hour, hour, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        intents = std::make_shared<MoneyIntents>();
+        SetUp();
+        w.keys.clear();
+        asked.clear();
+        MoneyWrite step(intents);
+        loseOne(step);
+        // Sent again twenty hours later and lost again: the window starts from that send.
+        mono += 20 * hour;
+        now = now.addMSecs(20 * hour);
+        loseOne(step);
+        ASSERT_EQ(w.keys, QStringList(2, w.keys[0]));
+        now = now.addMSecs(c.wallMs);
+        mono += c.bootMs;
+        const std::shared_ptr<MoneyIntentRecord> rec = intents->record(kIntentsPay);
+        EXPECT_EQ(rec->unverifiable, !c.verifiable);
+        EXPECT_TRUE(intents->hasUnknown()) << "past the window it is still unknown";
+        // A press of it: within the window the kept key goes; past it the user is asked whether
+        // to send a new payment, and only yes mints a new key.
+        answer = false;
+        const MoneyWriteResult<int> r = runTask(step.run<int>(kIntentsPay, w.fn()));
+        if (c.verifiable) {
+            EXPECT_TRUE(r.done());
+            EXPECT_EQ(w.keys.last(), w.keys[0]);
+            EXPECT_TRUE(asked.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(r.silent);
+        EXPECT_EQ(w.keys.size(), 2) << "no answer, nothing sent";
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("1,500.50"))) << asked[0].toStdString();
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("c1"))) << "the target is named";
+        answer = true;
+        EXPECT_TRUE(runTask(step.run<int>(kIntentsPay, w.fn())).done());
+        ASSERT_EQ(w.keys.size(), 3);
+        EXPECT_NE(w.keys.last(), w.keys[0]) << "a new payment, under a new key";
+        EXPECT_FALSE(intents->hasUnknown());
+    }
 }
 
-TEST(MoneyIntents, AStoredKeyLapsesAtStartOnlyWhenTheWallClockSaysItsWindowPassed) {
-    const qint64 keep = (MoneyIntents::kKeyWindowSecs + MoneyIntents::kKeyMarginSecs) * 1000;
+TEST(MoneyIntents, AStoredKeyIsTimedByTheBootClockOfItsOwnBootAndAtLeastByTheBootsAge) {
+    const qint64 keep = MoneyIntents::kKeyKeepSecs * 1000;
+    const qint64 hour = 3600 * 1000;
     const QDateTime sent(QDate(2026, 3, 1), QTime(14, 5), QTimeZone::utc());
     struct Case {
         const char* name;
         qint64 wallAfterMs;  // the wall clock at the restart, after the stored send
-        bool kept;
+        bool sameBoot;
+        qint64 bootAtRestart;  // the boot clock at the restart (the send was at 10 h of its boot)
+        bool verifiable;
     } cases[] = {
-        {"a minute later", 60 * 1000, true},
-        {"just inside window and margin", keep - 1000, true},
-        {"window and margin passed", keep, false},
-        {"the stored time is in the future (the clock was set back)", -3 * 86400 * 1000LL, true},
+        {"a minute later", 60 * 1000, true, 10 * hour + 60 * 1000, true},
+        {"the wall clock says the window passed", keep, true, 11 * hour, false},
+        {"the same boot slept past the window, the wall clock set back", -3 * 24 * hour, true, 10 * hour + keep, false},
+        {"another boot, up for a day: older than that", -3 * 24 * hour, false, 24 * hour, false},
+        {"another boot, up for an hour, the wall clock an hour on", hour, false, hour, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = std::make_shared<MemoryProtectedStore>();
         QDateTime now = sent;
-        qint64 mono = 0;
+        qint64 boot = 10 * hour;
+        QString bootId = QStringLiteral("boot-a");
         QString key;
         {
             auto first = std::make_shared<MoneyIntents>(store, [] { return QStringLiteral("u1"); });
-            first->setClock([&] { return now; }, [&] { return mono; });
+            first->setClock([&] { return now; }, [&] { return boot; }, [&] { return bootId; });
             IntentsScript w;
             w.failNext = intentsFailure(HttpFailure::Kind::ReceiveTimeout, 0);
             ASSERT_TRUE(runTask(MoneyWrite(first).run<int>(kIntentsPay, w.fn())).unknown());
             key = w.keys[0];
             test_support::spinUntil([&] { return store->contains(MoneyIntents::storeKeyOf(QStringLiteral("u1"))); });
         }
-        // A new run: its monotonic reading starts again from nothing.
         now = sent.addMSecs(c.wallAfterMs);
-        mono = 0;
+        boot = c.bootAtRestart;
+        if (!c.sameBoot) bootId = QStringLiteral("boot-b");
         auto again = std::make_shared<MoneyIntents>(store, [] { return QStringLiteral("u1"); });
-        again->setClock([&] { return now; }, [&] { return mono; });
+        again->setClock([&] { return now; }, [&] { return boot; }, [&] { return bootId; });
         runTask(again->ready());
-        EXPECT_EQ(again->keptKey(kIntentsPay), c.kept ? key : QString());
-        if (!c.kept) continue;
-        // Within the run the rest of its window goes by the monotonic reading alone.
-        const qint64 age = c.wallAfterMs > 0 ? c.wallAfterMs : 0;
-        now = now.addDays(5);
-        mono = keep - age - 1;
-        EXPECT_EQ(again->keptKey(kIntentsPay), key);
-        mono = keep - age;
-        EXPECT_TRUE(again->keptKey(kIntentsPay).isEmpty());
+        EXPECT_EQ(again->keptKey(kIntentsPay), key) << "kept either way, to be matched by a record that carries it";
+        EXPECT_EQ(again->record(kIntentsPay)->unverifiable, !c.verifiable);
+        EXPECT_TRUE(again->hasUnknown());
     }
 }
 

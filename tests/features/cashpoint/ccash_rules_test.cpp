@@ -221,6 +221,22 @@ TEST(CcashRulesTest, TheSamplePointRoutesIntoTheRoomItsWalletsHave) {
 }
 
 // The point page's alerts tell what the wallets and the credit book hold, not figures of their own.
+// The poster and its counts agree with the point's state: a point not ready has no live code.
+TEST(CcashRulesTest, TheSamplePostersStateFollowsWhetherThePointIsReady) {
+    CcashSampleBackend fresh(CcashSampleBackend::Start::newOwner);
+    const QrPoster off = runTask(fresh.fetchPoster());
+    EXPECT_TRUE(off.paused);
+    EXPECT_FALSE(off.qrUrl.has_value());
+    EXPECT_EQ(runTask(fresh.fetchQrAnalytics()).scans, 0);
+    EXPECT_EQ(runTask(fresh.fetchQrAnalytics()).successes, 0);
+
+    CcashSampleBackend live(CcashSampleBackend::Start::live);
+    const QrPoster on = runTask(live.fetchPoster());
+    EXPECT_FALSE(on.paused);
+    EXPECT_TRUE(on.qrUrl.has_value());
+    EXPECT_GT(runTask(live.fetchQrAnalytics()).scans, 0);
+}
+
 TEST(CcashRulesTest, TheSamplePointsAlertsFollowItsWalletsAndItsCreditBook) {
     CcashSampleBackend sample(CcashSampleBackend::Start::live);
     const auto alertOf = [&](const QString& kind) -> std::optional<CcashAlert> {

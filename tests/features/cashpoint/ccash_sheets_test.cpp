@@ -61,6 +61,12 @@ protected:
         auto* l = sheet->findChild<QLabel*>(QStringLiteral("ccashSheetError"));
         return l && !l->isHidden() ? l->text() : QString();
     }
+    // What the sheet's lost answer says.
+    static QString lostWordsOf(QWidget* sheet) {
+        if (!sheet) return {};
+        auto* t = sheet->findChild<AppText*>(QStringLiteral("lostAnswerWords"));
+        return t && !t->isHidden() && !t->parentWidget()->isHidden() ? t->text() : QString();
+    }
     static bool pressed(QWidget* root, const char* name) {
         auto* b = cashpointFind<QAbstractButton>(root, QString::fromLatin1(name));
         if (!b) return false;
@@ -392,9 +398,9 @@ TEST_F(CcashSheetsTest, ALostEntryStaysUnknownUntilCheckAgainRecordsItOnce) {
         cashpointFind<QLineEdit>(sheet, QStringLiteral("txAmount"))->setText(QStringLiteral("100"));
         cashpointFind<QLineEdit>(sheet, QStringLiteral("txCustomer"))->setText(QStringLiteral("Karim"));
         ASSERT_TRUE(pressed(sheet, "submitTx")) << k.name;
-        ASSERT_TRUE(spinUntil([&] { return errorOf(sheet) == moneyOutcomeUnknownText(); }, 5000)) << k.name;
+        ASSERT_TRUE(spinUntil([&] { return lostWordsOf(sheet) == moneyOutcomeUnknownText(); }, 5000)) << k.name;
         ASSERT_TRUE(spinUntil([&] { return bookReads == 2; })) << k.name;
-        EXPECT_EQ(errorOf(sheet), moneyOutcomeUnknownText()) << k.name;
+        EXPECT_EQ(lostWordsOf(sheet), moneyOutcomeUnknownText()) << k.name;
         EXPECT_TRUE(intents->hasUnknown()) << k.name;
         auto* again = cashpointFind<QPushButton>(sheet, QStringLiteral("moneyCheckAgain"));
         ASSERT_TRUE(again) << k.name;
@@ -427,7 +433,7 @@ TEST_F(CcashSheetsTest, ALostEntryStaysUnknownUntilCheckAgainRecordsItOnce) {
         case Then::lostAgain:
             ASSERT_TRUE(spinUntil([&] {
                 auto* b = cashpointFind<QPushButton>(sheet, QStringLiteral("moneyCheckAgain"));
-                return errorOf(sheet) == moneyOutcomeUnknownText() && b && b->isEnabled();
+                return lostWordsOf(sheet) == moneyOutcomeUnknownText() && b && b->isEnabled();
             }, 5000)) << k.name;
             EXPECT_TRUE(booked.isEmpty()) << k.name;
             EXPECT_TRUE(intents->hasUnknown()) << k.name;

@@ -11,6 +11,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_intents.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/money/money_write.h"
 #include "app/core/network/dio_client.h"
 #include "app/core/network/network_providers.h"
@@ -74,6 +75,11 @@ struct LostRig {
             if (w->isVisible()) return w;
         return nullptr;
     }
+    // The page tells the lost answer inside itself.
+    bool saysLost() const {
+        auto* words = visible<AppText>(QStringLiteral("lostAnswerWords"));
+        return words && words->text() == moneyOutcomeUnknownText();
+    }
     QString snack() const {
         AppSnackBar* bar = AppSnackHost::of(window.get())->current();
         return bar ? bar->message() : QString();
@@ -130,7 +136,7 @@ TEST(CompanyLostAnswers, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
              confirmWithdrawal(rig, sheet);
              return sheet;
          },
-         [](LostRig& rig) { return rig.window->findChild<SettleSheet*>()->error() == moneyOutcomeUnknownText(); },
+         [](LostRig& rig) { return rig.saysLost(); },
          [](LostRig& rig) { return rig.visible(QStringLiteral("settleRequested")) != nullptr; }},
         {"dual approval", dual, R"({"success":true,"data":{}})",
          [&](LostRig& rig) {
@@ -152,7 +158,7 @@ TEST(CompanyLostAnswers, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
          },
          [](LostRig& rig) {
              // What the reload saw is told beside the unknown outcome, never taken for it.
-             return rig.window->findChild<SettleSheet*>()->error() == moneyOutcomeUnknownText() && rig.visible(QStringLiteral("settleSeen"));
+             return rig.saysLost() && rig.visible(QStringLiteral("lostAnswerHint"));
          },
          [](LostRig& rig) { return rig.visible(QStringLiteral("dualOpened")) != nullptr; }},
         {"payroll", QStringLiteral("/api/v1/payroll/batches/b-2/process"), R"({"success":true,"data":{}})",
@@ -175,7 +181,7 @@ TEST(CompanyLostAnswers, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
              if (pay) pay->click();
              return screen;
          },
-         [](LostRig& rig) { return rig.snack() == moneyOutcomeUnknownText() && rig.visible(QStringLiteral("payrollLost_b-2")); },
+         [](LostRig& rig) { return rig.saysLost() && rig.visible(QStringLiteral("payrollLost_b-2")); },
          [](LostRig& rig) { return rig.snack() == QStringLiteral("Payroll paid. Each employee now confirms receipt."); }},
     };
     for (const Row& row : rows) {

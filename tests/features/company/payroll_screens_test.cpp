@@ -15,6 +15,7 @@
 #include "app/core/l10n/plural_rules.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/company/data/company_providers.h"
@@ -117,10 +118,14 @@ struct PayrollRig {
             if (w->isVisible()) return w;
         return nullptr;
     }
+    // The message bar says it, or the page's lost answer does.
     bool says(const QString& text) {
         return spinUntil([&] {
             AppSnackBar* bar = AppSnackHost::of(&window)->current();
-            return bar && bar->message() == text;
+            if (bar && bar->message() == text) return true;
+            for (AppText* t : window.findChildren<AppText*>(QStringLiteral("lostAnswerWords")))
+                if (t->isVisible() && t->text() == text) return true;
+            return false;
         }, 3000);
     }
     std::shared_ptr<ScriptedPayroll> repo;

@@ -234,7 +234,7 @@ TEST(TreasurySettleSheet, KeyIsMintedOnConfirmKeptWithTheWithdrawalUntilADefinit
     rig.click("doSettle");
     rig.answer(true, "confirmSettle");
     ASSERT_TRUE(spinUntil([&] { return rig.repo->settles.size() == 3 && !sheet->busy(); }));
-    EXPECT_EQ(sheet->error(), moneyOutcomeUnknownText());
+    EXPECT_EQ(sheet->lostAnswer().words(), moneyOutcomeUnknownText());
     const QString lost = rig.repo->settles[2].key;
     EXPECT_EQ(sheet->heldKey(), lost);
     typeInto(amount, QStringLiteral("1500.50"));
@@ -347,7 +347,7 @@ TEST(TreasurySettleSheet, DualApprovalCarriesTheEditedWithdrawalAndItsChecks) {
     rig.repo->refuseDual = "unavailable";
     rig.click("openDualApproval");
     ASSERT_TRUE(spinUntil([&] { return !sheet->busy() && rig.repo->dualKeys.size() == 2; }));
-    EXPECT_EQ(sheet->error(), moneyOutcomeUnknownText());
+    EXPECT_EQ(sheet->lostAnswer().words(), moneyOutcomeUnknownText());
     EXPECT_NE(rig.repo->dualKeys[1], rig.repo->dualKeys[0]);
     rig.repo->refuseDual.clear();
     const int reads = rig.repo->approvalReads;

@@ -276,13 +276,16 @@ TEST(MockContractRepository, SamplesAndTheirRules) {
     EXPECT_EQ(detail.parties[0].displayName, detail.contract.partyAName.value_or(QString()));
     EXPECT_EQ(detail.parties[1].displayName, QStringLiteral("KX-4D8W9T"));
 
-    // Inviting into a fresh draft fills in party B and restarts the count.
+    // Inviting into a fresh draft made as party B fills in party A, the side still open; the
+    // user's own side keeps the user.
     runTask(mock.inviteParty(first.contractId, std::nullopt, QStringLiteral("+201234567890")));
     const ContractDetail invited = runTask(mock.fetchContract(first.contractId));
     EXPECT_EQ(invited.contract.status, ContractStatus::pending);
-    EXPECT_EQ(invited.contract.partyBPhone, QStringLiteral("+201234567890"));
-    EXPECT_EQ(invited.contract.partyBName, QStringLiteral("+201234567890"));
+    EXPECT_EQ(invited.contract.partyAPhone, QStringLiteral("+201234567890"));
+    EXPECT_EQ(invited.contract.partyAName, QStringLiteral("+201234567890"));
     EXPECT_EQ(invited.contract.partyAId, QStringLiteral("mock-other"));
+    EXPECT_EQ(invited.contract.partyBId, QStringLiteral("mock-user"));
+    EXPECT_NE(invited.contract.partyBPhone, QStringLiteral("+201234567890"));
 
     const ContractInvite mine = runTask(mock.fetchInvite(first.shareToken.value()));
     EXPECT_TRUE(mine.isMine());

@@ -100,8 +100,8 @@ TEST_F(CreatorFlowTest, ALostAnswerKeepsTheKeyAndARefusalSpeaksThePayError) {
     buy();
     const QString kept = sentKey();
     EXPECT_EQ(actions->pendingBuyKey(), kept);
-    ASSERT_EQ(ui->said.size(), 1);
-    EXPECT_EQ(ui->said.front(), moneyOutcomeUnknownText());
+    EXPECT_TRUE(ui->said.isEmpty()) << "the page tells it, not the message bar";
+    EXPECT_EQ(actions->lostAnswer().words(), moneyOutcomeUnknownText());
     EXPECT_TRUE(ui->failures.isEmpty());
     backend->queue("POST", "/api/v1/creator/listings/L1/buy",
                    FakeReply::json(422, R"({"error":{"code":"INSUFFICIENT_WALLET_BALANCE","details":{"availableMinor":"100"}}})"));

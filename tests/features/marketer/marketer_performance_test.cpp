@@ -129,10 +129,10 @@ TEST_F(MarketerPerformanceTest, TheTotalsTheRatingTheShareAndTheFirstThirtyVisit
     open();
     ASSERT_TRUE(shows(QStringLiteral("Net paid to you")));
     EXPECT_TRUE(shows(QStringLiteral("Marketing quality")));
-    EXPECT_TRUE(shows(QStringLiteral("8.2%")));  // 14 of 170
+    EXPECT_TRUE(shows(QStringLiteral("1.8%")));  // 3 of 170: the sales behind the paid, confirmed and withheld lines
     EXPECT_TRUE(shows(QStringLiteral("13.50")));  // the net of the one paid commission
     EXPECT_TRUE(shows(QStringLiteral("Withheld")));
-    EXPECT_FALSE(performanceTexts(screen).contains(QStringLiteral("Cancelled")));
+    EXPECT_TRUE(shows(QStringLiteral("Cancelled")));  // the cancelled line's 60.00
     EXPECT_TRUE(shows(QStringLiteral("CorvelPay's share of the commission is 10% — the net above is after it.")));
     EXPECT_TRUE(shows(QStringLiteral("Completed a deal")));
     EXPECT_EQ(attributionRows(), 30);

@@ -9,6 +9,7 @@
 
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
@@ -224,7 +225,7 @@ TEST_F(CollectScreensTest, SendSheetSendsOnceWhileBusyAndCopiesOnlyAGivenLink) {
     // same key, so it is charged once. A refusal's key went with it.
     repo->failWith = [] { throw CollectSendException(QStringLiteral("unavailable"), MoneyOutcome::unknown); };
     test_support::runTask(sheet->send(SendChannel::smsCorvel));
-    EXPECT_EQ(snack(), moneyOutcomeUnknownText());
+    EXPECT_EQ(sheet->findChild<AppText*>(QStringLiteral("lostAnswerWords"))->text(), moneyOutcomeUnknownText());
     const QString lost = repo->sendKeys.last();
     EXPECT_NE(lost, repo->sendKeys[repo->sendKeys.size() - 2]);
     overlay->close(QVariant());

@@ -251,8 +251,11 @@ TEST_F(HomeBackendTest, ConsentListAndAnswerBodies) {
 // item has arrived and is being inspected, never the buyer of a deal not yet accepted.
 TEST(SampleVisitConsentsTest, AsksOnlyWhereTheItemIsWithTheSignedInPerson) {
     merchant_home::SampleVisitConsents samples;
-    EXPECT_EQ(runTask(samples.awaitingMyConsent(QStringLiteral("trade-demo-ready"))).size(), 2u);
+    // one ask, from the expert chosen for it, gone once answered
+    const auto asks = runTask(samples.awaitingMyConsent(QStringLiteral("trade-demo-ready")));
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_TRUE(asks.front().expertName.has_value());
     EXPECT_TRUE(runTask(samples.awaitingMyConsent(QStringLiteral("trade-demo-1"))).empty());
     runTask(samples.answer(QStringLiteral("vc-1"), true, true));
-    EXPECT_EQ(runTask(samples.awaitingMyConsent(QStringLiteral("trade-demo-ready"))).size(), 1u);
+    EXPECT_TRUE(runTask(samples.awaitingMyConsent(QStringLiteral("trade-demo-ready"))).empty());
 }

@@ -8,6 +8,7 @@
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_intents.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/money/money_write.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/storage/memory_protected_store.h"
@@ -74,7 +75,8 @@ TEST(InvoiceLostSend, ALostSendStaysUnknownUntilCheckAgainSendsItOnce) {
         again = sheet->findChild<QPushButton*>(QStringLiteral("moneyCheckAgain"));
         return again && again->isVisible() && again->isEnabled();
     }, 5000));
-    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("invoiceSendLost"))->text(), moneyOutcomeUnknownText());
+    EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("invoiceSendLost"))->findChild<AppText*>(QStringLiteral("lostAnswerWords"))->text(),
+              moneyOutcomeUnknownText());
     EXPECT_TRUE(booked.isEmpty());
     EXPECT_TRUE(intents->hasUnknown());
     EXPECT_GE(backend->count("GET", QStringLiteral("/api/v1/merchant/invoices")), 1);

@@ -15,6 +15,7 @@
 #include "app/core/money/money_write.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/app_text.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/live/presentation/promote_rules.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
@@ -359,9 +360,13 @@ TEST_F(LiveMoneyScreensTest, ALostPromotionIsCheckedAgainUnderItsKeptKey) {
     backend->queue("POST", path, FakeReply::drop());
     backend->on("POST", path, FakeReply::json(200, R"({"success":true,"data":{"campaignId":"c1"}})"));
     runTask(sheet->start());
-    EXPECT_EQ(liveSnack(page.get()), moneyOutcomeUnknownText());
-    auto* again = AppSnackHost::of(page.get())->current()->findChild<QPushButton*>(QStringLiteral("appSnackAction"));
-    ASSERT_TRUE(again);
+    // Told inside the sheet, never in the window's message bar.
+    EXPECT_NE(liveSnack(page.get()), moneyOutcomeUnknownText());
+    auto* words = sheet->findChild<AppText*>(QStringLiteral("lostAnswerWords"));
+    ASSERT_TRUE(words && words->isVisible());
+    EXPECT_EQ(words->text(), moneyOutcomeUnknownText());
+    auto* again = sheet->findChild<QPushButton*>(QStringLiteral("moneyCheckAgain"));
+    ASSERT_TRUE(again && again->isVisible());
     EXPECT_EQ(again->text(), moneyCheckAgainText());
     // The budget typed since is not what is checked again: the lost promotion is.
     sheet->setBudgetText(QStringLiteral("90"));

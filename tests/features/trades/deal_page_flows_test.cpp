@@ -7,6 +7,7 @@
 
 #include "app/core/json/json_value.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/network/money_exit_routes.h"
 #include "app/features/trades/data/deal_settings_repository.h"
@@ -263,7 +264,7 @@ TEST_F(DealPageFlows, ALostAnswerSaysSoReloadsTheDealAndTheNextPressRepeatsTheKe
     backend->on("POST", "/api/v1/trades/t 1/lock", FakeReply::json(200, "{}"));
     int before = reads();
     runTask(p->chooseFundingSource());
-    EXPECT_EQ(ui.snacks.last(), moneyOutcomeUnknownText());
+    EXPECT_EQ(p->lostAnswer().words(), moneyOutcomeUnknownText());
     EXPECT_GT(reads(), before);  // the deal as it is now, before the button comes back
     EXPECT_FALSE(p->busy());
     ui.confirmAnswers = {true};
@@ -279,7 +280,7 @@ TEST_F(DealPageFlows, ALostAnswerSaysSoReloadsTheDealAndTheNextPressRepeatsTheKe
     ui.confirmAnswers = {true};
     before = reads();
     runTask(p->confirmProduct());
-    EXPECT_EQ(ui.snacks.last(), moneyOutcomeUnknownText());
+    EXPECT_EQ(p->lostAnswer().words(), moneyOutcomeUnknownText());
     EXPECT_GT(reads(), before);
     EXPECT_EQ(sent("POST", QStringLiteral("/api/v1/trades/t 1/confirm")).size(), 1);
     test_support::spinUntil([] { return false; }, 3);
@@ -312,7 +313,7 @@ TEST_F(DealPageFlows, ALostFundingTheReloadedDealShowsHeldEndsItsKey) {
     ui.confirmAnswers = {true};
     ui.pin = QStringLiteral("123456");
     runTask(p->chooseFundingSource());
-    EXPECT_EQ(ui.snacks.last(), moneyOutcomeUnknownText());
+    EXPECT_EQ(p->lostAnswer().words(), lostAnswerDoneText()) << "the reload's word is told in the page";
     ASSERT_TRUE(booked);
     EXPECT_EQ(p->trade()->status, TradeStatus::active);
     EXPECT_FALSE(deps.intents->hasUnknown()) << "the deal shows the money held: the payment was made";
@@ -618,7 +619,7 @@ TEST_F(DealPageFlows, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
         ui.pin = QStringLiteral("123456");
         ui.confirmAnswers = std::deque<bool>(row.confirms, true);
         runTask(row.press(*p));
-        EXPECT_EQ(ui.snacks.value(ui.snacks.size() - 1), moneyOutcomeUnknownText()) << row.name;
+        EXPECT_EQ(p->lostAnswer().words(), moneyOutcomeUnknownText()) << row.name;
         EXPECT_TRUE(p->hasLostAnswer()) << row.name;
         EXPECT_TRUE(booked.isEmpty()) << row.name;
         // Another page reading the deal ends nothing either.
@@ -629,7 +630,7 @@ TEST_F(DealPageFlows, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
         // "Check again" on the page that told it; funding asks for the payment's authorization
         // again, as a press does.
         ui.confirmAnswers = std::deque<bool>(row.confirms, true);
-        runTask(p->checkAgain());
+        runTask(p->lostAnswer().check());
         ASSERT_EQ(keys.size(), 2) << row.name;
         EXPECT_EQ(keys[1], keys[0]) << row.name;
         EXPECT_EQ(booked.size(), 1) << row.name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QAbstractButton>
 #include <QPushButton>
 
 #include "app/app_modules.h"
@@ -37,7 +38,7 @@ TEST(DealSettingsScreen, SubtitlesAndTheCardNoticeForReceivingByVisa) {
     settingsCardNotices = 0;
     screen->setCardNotice(countCardNotice);
     window.show();
-    const auto find = [&](const QString& name) { return window.findChild<QPushButton*>(name); };
+    const auto find = [&](const QString& name) { return window.findChild<QAbstractButton*>(name); };
     ASSERT_TRUE(spinUntil([&] { return find(QStringLiteral("dealSettingsReceive_VISA")) != nullptr; }, 2000));
     QStringList subtitles;
     for (QLabel* l : window.findChildren<QLabel*>(QStringLiteral("dealAccountSectionSubtitle"))) subtitles << l->text();

@@ -22,6 +22,7 @@
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/features/trades/trades_module.h"
 #include "app/core/money/money_write.h"
+#include "app/core/widgets/app_text.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "tests/features/trades/trades_test_support.h"
 #include "tests/support/fake_backend.h"
@@ -351,7 +352,7 @@ TEST(TradeDetailScreenTest, ALostAnswerOffersCheckAgainThatRepeatsItsKey) {
     test_support::runTask(screen->state()->approveAmendment());
     QPushButton* again = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (again = visibleChild<QPushButton>(*screen, "moneyCheckAgain")) != nullptr; }));
-    EXPECT_EQ(visibleChild<QLabel>(*screen, "tradeDetailLostAnswerText")->text(), moneyOutcomeUnknownText());
+    EXPECT_EQ(visibleChild<AppText>(*screen, "lostAnswerWords")->text(), moneyOutcomeUnknownText());
     EXPECT_EQ(again->accessibleName(), QStringLiteral("Check again"));
     again->setFocus();
     EXPECT_TRUE(again->hasFocus() || again->focusPolicy() & Qt::TabFocus);

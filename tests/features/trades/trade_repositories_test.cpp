@@ -176,7 +176,7 @@ TEST_F(TradeHttpTest, MoneyExitDeclinedComesBackAsTheCancelledCode) {
 }
 
 TEST(MockTradeRepositoryTest, SearchAndAStatusThatSticks) {
-    MockTradeRepository mock;
+    MockTradeRepository mock(QStringLiteral("corvelpay.com"), [] { return QDateTime(QDate(2026, 12, 29), QTime(15, 0)); });
     // The search looks at the public numbers only, trimmed and in any case.
     EXPECT_EQ(runTask(mock.fetchTrades(QStringLiteral(" 5203 "))).trades.size(), 1u);
     EXPECT_EQ(runTask(mock.fetchTrades(QStringLiteral("kx-20260702-4817"))).trades.size(), 1u);
@@ -186,7 +186,8 @@ TEST(MockTradeRepositoryTest, SearchAndAStatusThatSticks) {
     EXPECT_EQ(codeOf(mock.fetchTrade(QStringLiteral("nope"))), QStringLiteral("trade_not_found"));
     TradeCreateDraft draft;
     const TradeCreateResult created = runTask(mock.createTrade(draft));
-    EXPECT_EQ(created.publicTradeNumber, QStringLiteral("KX-20260702-D002"));
+    // a made deal's number carries the day it was made
+    EXPECT_EQ(created.publicTradeNumber, QStringLiteral("KX-20261229-D002"));
     EXPECT_EQ(mock.trades().front().tradeId, created.tradeId);
 }
 

@@ -179,11 +179,6 @@ public:
         open = false;
     }
     void showMessage(const QString& text) override { events << QStringLiteral("message:") + text; }
-    std::function<void()> checkAgain;
-    void showUnknown(const QString& text, std::function<void()> again) override {
-        events << QStringLiteral("message:") + text;
-        checkAgain = std::move(again);
-    }
     void reloadMoneyViews() override { events << QStringLiteral("reload"); }
 };
 
@@ -277,7 +272,8 @@ TEST_F(DealWalletSheetTest, UnknownOutcomeReloadsFirstAndTheRetryKeepsItsKey) {
     repo->quotes[0]->done = true;
     ASSERT_TRUE(spinUntil([&] { return lost->done; }));
     EXPECT_EQ(repo->quotes[0]->amount, 4550);
-    EXPECT_EQ(ui->events, (QStringList{"reload", "message:" + dealWalletSendTexts_outcomeUnknown()}));
+    EXPECT_EQ(ui->events, (QStringList{"reload"})) << "the sheet tells it, with Check again";
+    EXPECT_EQ(s->lostAnswer().words(), dealWalletSendTexts_outcomeUnknown());
     EXPECT_FALSE(s->busy());
     runTask(s->send());  // the same action again: the same key
     EXPECT_EQ(repo->sendKeys, (QStringList{"key-1", "key-1"}));
@@ -299,15 +295,18 @@ TEST_F(DealWalletSheetTest, CheckAgainSendsTheLostAmountUnderItsKeptKey) {
     repo->quotes[0]->answer = HeldDealRepository::q(4550, 500);
     repo->quotes[0]->done = true;
     ASSERT_TRUE(spinUntil([&] { return lost->done; }));
-    ASSERT_TRUE(ui->checkAgain);
+    EXPECT_EQ(s->lostAnswer().words(), dealWalletSendTexts_outcomeUnknown());
+    ASSERT_TRUE(s->lostAnswer().canCheck());
     // What is typed since is another send; "Check again" repeats the lost one.
     auto typed = startTask(s->requote(QStringLiteral("20")));
-    Q_UNUSED(typed);
-    ui->checkAgain();
-    ASSERT_TRUE(spinUntil([&] { return !s->busy() && repo->sendKeys.size() == 2; }));
+    auto checked = startTask(s->lostAnswer().check());
+    ASSERT_TRUE(spinUntil([&] { return !s->busy() && repo->sendKeys.size() == 2 && checked->done; }));
     EXPECT_EQ(repo->sendKeys, (QStringList{"key-1", "key-1"}));
     EXPECT_EQ(repo->sendAmounts, (QList<qint64>{4550, 4550}));
     EXPECT_EQ(ui->events.last(), "message:Your money is on its way — you receive 40.50");
+    // The quote asked for the typed amount is answered, so nothing waits past the test.
+    for (auto& q : repo->quotes) q->done = true;
+    ASSERT_TRUE(spinUntil([&] { return typed->done; }));
 }
 
 }  // namespace

@@ -67,12 +67,6 @@ public:
         events << QStringLiteral("message");
         messages << text;
     }
-    std::function<void()> checkAgain;
-    void showUnknown(const QString& text, std::function<void()> again) override {
-        events << QStringLiteral("unknown");
-        messages << text;
-        checkAgain = std::move(again);
-    }
     void invalidateWallet() override { events << QStringLiteral("invalidate"); }
     void leave() override { events << QStringLiteral("leave"); }
 };
@@ -98,7 +92,17 @@ protected:
         return std::make_shared<SendMoneyFlow>(std::move(deps), ui);
     }
     static QCoro::Task<> noWait() { co_return; }
-    void submit(SendMoneyInput in) { runTask(flow()->submit(std::move(in))); }
+    void submit(SendMoneyInput in) {
+        last = flow();
+        runTask(last->submit(std::move(in)));
+    }
+    // What the last flow said: its messages, then its lost answer's words.
+    QStringList said() const {
+        QStringList all = ui->messages;
+        if (last && last->lostAnswer().shows() != LostAnswer::Shows::nothing) all << last->lostAnswer().words();
+        return all;
+    }
+    std::shared_ptr<SendMoneyFlow> last;
     static SendMoneyInput input(const char* amount, const char* phone = " 01001234567 ", TxRail rail = TxRail::internal) {
         return SendMoneyInput{rail, QString::fromUtf8(phone), QString::fromUtf8(amount), QStringLiteral("rent")};
     }
@@ -174,7 +178,7 @@ TEST_F(SendMoneyFlowTest, TheDevMockLosesTheFirstAnswerToItsSampleNumberAndRepea
     auto f = std::make_shared<SendMoneyFlow>(std::move(deps), ui);
     const QByteArray lost = MockWalletSendRepository::kLostAnswerPhone.toUtf8();
     runTask(f->submit(input("30", lost.constData())));
-    EXPECT_EQ(ui->messages.last(), sendMoneyRefusalText(QStringLiteral("outcome_unknown")));
+    EXPECT_EQ(f->lostAnswer().words(), sendMoneyRefusalText(QStringLiteral("outcome_unknown")));
     EXPECT_EQ(f->pendingKey(), QStringLiteral("key-1"));
     ui->confirms = {true};
     ui->pins = {QStringLiteral("482913")};
@@ -211,9 +215,8 @@ TEST_F(SendMoneyFlowTest, TheMovementsHintAtALostTransferAndCheckAgainGetsItsAns
     auto f = std::make_shared<SendMoneyFlow>(std::move(deps), ui);
     const QByteArray lost = MockWalletSendRepository::kLostAnswerPhone.toUtf8();
     runTask(f->submit(input("30", lost.constData())));
-    ASSERT_EQ(ui->events.last(), QStringLiteral("unknown"));
-    const QStringList said = ui->messages.last().split(u'\n');
-    ASSERT_EQ(said.size(), 2);
+    ASSERT_EQ(f->lostAnswer().shows(), LostAnswer::Shows::unknown);
+    const QStringList said{f->lostAnswer().words(), f->lostAnswer().hint()};
     EXPECT_EQ(said[0], sendMoneyRefusalText(QStringLiteral("outcome_unknown")));
     EXPECT_TRUE(bidi::plain(said[1]).startsWith(QStringLiteral("A transfer of 30.00 EGP to 010\u2026 at "))) << said[1].toStdString();
     EXPECT_TRUE(said[1].endsWith(QStringLiteral(" is in your movements."))) << said[1].toStdString();
@@ -222,9 +225,9 @@ TEST_F(SendMoneyFlowTest, TheMovementsHintAtALostTransferAndCheckAgainGetsItsAns
 
     ui->events.clear();
     ui->pins = {QStringLiteral("482913")};
-    ASSERT_TRUE(ui->checkAgain);
-    ui->checkAgain();
-    ASSERT_TRUE(spinUntil([&] { return ui->receipt.has_value(); }));
+    ASSERT_TRUE(f->lostAnswer().canCheck());
+    auto checked = startTask(f->lostAnswer().check());
+    ASSERT_TRUE(spinUntil([&] { return ui->receipt.has_value() && checked->done; }));
     EXPECT_EQ(ui->events, (QStringList{"pin:enter", "invalidate", "receipt", "leave"})) << "no second confirmation, a new PIN";
     EXPECT_EQ(mock->transfers(), 1) << "nothing moved twice";
     EXPECT_EQ(auth->calls.count(QStringLiteral("transfer:3000:482913")), 2) << "a new authorization for the repeat";
@@ -271,8 +274,7 @@ TEST_F(SendMoneyFlowTest, EveryFormOfOneNumberIsOneTransferAndAWaitedPressWithNo
     ASSERT_TRUE(spinUntil([&] { return ui->events.contains(QStringLiteral("pin:enter")); }));
     claim.reset();
     ASSERT_TRUE(spinUntil([&] { return waiting->done; }));
-    EXPECT_EQ(ui->events.last(), QStringLiteral("unknown"));
-    EXPECT_EQ(ui->messages.last(), moneyOutcomeUnknownText());
+    EXPECT_EQ(ui->events.last(), QStringLiteral("invalidate")) << "said in the page, with its lost answer";
     EXPECT_EQ(send->requests.size(), sent);
     EXPECT_EQ(intents->keptKey({QStringLiteral("send"), QStringLiteral("1001234567"), QStringLiteral("2000"), QStringLiteral("rent")}),
               QStringLiteral("key-1"));
@@ -343,7 +345,7 @@ TEST_F(SendMoneyFlowTest, StopsAfterThreeAttemptsOrAtOnceOnOtherFailures) {
         submit(input("20"));
         EXPECT_EQ(send->requests.size(), c.requests) << c.outcomes.join(',').toStdString();
         EXPECT_EQ(waits.size(), c.waits);
-        EXPECT_EQ(ui->messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(said(), QStringList{QString::fromUtf8(c.message)});
         // The balance is reloaded after a refusal; nothing is popped.
         EXPECT_TRUE(ui->events.contains(QStringLiteral("invalidate")));
         EXPECT_FALSE(ui->events.contains(QStringLiteral("leave")));

@@ -365,17 +365,23 @@ QCoro::Task<void> CcashSampleBackend::saveMapSettings(MapSettingsChange change) 
 }
 
 QCoro::Task<QrAnalytics> CcashSampleBackend::fetchQrAnalytics() {
-    if (world_) co_return QrAnalytics{};
+    // A point not opened yet has had no code to scan.
+    if (world_ || !state_.qrEffective) co_return QrAnalytics{};
     co_return QrAnalytics{42, 31, 28, 2, 1, sampleAt(90)};
 }
 
 QCoro::Task<QrPoster> CcashSampleBackend::fetchPoster() {
     QrPoster p;
-    p.paused = qrPaused_;
-    p.verified = true;
-    p.pointName = words_.shown(pointName_);
-    p.pointCode = QStringLiteral("CP-4821");
-    p.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
+    // Until the point is ready its code takes no payment: the poster stands off, with no code;
+    // a point not opened yet has no name and no code either, as its home says.
+    const bool ready = state_.qrEffective;
+    p.paused = qrPaused_ || !ready;
+    p.verified = ready;
+    if (state_.hasProfile) {
+        p.pointName = words_.shown(pointName_);
+        p.pointCode = QStringLiteral("CP-4821");
+        if (ready) p.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
+    }
     p.contactPhone = contact_;
     p.instructions = tr2(QStringLiteral("امسح الرمز بتطبيقك\nاكتب المبلغ وأكّد"), QStringLiteral("Scan the code with your app\nEnter the amount and confirm"));
     p.safetyPhrase = tr2(QStringLiteral("لا تعطِ رمز التحقق لأحد"), QStringLiteral("Never give the verification code to anyone"));

@@ -286,16 +286,18 @@ QCoro::Task<> TransferSheet::confirm() {
         if (next == self->key_) next += QStringLiteral("-1");
         self->key_ = next;
     }
-    QString failure = ccash_ui::saveFailedText();
-    try {
-        std::rethrow_exception(r.error);
-    } catch (const CcashException& e) {
-        failure = e.code() == QLatin1String("viban_not_active")
-                      ? tr2(QStringLiteral("لا حساب بنكيًّا مفعّلًا لنقطتك. فعّله أوّلًا ثمّ أعد المحاولة."),
-                            QStringLiteral("Your point has no active bank account. Activate one first, then try again."))
-                      : ServerRefusals::forError(e, language).value_or(r.unknown() ? moneyOutcomeUnknownText() : ccash_ui::saveFailedText());
-    } catch (...) {
-        if (r.unknown()) failure = moneyOutcomeUnknownText();
+    // A press that waited for a write whose end nobody recorded has no error: it is unknown.
+    QString failure = r.unknown() ? moneyOutcomeUnknownText() : ccash_ui::saveFailedText();
+    if (r.error) {
+        try {
+            std::rethrow_exception(r.error);
+        } catch (const CcashException& e) {
+            failure = e.code() == QLatin1String("viban_not_active")
+                          ? tr2(QStringLiteral("لا حساب بنكيًّا مفعّلًا لنقطتك. فعّله أوّلًا ثمّ أعد المحاولة."),
+                                QStringLiteral("Your point has no active bank account. Activate one first, then try again."))
+                          : ServerRefusals::forError(e, language).value_or(r.unknown() ? moneyOutcomeUnknownText() : ccash_ui::saveFailedText());
+        } catch (...) {
+        }
     }
     ccash_ui::setError(self->error_, failure);
     self->render();

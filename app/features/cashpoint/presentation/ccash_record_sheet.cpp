@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
@@ -69,13 +70,7 @@ CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overl
     col->addLayout(previewSlot_);
     error_ = ccash_ui::errorLine();
     col->addWidget(error_);
-    checkAgain_ = ccash_ui::checkAgainButton();
-    connect(checkAgain_, &QPushButton::clicked, this, [this] {
-        if (!lost_ || record_.busy()) return;
-        auto t = record(*lost_);
-        Q_UNUSED(t);
-    });
-    col->addWidget(checkAgain_, 0, Qt::AlignLeading);
+    col->addWidget(new LostAnswerView(&lost_));
     col->addSpacing(4);
     col->addWidget(ccash_ui::text(
         tr2(QStringLiteral("هذا تسجيلٌ في دفترك أنت: لا يتحرّك به مالٌ في CorvelPay ولا يُخصم من أحد. المال الحقيقي يصل عبر الدفع بالكود."),
@@ -92,8 +87,6 @@ CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overl
 }
 
 void CcashRecordSheet::refreshButton() {
-    checkAgain_->setVisible(lost_.has_value());
-    checkAgain_->setEnabled(!record_.busy());
     QPointer<CcashRecordSheet> self = this;
     ccash_ui::setBusy(submit_, record_.busy(), [self] {
         if (!self) return;
@@ -189,16 +182,20 @@ QCoro::Task<> CcashRecordSheet::record(Entry e) {
         return moneyWriteCompleted(repo->recordTransaction(e.type, e.amountMinor, e.channel, e.customer, e.note, key));
     });
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (r.silent) co_return;
     if (r.done()) c.invalidate(ccashBookProvider, ccashBookSummaryProvider, ccashStateProvider, ccashCurrentShiftProvider);
     if (!self) co_return;
-    // "Check again" stays while the lost entry's key does.
-    if (r.unknown()) self->lost_ = e;
-    if (self->lost_ && self->record_.keptKeyFor(intentOf(*self->lost_)).isEmpty()) self->lost_.reset();
+    self->lost_.after(self->record_, r, [self, e]() -> QCoro::Task<> {
+        if (self && !self->record_.busy()) {
+            auto again = self->record(e);
+            co_await std::move(again);
+        }
+    });
+    if (r.silent) co_return;
     self->refreshButton();
+    if (r.unknown() || (r.sentNothing && moneyExitPromptCancelled(r.error))) co_return;
     if (!r.done()) {
         // Every failure keeps the sheet open with what was typed; server codes are not shown.
-        ccash_ui::setError(self->error_, r.unknown() ? moneyOutcomeUnknownText() : ccash_ui::saveFailedText());
+        ccash_ui::setError(self->error_, ccash_ui::saveFailedText());
         co_return;
     }
     if (self->overlay_) self->overlay_->close(QVariant(true));

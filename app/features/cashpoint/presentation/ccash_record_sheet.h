@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/core/di/provider_container.h"
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 
@@ -29,7 +30,7 @@ public:
     QCoro::Task<> submit();
     const std::optional<ccash::CommissionPreview>& preview() const { return preview_; }
 
-    // The entry whose answer was lost, repeated under its kept key by "Check again".
+    // One entry of the book, as typed.
     struct Entry {
         ccash::CashTxType type;
         qint64 amountMinor = 0;
@@ -57,8 +58,7 @@ private:
     QWidget* previewRows_ = nullptr;
     QLabel* error_;
     GoldCtaButton* submit_;
-    QPushButton* checkAgain_;
-    std::optional<Entry> lost_;
+    LostAnswer lost_;  // the entry whose answer was lost
     std::optional<ccash::CommissionPreview> preview_;
     // The entry's key, kept with the entry until a definite answer: a retried time-out records it once.
     MoneyWrite record_;

@@ -93,14 +93,6 @@ QPushButton* floatingButton(const QString& name, const QString& label, const cha
     return b;
 }
 
-QPushButton* checkAgainButton() {
-    QPushButton* b = moneyCheckAgainButton();
-    b->setFlat(true);
-    b->setMinimumHeight(36);
-    b->hide();
-    return b;
-}
-
 PaintedCardList* pageCardList(const QString& name, const QString& accessibleName, const QString& cardPrefix, const QString& enterPrefix) {
     auto* list = new PaintedCardList;
     list->setObjectName(name);

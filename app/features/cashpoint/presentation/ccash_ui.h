@@ -80,9 +80,6 @@ void pageFrame(di::ProviderContainer& c, QWidget* page, const QString& title, co
 QWidget* gap(int height = 8);
 // A plain-text label that reads left to right in both languages (amounts, codes, links).
 QLabel* ltrLabel(const QString& value, int px, int weight, const QColor& color);
-// "Check again" under an unknown outcome: repeats the write whose answer was lost (hidden
-// until then).
-QPushButton* checkAgainButton();
 // A page's floating button.
 QPushButton* floatingButton(const QString& name, const QString& label, const char16_t* icon);
 // A page's painted list of cards, as tall as its cards inside the page's scrolling; Enter on a

@@ -1,6 +1,7 @@
 #include "app/features/chat/data/chat_conversation_admin_repository.h"
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_accounts.h"
 #include "app/features/chat/data/chat_exceptions.h"
 #include "app/features/chat/data/chat_http_support.h"
 #include "app/features/chat/data/mock_chat_repository.h"
@@ -149,15 +150,49 @@ QCoro::Task<> HttpChatConversationAdminRepository::unarchiveConversation(QString
     adminRefusedAs(r.body, "admin_failed");
 }
 
-QCoro::Task<std::vector<ChatParticipant>> MockChatConversationAdminRepository::fetchParticipants(QString) {
-    co_return std::vector<ChatParticipant>{adminDemoParticipant()};
+QCoro::Task<std::vector<ChatParticipant>> MockChatConversationAdminRepository::fetchParticipants(QString conversationId) {
+    if (!list_) co_return std::vector<ChatParticipant>{adminDemoParticipant()};
+    // The other person of the conversation, by the account and name its row shows; a deal chat's
+    // is the deal samples' seller, Mona Adel. A group's members have no accounts in the samples.
+    auto fetch = list_->fetchConversation(conversationId);
+    const ChatConversation c = co_await std::move(fetch);
+    std::optional<QString> account = c.publicAccountId;
+    if (!account && c.type == ChatConversationType::dealChat) account = QStringLiteral("KX-7Q4M2B");
+    if (!account || account->isEmpty()) co_return std::vector<ChatParticipant>{};
+    ChatParticipant p;
+    p.publicAccountId = *account;
+    if (const std::optional<SampleAccount> known = sampleAccount(*account); known && !known->nameAr.isEmpty())
+        p.displayName = tr2(known->nameAr, known->nameEn);
+    else if (c.displayName)
+        p.displayName = c.displayName;
+    p.safeName = p.displayName;
+    co_return std::vector<ChatParticipant>{p};
 }
 
 QCoro::Task<std::vector<BlockedUser>> MockChatConversationAdminRepository::fetchBlockedUsers() {
+    if (list_) {
+        auto read = list_->blockedAccounts();
+        const QStringList accounts = co_await std::move(read);
+        std::vector<BlockedUser> out;
+        for (const QString& account : accounts) {
+            BlockedUser u;
+            u.publicAccountId = account;
+            if (const std::optional<SampleAccount> known = sampleAccount(account); known && !known->nameAr.isEmpty())
+                u.displayName = tr2(known->nameAr, known->nameEn);
+            out.push_back(u);
+        }
+        co_return out;
+    }
     co_return std::vector<BlockedUser>(blocked_);
 }
 
 QCoro::Task<> MockChatConversationAdminRepository::blockUser(QString publicAccountId) {
+    // Kept with the dev chat, so the block outlasts a restart as its other samples do.
+    if (list_) {
+        auto set = list_->setBlocked(publicAccountId, true);
+        co_await std::move(set);
+        co_return;
+    }
     for (const auto& u : blocked_)
         if (u.publicAccountId == publicAccountId) co_return;
     BlockedUser u;
@@ -167,6 +202,11 @@ QCoro::Task<> MockChatConversationAdminRepository::blockUser(QString publicAccou
 }
 
 QCoro::Task<> MockChatConversationAdminRepository::unblockUser(QString publicAccountId) {
+    if (list_) {
+        auto set = list_->setBlocked(publicAccountId, false);
+        co_await std::move(set);
+        co_return;
+    }
     std::erase_if(blocked_, [&](const BlockedUser& u) { return u.publicAccountId == publicAccountId; });
     co_return;
 }

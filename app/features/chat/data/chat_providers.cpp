@@ -57,7 +57,14 @@ std::shared_ptr<ChatDealRepository> buildChatDealRepository(di::Ref& ref) {
 }
 
 std::shared_ptr<ChatCallRepository> buildChatCallRepository(di::Ref& ref) {
-    if (!chatUsesBackend(ref.watch(appConfigProvider))) return std::make_shared<MockChatCallRepository>();
+    if (!chatUsesBackend(ref.watch(appConfigProvider))) {
+        std::weak_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
+        if (world.expired()) return std::make_shared<MockChatCallRepository>();
+        return std::make_shared<MockChatCallRepository>([world] {
+            const std::shared_ptr<SampleWorld> w = world.lock();
+            return w ? w->at(0).toLocalTime() : QDateTime::currentDateTime();
+        });
+    }
     return std::make_shared<HttpChatCallRepository>(ref.watch(dioProvider));
 }
 

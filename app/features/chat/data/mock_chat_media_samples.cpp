@@ -228,7 +228,8 @@ QByteArray mockChatSampleVideoMkv(int frames) {
 void MockChatRepository::seedMediaSamples() {
     const bool en = RuntimeLocalizations::isEnglish();
     const auto text = [en](const char* e, const char* a) { return en ? QString::fromUtf8(e) : QString::fromUtf8(a); };
-    const QDateTime now = QDateTime::currentDateTime();
+    // on the samples' one clock, so a restart redates these as it redates the rest
+    const QDateTime now = samplesStart_;
     const QString peer = QStringLiteral("mock-peer-3");
     const QString conv = QStringLiteral("conv-5");
     constexpr qint64 kVoiceMs = 2400;
@@ -280,6 +281,7 @@ void MockChatRepository::seedMediaSamples() {
     c.type = ChatConversationType::normalDirect;
     c.state = ChatConversationState::normal;
     c.displayName = text("Salma Fawzy", "سلمى فوزي");
+    c.publicAccountId = QStringLiteral("KX-S7FZ3W");
     c.createdAt = now.addSecs(-3600);
     c.updatedAt = now.addSecs(-120);
     ChatLastMessage last;

@@ -276,6 +276,9 @@ QCoro::Task<> MockChatRepository::restoreKept() {
             keptMarks_.insert(id, ConversationMarks{m["pinned"].toBool(), m["archived"].toBool(), m["muted"].toBool(), m["markedUnread"].toBool()});
         applyKeptMarks();
     }
+    if (v["blocked"].isArray())
+        for (const json::Value& account : v["blocked"].toArray())
+            if (account.isString() && !blocked_.contains(account.toString())) blocked_.push_back(account.toString());
     // A conversation read before the restart counts only what came after its mark.
     if (v["readMarks"].isObject())
         for (const auto& [id, mark] : v["readMarks"].toObject()) {
@@ -357,6 +360,8 @@ void MockChatRepository::saveKept() {
     json::Object bytes;
     for (auto it = keptBytes_.constBegin(); it != keptBytes_.constEnd(); ++it)
         bytes.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
+    json::Array blocked;
+    for (const QString& account : blocked_) blocked.push_back(account);
     json::Object marks;
     for (auto it = keptMarks_.constBegin(); it != keptMarks_.constEnd(); ++it)
         marks.insert(it.key(), json::Object{{QStringLiteral("pinned"), it->pinned},
@@ -369,7 +374,8 @@ void MockChatRepository::saveKept() {
                            {QStringLiteral("changed"), json::Value(std::move(changed))},
                            {QStringLiteral("bytes"), json::Value(std::move(bytes))},
                            {QStringLiteral("readMarks"), json::Value(std::move(readMarks))},
-                           {QStringLiteral("marks"), json::Value(std::move(marks))}};
+                           {QStringLiteral("marks"), json::Value(std::move(marks))},
+                           {QStringLiteral("blocked"), json::Value(std::move(blocked))}};
     // The store writes in the order asked; nothing waits for it.
     auto t = keepStore_->write(kMockChatKeptKey, QString::fromUtf8(json::serialize(json::Value(all))));
     Q_UNUSED(t);
@@ -525,10 +531,33 @@ QCoro::Task<ChatMessage> MockChatRepository::sendTextMessage(QString conversatio
     keptMessages_.push_back(sent);
     saveKept();
     for (const auto& c : conversations_)
-        if (c.id == conversationId && c.type == ChatConversationType::normalDirect)
+        if (c.id == conversationId && c.type == ChatConversationType::normalDirect &&
+            !(c.publicAccountId && blocked_.contains(*c.publicAccountId)))
             pendingReplies_.push_back({conversationId, QDateTime::currentDateTime().addMSecs(replyDelayMs_),
                                        mockText("Got it, thanks!", "تمام، وصلتني. شكراً!")});
     co_return sent;
+}
+
+QCoro::Task<QStringList> MockChatRepository::blockedAccounts() {
+    auto restore = restoreKept();
+    co_await std::move(restore);
+    co_return QStringList(blocked_);  // a copy: the task's return would move from the member
+}
+
+QCoro::Task<> MockChatRepository::setBlocked(QString publicAccountId, bool blocked) {
+    auto restore = restoreKept();
+    co_await std::move(restore);
+    if (blocked == blocked_.contains(publicAccountId)) co_return;
+    if (blocked) blocked_.push_back(publicAccountId);
+    else blocked_.removeAll(publicAccountId);
+    // an answer on its way from someone just blocked never comes
+    if (blocked)
+        std::erase_if(pendingReplies_, [&](const PendingReply& r) {
+            for (const ChatConversation& c : conversations_)
+                if (c.id == r.conversationId) return c.publicAccountId == publicAccountId;
+            return false;
+        });
+    saveKept();
 }
 
 void MockChatRepository::deliverDueReplies(const QString& conversationId) {

@@ -77,6 +77,11 @@ public:
     // When a sample message was sent, as its thread shows it (redated after a restart too).
     QCoro::Task<std::optional<QDateTime>> sentAtOf(QString conversationId, QString messageId);
 
+    // The accounts the user blocked, kept across a restart as the rest; a blocked person's
+    // direct conversation gets no more answers from them.
+    QCoro::Task<QStringList> blockedAccounts();
+    QCoro::Task<> setBlocked(QString publicAccountId, bool blocked);
+
     // The run's sample world: a deal conversation shows its deal's stage as the deals' mock keeps it.
     void useWorld(std::shared_ptr<SampleWorld> world) { world_ = std::move(world); }
 
@@ -129,6 +134,7 @@ private:
         bool markedUnread = false;
     };
     QHash<QString, ConversationMarks> keptMarks_;
+    QStringList blocked_;
     void applyKeptMarks();
     int counter_ = 0;
     bool seeded_ = false;

@@ -83,7 +83,19 @@ QCoro::Task<> SampleCompanyRepository::reactivateMember(QString, QString memberI
 }
 
 QCoro::Task<> SampleCompanyRepository::changeRole(QString, QString memberId, CompanyRole role) {
-    member(memberId)->role = companyRoleWire(role);
+    CompanyMember* m = member(memberId);
+    // the owner's role is his for as long as he owns the company, as the server keeps it
+    if (m->role == u"COMPANY_OWNER" && role != CompanyRole::owner) {
+        const QString code = QStringLiteral("COMPANY_OWNER_ROLE_FIXED");
+        ServerRefusals::rememberFrom(json::Object{
+            {QStringLiteral("error"),
+             json::Object{{QStringLiteral("code"), code},
+                          {QStringLiteral("display"),
+                           json::Object{{QStringLiteral("ar"), QStringLiteral("لا يتغيّر دور مالك الشركة.")},
+                                        {QStringLiteral("en"), QStringLiteral("The company's owner keeps the owner's role.")}}}}}});
+        throw CompanyException(code);
+    }
+    m->role = companyRoleWire(role);
     co_return;
 }
 

@@ -12,6 +12,16 @@ void wireDevContractDeals(MockContractRepository& contracts, di::Ref& ref) {
     contracts.useDealOpener([weak](const MockTradeRepository::ContractDeal& deal) {
         if (const std::shared_ptr<MockTradeRepository> deals = weak.lock()) deals->addContractDeal(deal);
     });
+    contracts.useOtherSide([weak](const QString& tradeId) {
+        if (const std::shared_ptr<MockTradeRepository> deals = weak.lock()) deals->contractPageRead(tradeId);
+    });
+    if (std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider)) {
+        std::weak_ptr<SampleWorld> weakWorld = world;
+        contracts.useDealStage([weakWorld](const QString& tradeId) -> std::optional<QString> {
+            if (const std::shared_ptr<SampleWorld> w = weakWorld.lock()) return w->dealStatus(tradeId);
+            return std::nullopt;
+        });
+    }
 }
 }  // namespace
 
@@ -22,8 +32,10 @@ const di::Provider<std::shared_ptr<ContractRepository>> contractRepositoryProvid
             auto mock = std::make_shared<MockContractRepository>();
             wireDevContractDeals(*mock, ref);
             mock->addActiveSample();
-            if (std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider))
+            if (std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider)) {
                 mock->useMyName([world] { return world->displayName(); });
+                mock->useMyVerified([world] { return world->verified(); });
+            }
             di::ProviderContainer* container = &ref.container();
             mock->useSignedInUser([container]() -> std::pair<QString, QString> {
                 try {

@@ -6,6 +6,7 @@
 #include "app/core/json/json_value.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/samples/sample_accounts.h"
 #include "app/core/samples/sample_money_exit.h"
 #include "app/features/contracts/domain/contracts_copy.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -140,6 +141,7 @@ MockContractRepository::MockContractRepository() {
                  QStringLiteral("Service contract\n\nSample text for preview in the development environment.")),
              {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone}}};
     r.shareToken = shareTokenOf(sample.id);
+    r.log = {ContractAuditEvent{QStringLiteral("CREATED"), sample.createdAt}, ContractAuditEvent{QStringLiteral("SIGNED"), sample.createdAt}};
     records_.push_back(std::move(r));
 }
 
@@ -168,6 +170,9 @@ void MockContractRepository::addActiveSample() {
                            {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone},
                             ContractSignature{ContractPartyRole::partyB, std::nullopt, QStringLiteral("+201000000222")}}});
     records_.back().shareToken = shareTokenOf(active.id);
+    records_.back().log = {ContractAuditEvent{QStringLiteral("CREATED"), active.createdAt},
+                           ContractAuditEvent{QStringLiteral("SIGNED"), active.createdAt},
+                           ContractAuditEvent{QStringLiteral("SIGNED"), active.createdAt->addDays(1)}};
     records_.back().deliveryType = QStringLiteral("PHYSICAL");
     records_.back().milestones = mockContractMilestones();
 }
@@ -227,14 +232,26 @@ QString MockContractRepository::shareTokenOf(const QString& contractId) { return
 
 QCoro::Task<std::vector<ContractTemplate>> MockContractRepository::fetchTemplates() { co_return std::vector<ContractTemplate>(templates_); }
 
+void MockContractRepository::settle(Record& r) const {
+    if (r.contract.status != ContractStatus::active || !r.contract.tradeId || !dealStage_) return;
+    if (dealStage_(*r.contract.tradeId) != QStringLiteral("Completed")) return;
+    r.contract.status = ContractStatus::completed;
+    r.log.push_back(ContractAuditEvent{QStringLiteral("COMPLETED"), QDateTime::currentDateTime()});
+}
+
 QCoro::Task<std::vector<Contract>> MockContractRepository::fetchContracts() {
     std::vector<Contract> out;
-    for (const Record& r : records_) out.push_back(shown(r.contract));
+    for (Record& r : records_) {
+        settle(r);
+        out.push_back(shown(r.contract));
+    }
     co_return out;
 }
 
 QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
     Record& r = record(id);
+    if (r.contract.tradeId && otherSide_) otherSide_(*r.contract.tradeId);
+    settle(r);
     // The party invited into a contract made in this run signs once the user has signed.
     if (r.otherSignsAfterMe && r.contract.status == ContractStatus::pending && r.contract.partyAId && r.contract.partyBId) {
         const bool iAmB = r.contract.partyBId == kMockUserId;
@@ -258,7 +275,8 @@ QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
     ContractParty a;
     a.role = ContractPartyRole::partyA;
     // The parties read by their names, as a server gives them; "(You)" is the page's to add.
-    a.displayName = d.contract.partyAName.value_or(ContractCopy::mockMe());
+    // when the user is party B, a party A with no name yet is the other party still to join
+    a.displayName = d.contract.partyAName.value_or(r.contract.partyBId == kMockUserId ? ContractCopy::mockOtherParty() : ContractCopy::mockMe());
     a.phone = d.contract.partyAPhone;
     a.userId = d.contract.partyAId;
     ContractParty b;
@@ -266,12 +284,16 @@ QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
     b.displayName = d.contract.partyBName.value_or(ContractCopy::mockOtherParty());
     b.phone = d.contract.partyBPhone;
     b.userId = d.contract.partyBId;
-    // only a party who has joined has been checked; a missing one carries no badge
-    if (b.userId) b.verified = true;
+    // The other party, once joined, has been checked; the user's own row says what their own
+    // check says, and a party still missing carries no badge.
+    for (ContractParty* p : {&a, &b}) {
+        const std::optional<QString>& id = p == &a ? r.contract.partyAId : r.contract.partyBId;
+        if (!id) continue;
+        if (*id != kMockUserId) p->verified = true;
+        else if (myVerified_) p->verified = myVerified_();
+    }
     d.parties = {a, b};
-    if (r.contract.status == ContractStatus::active)
-        d.auditLog = {ContractAuditEvent{QStringLiteral("CREATED"), r.contract.createdAt},
-                      ContractAuditEvent{QStringLiteral("SIGNED"), r.contract.createdAt}};
+    d.auditLog = r.log;
     co_return d;
 }
 
@@ -311,6 +333,7 @@ QCoro::Task<ContractCreateResult> MockContractRepository::createContract(Contrac
     c.partyAPhone = kMockPartyAPhone;
     c.createdAt = QDateTime::currentDateTime();
     Record r{c, textOf(draft), {}};
+    r.log = {ContractAuditEvent{QStringLiteral("CREATED"), c.createdAt}};
     r.shareToken = mockContractShareToken();
     r.otherSignsAfterMe = true;
     r.location = draft.location;
@@ -320,12 +343,16 @@ QCoro::Task<ContractCreateResult> MockContractRepository::createContract(Contrac
 }
 
 QCoro::Task<void> MockContractRepository::sendContract(QString id) {
-    record(id).contract.status = ContractStatus::pending;
+    Record& r = record(id);
+    r.contract.status = ContractStatus::pending;
+    r.log.push_back(ContractAuditEvent{QStringLiteral("SENT"), QDateTime::currentDateTime()});
     co_return;
 }
 
 QCoro::Task<void> MockContractRepository::cancelContract(QString id) {
-    record(id).contract.status = ContractStatus::cancelled;
+    Record& r = record(id);
+    r.contract.status = ContractStatus::cancelled;
+    r.log.push_back(ContractAuditEvent{QStringLiteral("CANCELLED"), QDateTime::currentDateTime()});
     co_return;
 }
 
@@ -343,10 +370,26 @@ QCoro::Task<void> MockContractRepository::inviteParty(QString id, std::optional<
     c.partyAPhone = old.partyAPhone;
     c.createdAt = old.createdAt;
     c.status = ContractStatus::pending;
+    c.signaturesCount = old.signaturesCount;
+    c.signaturesRequired = old.signaturesRequired;
+    // The invited party joins on the side still open, under the name their account shows.
+    const bool joinsAsA = !old.partyAId;
+    std::optional<QString> name = accountNumber ? accountNumber : phone;
+    if (accountNumber)
+        if (const std::optional<SampleAccount> known = sampleAccount(*accountNumber); known && !known->nameAr.isEmpty())
+            name = tr2(known->nameAr, known->nameEn);
     c.partyAId = old.partyAId ? old.partyAId : kMockOtherId;
     c.partyBId = old.partyBId ? old.partyBId : kMockOtherId;
-    c.partyBPhone = phone ? phone : old.partyBPhone;
-    c.partyBName = old.partyBName ? old.partyBName : (accountNumber ? accountNumber : phone);
+    c.partyAName = joinsAsA ? name : old.partyAName;
+    c.partyBName = joinsAsA ? old.partyBName : (old.partyBName ? old.partyBName : name);
+    c.partyAPhone = joinsAsA ? phone : old.partyAPhone;
+    c.partyBPhone = joinsAsA ? (old.partyBPhone ? old.partyBPhone : std::optional<QString>(kMockPartyAPhone)) : (phone ? phone : old.partyBPhone);
+    // The text names them now: the blank left for them is filled in.
+    QString who = name.value_or(QString());
+    if (accountNumber && who != *accountNumber) who += QStringLiteral(" · ") + *accountNumber;
+    if (!who.isEmpty())
+        for (const QString& blank : {QStringLiteral("يُكتب اسمه ورقم حسابه عند انضمامه"), QStringLiteral("name and account number written in when they join")})
+            r.body.replace(blank, who);
     r.contract = c;
     co_return;
 }
@@ -376,6 +419,7 @@ bool MockContractRepository::addSignature(Record& r, ContractPartyRole role) {
     const bool b = role == ContractPartyRole::partyB;
     r.signatures.push_back(ContractSignature{role, std::nullopt, b ? r.contract.partyBPhone : r.contract.partyAPhone});
     r.contract.signaturesCount = n;
+    r.log.push_back(ContractAuditEvent{QStringLiteral("SIGNED"), QDateTime::currentDateTime()});
     if (complete) r.contract.status = ContractStatus::active;
     return complete;
 }

@@ -22,12 +22,21 @@ public:
     // The signed-in user's one name, where a sample names its own user as a party.
     using MyName = std::function<QString()>;
     void useMyName(MyName name) { myName_ = std::move(name); }
+    // Whether the signed-in user's identity is checked, for their own party row.
+    void useMyVerified(std::function<bool()> verified) { myVerified_ = std::move(verified); }
     // The development run's second sample: an active contract the user pays into escrow.
     void addActiveSample();
     // Opens the escrow and fee deals the samples open behind a contract, in the deals' samples
     // (the dev run's deal API), so the contract page and the deal page read one deal.
     using DealOpener = std::function<void(const MockTradeRepository::ContractDeal&)>;
     void useDealOpener(DealOpener open) { openDeal_ = std::move(open); }
+    // The stage of an opened deal as the deal API spells it ("Completed", ...): a contract
+    // whose escrow was released is complete.
+    using DealStage = std::function<std::optional<QString>(const QString& tradeId)>;
+    void useDealStage(DealStage stage) { dealStage_ = std::move(stage); }
+    // Told each time the contract page reads a contract with an escrow deal, so the samples'
+    // other side can take its next step on that deal.
+    void useOtherSide(std::function<void(const QString& tradeId)> read) { otherSide_ = std::move(read); }
 
     QCoro::Task<std::vector<ContractTemplate>> fetchTemplates() override;
     QCoro::Task<std::vector<Contract>> fetchContracts() override;
@@ -63,6 +72,7 @@ private:
         std::optional<QString> deliveryType{};
         std::vector<ContractMilestone> milestones{};
         bool otherSignsAfterMe = false;
+        std::vector<ContractAuditEvent> log{};  // oldest first: one row for each thing done
     };
     // Throws CONTRACT_NOT_FOUND.
     Record& record(const QString& id);
@@ -74,6 +84,8 @@ private:
     static QString stripPrefix(QString token);
     static QString shareTokenOf(const QString& contractId);
     Contract shown(Contract c) const;
+    // Follows the escrow deal: released, the active contract is complete.
+    void settle(Record& r) const;
     QString shownId(const QString& id) const;
     QString shownPhone(const QString& phone) const;
 
@@ -83,4 +95,7 @@ private:
     SignedInUser me_;
     MyName myName_;
     DealOpener openDeal_;
+    DealStage dealStage_;
+    std::function<bool()> myVerified_;
+    std::function<void(const QString&)> otherSide_;
 };

@@ -1,4 +1,5 @@
 #include "app/core/widgets/money_text.h"
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/features/creator_market/presentation/clip_detail_screen.h"
 
 #include <QFrame>
@@ -138,16 +139,10 @@ QWidget* ClipDetailScreen::lostAnswerBox() {
     QVBoxLayout* l = nullptr;
     QWidget* box = clipColumn(&l);
     box->setObjectName(QStringLiteral("clipLostAnswer"));
-    AppText* said = text(moneyOutcomeUnknownText(), 13, 500, 4, kGold);
-    said->setObjectName(QStringLiteral("clipLostAnswerText"));
-    l->addWidget(said);
-    QPushButton* again = moneyCheckAgainButton();
-    connect(again, &QPushButton::clicked, this, [this] {
-        auto t = actions_->checkAgain();
-        Q_UNUSED(t);
-    });
-    l->addWidget(again, 0, Qt::AlignLeading);
+    l->addWidget(new LostAnswerView(&actions_->lostAnswer()));
     box->setVisible(actions_->hasLostAnswer());
+    ClipMoneyActions* actions = actions_.get();
+    connect(&actions_->lostAnswer(), &LostAnswer::changed, box, [box, actions] { box->setVisible(actions->hasLostAnswer()); });
     return box;
 }
 

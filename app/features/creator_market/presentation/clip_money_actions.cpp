@@ -15,8 +15,8 @@ struct ClipMoneyActions::Core {
     MoneyWrite buy;
     MoneyWrite offer;
     MoneyWrite counter;
-    // How "Check again" repeats each step's last write (its key is the step's kept one).
-    std::function<QCoro::Task<void>()> buyAgain, offerAgain, counterAgain;
+    // The last write whose answer was lost, with how "Check again" repeats it.
+    LostAnswer lost;
 };
 
 namespace {
@@ -31,10 +31,7 @@ void clipMoneyTell(const ClipCore& core, const QString& text) {
 QCoro::Task<void> clipMoneyFailed(ClipCore core, MoneyOutcome outcome, std::exception_ptr error, QString required) {
     auto ui = core->ui.lock();
     if (!ui) co_return;
-    if (outcome == MoneyOutcome::unknown) {
-        ui->say(moneyOutcomeUnknownText());
-        co_return;
-    }
+    if (outcome == MoneyOutcome::unknown) co_return;  // the page says so, with "Check again"
     auto t = ui->payFailed(error, required);
     co_await std::move(t);
 }
@@ -73,7 +70,7 @@ QCoro::Task<void> clipBuyReconcile(di::LiveContainer live, std::shared_ptr<Creat
 QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QString price) {
     auto repo = core->container->read(creatorRepositoryProvider);
     std::weak_ptr<ClipMoneyActions::Core> weak = core;
-    core->buyAgain = [weak, listingId, kind, price]() -> QCoro::Task<void> {
+    LostAnswer::Repeat again = [weak, listingId, kind, price]() -> QCoro::Task<void> {
         if (auto c = weak.lock()) return clipBuyRun(c, listingId, kind, price);
         return []() -> QCoro::Task<void> { co_return; }();
     };
@@ -84,7 +81,8 @@ QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QSt
     auto run = core->buy.run<ClipBuyResult>({QStringLiteral("clip-buy"), listingId, price, kind},
                                             [repo, listingId, kind](QString key) { return repo->buy(listingId, kind, key); });
     const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
-    if (r.silent) co_return;
+    core->lost.after(core->buy, r, again);
+    if (r.silent || (r.sentNothing && moneyExitPromptCancelled(r.error))) co_return;
     if (r.done()) {
         core->live.invalidate(creatorDetailProvider(listingId), creatorPurchasesProvider);
         clipMoneyTell(core, creator_ui::boughtText());
@@ -97,7 +95,7 @@ QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QSt
 QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, qint64 amount, QString note) {
     auto repo = core->container->read(creatorRepositoryProvider);
     std::weak_ptr<ClipMoneyActions::Core> weak = core;
-    core->offerAgain = [weak, listingId, kind, amount, note]() -> QCoro::Task<void> {
+    LostAnswer::Repeat again = [weak, listingId, kind, amount, note]() -> QCoro::Task<void> {
         if (auto c = weak.lock()) return clipOfferRun(c, listingId, kind, amount, note);
         return []() -> QCoro::Task<void> { co_return; }();
     };
@@ -108,7 +106,8 @@ QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, q
                                                   return repo->offer(listingId, kind, amount, note, key);
                                               });
     const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
-    if (r.silent) co_return;
+    core->lost.after(core->offer, r, again);
+    if (r.silent || (r.sentNothing && moneyExitPromptCancelled(r.error))) co_return;
     if (r.done()) {
         core->live.invalidate(creatorDetailProvider(listingId));
         const bool bought = r.value && r.value->purchased;
@@ -124,7 +123,7 @@ QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, q
 QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offerId, QString counter) {
     auto repo = core->container->read(creatorRepositoryProvider);
     std::weak_ptr<ClipMoneyActions::Core> weak = core;
-    core->counterAgain = [weak, listingId, offerId, counter]() -> QCoro::Task<void> {
+    LostAnswer::Repeat again = [weak, listingId, offerId, counter]() -> QCoro::Task<void> {
         if (auto c = weak.lock()) return clipCounterRun(c, listingId, offerId, counter);
         return []() -> QCoro::Task<void> { co_return; }();
     };
@@ -133,7 +132,8 @@ QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offer
         return moneyWriteCompleted(repo->acceptCounter(offerId, key));
     });
     const MoneyWriteResult<bool> r = co_await std::move(run);
-    if (r.silent) co_return;
+    core->lost.after(core->counter, r, again);
+    if (r.silent || (r.sentNothing && moneyExitPromptCancelled(r.error))) co_return;
     if (r.done()) {
         core->live.invalidate(creatorDetailProvider(listingId), creatorPurchasesProvider);
         clipMoneyTell(core, creator_ui::boughtText());
@@ -170,19 +170,6 @@ QCoro::Task<void> ClipMoneyActions::acceptCounter(QString listingId, QString off
 
 QString ClipMoneyActions::pendingBuyKey() const { return core_->buy.pendingKey(); }
 
-namespace {
-// A step whose last write's answer was lost: its key is kept and nothing of it is under way.
-bool clipLost(const MoneyWrite& w, const std::function<QCoro::Task<void>()>& again) { return again && !w.busy() && !w.pendingKey().isEmpty(); }
-}  // namespace
+bool ClipMoneyActions::hasLostAnswer() const { return core_->lost.shows() != LostAnswer::Shows::nothing; }
 
-bool ClipMoneyActions::hasLostAnswer() const {
-    return !busy() && (clipLost(core_->buy, core_->buyAgain) || clipLost(core_->offer, core_->offerAgain) ||
-                       clipLost(core_->counter, core_->counterAgain));
-}
-
-QCoro::Task<void> ClipMoneyActions::checkAgain() {
-    if (!hasLostAnswer()) return []() -> QCoro::Task<void> { co_return; }();
-    if (clipLost(core_->buy, core_->buyAgain)) return core_->buyAgain();
-    if (clipLost(core_->offer, core_->offerAgain)) return core_->offerAgain();
-    return core_->counterAgain();
-}
+LostAnswer& ClipMoneyActions::lostAnswer() { return core_->lost; }

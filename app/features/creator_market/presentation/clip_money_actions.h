@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/features/creator_market/domain/creator_records.h"
 
@@ -38,10 +39,9 @@ public:
     QCoro::Task<void> buy(QString listingId, QString kind, QString priceMinor);
     QCoro::Task<void> offer(QString listingId, QString kind, qint64 amountMinor, QString note);
     QCoro::Task<void> acceptCounter(QString listingId, QString offerId, QString counterMinor);
-    // A write's answer was lost and its key is kept: the page says so and offers "Check again",
-    // which repeats that write under its key.
+    // The last write whose answer was lost: the page shows it with "Check again".
     bool hasLostAnswer() const;
-    QCoro::Task<void> checkAgain();
+    LostAnswer& lostAnswer();
     // Keys held for intents whose answer was lost (tests).
     QString pendingBuyKey() const;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_accounts.h"
 #include "app/core/samples/sample_words.h"
 #include "app/features/freelance/domain/freelance_rules.h"
 
@@ -72,8 +73,8 @@ Deliverable freelanceSampleWork(const char* id, const char* kind, const char* by
     return d;
 }
 
-// The accounts a sample quote can go to: Mona Adel and Karim Nabil.
-bool freelanceSampleKnownAccount(const QString& id) { return id == u"KX-7Q4M2B" || id == u"KX-4K9N3B"; }
+// A sample quote can go to every account the dev world shows.
+bool freelanceSampleKnownAccount(const QString& id) { return sampleAccount(id).has_value(); }
 
 }  // namespace
 

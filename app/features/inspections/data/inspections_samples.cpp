@@ -125,18 +125,22 @@ std::vector<T> inspFollowed(std::vector<T> rows) {
 }
 
 // Books a paid fee in the run's sample world, named after whom it pays, so the wallet, the
-// home's card and the activity show it; without a world (unit tests) nothing is booked.
-void inspSampleBookFee(SampleWorld* world, qint64 amountMinor, const QString& payee) {
+// home's card and the activity show it; without a world (unit tests) nothing is booked. A fee
+// held in escrow (an expert's, until the report) names what it is held for in `heldFor`.
+void inspSampleBookFee(SampleWorld* world, qint64 amountMinor, const QString& payee, const QString& heldFor = {}) {
     if (!world || amountMinor <= 0) return;
     const auto [ar, en] = inspSampleWords().forms(payee);
     try {
-        world->book(SampleMove::fee, amountMinor, ar, en);
+        world->book(heldFor.isEmpty() ? SampleMove::fee : SampleMove::feeHold, amountMinor, ar, en, heldFor);
     } catch (const SampleWorldRefusal& refusal) {
         throw ExpertException(refusal.code, MoneyOutcome::refused);
     }
 }
 
 QCoro::Task<void> inspSampleDone() { co_return; }
+
+// What the world holds an inspection's fee under.
+QString inspSampleFeeHold(const QString& requestId) { return QStringLiteral("inspection-fee-") + requestId; }
 
 ExpertException inspSampleMissing() { return ExpertException(QStringLiteral("not_found")); }
 // The fee, delivery and custody steps ask as the shared client asks before their HTTP call;
@@ -363,8 +367,10 @@ QCoro::Task<void> SampleExpertRepository::payFee(QString id, QString) {
     co_await inspSampleAsk<ExpertException>(QStringLiteral("EXPERT_FEE_PAY"), id);
     InspectionDetail& d = find(id);
     if (d.request.status != u"AWAITING_FEE_PAYMENT") throw ExpertException(QStringLiteral("INVALID_STATE"), MoneyOutcome::refused);
+    // held in escrow, as the payment's sheet says, until the buyer has the report
     inspSampleBookFee(world_.get(), d.request.feeMinor.toLongLong(),
-                      d.request.expertName.value_or(inspSampleWords()(QStringLiteral("الخبير"), QStringLiteral("The expert"))));
+                      d.request.expertName.value_or(inspSampleWords()(QStringLiteral("الخبير"), QStringLiteral("The expert"))),
+                      inspSampleFeeHold(id));
     // The sample expert inspects at once: the report waits for the decision.
     d.request.status = QStringLiteral("AWAITING_BUYER_DECISION");
     d.request.decisionDueAt = QDateTime::currentDateTime().addSecs(60 * d.request.decisionMinutes.value_or(15));
@@ -373,6 +379,14 @@ QCoro::Task<void> SampleExpertRepository::payFee(QString id, QString) {
 }
 
 QCoro::Task<void> SampleExpertRepository::decide(QString id, QString decision) {
+    // the report is in the buyer's hands: the held fee goes to the expert
+    if (world_)
+        if (const std::optional<qint64> held = world_->heldFor(inspSampleFeeHold(id))) {
+            const InspectionDetail& d = find(id);
+            const auto [ar, en] = inspSampleWords().forms(
+                d.request.expertName.value_or(inspSampleWords()(QStringLiteral("الخبير"), QStringLiteral("The expert"))));
+            world_->book(SampleMove::feeRelease, *held, ar, en, inspSampleFeeHold(id));
+        }
     find(id).request.status = decision == u"accept" ? QStringLiteral("BUYER_ACCEPTED_DEAL_DONE")
                               : decision == u"reject" ? QStringLiteral("BUYER_REJECTED_RETURNED")
                                                       : QStringLiteral("OBJECTION");
@@ -425,8 +439,24 @@ QCoro::Task<void> SampleExpertRepository::deliverReport(QString id, QString) {
 QCoro::Task<void> SampleExpertRepository::publishInspection(QString) { return inspSampleDone(); }
 
 QCoro::Task<std::vector<ExpertPublishState>> SampleExpertRepository::fetchTradePublishStates(QString tradeId) {
-    if (!isInspSampleTrade(tradeId)) co_return std::vector<ExpertPublishState>();
-    co_return std::vector<ExpertPublishState>(publish_);
+    // One state for each inspection of this deal with a report; its deciding side is what the
+    // decision made of the item, none while it waits.
+    std::vector<ExpertPublishState> out;
+    if (!isInspSampleTrade(tradeId)) co_return out;
+    for (const InspectionDetail& d : requests_) {
+        if (d.request.tradeId != tradeId || !d.reportDeliveredAt) continue;
+        ExpertPublishState s;
+        s.requestId = d.request.id;
+        s.myRole = d.requesterRole.value_or(QStringLiteral("BUYER"));
+        s.buyerAllows = d.request.buyerAllowsPublish;
+        s.buyerAllowsSent = d.request.buyerAllowsPublishSent;
+        if (d.request.status == u"BUYER_ACCEPTED_DEAL_DONE") s.decidingRole = QStringLiteral("BUYER");
+        else if (d.request.status == u"BUYER_REJECTED_RETURNED") s.decidingRole = QStringLiteral("SELLER");
+        for (const ExpertPublishState& kept : publish_)
+            if (kept.requestId == s.requestId) s.published = kept.published;
+        out.push_back(std::move(s));
+    }
+    co_return out;
 }
 
 QCoro::Task<void> SampleExpertRepository::setPublishPermission(QString id, bool allow) {

@@ -1,5 +1,7 @@
 #include "app/features/marketer/data/sample_marketer_repository.h"
 
+#include <algorithm>
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -217,14 +219,28 @@ QCoro::Task<LinkChannel> SampleMarketerRepository::addChannel(QString linkId, Pr
     co_return c;
 }
 
-QCoro::Task<std::vector<MarketerCommissionRow>> SampleMarketerRepository::fetchCommissions() {
+std::vector<MarketerCommissionRow> SampleMarketerRepository::earnings() const {
     const auto before = [this](qint64 minutes) { return start_.addSecs(-minutes * 60); };
     // Commissions of the board's offers (15.00 a handbag, 2.50 % of a pair of earbuds), less CorvelPay's 10 %.
-    co_return std::vector<MarketerCommissionRow>{
-        sampleEarning("PAID", 1500, 1350, before(3 * 60)), sampleEarning("CONFIRMED", 3000, 2700, before(2 * kSampleDay + 14 * 60)),
-        sampleEarning("PENDING", 2000, std::nullopt, before(3 * kSampleDay + 4 * 60)), sampleEarning("WITHHELD", 1500, 1350, before(8 * kSampleDay)),
-        sampleEarning("CANCELLED", 6000, std::nullopt, before(16 * kSampleDay))};
+    return {sampleEarning("PAID", 1500, 1350, before(3 * 60)), sampleEarning("CONFIRMED", 3000, 2700, before(2 * kSampleDay + 14 * 60)),
+            sampleEarning("PENDING", 2000, std::nullopt, before(3 * kSampleDay + 4 * 60)), sampleEarning("WITHHELD", 1500, 1350, before(8 * kSampleDay)),
+            sampleEarning("CANCELLED", 6000, std::nullopt, before(16 * kSampleDay))};
 }
+
+QCoro::Task<std::vector<MarketerCommissionRow>> SampleMarketerRepository::fetchCommissions() { co_return earnings(); }
+
+namespace {
+// The sales the earnings came from that were completed: paid, confirmed or withheld after the sale
+// (a pending one waits for its buyer, a cancelled one never sold).
+qint64 sampleCompletedSales(const std::vector<MarketerCommissionRow>& rows) {
+    return std::count_if(rows.begin(), rows.end(), [](const MarketerCommissionRow& r) {
+        return r.status == u"PAID" || r.status == u"CONFIRMED" || r.status == u"WITHHELD";
+    });
+}
+qint64 sampleEarningsIn(const std::vector<MarketerCommissionRow>& rows, QStringView status) {
+    return std::count_if(rows.begin(), rows.end(), [status](const MarketerCommissionRow& r) { return r.status == status; });
+}
+}  // namespace
 
 QCoro::Task<std::vector<MarketerAttribution>> SampleMarketerRepository::fetchAttributions() {
     // Each bound visit comes a little before the earning it led to.
@@ -241,24 +257,28 @@ QCoro::Task<std::vector<MarketerAttribution>> SampleMarketerRepository::fetchAtt
 QCoro::Task<std::optional<qint64>> SampleMarketerRepository::fetchCorvelCutBps() { co_return qint64(1000); }
 
 QCoro::Task<MarketerPerformance> SampleMarketerRepository::fetchPerformance() {
+    // One count everywhere: the completed sales are those of the earnings' lines.
+    const qint64 completed = sampleCompletedSales(earnings());
     MarketerPerformance p;
     p.visits = 170;
-    p.completedSales = 14;
-    p.conversion = 14.0 / 170.0;
+    p.completedSales = completed;
+    p.conversion = double(completed) / 170.0;
     p.pendingMinor = QStringLiteral("2000");
     p.confirmedMinor = QStringLiteral("3000");
     p.paidNetMinor = QStringLiteral("1350");  // the paid row of the earnings
     p.withheldMinor = QStringLiteral("1500");
+    p.cancelledMinor = QStringLiteral("6000");  // the cancelled line
     co_return p;
 }
 
 QCoro::Task<std::optional<MarketerRating>> SampleMarketerRepository::fetchRating() {
     MarketerRating r;
+    const std::vector<MarketerCommissionRow> rows = earnings();
     r.totalAttributions = 170;
-    r.completedSales = 14;
+    r.completedSales = sampleCompletedSales(rows);
     r.qualityRatio = 0.9;
-    r.paidCommissions = 9;
-    r.withheldCommissions = 1;
+    r.paidCommissions = sampleEarningsIn(rows, u"PAID");
+    r.withheldCommissions = sampleEarningsIn(rows, u"WITHHELD");
     co_return r;
 }
 

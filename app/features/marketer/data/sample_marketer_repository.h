@@ -41,6 +41,8 @@ public:
     QCoro::Task<void> decideRequest(QString, bool) override { co_return; }
 
 private:
+    // The earnings' lines, which the performance and the rating count.
+    std::vector<MarketerCommissionRow> earnings() const;
     std::vector<Opportunity> board_;
     std::vector<MarketerLink> links_;
     std::map<QString, std::vector<LinkChannel>> channels_;

@@ -90,11 +90,13 @@ QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QSt
         // the person's own deal list, which the store's home and their trust card count too
         auto list = ownDeals_->fetchTrades(std::nullopt);
         const TradeListResult all = co_await std::move(list);
-        s.totalTrades = qint64(all.trades.size());
-        s.completedTrades = std::count_if(all.trades.begin(), all.trades.end(), [](const Trade& t) { return t.status == TradeStatus::completed; });
+        const MockTradeRepository::Record record = MockTradeRepository::recordOf(all.trades);
+        s.totalTrades = record.total;
+        s.completedTrades = record.completed;
     }
-    s.reviewCount = sample->reviewCount;
-    if (sample->reviewCount > 0) s.avgRating = sample->avgRating;
+    // a review follows a completed deal: never more of them than deals completed
+    s.reviewCount = std::min<qint64>(sample->reviewCount, s.completedTrades);
+    if (s.reviewCount > 0) s.avgRating = sample->avgRating;
     if (sample->totalTrades > 0) s.disputeRate = sample->disputeRate;
     for (const SampleShowroomProduct& p : sample->products) s.templates.push_back(merchantSample(p));
     co_return s;

@@ -167,6 +167,7 @@ void addReelMembersScenes(const std::vector<di::Override>& dev, std::vector<Scre
         l->setContentsMargins(0, 0, 0, 0);
         auto* sheet = new ReelCommentsSheet(c, membersSceneReel());
         sheet->controller()->loadInitial(3);
+        sheet->setFixedHeight(680);  // the share of the window the comments take, as in the other scenes
         l->addWidget(sheet);
         // The actions of the member's own comment over the sheet, once it is on screen.
         QMetaObject::invokeMethod(sheet, [sheet] { sheet->openActions(0); }, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "app/features/trades/data/deal_settings_repository.h"
 
+#include "app/core/json/json_value.h"
 #include "app/core/money/money_write.h"
 
 #include "app/core/samples/sample_money_exit.h"
@@ -69,6 +70,20 @@ QCoro::Task<PayoutAccount> HttpDealSettingsRepository::savePayoutAccount(PayoutA
 }
 
 QCoro::Task<DealSettingsBundle> MockDealSettingsRepository::fetch() {
+    if (keep_ && !restored_) {
+        restored_ = true;
+        std::optional<QString> kept;
+        try {
+            auto read = keep_->read(kKeptKey);
+            kept = co_await std::move(read);
+        } catch (...) {
+            // nothing kept: the page offers itself as on a first start
+        }
+        if (kept) {
+            const json::Value v = json::parse(kept->toUtf8()).value;
+            if (v.isObject()) settings_ = DealSettings::fromJson(v.toObject()).withCompleted(true);
+        }
+    }
     DealSettingsBundle b;
     b.settings = settings_;
     b.payoutAccount = account_;
@@ -85,6 +100,15 @@ QCoro::Task<DealSettingsBundle> MockDealSettingsRepository::fetch() {
 
 QCoro::Task<DealSettings> MockDealSettingsRepository::save(DealSettings settings) {
     settings_ = settings.withCompleted(true);
+    restored_ = true;
+    if (keep_) {
+        try {
+            auto write = keep_->write(kKeptKey, QString::fromUtf8(json::serialize(json::Value(settings_.toJson()))));
+            co_await std::move(write);
+        } catch (...) {
+            // kept for this run only
+        }
+    }
     co_return DealSettings(settings_);
 }
 

@@ -39,13 +39,19 @@ class SampleWorld;
 class MockDealSettingsRepository : public DealSettingsRepository {
 public:
     // With the run's sample world, the saved payout account is the one the deal wallet sends to.
-    explicit MockDealSettingsRepository(std::shared_ptr<SampleWorld> world = nullptr) : world_(std::move(world)) {}
+    // With a keep store the saved preferences outlast a restart, as a server keeps them, so the
+    // "set once" page is not offered again at the next start.
+    explicit MockDealSettingsRepository(std::shared_ptr<SampleWorld> world = nullptr, std::shared_ptr<ProtectedStore> keep = nullptr)
+        : world_(std::move(world)), keep_(std::move(keep)) {}
+    static inline const QString kKeptKey = QStringLiteral("dev.dealSettings");
     QCoro::Task<DealSettingsBundle> fetch() override;
     QCoro::Task<DealSettings> save(DealSettings settings) override;
     QCoro::Task<PayoutAccount> savePayoutAccount(PayoutAccount account) override;
 
 private:
     std::shared_ptr<SampleWorld> world_;
+    std::shared_ptr<ProtectedStore> keep_;
+    bool restored_ = false;
     DealSettings settings_;
     PayoutAccount account_;
 };

@@ -196,6 +196,24 @@ QString mockTradeStatusWire(TradeStatus status) {
 }
 }  // namespace
 
+MockTradeRepository::Record MockTradeRepository::recordOf(const std::vector<Trade>& deals) {
+    Record r;
+    for (const Trade& t : deals) {
+        ++r.total;
+        switch (t.status) {
+        case TradeStatus::completed: ++r.completed, ++r.funded; break;
+        case TradeStatus::disputed: ++r.disputed, ++r.funded; break;
+        case TradeStatus::cancelled:
+        case TradeStatus::expired: ++r.cancelled; break;
+        case TradeStatus::pendingAcceptance:
+        case TradeStatus::awaitingFunding:
+        case TradeStatus::unknown: break;
+        default: ++r.funded; break;
+        }
+    }
+    return r;
+}
+
 void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
     world_ = std::move(world);
     if (!world_) return;
@@ -261,6 +279,11 @@ Trade MockTradeRepository::change(const QString& id, const Trade::Changes& chang
     throw TradeException(QStringLiteral("trade_not_found"));
 }
 
+QString MockTradeRepository::madeNumber(char kind, int n) const {
+    // a deal's number carries the day it was made, as the server's do
+    return QStringLiteral("KX-%1-%2%3").arg(now_().toLocalTime().date().toString(QStringLiteral("yyyyMMdd"))).arg(QLatin1Char(kind)).arg(n, 3, 10, QLatin1Char('0'));
+}
+
 QString MockTradeRepository::shareLink(const QString& tail) const {
     return QStringLiteral("https://") + webHost_ + QStringLiteral("/deal/ribs-wheel-") + tail;
 }
@@ -269,7 +292,7 @@ QString MockTradeRepository::addShowroomDeal(const QString& sellerAr, const QStr
                                             qint64 amountMinor) {
     const int n = ++counter_;
     const QString id = QStringLiteral("trade-showroom-") + QString::number(n);
-    Trade t = seed(id, QStringLiteral("KX-20260702-S%1").arg(n, 3, 10, QLatin1Char('0')), TradeStatus::pendingAcceptance,
+    Trade t = seed(id, madeNumber('S', n), TradeStatus::pendingAcceptance,
                    descriptionAr, QString::number(amountMinor));
     t.sellerName = sellerAr;
     t.sellerAccount.reset();
@@ -291,7 +314,7 @@ void MockTradeRepository::addContractDeal(const ContractDeal& deal) {
         for (const Trade& t : *list)
             if (t.tradeId == deal.id) return;
     const int n = ++counter_;
-    Trade t = seed(deal.id, QStringLiteral("KX-20260702-C%1").arg(n, 3, 10, QLatin1Char('0')), TradeStatus::awaitingFunding,
+    Trade t = seed(deal.id, madeNumber('C', n), TradeStatus::awaitingFunding,
                    deal.titleAr, deal.amountMinor);
     if (deal.service) {
         t.tradeType = TradeType::service;
@@ -343,6 +366,20 @@ Trade MockTradeRepository::named(Trade t) const {
     return t;
 }
 
+void MockTradeRepository::contractPageRead(const QString& id) {
+    const auto reads = readsSincePaid_.find(id);
+    if (reads == readsSincePaid_.end()) return;
+    const TradeStatus now = find(id).status;
+    if (now != TradeStatus::fundedAwaitingCommitment && now != TradeStatus::active) {
+        readsSincePaid_.erase(reads);
+        return;
+    }
+    if (++*reads < 2) return;
+    *reads = 1;
+    if (now == TradeStatus::fundedAwaitingCommitment) change(id, {.status = TradeStatus::active});
+    else change(id, {.status = TradeStatus::inDelivery, .deliveredAt = now_()});
+}
+
 QCoro::Task<Trade> MockTradeRepository::fetchTrade(QString id) { co_return named(find(id)); }
 
 QCoro::Task<TradeListResult> MockTradeRepository::fetchTrades(std::optional<QString> search) {
@@ -358,7 +395,7 @@ QCoro::Task<TradeCreateResult> MockTradeRepository::createTrade(TradeCreateDraft
     TradeCreateResult r;
     r.tradeId = QStringLiteral("trade-demo-") + QString::number(n);
     r.status = TradeStatus::pendingAcceptance;
-    r.publicTradeNumber = QStringLiteral("KX-20260702-D") + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    r.publicTradeNumber = madeNumber('D', n);
     r.shareLink = shareLink(QString::number(n));
     r.fundingSource = TradeFundingSource::meeza;
     Trade made = r.toTrade(draft);
@@ -425,6 +462,7 @@ QCoro::Task<Trade> MockTradeRepository::fundTrade(QString id, QString, QString, 
     const bool contract = words != dealWords_.constEnd() && words->namesMoney;
     const bool fromDealWallet = fundingSource == TradeFundingSource::escrow && !contract;
     if (unpaid && fundingSource != TradeFundingSource::viban) book(trade, int(SampleMove::dealFund), fromDealWallet);
+    if (unpaid && contract && id.startsWith(u"trade-demo-escrow-") && trade.myRole == u"buyer") readsSincePaid_.insert(id, 0);
     co_return change(id, {.status = TradeStatus::fundedAwaitingCommitment});
 }
 QCoro::Task<Trade> MockTradeRepository::acknowledgeSellerCommitment(QString id) {

@@ -78,6 +78,18 @@ public:
     // buyer's confirmation releases it to the seller.
     // Its deals' stages are kept in the world too, so the chat's list shows the same stage.
     void useWorld(std::shared_ptr<SampleWorld> world);
+
+    // The person's record as their deal list tells it: every "dev" page that counts their deals
+    // (the store's home, its book, the trust card) counts these.
+    struct Record {
+        qint64 total = 0, completed = 0, disputed = 0, cancelled = 0, funded = 0;
+    };
+    static Record recordOf(const std::vector<Trade>& deals);
+
+    // The contract page read its contract again: on a contract's escrow the person paid, the
+    // other party (the samples' other side) commits, then delivers, one step at each reading
+    // after the one that showed the payment held.
+    void contractPageRead(const QString& tradeId);
     // The pictures given to a dispute in this run, oldest first; the file of a dispute the
     // person opened shows them on their side.
     void keepDisputeEvidence(const QString& disputeId, const QString& url) { disputeEvidence_[disputeId].push_back(url); }
@@ -88,6 +100,8 @@ private:
     Trade named(Trade t) const;
     Trade change(const QString& id, const Trade::Changes& changes);
     QString shareLink(const QString& tail) const;
+    // The public number of a deal made in this run: "KX-", the day it was made, its kind and count.
+    QString madeNumber(char kind, int n) const;
 
     // Asks the user as the shared client asks before a money exit; a cancelled prompt is
     // refused as the server refuses it, and nothing changes.
@@ -109,6 +123,7 @@ private:
         bool namesMoney = false;  // the activity names the deal's money by its description
     };
     QHash<QString, DealWords> dealWords_;
+    QHash<QString, int> readsSincePaid_;  // see contractPageRead
     int counter_ = 1;
     std::vector<DisputeMessageItem> disputeMessages_;
     // What the user wrote and when, per dispute opened in this run.

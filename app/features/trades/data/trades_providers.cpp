@@ -21,7 +21,7 @@ const di::Provider<std::shared_ptr<DealV2Repository>> dealV2RepositoryProvider{
 const di::Provider<std::shared_ptr<DealSettingsRepository>> dealSettingsRepositoryProvider{
     "dealSettingsRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<DealSettingsRepository> {
         if (!trades_env::usesServer(ref.watch(appConfigProvider)))
-            return std::make_shared<MockDealSettingsRepository>(ref.watch(sampleWorldProvider));
+            return std::make_shared<MockDealSettingsRepository>(ref.watch(sampleWorldProvider), ref.watch(sampleWorldKeepStoreProvider));
         return std::make_shared<HttpDealSettingsRepository>(ref.watch(dioProvider));
     }};
 

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "app/core/async/signal_within.h"
 #include "app/core/di/provider_container.h"
 #include "app/features/vault/data/vault_providers.h"
 #include "app/features/vault/data/vault_thumb_providers.h"
@@ -72,8 +73,8 @@ QCoro::Task<std::optional<QByteArray>> vaultPdfThumb(std::shared_ptr<VaultPdfRas
     auto run = std::make_shared<VaultPdfFirstPage>();
     vaultPdfDrawFirst(rasteriser, std::move(bytes), run);
     if (!run->ended) {
-        auto w = qCoro(run.get(), &VaultPdfFirstPage::done, wait);
-        co_await std::move(w);
+        async::SignalWithin w(run.get(), &VaultPdfFirstPage::done, wait);
+        co_await w;
     }
     if (!run->ended) {
         run->stop = true;

@@ -258,6 +258,8 @@ QString walletSampleMoveText(SampleMove move) {
     case SampleMove::dealWalletOut: return tr2(QStringLiteral("من محفظة الصفقات إلى حسابك"), QStringLiteral("Deal wallet to your account"));
     case SampleMove::dealRefund: return tr2(QStringLiteral("استرداد صفقة"), QStringLiteral("Deal refund"));
     case SampleMove::fee: return tr2(QStringLiteral("رسوم خدمة"), QStringLiteral("Service fee"));
+    case SampleMove::feeHold: return tr2(QStringLiteral("رسوم خدمة · محجوزة في الضمان"), QStringLiteral("Service fee · held in escrow"));
+    case SampleMove::feeRelease: return tr2(QStringLiteral("رسوم خدمة محرَّرة"), QStringLiteral("Service fee released"));
     }
     return {};
 }
@@ -341,7 +343,8 @@ TxItem walletSampleRow(const SampleWorld& w, const SampleActivity& a) {
     t.amountText = formatMinorUnits(MinorUnits(a.amountMinor));
     t.direction = a.inbound ? TxDirection::inbound : TxDirection::outbound;
     t.rail = a.move == SampleMove::withdrawal || a.move == SampleMove::dealWalletOut ? TxRail::bank : TxRail::internal;
-    if (a.move == SampleMove::dealFund) t.metadata = TxMetadata{TxHoldReason::tradeEscrow, std::nullopt, std::nullopt};
+    if (a.move == SampleMove::dealFund || a.move == SampleMove::feeHold)
+        t.metadata = TxMetadata{TxHoldReason::tradeEscrow, std::nullopt, std::nullopt};
     if (a.dealWallet) t.walletType = QStringLiteral("ESCROW");
     if (a.move == SampleMove::send) {
         // the recipient in words, as a server's title says who the money went to

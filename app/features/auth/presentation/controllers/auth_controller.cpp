@@ -2,6 +2,7 @@
 
 #include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/money/money_intents.h"
+#include "app/core/widgets/app_snack.h"
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/session/sign_out_steps.h"
 #include "app/features/auth/data/auth_exceptions.h"
@@ -297,6 +298,8 @@ QCoro::Task<> runSignOutStep(std::function<QCoro::Task<void>(di::ProviderContain
 // for that user's next sign-in, so the same payment then goes out under the same key.
 QCoro::Task<> clearMoneyIntentsStep(di::ProviderContainer* container, std::weak_ptr<void> alive) {
     if (alive.expired()) co_return;
+    // The session's message bars (a money word among them) go with it.
+    AppSnackHost::dismissEverywhere();
     std::shared_ptr<MoneyIntents> intents = container->read(moneyIntentsProvider);
     auto task = intents->clear();
     co_await std::move(task);

@@ -165,7 +165,7 @@ QCoro::Task<ChatCall> MockChatCallRepository::hangupCall(QString callId) {
 QCoro::Task<ChatCall> MockChatCallRepository::fetchCall(QString callId) { co_return ChatCall(currentWithId(callId)); }
 
 QCoro::Task<std::vector<ChatCallLogEntry>> MockChatCallRepository::listLog() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = samplesStart_();
     const ChatCallLogPeer one{QString::fromLatin1(MockChatRepository::kPeerOneId),
                               tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), std::nullopt};
     const ChatCallLogPeer two{QString::fromLatin1(MockChatRepository::kPeerTwoId),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,10 @@ private:
 
 class MockChatCallRepository : public ChatCallRepository {
 public:
+    // `samplesStart` dates the sample log (the dev world's first start, so a time shown stays
+    // the time of its call); without it, the moment the repository was made.
+    explicit MockChatCallRepository(std::function<QDateTime()> samplesStart = {})
+        : samplesStart_(samplesStart ? std::move(samplesStart) : [made = QDateTime::currentDateTime()] { return made; }) {}
     QCoro::Task<ChatCallSession> startCall(QString conversationId, ChatCallMedia media) override;
     QCoro::Task<ChatCallSession> answerCall(QString callId) override;
     QCoro::Task<ChatCall> declineCall(QString callId) override;
@@ -50,6 +55,7 @@ private:
     ChatCall& currentWithId(const QString& callId);
     std::optional<ChatCall> current_;
     int counter_ = 0;
+    std::function<QDateTime()> samplesStart_;
 };
 
 ChatCallException mapCallFailure(const HttpFailure& failure);

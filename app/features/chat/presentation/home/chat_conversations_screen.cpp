@@ -193,9 +193,8 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     auto* lp = new QVBoxLayout(listPage);
     lp->setContentsMargins(0, 0, 0, 0);
     lp->setSpacing(0);
-    shareBanner_ = new ChatIncomingShareBanner([this] { discardShare(); }, [this] { saveShareToVault(); }, listPage);
-    shareBanner_->hide();
-    lp->addWidget(shareBanner_);
+    // The shared-content banner is made when a share first waits (rebuild), not for every start.
+    listLayout_ = lp;
     model_ = new ChatConversationListModel(this);
     list_ = new ChatConversationListView(model_, listPage);
     lp->addWidget(list_, 1);
@@ -417,8 +416,14 @@ void ChatConversationsScreen::rebuild() {
     // The shared-content banner heads the chats (or all) list while a share waits.
     const bool banner = sharePending() && !archived_ && mode != ChatListMode::deals &&
                         state_.status == ChatConversationsStatus::loaded;
+    if (banner && !shareBanner_) {
+        shareBanner_ = new ChatIncomingShareBanner([this] { discardShare(); }, [this] { saveShareToVault(); }, listLayout_->parentWidget());
+        listLayout_->insertWidget(0, shareBanner_);
+        // Its keys come before the list's, where it stands, not after the whole page's.
+        QWidget::setTabOrder(list_->previousInFocusChain(), shareBanner_);
+    }
     if (banner) shareBanner_->setPayload(*share_);
-    shareBanner_->setVisible(banner);
+    if (shareBanner_) shareBanner_->setVisible(banner);
     const auto showBlock = [this](QWidget* block) {
         model_->setContent(std::nullopt, std::nullopt, 0, {}, {});
         list_->hide();

@@ -92,7 +92,8 @@ private:
     QWidget* loadingPage_ = nullptr;
     QWidget* blockPage_ = nullptr;
     QVBoxLayout* blockLayout_ = nullptr;
-    ChatIncomingShareBanner* shareBanner_ = nullptr;
+    ChatIncomingShareBanner* shareBanner_ = nullptr;  // made when a share first waits
+    QVBoxLayout* listLayout_ = nullptr;
     ChatConversationListModel* model_ = nullptr;
     ChatConversationListView* list_ = nullptr;
     QPushButton* fab_ = nullptr;

@@ -6,10 +6,11 @@
 #include <QMediaPlayer>
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 #include <stdexcept>
 
+#include "app/core/async/signal_within.h"
 #include "app/core/loader/on_demand_library.h"
 
 namespace {
@@ -39,8 +40,8 @@ public:
             if (s == QMediaPlayer::InvalidMedia || player_.error() != QMediaPlayer::NoError)
                 throw std::runtime_error("audio source could not be loaded");
             if (QDateTime::currentMSecsSinceEpoch() > deadline) throw std::runtime_error("audio source timed out");
-            auto changed = qCoro(&player_, &QMediaPlayer::mediaStatusChanged, std::chrono::milliseconds(250));
-            co_await std::move(changed);
+            async::SignalWithin changed(&player_, &QMediaPlayer::mediaStatusChanged, std::chrono::milliseconds(250));
+            co_await changed;
         }
     }
     void play() override { player_.play(); }

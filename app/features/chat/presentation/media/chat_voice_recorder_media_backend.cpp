@@ -11,8 +11,9 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
+#include "app/core/async/signal_within.h"
 #include "app/core/loader/on_demand_library.h"
 #include "app/platform/platform_error.h"
 
@@ -24,8 +25,8 @@ QCoro::Task<bool> recorderAwaitState(QMediaRecorder* recorder, QMediaRecorder::R
     const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + timeoutMs;
     while (guard && recorder->recorderState() != wanted && recorder->error() == QMediaRecorder::NoError &&
            QDateTime::currentMSecsSinceEpoch() < deadline) {
-        auto changed = qCoro(recorder, &QMediaRecorder::recorderStateChanged, std::chrono::milliseconds(200));
-        co_await std::move(changed);
+        async::SignalWithin changed(recorder, &QMediaRecorder::recorderStateChanged, std::chrono::milliseconds(200));
+        co_await changed;
     }
     co_return guard && recorder->recorderState() == wanted;
 }

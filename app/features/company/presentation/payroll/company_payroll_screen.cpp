@@ -12,6 +12,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_spinner.h"
@@ -123,6 +124,7 @@ CompanyPayrollScreen::CompanyPayrollScreen(di::ProviderContainer& c, QWidget* pa
                         QStringLiteral("payrollRefresh"), [this] {
                             container_->invalidate(payrollEmployeesProvider);
                             container_->invalidate(payrollBatchesProvider);
+                            container_->invalidate(payrollSummaryProvider);
                         }});
     di::bindTo<di::AsyncValue<std::optional<CompanyMembership>>>(bindings_, c, currentCompanyProvider, [this](const auto&) { rebuild(); });
     di::bindTo<di::AsyncValue<std::vector<PayrollEmployee>>>(bindings_, c, payrollEmployeesProvider, [this](const auto&) { rebuild(); });
@@ -269,21 +271,16 @@ QWidget* CompanyPayrollScreen::batchRow(const PayrollBatch& batch) {
         pay->setEnabled(!payBusy(batch.id));
         connect(pay, &QPushButton::clicked, this, [this, batch] { this->pay(batch); });
         l->addWidget(pay);
-        // A payment whose answer was lost: said here, with "Check again" repeating it under its key.
-        auto* lost = new QWidget;
-        lost->setObjectName(QStringLiteral("payrollLost_") + batch.id);
-        auto* ll = new QVBoxLayout(lost);
-        ll->setContentsMargins(0, 0, 0, 0);
-        ll->setSpacing(4);
-        ll->addWidget(domain_look::text(moneyOutcomeUnknownText(), 12, 500, 4, domain_look::textSecondary()));
-        QPushButton* again = companyActionButton(moneyCheckAgainText(), QStringLiteral("refresh"), QStringLiteral("moneyCheckAgain"));
-        again->setAccessibleName(moneyCheckAgainText());
-        again->setFocusPolicy(Qt::StrongFocus);
-        again->setFlat(true);
-        connect(again, &QPushButton::clicked, this, [this, batch] { this->pay(batch); });
-        ll->addWidget(again, 0, Qt::AlignLeading);
-        lost->setVisible(payLost(batch));
-        l->addWidget(lost);
+        // A payment whose answer was lost: said here, with "Check again" repeating it under its
+        // key (also on a page opened after it was told).
+        LostAnswer& lost = payLost(batch.id);
+        if (lost.shows() == LostAnswer::Shows::nothing && companyId_)
+            lost.showIfLost(payWrite(batch.id), payIntent(batch), [self = QPointer<CompanyPayrollScreen>(this), c = container_, batch] {
+                return payNow(self, self ? self->window() : nullptr, c, batch);
+            });
+        auto* view = new LostAnswerView(&lost);
+        view->setObjectName(QStringLiteral("payrollLost_") + batch.id);
+        l->addWidget(view);
     } else if (batch.status == u"PENDING_DUAL_APPROVAL") {
         if (userId_ && batch.uploadedBy == userId_) {
             AppText* note = domain_look::text(tr2(QStringLiteral("رفعتَ هذه الدفعة، ويعتمدها عضو آخر قبل الصرف"),
@@ -312,17 +309,14 @@ MoneyIntent CompanyPayrollScreen::payIntent(const PayrollBatch& batch) const {
     return {QStringLiteral("payroll-pay"), companyId_.value_or(QString()) + u'/' + batch.id, batch.totalAmountMinor, QString()};
 }
 
-bool CompanyPayrollScreen::payLost(const PayrollBatch& batch) const {
-    if (!companyId_) return false;
-    const MoneyIntent intent = payIntent(batch);
-    std::shared_ptr<MoneyIntents> intents = container_->read(moneyIntentsProvider);
-    return !intents->busy(intent) && !intents->keptKey(intent).isEmpty();
+LostAnswer& CompanyPayrollScreen::payLost(const QString& batchId) {
+    std::unique_ptr<LostAnswer>& l = lost_[batchId];
+    if (!l) l = std::make_unique<LostAnswer>();
+    return *l;
 }
 
 void CompanyPayrollScreen::syncBusy(const QString& batchId) {
     if (!content_) return;
-    if (auto shown = shownBatches_.find(batchId); shown != shownBatches_.end())
-        for (QWidget* w : content_->findChildren<QWidget*>(QStringLiteral("payrollLost_") + batchId)) w->setVisible(payLost(shown->second));
     for (QPushButton* b : content_->findChildren<QPushButton*>(QStringLiteral("payrollPay_") + batchId)) b->setEnabled(!payBusy(batchId));
     for (QPushButton* b : content_->findChildren<QPushButton*>(QStringLiteral("payrollApprove_") + batchId)) b->setEnabled(!approveBusy(batchId));
 }
@@ -330,6 +324,7 @@ void CompanyPayrollScreen::syncBusy(const QString& batchId) {
 namespace {
 QCoro::Task<> payrollPayReconcile(di::ProviderContainer* c, std::shared_ptr<MoneyIntents> intents, QString companyId) {
     c->invalidate(payrollBatchesProvider);
+    c->invalidate(payrollSummaryProvider);
     c->invalidate(companyBalancesProvider);
     if (companyId.isEmpty()) co_return;
     std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
@@ -369,29 +364,31 @@ MoneyWrite& CompanyPayrollScreen::payWrite(const QString& batchId) {
 
 void CompanyPayrollScreen::pay(const PayrollBatch& batch) {
     if (!companyId_ || payBusy(batch.id)) return;
-    std::shared_ptr<PayrollRepository> repo = container_->read(payrollRepositoryProvider);
-    const QString id = batch.id;
-    auto run = payWrite(id).run<bool>(payIntent(batch), [repo, id](QString key) { return moneyWriteCompleted(repo->process(id, key)); });
-    auto t = finishPay(this, window(), container_, std::move(run));
-    Q_UNUSED(t);
+    runMoneyStep(payNow(this, window(), container_, batch), QStringLiteral("payroll payment"));
 }
 
-QCoro::Task<> CompanyPayrollScreen::finishPay(QPointer<CompanyPayrollScreen> self, QPointer<QWidget> window, di::ProviderContainer* c,
-                                              QCoro::Task<MoneyWriteResult<bool>> run) {
+QCoro::Task<> CompanyPayrollScreen::payNow(QPointer<CompanyPayrollScreen> self, QPointer<QWidget> window, di::ProviderContainer* c,
+                                           PayrollBatch batch) {
+    if (!self || !self->companyId_ || self->payBusy(batch.id)) co_return;
     const di::LiveContainer live(c);
+    std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
+    const QString id = batch.id;
+    auto run = self->payWrite(id).run<bool>(self->payIntent(batch), [repo, id](QString key) { return moneyWriteCompleted(repo->process(id, key)); });
     MoneyWriteResult<bool> r = co_await std::move(run);
+    if (self)
+        self->payLost(id).after(self->payWrite(id), r, [self, c, batch] { return payNow(self, self ? self->window() : nullptr, c, batch); });
     if (r.silent) co_return;
     QWidget* where = payrollSaidIn(self, window);
     if (r.done()) {
         live.invalidate(payrollBatchesProvider);
+        live.invalidate(payrollSummaryProvider);
         live.invalidate(payrollEmployeesProvider);
         live.invalidate(companyBalancesProvider);
         if (where)
             showAppSnack(where, tr2(QStringLiteral("صُرف الكشف. ينتظر كلّ موظف تأكيد استلامه."),
                                     QStringLiteral("Payroll paid. Each employee now confirms receipt.")));
-    } else if (!where) {
-    } else if (r.unknown()) {
-        showAppSnack(where, moneyOutcomeUnknownText());
+    } else if (!where || r.unknown()) {
+        // A lost answer is told on the batch's row, with "Check again".
     } else if (!moneyExitPromptCancelled(r.error)) {
         showAppSnack(where, payrollFailureText(r.error, "payroll payment"));
     }
@@ -422,6 +419,7 @@ QCoro::Task<> CompanyPayrollScreen::runApprove(QPointer<CompanyPayrollScreen> se
     }
     if (!failure) {
         live.invalidate(payrollBatchesProvider);
+        live.invalidate(payrollSummaryProvider);
         live.invalidate(payrollEmployeesProvider);
         live.invalidate(companyBalancesProvider);
     }

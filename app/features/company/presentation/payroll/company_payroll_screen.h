@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/features/company/data/payroll_repository.h"
 
@@ -47,11 +48,10 @@ private:
     QWidget* batchRow(const PayrollBatch& batch);
     void syncBusy(const QString& batchId);
     MoneyIntent payIntent(const PayrollBatch& batch) const;
-    // The batch's payment answer was lost and its key is kept.
-    bool payLost(const PayrollBatch& batch) const;
     MoneyWrite& payWrite(const QString& batchId);
-    static QCoro::Task<> finishPay(QPointer<CompanyPayrollScreen> self, QPointer<QWidget> window, di::ProviderContainer* c,
-                                   QCoro::Task<MoneyWriteResult<bool>> run);
+    // The batch's payment whose answer was lost, told on its row with "Check again".
+    LostAnswer& payLost(const QString& batchId);
+    static QCoro::Task<> payNow(QPointer<CompanyPayrollScreen> self, QPointer<QWidget> window, di::ProviderContainer* c, PayrollBatch batch);
     static QCoro::Task<> runApprove(QPointer<CompanyPayrollScreen> self, QPointer<QWidget> window, di::ProviderContainer* c,
                                     QString batchId);
 
@@ -60,6 +60,7 @@ private:
     std::optional<QString> userId_;
     std::vector<PayrollEmployee> employees_;
     std::map<QString, std::unique_ptr<MoneyWrite>> pays_;
+    std::map<QString, std::unique_ptr<LostAnswer>> lost_;
     std::set<QString> approving_;
     std::map<QString, PayrollBatch> shownBatches_;
     QVBoxLayout* column_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_intents.h"
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
@@ -63,15 +64,7 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
     errorText_ = treasury_look::note(QString(), treasury_look::red());
     errorText_->setObjectName(QStringLiteral("settleError"));
     f->addWidget(errorText_);
-    hintText_ = treasury_look::note(QString(), domain_look::textSecondary());
-    hintText_->setObjectName(QStringLiteral("settleSeen"));
-    f->addWidget(hintText_);
-    checkAgain_ = treasury_look::button(moneyCheckAgainText(), QStringLiteral("refresh"), QStringLiteral("moneyCheckAgain"));
-    checkAgain_->setAccessibleName(moneyCheckAgainText());
-    checkAgain_->setFocusPolicy(Qt::StrongFocus);
-    checkAgain_->setFlat(true);
-    connect(checkAgain_, &QPushButton::clicked, this, [this] { checkAgain(); });
-    f->addWidget(checkAgain_);
+    f->addWidget(new LostAnswerView(&lost_));
     dual_ = treasury_look::button(tr2(QStringLiteral("افتح طلب توقيعٍ مزدوج"), QStringLiteral("Open a dual-approval request")),
                                   QStringLiteral("how_to_vote"), QStringLiteral("openDualApproval"));
     dual_->setFlat(true);
@@ -116,11 +109,11 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
 void SettleSheet::edited() {}
 
 MoneyIntent SettleSheet::settleIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference) {
-    return {QStringLiteral("corp-settle"), companyId, QString::number(amountMinor), type + QLatin1Char('\n') + reference};
+    return {QStringLiteral("corp-settle"), companyId, QString::number(amountMinor), type + QLatin1Char('\n') + moneyIntentIban(reference)};
 }
 
 MoneyIntent SettleSheet::dualIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference) {
-    return {QStringLiteral("corp-dual-approval"), companyId, QString::number(amountMinor), type + QLatin1Char('\n') + reference};
+    return {QStringLiteral("corp-dual-approval"), companyId, QString::number(amountMinor), type + QLatin1Char('\n') + moneyIntentIban(reference)};
 }
 
 std::optional<QString> SettleSheet::heldKey() const {
@@ -153,10 +146,6 @@ void SettleSheet::render() {
     for (const auto& [type, chip] : chips_) treasury_look::markChip(chip, type == destination_);
     errorText_->setText(error_.value_or(QString()));
     errorText_->setVisible(error_.has_value());
-    hintText_->setText(seen_.value_or(QString()));
-    hintText_->setVisible(seen_.has_value());
-    checkAgain_->setVisible(lost_.has_value());
-    checkAgain_->setEnabled(!isBusy && !asking_);
     dual_->setVisible(needsDual_);
     dual_->setEnabled(!isBusy);
     withdraw_->setEnabled(!isBusy && !asking_);
@@ -215,7 +204,6 @@ QCoro::Task<> SettleSheet::runWithdraw(QPointer<SettleSheet> self, di::ProviderC
     self->mintAmount_ = check.amountMinor;
     self->mintReference_ = check.reference;
     self->error_.reset();
-    self->seen_.reset();
     self->needsDual_ = false;
     std::shared_ptr<CompanyTreasuryRepository> repo = c->read(companyTreasuryRepositoryProvider);
     auto run = self->write_.run<SettlementRequested>(
@@ -226,43 +214,24 @@ QCoro::Task<> SettleSheet::runWithdraw(QPointer<SettleSheet> self, di::ProviderC
         live.invalidate(companyDetailedBalancesProvider);
         live.invalidate(companyBalancesProvider);
     }
-    if (!self || r.silent) co_return;
+    if (!self) co_return;
+    self->lost_.after(self->write_, r, [self, c, companyId, check, type]() -> QCoro::Task<> {
+        if (self && !self->busy()) {
+            auto again = runWithdraw(self, c, companyId, check, type);
+            co_await std::move(again);
+        }
+    });
+    if (r.silent) co_return;
     if (r.done()) {
         self->requested_ = r.value.value_or(SettlementRequested{});
-    } else if (moneyExitPromptCancelled(r.error)) {
+    } else if (r.sentNothing && moneyExitPromptCancelled(r.error)) {
         // Nothing was sent; the form stays as it was.
-    } else {
+    } else if (!r.unknown()) {
         const QString code = companyErrorCodeOf(r.error);
         self->needsDual_ = code == u"REQUIRES_DUAL_APPROVAL";
-        if (r.unknown() && !self->needsDual_) self->error_ = moneyOutcomeUnknownText();
-        else self->error_ = code.isEmpty() ? settleSaveFailedText() : settleRefusalText(code);
+        self->error_ = code.isEmpty() ? settleSaveFailedText() : settleRefusalText(code);
     }
-    if (r.unknown() && !self->needsDual_) self->lost_ = Lost{false, companyId, check.amountMinor, type, check.reference};
-    self->keepLost();
     self->render();
-}
-
-void SettleSheet::keepLost() {
-    if (!lost_) return;
-    const MoneyIntent intent = lost_->dual ? dualIntent(lost_->companyId, lost_->amountMinor, lost_->type, lost_->reference)
-                                           : settleIntent(lost_->companyId, lost_->amountMinor, lost_->type, lost_->reference);
-    // "Check again" stays while the lost request's key does.
-    if ((lost_->dual ? dualWrite_ : write_).keptKeyFor(intent).isEmpty()) lost_.reset();
-}
-
-void SettleSheet::checkAgain() {
-    if (!lost_ || busy() || asking_) return;
-    const Lost l = *lost_;
-    if (l.dual) {
-        auto t = runDual(this, container_, l.companyId, l.amountMinor, l.type, l.reference);
-        Q_UNUSED(t);
-        return;
-    }
-    treasury::SettleRequestCheck check;
-    check.amountMinor = l.amountMinor;
-    check.reference = l.reference;
-    auto t = runWithdraw(this, container_, l.companyId, check, l.type);
-    Q_UNUSED(t);
 }
 
 void SettleSheet::openDualApproval() {
@@ -312,7 +281,7 @@ QCoro::Task<void> settleDualReconcile(QPointer<SettleSheet> self, di::ProviderCo
 }  // namespace
 
 void SettleSheet::showSeen(std::optional<QString> seen) {
-    seen_ = std::move(seen);
+    lost_.setHint(std::move(seen));
     render();
 }
 
@@ -323,7 +292,6 @@ QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderConta
     // A lost answer: the approvals are read again before the button works again.
     const MoneyIntent intent = dualIntent(companyId, amountMinor, type, reference);
     std::shared_ptr<MoneyIntents> intents = self->dualWrite_.intents();
-    self->seen_.reset();
     self->dualWrite_.setReconcile([self, c, repo, companyId, amountMinor, intents] {
         return settleDualReconcile(self, c, repo, companyId, amountMinor, intents);
     });
@@ -338,15 +306,20 @@ QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderConta
                                           });
     MoneyWriteResult<bool> r = co_await std::move(run);
     if (r.done()) live.invalidate(companyApprovalsProvider);
-    if (!self || r.silent) co_return;
+    if (!self) co_return;
+    self->lost_.after(self->dualWrite_, r, [self, c, companyId, amountMinor, type, reference]() -> QCoro::Task<> {
+        if (self && !self->busy()) {
+            auto again = runDual(self, c, companyId, amountMinor, type, reference);
+            co_await std::move(again);
+        }
+    });
+    if (r.silent) co_return;
     if (r.done()) {
         self->dualOpened_ = true;
         self->needsDual_ = false;
-    } else {
-        self->error_ = r.unknown() ? moneyOutcomeUnknownText() : settleSaveFailedText();
+    } else if (!r.unknown() && !(r.sentNothing && moneyExitPromptCancelled(r.error))) {
+        self->error_ = settleSaveFailedText();
     }
-    if (r.unknown()) self->lost_ = Lost{true, companyId, amountMinor, type, reference};
-    self->keepLost();
     self->render();
 }
 

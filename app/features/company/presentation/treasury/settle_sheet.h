@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/features/company/domain/treasury_records.h"
 #include "app/features/company/domain/treasury_rules.h"
@@ -46,8 +47,8 @@ public:
     bool busy() const { return write_.busy() || dualWrite_.busy(); }
     bool needsDualApproval() const { return needsDual_; }
     const std::optional<QString>& error() const { return error_; }
-    // "Check again": the request whose answer was lost, sent again under its kept key.
-    void checkAgain();
+    // The request whose answer was lost, told in the sheet with "Check again".
+    LostAnswer& lostAnswer() { return lost_; }
     // What the reload after a lost request saw in the approvals (told, never taken as the answer).
     void showSeen(std::optional<QString> seen);
 
@@ -64,17 +65,6 @@ private:
     static MoneyIntent settleIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
     static MoneyIntent dualIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
 
-    // Drops the lost request once its key is no longer kept.
-    void keepLost();
-
-    struct Lost {
-        bool dual = false;
-        QString companyId;
-        qint64 amountMinor = 0;
-        QString type;
-        QString reference;
-    };
-
     di::ProviderContainer* container_;
     MoneyWrite write_;
     MoneyWrite dualWrite_;
@@ -84,8 +74,7 @@ private:
     QString destination_ = QStringLiteral("BANK_ACCOUNT");
     std::optional<SettlementRequested> requested_;
     std::optional<QString> error_;
-    std::optional<Lost> lost_;
-    std::optional<QString> seen_;
+    LostAnswer lost_;
     bool needsDual_ = false;
     bool dualOpened_ = false;
     bool asking_ = false;
@@ -95,8 +84,6 @@ private:
     QLineEdit* reference_ = nullptr;
     std::map<QString, QPushButton*> chips_;
     AppText* errorText_ = nullptr;
-    AppText* hintText_ = nullptr;
-    QPushButton* checkAgain_ = nullptr;
     QPushButton* dual_ = nullptr;
     QPushButton* withdraw_ = nullptr;
     QWidget* requestedBody_ = nullptr;

@@ -19,6 +19,17 @@ int ContractCenterState::pendingCount() const {
 }
 
 QCoro::Task<void> ContractCenterController::load() { return fetch(true); }
+
+void ContractCenterController::follow(const Contract& contract) {
+    ContractCenterState next = state();
+    for (Contract& c : next.contracts) {
+        if (c.id != contract.id) continue;
+        if (c == contract) return;
+        c = contract;
+        setState(std::move(next));
+        return;
+    }
+}
 QCoro::Task<void> ContractCenterController::refresh() { return fetch(false); }
 
 QCoro::Task<void> ContractCenterController::fetch(bool showLoading) {

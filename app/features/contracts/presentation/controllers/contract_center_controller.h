@@ -48,6 +48,8 @@ public:
     QCoro::Task<void> cancelContract(QString id);
     QCoro::Task<void> addWitness(QString id, QString phone);
     QCoro::Task<void> inviteParty(QString id, std::optional<QString> accountNumber, std::optional<QString> phone);
+    // A contract read again by its page: the list's card shows it as read, without a refresh.
+    void follow(const Contract& contract);
 
 private:
     QCoro::Task<void> fetch(bool showLoading);

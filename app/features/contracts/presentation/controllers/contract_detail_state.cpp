@@ -67,6 +67,7 @@ QCoro::Task<void> ContractDetailState::load() {
         detail_ = d;
         contract_ = d.contract;
         loading_ = false;
+        if (deps_.center) deps_.center->follow(d.contract);
         changedSignal();
         auto escrow = loadEscrow();
         co_await std::move(escrow);

@@ -116,6 +116,15 @@ QVariant ContractListModel::data(const QModelIndex& index, int role) const {
         return heard.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
     }
     if (role == contractIdRole) return c.id;
+    if (role == Qt::AccessibleDescriptionRole) {
+        // what the card shows beside its title, for a reader: the status, the other party, the signatures
+        const ContractCardLines lines = contractCardLines(c, userId());
+        QStringList said{labelAr(c.status)};
+        if (lines.awaitsParty) said << tr2(QStringLiteral("بانتظار انضمام الطرف الآخر"), QStringLiteral("Waiting for the other party to join"));
+        else if (lines.withLine) said << *lines.withLine;
+        if (lines.progress) said << *lines.progress;
+        return said.join(QStringLiteral(" · "));
+    }
     return {};
 }
 

@@ -232,7 +232,7 @@ QWidget* buildAddLedgerLineSheet(ModalOverlay* overlay, LedgerAddLineRequest req
         k->setFocusPolicy(Qt::TabFocus);  // Tab reaches the keys; a click leaves the keyboard in the field
         k->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:10px;color:%2;background:transparent;font-size:18px;}")
                              .arg(ledgerSheetCss(ChatAppColors::border()), ledgerSheetCss(ChatAppColors::textPrimary())));
-        QObject::connect(k, &QPushButton::clicked, amount, [amount, sign, invalid] {
+        QObject::connect(k, &QPushButton::clicked, amount, [amount, sign = sign, invalid] {
             ledgerPressCalcKey(amount, sign);
             invalid->hide();
         });

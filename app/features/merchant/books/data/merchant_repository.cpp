@@ -306,14 +306,18 @@ QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
         // The person's own deal list, which their trust card counts too: one record everywhere.
         auto list = trades_->fetchTrades(std::nullopt);
         const TradeListResult all = co_await std::move(list);
-        s.totalTrades = qint64(all.trades.size());
-        s.completedTrades = std::count_if(all.trades.begin(), all.trades.end(), [](const Trade& t) { return t.status == TradeStatus::completed; });
-        s.disputedTrades = std::count_if(all.trades.begin(), all.trades.end(), [](const Trade& t) { return t.status == TradeStatus::disputed; });
+        const MockTradeRepository::Record record = MockTradeRepository::recordOf(all.trades);
+        s.totalTrades = record.total;
+        s.completedTrades = record.completed;
+        s.disputedTrades = record.disputed;
+        s.cancellationRatePct = record.total > 0 ? 100.0 * double(record.cancelled) / double(record.total) : 0;
+    } else {
+        s.cancellationRatePct = 4.2;
     }
-    s.reviewCount = own ? own->reviewCount : 0;
-    s.avgRating = own ? own->avgRating : 0;
+    // a review follows a completed deal: never more of them than deals completed
+    s.reviewCount = own ? std::min<qint64>(own->reviewCount, s.completedTrades) : 0;
+    s.avgRating = own && s.reviewCount > 0 ? own->avgRating : 0;
     s.monthNetProfitMinor = 184550;
-    s.cancellationRatePct = 4.2;
     s.memberSince = QStringLiteral("2026-01-12T09:30:00Z");  // the day the merchant domain was activated
     co_return s;
 }

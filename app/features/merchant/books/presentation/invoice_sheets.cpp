@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/presentation/collect_rules.h"
@@ -89,7 +90,7 @@ QCoro::Task<void> CollectCreateInvoiceSheet::submit() {
 }
 
 namespace {
-QCoro::Task<> invoiceSendReconcile(di::ProviderContainer* c, std::shared_ptr<MoneyIntents> intents, bool wasDraft) {
+QCoro::Task<> invoiceSendReconcile(di::ProviderContainer* c, std::shared_ptr<MoneyIntents> intents, MoneyIntent own, bool wasDraft) {
     c->invalidate(merchantInvoicesProvider);
     c->invalidate(messageCreditsProvider);
     if (!wasDraft) co_return;  // a send again of a sent invoice leaves no trace to tell it by
@@ -102,13 +103,12 @@ QCoro::Task<> invoiceSendReconcile(di::ProviderContainer* c, std::shared_ptr<Mon
         co_return;  // nothing read, nothing settled: the key stays for the same send
     }
     // A draft leaves its draft state once: sent by this channel, it is the server's word on
-    // this invoice's send, never another invoice's equal amount.
-    for (const auto& [intent, keptAt] : intents->lostAnswers(QStringLiteral("invoice-send")))
-        for (const MerchantInvoice& i : invoices)
-            if (i.id == intent.target && i.status != u"DRAFT" && i.sendChannel.value_or(QString()) == intent.detail) {
-                intents->resolve(intent, true);
-                break;
-            }
+    // this invoice's send by this sheet, never on another invoice's send or an earlier reminder.
+    for (const MerchantInvoice& i : invoices)
+        if (i.id == own.target && i.status != u"DRAFT" && i.sendChannel.value_or(QString()) == own.detail) {
+            intents->resolve(own, true);
+            break;
+        }
 }
 }  // namespace
 
@@ -121,24 +121,14 @@ CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, Merch
     col->addWidget(collect_ui::sheetTitle(tr2(QStringLiteral("أرسل"), QStringLiteral("Send"))));
     picker_ = new CollectChannelPicker(c, QStringLiteral("channel_"), [this](SendChannel ch) { send(ch); });
     col->addWidget(picker_);
-    lostLine_ = collect_ui::errorLine(QStringLiteral("invoiceSendLost"));
-    col->addWidget(lostLine_);
-    checkAgain_ = moneyCheckAgainButton();
-    checkAgain_->hide();
-    connect(checkAgain_, &QPushButton::clicked, this, [this] {
-        if (!lost_) return;
-        auto t = send(*lost_);
-        Q_UNUSED(t);
-    });
-    col->addWidget(checkAgain_, 0, Qt::AlignLeading);
-    send_.setOnBusyChanged([this] {
-        picker_->setBusy(send_.busy());
-        showLost();
-    });
-    // A lost answer: the invoices and the credits are read again before another send; a draft
-    // now sent by that channel was sent.
-    send_.setReconcile([c = &container_, intents = send_.intents(), wasDraft = invoice_.status == u"DRAFT"] {
-        return invoiceSendReconcile(c, intents, wasDraft);
+    auto* lost = new LostAnswerView(&lost_);
+    lost->setObjectName(QStringLiteral("invoiceSendLost"));
+    col->addWidget(lost);
+    send_.setOnBusyChanged([this] { picker_->setBusy(send_.busy()); });
+    // A lost answer: the invoices and the credits are read again before another send; this
+    // draft now sent by that channel was sent by this sheet's send.
+    send_.setReconcile([this, c = &container_, intents = send_.intents(), wasDraft = invoice_.status == u"DRAFT"] {
+        return invoiceSendReconcile(c, intents, send_.pendingIntent().value_or(MoneyIntent{}), wasDraft);
     });
 }
 
@@ -156,17 +146,21 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
     QPointer<CollectSendInvoiceSheet> self = this;
     auto run = send_.run<InvoiceSendResult>(intentOf(channel), [repo, id, channel](QString key) { return repo->sendInvoice(id, channel, key); });
     const MoneyWriteResult<InvoiceSendResult> r = co_await std::move(run);
-    if (r.silent) co_return;
-    if (self) {
-        if (r.unknown()) self->lost_ = channel;
-        self->showLost();
-    }
+    if (self)
+        self->lost_.after(self->send_, r, [self, channel]() -> QCoro::Task<> {
+            if (self && !self->send_.busy()) {
+                auto again = self->send(channel);
+                co_await std::move(again);
+            }
+        });
+    if (r.silent || r.sentNothing) co_return;
     if (!r.refused()) {
         live.invalidate(merchantInvoicesProvider);
         live.invalidate(messageCreditsProvider);
     }
+    if (r.unknown()) co_return;  // the sheet says so, with "Check again"
     if (!r.done()) {
-        collect_ui::say(snacks, r.unknown() ? moneyOutcomeUnknownText() : books::collectSaveFailedText());
+        collect_ui::say(snacks, books::collectSaveFailedText());
         co_return;
     }
     if (overlay) overlay->close(QVariant(true));
@@ -185,14 +179,6 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
 
 MoneyIntent CollectSendInvoiceSheet::intentOf(SendChannel channel) const {
     return {QStringLiteral("invoice-send"), invoice_.id, {}, sendChannelWire(channel)};
-}
-
-void CollectSendInvoiceSheet::showLost() {
-    // "Check again" stays while the lost send's key does.
-    if (lost_ && send_.keptKeyFor(intentOf(*lost_)).isEmpty()) lost_.reset();
-    collect_ui::setError(lostLine_, lost_ ? std::optional<QString>(moneyOutcomeUnknownText()) : std::nullopt);
-    checkAgain_->setVisible(lost_.has_value());
-    checkAgain_->setEnabled(!send_.busy());
 }
 
 ModalOverlay* openCreateInvoiceSheet(QWidget* context, di::ProviderContainer& c) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/core/di/provider_container.h"
 #include "app/features/merchant/books/domain/collect_records.h"
@@ -48,18 +49,14 @@ public:
 
 private:
     MoneyIntent intentOf(SendChannel channel) const;
-    // The lost send's words and its "Check again", while its key is kept.
-    void showLost();
 
     di::ProviderContainer& container_;
     MerchantInvoice invoice_;
     QPointer<ModalOverlay> overlay_;
     CollectChannelPicker* picker_ = nullptr;
-    QLabel* lostLine_ = nullptr;
-    QPushButton* checkAgain_ = nullptr;
-    std::optional<SendChannel> lost_;
     // A paid message's key, kept with the invoice and channel until a definite answer.
     MoneyWrite send_;
+    LostAnswer lost_;  // the send whose answer was lost
 };
 
 ModalOverlay* openCreateInvoiceSheet(QWidget* context, di::ProviderContainer& c);

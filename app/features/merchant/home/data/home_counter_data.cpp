@@ -79,8 +79,9 @@ QCoro::Task<std::vector<VisitConsentAsk>> SampleVisitConsents::awaitingMyConsent
     // The sample deal whose item has reached the signed-in buyer and is being inspected: the
     // holder of the item is the one asked.
     if (tradeId != u"trade-demo-ready") co_return out;
-    for (VisitConsentAsk ask : {VisitConsentAsk{QStringLiteral("vc-1"), tr2(QStringLiteral("م. سامي فؤاد"), QStringLiteral("Eng. Samy Fouad"))}, VisitConsentAsk{QStringLiteral("vc-2"), std::nullopt}})
-        if (std::find(answered_.begin(), answered_.end(), ask.id) == answered_.end()) out.push_back(ask);
+    // One ask, from the expert who inspects it: an item under inspection has its expert chosen.
+    const VisitConsentAsk ask{QStringLiteral("vc-1"), tr2(QStringLiteral("م. سامي فؤاد"), QStringLiteral("Eng. Samy Fouad"))};
+    if (std::find(answered_.begin(), answered_.end(), ask.id) == answered_.end()) out.push_back(ask);
     co_return out;
 }
 

@@ -49,10 +49,23 @@ void sheetSay(const QPointer<AppSnackHost>& host, const QString& text) {
     if (host) host->show(text);
 }
 
+// As tall as the content at the width the sheet gives it, up to most of a small window; the
+// rest scrolls. A height taken from the content before the sheet had its width left an empty
+// band under the content of a wide sheet (its wrapped lines take fewer lines there).
+class SheetScroll : public QScrollArea {
+public:
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QWidget* content = widget();
+        if (!content) return 0;
+        const int h = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        return std::min(h + 8, 620);
+    }
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), heightForWidth(width() > 0 ? width() : 420)}; }
+};
+
 QWidget* sheetScroll(QWidget* content) {
-    auto* scroll = new QScrollArea;
-    // As tall as the content, up to most of a small window; the rest scrolls.
-    scroll->setMinimumHeight(std::min(content->sizeHint().height() + 8, 620));
+    auto* scroll = new SheetScroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);

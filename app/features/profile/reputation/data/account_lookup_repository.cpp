@@ -2,6 +2,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/path_segment.h"
+#include "app/core/samples/sample_accounts.h"
 
 QString HttpAccountLookupRepository::mapError(const HttpFailure& f) {
     using K = HttpFailure::Kind;
@@ -56,18 +57,21 @@ QCoro::Task<PublicAccount> HttpAccountLookupRepository::lookupAccount(QString pu
 }
 
 QCoro::Task<PublicAccount> MockAccountLookupRepository::lookupAccount(QString publicAccountId) {
-    // The chat's sample member answers too, so the lookup can be walked in "dev".
-    if (publicAccountId == u"KX-N7R4HD")
-        co_return PublicAccount::fromLookupJson(json::Object{{QStringLiteral("public_account_id"), QStringLiteral("KX-N7R4HD")},
-                                                            {QStringLiteral("display_name"), tr2(QStringLiteral("نور حسن"), QStringLiteral("Nour Hassan"))},
-                                                            {QStringLiteral("avatar_url"), nullptr},
-                                                            {QStringLiteral("country"), QStringLiteral("EG")}});
+    // Mona Adel's business account, as her store shows it.
     if (publicAccountId == u"KX-7Q4M2B")
         co_return PublicAccount::fromLookupJson(json::Object{{QStringLiteral("public_account_id"), QStringLiteral("KX-7Q4M2B")},
                                                             {QStringLiteral("display_name"), QStringLiteral("Mona Adel")},
                                                             {QStringLiteral("country"), QStringLiteral("EG")},
                                                             {QStringLiteral("account_type"), QStringLiteral("BUSINESS")},
                                                             {QStringLiteral("is_verified"), true}});
+    // Every other account a dev page shows answers too, under the name it is shown by there.
+    if (const std::optional<SampleAccount> a = sampleAccount(publicAccountId)) {
+        const QString name = tr2(a->nameAr, a->nameEn);
+        co_return PublicAccount::fromLookupJson(json::Object{{QStringLiteral("public_account_id"), a->number},
+                                                            {QStringLiteral("display_name"), name.isEmpty() ? a->number : name},
+                                                            {QStringLiteral("avatar_url"), nullptr},
+                                                            {QStringLiteral("country"), QStringLiteral("EG")}});
+    }
     throw AccountLookupException(QStringLiteral("lookup_not_found"));
 }
 

@@ -92,6 +92,15 @@ QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchMine() {
         s.completedTrades = 1;
         s.fundedTrades = qint64(SampleWorld::heldAtStart().size()) + s.completedTrades;
         s.disputedTrades = 0;
+        if (trades_) {
+            // counted from the deal list, as the store's home and its book count it
+            auto list = trades_->fetchTrades(std::nullopt);
+            const TradeListResult all = co_await std::move(list);
+            const MockTradeRepository::Record record = MockTradeRepository::recordOf(all.trades);
+            s.completedTrades = record.completed;
+            s.fundedTrades = record.funded;
+            s.disputedTrades = record.disputed;
+        }
         s.disputeRatePct = 0;
         s.disputeRateHasEnoughData = false;
         std::erase_if(s.badges, [](const auto& b) { return b.code != QStringLiteral("IDENTITY_VERIFIED"); });

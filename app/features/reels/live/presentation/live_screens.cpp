@@ -517,6 +517,8 @@ void LiveHostScreen::render() {
     LiveScreenBase::render();
     spinner_->setVisible(starting_);
     if (endButton_) endButton_->setEnabled(!failed_ && !room_->ended);
+    // A live that did not start or has ended takes no more comments.
+    chatInput_->setVisible(!failed_ && !room_->ended);
     setNotice(failed_ ? liveStartFailedText() : room_->ended ? tr2(QStringLiteral("انتهى البثّ."), QStringLiteral("The live has ended.")) : QString());
     if (!chips_) return;
     live_ui::clearLayout(static_cast<QBoxLayout*>(chips_->layout()));

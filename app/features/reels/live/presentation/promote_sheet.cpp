@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/data/zenvar_repository.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
@@ -110,6 +111,7 @@ PromoteSheet::PromoteSheet(di::ProviderContainer& container, QString reelId, Mod
     start_ = live_ui::filledButton(form_);
     start_->setObjectName(QStringLiteral("promoteStart"));
     connect(start_, &QAbstractButton::clicked, this, [this] { start(); });
+    f->addWidget(new LostAnswerView(&lost_));
     f->addWidget(start_);
     column->addWidget(form_);
     form_->hide();
@@ -208,13 +210,6 @@ QCoro::Task<> PromoteSheet::runStart(QPointer<PromoteSheet> self) {
     co_await std::move(pay);
 }
 
-QCoro::Task<> PromoteSheet::checkAgain() {
-    if (!lost_ || pay_.busy()) co_return;
-    const std::pair<PromoteStart, MoneyIntent> lost = *lost_;
-    auto pay = runPay(QPointer<PromoteSheet>(this), lost.first, lost.second);
-    co_await std::move(pay);
-}
-
 QCoro::Task<> PromoteSheet::runPay(QPointer<PromoteSheet> self, PromoteStart request, MoneyIntent intent) {
     di::ProviderContainer* container = &self->container_;
     const di::LiveContainer live(container);
@@ -223,13 +218,19 @@ QCoro::Task<> PromoteSheet::runPay(QPointer<PromoteSheet> self, PromoteStart req
     auto repository = self->repository_;
     auto task = self->pay_.run<QString>(intent, [repository, request](QString key) { return repository->start(request, key); });
     const MoneyWriteResult<QString> r = co_await std::move(task);
+    if (self)
+        self->lost_.after(self->pay_, r, [self, request, intent]() -> QCoro::Task<> {
+            if (self && !self->pay_.busy()) {
+                auto pay = runPay(self, request, intent);
+                co_await std::move(pay);
+            }
+        });
     if (r.silent) co_return;
     // Also the end of a press that waited for another sheet's write of this promotion.
     if (r.done()) {
         live.invalidate(myCampaignsProvider);
         if (self) {
             // Paid: this sheet starts nothing more; another promotion is another sheet.
-            self->lost_.reset();
             self->paid_ = true;
             self->refresh();
             if (self->overlay_) self->overlay_->close(QVariant(true));
@@ -240,22 +241,12 @@ QCoro::Task<> PromoteSheet::runPay(QPointer<PromoteSheet> self, PromoteStart req
     }
     if (!self) co_return;
     if (r.unknown()) {
-        // The payment may have gone through: say so, let the list show the truth, and offer to
-        // send it again under its kept key.
+        // The payment may have gone through: the sheet says so and offers to send it again under
+        // its kept key; the list shows the truth.
         container->invalidate(myCampaignsProvider);
-        self->lost_ = std::make_pair(request, intent);
-        QWidget* where = self->overlay_ ? self->overlay_->parentWidget() : self->window();
-        QPointer<PromoteSheet> again = self;
-        if (where)
-            AppSnackHost::of(where)->showPersistent(moneyOutcomeUnknownText(), moneyCheckAgainText(), [again] {
-                if (again) {
-                    auto t = again->checkAgain();
-                    Q_UNUSED(t);
-                }
-            });
         co_return;
     }
-    self->lost_.reset();
+    if (r.sentNothing && moneyExitPromptCancelled(r.error)) co_return;
     if (!r.error) {
         self->say(genericFailure());
         co_return;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/features/reels/data/zenvar_repository.h"
 #include "app/features/reels/live/data/promotion_repository.h"
@@ -36,8 +37,6 @@ public:
     void setTargetPlace(std::optional<QString> code);
     void setTargetCategory(std::optional<QString> code);
     QCoro::Task<> start();
-    // Sends the promotion whose answer was lost once more under its kept key.
-    QCoro::Task<> checkAgain();
 
     bool quoteLoaded() const { return quote_.has_value(); }
     bool busy() const { return pay_.busy(); }
@@ -66,7 +65,7 @@ private:
     std::optional<QString> targetPlace_;
     std::optional<QString> targetCategory_;
     MoneyWrite pay_;
-    std::optional<std::pair<PromoteStart, MoneyIntent>> lost_;  // the promotion whose answer was lost
+    LostAnswer lost_;                                           // the promotion whose answer was lost
     bool paid_ = false;                                         // this sheet's promotion started
     QWidget* form_ = nullptr;
     QWidget* waiting_ = nullptr;

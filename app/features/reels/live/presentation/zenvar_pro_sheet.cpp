@@ -306,6 +306,7 @@ QCoro::Task<> ZenvarProSheet::runBuy(QPointer<ZenvarProSheet> self, di::Provider
         showAppSnack(self, moneyOutcomeUnknownText());
         co_return;
     }
+    if (!r.error) co_return;
     try {
         std::rethrow_exception(r.error);
     } catch (const ZenvarProException& e) {

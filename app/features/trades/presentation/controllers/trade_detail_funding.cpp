@@ -166,11 +166,11 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
     co_await std::move(run);
     // The payment's authorization went with the lost write: "Check again" asks for a new one,
     // as a press does, and the intent keeps its key.
-    if (self && lostWrite_ == &fundWrite_)
-        lostRetry_ = [self, source]() -> QCoro::Task<void> {
+    if (self && lostWrite_ == &fundWrite_ && hasLostAnswer())
+        lost_.setRepeat([self, source]() -> QCoro::Task<void> {
             if (!self) return []() -> QCoro::Task<void> { co_return; }();
             return self->fundFromWallet(source);
-        };
+        });
 }
 
 QCoro::Task<void> TradeDetailScreenState::fundByCard() {

@@ -6,6 +6,7 @@
 
 #include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
+#include "app/core/network/money_write_transport.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
@@ -156,6 +157,15 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     if (money) {
         claim = money->claim();
         if (!claim) {
+            // A lost answer past its window sends nothing: the page tells it, and only its
+            // "Check again" can lead to a new payment, on the user's word.
+            if (const std::optional<MoneyIntent> intent = money->pendingIntent(); intent && !money->busyFor(*intent)) {
+                lostWrite_ = money;
+                lost_.showIfLost(*money, *intent, [self, action, successText, money]() -> QCoro::Task<void> {
+                    if (!self) return []() -> QCoro::Task<void> { co_return; }();
+                    return self->runAction(action, successText, false, money);
+                });
+            }
             auto l = load();
             co_await std::move(l);
             co_return;
@@ -167,6 +177,12 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     bool reload = false;
     bool needSettings = false;
     bool unknown = false;
+    // Whether anything of this write leaves the client: a closed prompt sends nothing and keeps
+    // the intent as it was (a lost answer's key stays kept).
+    const QString sentKey = money ? money->pendingKey() : QString();
+    const quint64 keyless = keylessMoneyWritesStopped();
+    if (!sentKey.isEmpty()) forgetMoneyKeyNotes(sentKey);
+    const auto sentNothing = [&](std::exception_ptr e) { return money && moneyWriteSentNothing(sentKey, e, keyless); };
     try {
         auto task = action();
         Trade updated = co_await std::move(task);
@@ -183,6 +199,11 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
         ui_->showSnack(successText);
         reload = true;
     } catch (const TradeException& e) {
+        if (sentNothing(std::current_exception())) {
+            if (!self) co_return;
+            if (!hasLostAnswer()) ui_->showSnack(tradeErrorMessage(e.code()));
+            co_return;
+        }
         const MoneyOutcome outcome = e.moneyOutcome().value_or(MoneyOutcome::refused);
         const bool settingsFirst = e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings;
         // The retry after the deal settings is the same intent: its key stays until it answers.
@@ -192,20 +213,24 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
         else if (settingsFirst) needSettings = true;
         else ui_->showSnack(tradeErrorMessage(e.code()));
     } catch (...) {
+        if (sentNothing(std::current_exception())) {
+            if (self && !hasLostAnswer()) ui_->showSnack(tdf::failedText());
+            co_return;
+        }
         settle(MoneyOutcome::unknown);
         if (!self) co_return;
         if (money) unknown = true;
         else ui_->showSnack(tdf::failedText());
     }
+    if (money && !unknown && !needSettings && lostWrite_ == money) lost_.follow(*money, false, MoneyOutcome::done, {});
     if (unknown) {
-        // The money may have moved: say so and show the deal as it is now; the action stays
-        // blocked until then, and pressing it again (or "Check again") repeats the same key.
+        // The money may have moved: the page says so and shows the deal as it is now; the
+        // action stays blocked until then, and "Check again" repeats the same key.
         lostWrite_ = money;
-        lostRetry_ = [self, action, successText, money]() -> QCoro::Task<void> {
+        lost_.follow(*money, false, MoneyOutcome::unknown, [self, action, successText, money]() -> QCoro::Task<void> {
             if (!self) return []() -> QCoro::Task<void> { co_return; }();
             return self->runAction(action, successText, false, money);
-        };
-        ui_->showSnack(moneyOutcomeUnknownText());
+        });
         auto l = load();
         co_await std::move(l);
         co_return;
@@ -242,15 +267,6 @@ QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialo
     if (!self || !yes) co_return;
     auto run = runAction(std::move(action), std::move(successText), false, money);
     co_await std::move(run);
-}
-
-bool TradeDetailScreenState::hasLostAnswer() const { return !busy_ && lostWrite_ && lostRetry_ && !lostWrite_->pendingKey().isEmpty(); }
-
-QCoro::Task<void> TradeDetailScreenState::checkAgain() {
-    if (!hasLostAnswer() || moneyFlow_) co_return;
-    std::function<QCoro::Task<void>()> retry = lostRetry_;
-    auto t = retry();
-    co_await std::move(t);
 }
 
 void TradeDetailScreenState::settleLostAnswers() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/features/trades/data/deal_v2_repository.h"
 #include "app/features/trades/data/trade_inspection_repository.h"
@@ -215,10 +216,9 @@ public:
     QCoro::Task<void> fundFromWallet(TradeFundingSource source);
     QCoro::Task<void> fundByCard();
     bool moneyFlowRunning() const { return moneyFlow_; }
-    // The last money write's answer was lost and its key is kept: the page says so and offers
-    // "Check again", which repeats that write under its key.
-    bool hasLostAnswer() const;
-    QCoro::Task<void> checkAgain();
+    // The last money write whose answer was lost: the page says so and offers "Check again".
+    LostAnswer& lostAnswer() { return lost_; }
+    bool hasLostAnswer() const { return lost_.shows() != LostAnswer::Shows::nothing; }
     void openDealChat(const Trade& trade);
     // A dev-only aid: shows the deal as the other side sees it.
     void switchSideForDevelopment();
@@ -272,8 +272,8 @@ private:
     MoneyWrite refundWrite_;
     MoneyWrite disputeWrite_{&TradeDetailScreenState::disputeKeyFor};
     // The write whose answer was lost, and how "Check again" repeats it.
+    LostAnswer lost_;
     MoneyWrite* lostWrite_ = nullptr;
-    std::function<QCoro::Task<void>()> lostRetry_;
     static QString confirmKeyFor(const MoneyIntent& intent);
     // The deal as read settles the kept keys of this deal's writes whose answer was lost.
     void settleLostAnswers();

@@ -75,7 +75,7 @@ QCoro::Task<void> DealSealFlow::seal() {
             } else if (r.unknown()) {
                 // The step has already read the page again before it let the seal go.
                 steps_.snack(moneyOutcomeUnknownText());
-            } else if (!r.silent) {
+            } else if (!r.silent && r.error) {
                 std::rethrow_exception(r.error);
             }
         }

@@ -37,6 +37,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
 #include "app/core/l10n/shown_numbers.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/platform/platform_providers.h"
 
 #include "app/features/trades/presentation/deal_account/deal_account_parts.h"
@@ -106,12 +107,12 @@ void DealSettingsScreen::rebuild() {
                                                 QStringLiteral("Payment gateway deducts ") + deal_account::percentText(*pct) + QStringLiteral("%"));
             else if (!m.movesMoneyInApp)
                 text += QLatin1Char('\n') + tr2(QStringLiteral("خارج التطبيق — بلا حماية الضمان"), QStringLiteral("Outside the app — no escrow protection"));
-            auto* tile = new IconLabelButton(on ? u"check_box" : u"check_box_outline_blank", text);
+            // A choice among several is a check box on the page, not a button.
+            auto* tile = new QCheckBox(text);
             tile->setObjectName((receiving ? QStringLiteral("dealSettingsReceive_") : QStringLiteral("dealSettingsPay_")) + m.code);
-            tile->setCheckable(true);
             tile->setChecked(on);
             const DealPaymentMethodInfo method = m;
-            connect(tile, &QPushButton::clicked, this, [this, receiving, method] { toggle(receiving, method); });
+            connect(tile, &QCheckBox::clicked, this, [this, receiving, method] { toggle(receiving, method); });
             body_->addWidget(tile);
         }
     };
@@ -153,6 +154,8 @@ void DealSettingsScreen::rebuild() {
     body_->addWidget(hours);
     auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : tr2(QStringLiteral("حفظ الإعدادات"), QStringLiteral("Save settings")));
     save->setObjectName(QStringLiteral("dealSettingsSave"));
+    styleAsGoldButton(save);  // the page's one main action
+    save->setMinimumHeight(48);
     save->setEnabled(!saving_);
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     body_->addWidget(save);

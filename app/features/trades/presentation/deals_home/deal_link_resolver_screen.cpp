@@ -12,6 +12,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/gold_cta_button.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/domain/deal_lists_rules.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
@@ -22,9 +23,11 @@ DealLinkResolverScreen::DealLinkResolverScreen(di::ProviderContainer& container,
     : QWidget(parent), container_(container), token_(token.trimmed()) {
     setObjectName(QStringLiteral("DealLinkResolverScreen"));
     auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 16);
     auto* title = new QLabel(tr2(QStringLiteral("فتح الصفقة"), QStringLiteral("Open the deal")));
     QFont f = title->font();
-    f.setBold(true);
+    f.setPixelSize(18);
+    f.setWeight(QFont::ExtraBold);
     title->setFont(f);
     root->addWidget(title);
     body_ = new QStackedWidget;
@@ -37,12 +40,20 @@ DealLinkResolverScreen::DealLinkResolverScreen(di::ProviderContainer& container,
     errorText_->setObjectName(QStringLiteral("dealLinkError"));
     errorText_->setWordWrap(true);
     errorText_->setAlignment(Qt::AlignCenter);
+    // The broken link reads as the page's one message: a large mark, the reason, the way on.
+    el->setSpacing(16);
     auto* broken = new QLabel;
-    symbols::setGlyph(broken, u"link_off", 40);
+    symbols::setGlyph(broken, u"link_off", 64);
     el->addWidget(broken, 0, Qt::AlignHCenter);
+    QFont ef = errorText_->font();
+    ef.setPixelSize(17);
+    ef.setWeight(QFont::DemiBold);
+    errorText_->setFont(ef);
     el->addWidget(errorText_);
     auto* mine = new QPushButton(tr2(QStringLiteral("صفقاتي"), QStringLiteral("My deals")));
     mine->setObjectName(QStringLiteral("dealLinkMyDeals"));
+    styleAsGoldButton(mine);
+    mine->setMinimumSize(220, 48);
     connect(mine, &QPushButton::clicked, this, &DealLinkResolverScreen::goHome);
     el->addWidget(mine, 0, Qt::AlignHCenter);
     el->addStretch();

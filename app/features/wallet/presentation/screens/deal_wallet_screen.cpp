@@ -28,6 +28,7 @@
 #include "app/features/wallet/presentation/screens/wallet_screen_parts.h"
 #include "app/features/wallet/presentation/widgets/transaction_tile.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/lost_answer_view.h"
 
 namespace {
 QString dealEgp() { return tr2(QStringLiteral("جنيه"), QStringLiteral("EGP")); }
@@ -51,9 +52,6 @@ public:
         // The message bar of the page under the sheet, which stays when the sheet closes.
         if (sheet_) showAppSnack(sheet_, text);
         else if (context_) showAppSnack(context_, text);
-    }
-    void showUnknown(const QString& text, std::function<void()> checkAgain) override {
-        if (sheet_) AppSnackHost::of(sheet_)->showPersistent(text, moneyCheckAgainText(), std::move(checkAgain));
     }
     void reloadMoneyViews() override {
         c_->invalidate(dealWalletSendQuoteProvider);
@@ -176,6 +174,7 @@ DealWalletSendSheet::DealWalletSendSheet(di::ProviderContainer& container, DealW
     confirm_ = new GoldCtaButton(tr2(QStringLiteral("تأكيد بالرمز أو البصمة"), QStringLiteral("Confirm with PIN or fingerprint")),
                                  [weak] { dealWalletRunSend(weak); });
     confirm_->setObjectName(QStringLiteral("dealWalletSendConfirm"));
+    col->addWidget(new LostAnswerView(&state_->lostAnswer()));
     col->addWidget(confirm_);
     connect(amount_, &QLineEdit::textEdited, this, [weak](const QString& t) {
         if (auto s = weak.lock()) s->requote(t);

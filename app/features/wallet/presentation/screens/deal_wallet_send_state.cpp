@@ -109,12 +109,6 @@ QCoro::Task<> DealWalletSendState::send() {
     co_await std::move(t);
 }
 
-QCoro::Task<> DealWalletSendState::checkAgain() {
-    if (!lost_ || busy()) co_return;
-    auto t = doSend(shared_from_this(), *lost_);
-    co_await std::move(t);
-}
-
 QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> self, qint64 typed) {
     // One key per confirmed amount, kept while the outcome is unknown: pressing Confirm again
     // then repeats the same send, which the server carries out at most once.
@@ -126,9 +120,14 @@ QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> s
     auto t = self->send_.run<qint64>({QStringLiteral("deal_wallet_send"), QStringLiteral("self"), QString::number(typed)},
                                      write);
     const MoneyWriteResult<qint64> r = co_await std::move(t);
+    std::weak_ptr<DealWalletSendState> again = self;
+    self->lost_.after(self->send_, r, [again, typed]() -> QCoro::Task<> {
+        if (std::shared_ptr<DealWalletSendState> state = again.lock(); state && !state->busy()) {
+            auto t = doSend(state, typed);
+            co_await std::move(t);
+        }
+    });
     if (r.silent) co_return;
-    if (r.unknown()) self->lost_ = typed;
-    else self->lost_.reset();
     if (r.done()) {
         self->ui_->reloadMoneyViews();
         if (self->ui_->isOpen()) self->ui_->closeSheet();
@@ -142,14 +141,7 @@ QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> s
     if (r.unknown()) {
         // The money may have left: show the wallet as it is now before anything else.
         self->ui_->reloadMoneyViews();
-        std::weak_ptr<DealWalletSendState> again = self;
-        if (self->ui_->isOpen())
-            self->ui_->showUnknown(dealWalletSendTexts_outcomeUnknown(), [again] {
-                if (std::shared_ptr<DealWalletSendState> state = again.lock()) {
-                    auto t = state->checkAgain();
-                    Q_UNUSED(t);
-                }
-            });
+        self->lost_.setWords(dealWalletSendTexts_outcomeUnknown());
         co_return;
     }
     if (!self->ui_->isOpen()) co_return;

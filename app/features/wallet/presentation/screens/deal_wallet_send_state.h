@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/features/wallet/data/deal_wallet_send_repository.h"
 
@@ -19,12 +20,6 @@ public:
     virtual void stateChanged() = 0;
     virtual void closeSheet() = 0;
     virtual void showMessage(const QString& text) = 0;
-    // The outcome is not known: the words stay with a "Check again" action that repeats the
-    // send under its kept key.
-    virtual void showUnknown(const QString& text, std::function<void()> checkAgain) {
-        Q_UNUSED(checkAgain);
-        showMessage(text);
-    }
     // Reloads the quote provider and the wallet snapshot.
     virtual void reloadMoneyViews() = 0;
 };
@@ -51,9 +46,9 @@ public:
     // A change of the amount field; asks for a quote of the new amount at once.
     QCoro::Task<> requote(QString text);
     QCoro::Task<> send();
-    // Sends the amount whose answer was lost once more under its kept key (the money-exit
-    // prompt asks for a new authorization); nothing when no answer was lost.
-    QCoro::Task<> checkAgain();
+    // The send whose answer was lost, told in the sheet: "Check again" sends it once more under
+    // its kept key (the money-exit prompt asks for a new authorization).
+    LostAnswer& lostAnswer() { return lost_; }
     // The session's money intents: a sheet opened again finds the send's kept key and busy state.
     void useIntents(std::shared_ptr<MoneyIntents> intents) { send_.useIntents(std::move(intents)); }
 
@@ -72,7 +67,7 @@ private:
     bool pending_ = false;
     int counter_ = 0;
     MoneyWrite send_;
-    std::optional<qint64> lost_;  // the amount whose answer was lost
+    LostAnswer lost_;
 };
 
 QString dealWalletSendTexts_nothingSent();

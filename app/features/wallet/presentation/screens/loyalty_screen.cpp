@@ -19,6 +19,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
@@ -130,6 +131,9 @@ LoyaltyScreen::LoyaltyScreen(di::ProviderContainer& container, QWidget* parent) 
     connect(reload, &QPushButton::clicked, reload, [c] { c->invalidate(loyaltyHomeProvider); });
     root_->addWidget(wallet_ui::pageHeader(tr2(QStringLiteral("نقاطي"), QStringLiteral("My points")),
                                            [c] { wallet_ui::popOr(*c, QStringLiteral("home")); }, reload));
+    auto* lost = new LostAnswerView(&lost_);
+    lost->setContentsMargins(16, 0, 16, 0);
+    root_->addWidget(lost);
     di::bindTo<di::AsyncValue<LoyaltyHome>>(bindings_, container, loyaltyHomeProvider, [this](const di::AsyncValue<LoyaltyHome>& v) {
         home_ = v;
         rebuild();
@@ -330,12 +334,6 @@ QCoro::Task<> LoyaltyScreen::redeem(LoyaltyPoints points, QString money) {
     co_await std::move(t);
 }
 
-QCoro::Task<> LoyaltyScreen::checkAgain() {
-    if (!lost_ || redeemBusy_) co_return;
-    auto t = redeemNow(*lost_);
-    co_await std::move(t);
-}
-
 QCoro::Task<> LoyaltyScreen::redeemNow(LoyaltyPoints points) {
     QPointer<LoyaltyScreen> self(this);
     redeemBusy_ = true;
@@ -356,6 +354,13 @@ QCoro::Task<> LoyaltyScreen::redeemNow(LoyaltyPoints points) {
                                              QString::fromStdString(points.str())},
                                             write);
     const MoneyWriteResult<RedeemResult> r = co_await std::move(t);
+    if (!self) co_return;
+    self->lost_.after(self->redeemWrite_, r, [self, points]() -> QCoro::Task<> {
+        if (self && !self->redeemBusy_) {
+            auto again = self->redeemNow(points);
+            co_await std::move(again);
+        }
+    });
     if (r.silent) co_return;
     // Done or not known: the points and the wallet are read again either way.
     if (!r.refused()) live.invalidate(loyaltyHomeProvider);
@@ -365,11 +370,7 @@ QCoro::Task<> LoyaltyScreen::redeemNow(LoyaltyPoints points) {
                                moneyInTextFromMinor(r.value->creditedMinor) + QStringLiteral(" reached your wallet")));
     } else if (r.done()) {
         showAppSnack(self, tr2(QStringLiteral("وصل المبلغ إلى محفظتك"), QStringLiteral("The money reached your wallet")));
-    } else if (r.unknown()) {
-        self->lost_ = points;
-        AppSnackHost::of(self)->showPersistent(moneyOutcomeUnknownText(), moneyCheckAgainText(), [self] {
-            if (self) wallet_ui::runReported(self->checkAgain(), QStringLiteral("loyalty"));
-        });
+    } else if (r.unknown() || r.sentNothing) {
         co_return;
     } else if (!r.error) {
         showAppSnack(self, loyaltyErrorText(QString()));
@@ -380,7 +381,6 @@ QCoro::Task<> LoyaltyScreen::redeemNow(LoyaltyPoints points) {
             showAppSnack(self, loyaltyErrorText(e.code()));
         }
     }
-    self->lost_.reset();
 }
 
 QCoro::Task<> LoyaltyScreen::applyCode() {

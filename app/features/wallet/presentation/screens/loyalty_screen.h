@@ -9,6 +9,7 @@
 
 #include "app/core/di/async_value.h"
 #include "app/core/di/provider_scope.h"
+#include "app/core/money/lost_answer.h"
 #include "app/features/wallet/data/loyalty_repository.h"
 
 class GoldCtaButton;
@@ -33,8 +34,6 @@ public:
     GoldCtaButton* applyButton() const { return apply_; }
     QLineEdit* applyField() const { return applyField_; }
     QCoro::Task<> redeem(LoyaltyPoints points, QString money);
-    // Sends the redemption whose answer was lost once more under its kept key.
-    QCoro::Task<> checkAgain();
     QCoro::Task<> applyCode();
 
 private:
@@ -50,7 +49,7 @@ private:
     QString typedCode_;
     bool redeemBusy_ = false;
     MoneyWrite redeemWrite_;  // the redeem's kept key
-    std::optional<LoyaltyPoints> lost_;  // the redemption whose answer was lost
+    LostAnswer lost_;         // the redemption whose answer was lost
     QCoro::Task<> redeemNow(LoyaltyPoints points);
     bool applyBusy_ = false;
     di::AsyncValue<LoyaltyHome> home_ = di::AsyncValue<LoyaltyHome>::loading();

@@ -104,12 +104,6 @@ QCoro::Task<> SendMoneyFlow::submit(SendMoneyInput input) {
     co_await std::move(t);
 }
 
-QCoro::Task<> SendMoneyFlow::checkAgain() {
-    if (sending_ || !lost_) co_return;
-    auto t = run(shared_from_this(), *lost_, true);
-    co_await std::move(t);
-}
-
 QCoro::Task<> SendMoneyFlow::run(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input, bool again) {
     self->setSending(true);
     // The flag clears on every way out, an unexpected failure included (which goes on).
@@ -242,8 +236,16 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
     auto sent = self->transfer_.run<WalletSendResult>(intent, write);
     const MoneyWriteResult<WalletSendResult> result = co_await std::move(sent);
     if (!ui->mounted() || result.silent) co_return;
+    if (result.sentNothing && moneyExitPromptCancelled(result.error)) co_return;
     ui->invalidateWallet();
-    if (!result.unknown()) self->lost_.reset();
+    std::weak_ptr<SendMoneyFlow> weak = self;
+    // "Check again" repeats the transfer the user confirmed; only its authorization is asked anew.
+    self->lost_.after(self->transfer_, result, [weak, input]() -> QCoro::Task<> {
+        if (std::shared_ptr<SendMoneyFlow> flow = weak.lock(); flow && !flow->sending_) {
+            auto t = run(flow, input, true);
+            co_await std::move(t);
+        }
+    });
     if (result.done() && result.value) {
         auto receipt = ui->showReceipt(*result.value);
         co_await std::move(receipt);
@@ -259,7 +261,6 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
     if (result.unknown()) {
         // The key stays; "Check again" sends this transfer under it once more, and a server
         // that has it answers its first outcome.
-        self->lost_ = input;
         // The transfer's own words for a lost answer it knows; the shared words otherwise (a
         // press that waited for a write whose end nobody recorded).
         QString text = moneyOutcomeUnknownText();
@@ -275,13 +276,10 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
             } catch (...) {
             }
         }
-        if (*self->hint_) text += QStringLiteral("\n") + **self->hint_;
-        std::weak_ptr<SendMoneyFlow> weak = self;
-        ui->showUnknown(text, [weak] {
-            if (std::shared_ptr<SendMoneyFlow> flow = weak.lock()) wallet_ui::runReported(flow->checkAgain(), QStringLiteral("send money"));
-        });
+        self->lost_.setWords(text);
+        self->lost_.setHint(*self->hint_);
         // A failure of no known kind goes on to be reported.
-        if (!known) std::rethrow_exception(result.error);
+        if (!known && result.error) std::rethrow_exception(result.error);
         co_return;
     }
     if (!result.error) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/money/lost_answer.h"
 #include "app/core/money/money_write.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/wallet/data/wallet_repository.h"
@@ -33,12 +34,6 @@ public:
     // Completes when the receipt is closed.
     virtual QCoro::Task<> showReceipt(WalletSendResult result) = 0;
     virtual void showMessage(const QString& text) = 0;
-    // The outcome is not known: the words stay with a "Check again" action that repeats the
-    // transfer under its kept key.
-    virtual void showUnknown(const QString& text, std::function<void()> checkAgain) {
-        Q_UNUSED(checkAgain);
-        showMessage(text);
-    }
     virtual void invalidateWallet() = 0;
     // Pops the page when the router can.
     virtual void leave() = 0;
@@ -102,9 +97,9 @@ public:
     QString pendingKey() const { return transfer_.pendingKey(); }
     std::function<void()> onSendingChanged;
     QCoro::Task<> submit(SendMoneyInput input);
-    // Sends the transfer whose answer was lost once more under its kept key, with a new
-    // authorization (the PIN again); nothing when no answer was lost.
-    QCoro::Task<> checkAgain();
+    // The transfer whose answer was lost, told on the page: its "Check again" repeats it under
+    // its kept key with a new authorization (the PIN again).
+    LostAnswer& lostAnswer() { return lost_; }
 
 private:
     static QCoro::Task<> run(std::shared_ptr<SendMoneyFlow> self, SendMoneyInput input, bool again);
@@ -114,6 +109,6 @@ private:
     std::shared_ptr<SendMoneyUi> ui_;
     MoneyWrite transfer_;
     bool sending_ = false;
-    std::optional<SendMoneyInput> lost_;  // the transfer whose answer was lost
+    LostAnswer lost_;
     std::shared_ptr<std::optional<QString>> hint_ = std::make_shared<std::optional<QString>>();
 };

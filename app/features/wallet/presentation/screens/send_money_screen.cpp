@@ -24,6 +24,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/state_pill.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/di/error_report.h"
@@ -66,9 +67,6 @@ public:
 
     void showMessage(const QString& text) override {
         if (screen_) showAppSnack(screen_, text);
-    }
-    void showUnknown(const QString& text, std::function<void()> checkAgain) override {
-        if (screen_) AppSnackHost::of(screen_)->showPersistent(text, moneyCheckAgainText(), std::move(checkAgain));
     }
     void invalidateWallet() override { container_->invalidate(walletControllerProvider); }
     void leave() override {
@@ -316,6 +314,7 @@ QWidget* SendMoneyScreen::buildForm() {
     auto* footer = new QWidget;
     auto* fl = new QVBoxLayout(footer);
     fl->setContentsMargins(16, 8, 16, 16);
+    fl->addWidget(new LostAnswerView(&flow_->lostAnswer()));
     submit_ = new GoldCtaButton(tr2(QStringLiteral("مراجعة وتأكيد"), QStringLiteral("Review and confirm")),
                                 [self = QPointer<SendMoneyScreen>(this)] { sendMoneyRun(self); });
     submit_->setObjectName(QStringLiteral("sendMoneySubmit"));

@@ -1,5 +1,6 @@
 // The deal page's layout: the status header, the action, inspection and closing sections,
 // the facts, and the order of the cards.
+#include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/money_text.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
 #include "app/core/money/display_formats.h"
@@ -280,15 +281,9 @@ void TradeDetailScreen::addLostAnswer() {
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(12, 10, 12, 10);
     l->setSpacing(8);
-    auto* text = new QLabel(moneyOutcomeUnknownText());
-    text->setObjectName(QStringLiteral("tradeDetailLostAnswerText"));
-    text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: #E59B47; font-size: 13px;"));
-    l->addWidget(text);
-    QPushButton* again = moneyCheckAgainButton();
+    l->addWidget(new LostAnswerView(&state_->lostAnswer()));
     TradeDetailScreenState* s = state_;
-    connect(again, &QPushButton::clicked, this, [s] { s->checkAgain(); });
-    l->addWidget(again, 0, Qt::AlignLeading);
+    connect(&s->lostAnswer(), &LostAnswer::changed, box, [box, s] { box->setVisible(s->hasLostAnswer()); });
     contentLayout_->addWidget(box);
 }
 
