@@ -10,6 +10,10 @@
 #include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCalendarWidget>
+#include <QKeySequence>
+#include <QListView>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QApplication>
@@ -31,6 +35,9 @@
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "app/features/merchant/books/presentation/invoices_screen.h"
 #include "app/features/wallet/presentation/widgets/wallet_pin_sheet.h"
+#include "app/features/vault/presentation/item/vault_item_views.h"
+#include "app/features/vault/presentation/list/vault_paper_list.h"
+#include "app/core/router/app_routes.h"
 #include "e2e/journey_support.h"
 #include "support/run_task.h"
 
@@ -501,6 +508,180 @@ TEST_F(KeyboardJourney, TabFollowsTheReadingDirection) {
         ASSERT_TRUE(find<QWidget>("chatComposerField", 8000));
         expectTabInReadingOrder("chat");
     }
+}
+
+// A contract opens from its card by Enter, keypad Enter and Space, and the card with the
+// keyboard shows a ring that is not its own border; then a deal's delivery day is chosen on the
+// calendar by the arrows, which go along the reading direction.
+TEST_F(KeyboardJourney, OpenAContractAndChooseADeliveryDayByKeys) {
+    begin(AppWindow::main);
+    signInByKeys();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(tabToHeard(QStringLiteral(u"العقود")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    auto* list = find<QListView>("contractsHomeList", 8000);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(spinUntil([&] { return list->model() && list->model()->rowCount() >= 2; }, 8000));
+    expectAccessible("the contracts");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } opens[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& open : opens) {
+        SCOPED_TRACE(QKeySequence(open.key).toString().toStdString());
+        ASSERT_TRUE(tabTo("contractsHomeList"));
+        ASSERT_TRUE(list->currentIndex().isValid());
+        QWidget* ring = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            ring = list->viewport()->findChild<QWidget*>(QStringLiteral("paintedRowFocusRing"));
+            return ring && ring->isVisible();
+        }, 2000)) << "the card with the keyboard shows no ring";
+        // Round the card itself, not the gap under it.
+        EXPECT_LT(ring->height(), list->visualRect(list->currentIndex()).height());
+        key(open.key, open.mods);
+        ASSERT_TRUE(spinUntil([&] { return app->router()->currentPath().startsWith(QStringLiteral("/contracts/contract-")); }, 8000))
+            << "the contract did not open: " << app->router()->currentPath().toStdString();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    }
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    press("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    press("tradesHomeCreateBar");
+    if (spinUntil([&] { return app->router()->currentPath() == QStringLiteral("/trades/settings"); }, 3000)) {
+        // The page is drawn again once its choices have loaded: the keys go there after.
+        ASSERT_TRUE(find<QWidget>("dealSettingsCurrency", 8000));
+        spinUntil([] { return false; }, 300);
+        press("dealSettingsUseDefaults");
+    }
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/create")));
+    press("createTradeDeliveryDate");
+    auto* calendar = find<QCalendarWidget>("createTradeDatePicker");
+    ASSERT_TRUE(calendar);
+    const QDate proposed = calendar->selectedDate();
+    expectAccessible("the delivery day");
+    ASSERT_TRUE(tabTo("qt_calendar_calendarview")) << "the days never take the keyboard";
+    // Toward the reading end is the next day; a line down, a week later.
+    key(app->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+    EXPECT_EQ(calendar->selectedDate(), proposed.addDays(1));
+    key(Qt::Key_Down);
+    const QDate picked = proposed.addDays(8);
+    EXPECT_EQ(calendar->selectedDate(), picked);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(tabTo("createTradeTimeOk"));
+    key(Qt::Key_Return);
+    auto* when = find<QAbstractButton>("createTradeDeliveryDate");
+    ASSERT_TRUE(when);
+    EXPECT_TRUE(spinUntil([&] { return when->text().contains(QString::number(picked.day())); }, 3000)) << when->text().toStdString();
+    expectKeyboardOnPage("after the delivery day");
+}
+
+// The vault's second folder of a line is reached by the arrows and opened by Enter; a paper's
+// pages are scrolled by keys to its last page, each page named.
+TEST_F(KeyboardJourney, OpenTheSecondFolderAndReadAPaperToItsLastPage) {
+    begin(AppWindow::chat);
+    signInByKeys();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    ASSERT_TRUE(tabToHeard(QStringLiteral(u"الحافظة")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
+    VaultPaperListView* list = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (auto* l : app->findChildren<VaultPaperListView*>())
+            if (l->isVisible() && l->paperModel()->rowCount() > 0) list = l;
+        return list != nullptr;
+    }, 8000));
+    expectAccessible("the vault");
+    ASSERT_TRUE(tabTo(list->objectName()));
+    VaultPaperListModel* rows = list->paperModel();
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        const QModelIndex at = list->currentIndex();
+        if (at.isValid() && rows->rowAt(at.row()).kind == VaultListRow::Kind::folders && rows->rowAt(at.row()).indices.size() == 2) break;
+        key(Qt::Key_Down);
+    }
+    const QModelIndex line = list->currentIndex();
+    ASSERT_TRUE(line.isValid() && rows->rowAt(line.row()).kind == VaultListRow::Kind::folders);
+    const VaultFolder second = rows->folders()[size_t(rows->rowAt(line.row()).indices[1])];
+    // Toward the reading end: the second tile, heard by its own name.
+    key(app->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+    EXPECT_EQ(list->currentPart(), 1);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(heard && heard->child(line.row()));
+    EXPECT_TRUE(heard->child(line.row())->text(QAccessible::Name).startsWith(second.name))
+        << heard->child(line.row())->text(QAccessible::Name).toStdString();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(reaches(AppRoutes::chatVaultFolderPath(second.id)));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/vault")));
+
+    // The three-page paper, down its rows and along its line by the arrows.
+    ASSERT_TRUE(tabTo(list->objectName()));
+    const auto placeOfPaper = [&](int row) {
+        if (row < 0 || rows->rowAt(row).kind != VaultListRow::Kind::papers) return -1;
+        const auto& in = rows->rowAt(row).indices;
+        for (size_t k = 0; k < in.size(); ++k)
+            if (rows->papers()[size_t(in[k])].id == QStringLiteral("i-3")) return int(k);
+        return -1;
+    };
+    for (int i = 0; i < rows->rowCount() && placeOfPaper(list->currentIndex().row()) < 0; ++i) key(Qt::Key_Down);
+    const int place = placeOfPaper(list->currentIndex().row());
+    ASSERT_GE(place, 0) << "the arrows never reach the paper";
+    for (int k = 0; k < place; ++k) key(app->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(reaches(AppRoutes::chatVaultItemPath(QStringLiteral("i-3"))));
+    auto* pages = find<VaultZoomView>("vaultPdfPages", 8000);
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(spinUntil([&] { return pages->pictureCount() == 3; }, 8000)) << pages->pictureCount();
+    expectAccessible("the paper");
+    ASSERT_TRUE(tabTo("vaultPdfPages")) << "the pages are no Tab stop";
+    QScrollBar* down = pages->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    key(Qt::Key_PageDown);
+    EXPECT_GT(down->value(), 0) << "PageDown moved nothing";
+    key(Qt::Key_End);
+    EXPECT_EQ(down->value(), down->maximum());
+    QLabel* last = nullptr;
+    for (QLabel* l : pages->findChildren<QLabel*>(QStringLiteral("vaultPdfPage"))) last = l;
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->visibleRegion().isEmpty()) << "the last page is out of sight";
+    EXPECT_EQ(a11y::accessibleNameOf(last), QStringLiteral(u"الصفحة 3 من 3"));
+    key(Qt::Key_Home);
+    EXPECT_EQ(down->value(), 0);
+}
+
+// With the conversation list beside an open conversation and the keyboard in the conversation,
+// a reader is told of focus only by the control that has the keyboard, however often the list
+// is refilled beside it (every few seconds).
+TEST_F(KeyboardJourney, OnlyTheControlWithTheKeyboardTellsOfFocus) {
+    begin(AppWindow::chat);
+    signInByKeys();
+    ASSERT_TRUE(reaches(QStringLiteral("/chat")));
+    openConversation(QStringLiteral("conv-1"));
+    ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
+    ASSERT_TRUE(find<QWidget>("shellListPane"));
+    ASSERT_TRUE(tabTo("chatComposerField"));
+    static QStringList strays;
+    strays.clear();
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(true);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        const bool focus = event->type() == QAccessible::Focus ||
+                           (event->type() == QAccessible::StateChanged && static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().focused);
+        if (!focus) return;
+        QObject* from = event->object();
+        QWidget* keyboard = QApplication::focusWidget();
+        if (from && from != keyboard)
+            strays << QString::fromLatin1(from->metaObject()->className()) + QLatin1Char('#') + from->objectName();
+    });
+    spinUntil([] { return false; }, 10000);
+    QAccessible::installUpdateHandler(before);
+    QAccessible::setActive(wasActive);
+    EXPECT_TRUE(keyboardIsOn(QStringLiteral("chatComposerField"))) << "the keyboard left the conversation";
+    EXPECT_TRUE(strays.isEmpty()) << strays.size() << " focus events from controls without the keyboard: "
+                                  << strays.mid(0, 5).join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     signInWithTheShownCode();
     // 21,340 to spend, 1,500 in the deal wallet, 875 and 950 held for two deals, 540 settling:
     // the card's lines add up to its total.
-    homeCardShows(QStringLiteral("25205.00"), {QStringLiteral(u"متاح للاستخدام 21,340.00"), QStringLiteral(u"في محفظة الصفقات 1,500.00"),
+    homeCardShows(QStringLiteral("25,205.00"), {QStringLiteral(u"متاح للاستخدام 21,340.00"), QStringLiteral(u"في محفظة الصفقات 1,500.00"),
                                                  QStringLiteral(u"في الضمان 1,825.00"), QStringLiteral(u"معلّق 540.00")});
 
     // Send 200 to a phone number.
@@ -73,10 +73,10 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     typeThePin();
     ASSERT_TRUE(find<QWidget>("sendMoneyReceiptConfirm", 8000));
     click("sendMoneyReceiptConfirm");
-    walletShows(QStringLiteral("25,005"), QStringLiteral("21140.00"), QStringLiteral("1825.00"), QStringLiteral(u"تحويل إلى 01009998887"),
+    walletShows(QStringLiteral("25,005"), QStringLiteral("21,140.00"), QStringLiteral("1,825.00"), QStringLiteral(u"تحويل إلى 01009998887"),
                 QStringLiteral("200.00"));
     ASSERT_TRUE(backHome());
-    homeCardShows(QStringLiteral("25005.00"), {QStringLiteral(u"متاح للاستخدام 21,140.00"), QStringLiteral(u"في الضمان 1,825.00")});
+    homeCardShows(QStringLiteral("25,005.00"), {QStringLiteral(u"متاح للاستخدام 21,140.00"), QStringLiteral(u"في الضمان 1,825.00")});
 
     // Pay the sample deal of 1,250 from the wallet: it moves from what can be spent to what is held.
     click("homeNav_trades");
@@ -92,9 +92,9 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     typeThePin();
     EXPECT_TRUE(says(QStringLiteral(u"تم حجز المبلغ في الضمان"), 8000));
     ASSERT_TRUE(backHome());
-    homeCardShows(QStringLiteral("25005.00"), {QStringLiteral(u"متاح للاستخدام 19,890.00"), QStringLiteral(u"في الضمان 3,075.00")});
+    homeCardShows(QStringLiteral("25,005.00"), {QStringLiteral(u"متاح للاستخدام 19,890.00"), QStringLiteral(u"في الضمان 3,075.00")});
     click("homeNav_wallet");
-    walletShows(QStringLiteral("25,005"), QStringLiteral("19890.00"), QStringLiteral("3075.00"), QStringLiteral(u"منى عادل"),
+    walletShows(QStringLiteral("25,005"), QStringLiteral("19,890.00"), QStringLiteral("3,075.00"), QStringLiteral(u"منى عادل"),
                 QStringLiteral("1,250.00"));
 
     // Buy a copy of a clip in the creator market's window, a program run of its own.
@@ -112,9 +112,9 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     // The main window's next run: the earlier moves ended with their run, the clip stays bought,
     // named as the market names it.
     start(AppWindow::main);
-    homeCardShows(QStringLiteral("25055.00"), {QStringLiteral(u"متاح للاستخدام 21,190.00"), QStringLiteral(u"في الضمان 1,825.00")});
+    homeCardShows(QStringLiteral("25,055.00"), {QStringLiteral(u"متاح للاستخدام 21,190.00"), QStringLiteral(u"في الضمان 1,825.00")});
     click("homeNav_wallet");
-    walletShows(QStringLiteral("25,055"), QStringLiteral("21190.00"), QStringLiteral("1825.00"), QStringLiteral(u"سماعة لاسلكية · X2"),
+    walletShows(QStringLiteral("25,055"), QStringLiteral("21,190.00"), QStringLiteral("1,825.00"), QStringLiteral(u"سماعة لاسلكية · X2"),
                 QStringLiteral("150.00"));
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral(u"عرض الكل")));
     TransactionListView* all = journey::shownTransactions(app.get(), 8);
@@ -127,10 +127,10 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
     click("language_choice_en");
     ASSERT_TRUE(spinUntil([] { return RuntimeLocalizations::localeCode() == QLatin1String("en"); }));
     ASSERT_TRUE(backHome());
-    homeCardShows(QStringLiteral("25055.00"), {QStringLiteral("Available to use 21,190.00"), QStringLiteral("In the deal wallet 1,500.00"),
+    homeCardShows(QStringLiteral("25,055.00"), {QStringLiteral("Available to use 21,190.00"), QStringLiteral("In the deal wallet 1,500.00"),
                                                  QStringLiteral("In escrow 1,825.00")});
     click("homeNav_wallet");
-    walletShows(QStringLiteral("25,055"), QStringLiteral("21190.00"), QStringLiteral("1825.00"), QStringLiteral("Wireless earbuds · X2"),
+    walletShows(QStringLiteral("25,055"), QStringLiteral("21,190.00"), QStringLiteral("1,825.00"), QStringLiteral("Wireless earbuds · X2"),
                 QStringLiteral("150.00"));
 }
 

@@ -5,13 +5,19 @@ Run inside the walk that `tools/a11y_walk/bus.sh` started (its exports name the 
 and buses), on the program `bus.sh run` started there: it is read by its process id, whatever
 else is on the bus, and waited for while it starts (A11Y_WALK_WAIT seconds, default 60). Keys
 go to that program's window through xdotool (scripts/deps.sh installs it).
-  walk.py tree                 every shown node: role, name, states, place
+  walk.py tree                 every shown node: role, name, states, place, and its
+                               description, actions and text where it has them
   walk.py check                what a reader would trip on: unnamed or glyph-named controls,
-                               silent texts, unclean names, shown nodes outside the window,
+                               unnamed images, silent texts, unclean names, shown nodes outside
+                               the window, check boxes that are one choice of a row (radio
+                               buttons to a reader), names that say the opposite of the
+                               control's checked state, focus events from a control without
+                               the keyboard (listened for A11Y_WALK_LISTEN seconds, default 4),
                                the focus lost
   walk.py focus                the focused control
   walk.py keys KEY...          presses the keys (xdotool key names) and prints what a reader
-                               hears meanwhile: focus moves, name and state changes
+                               hears meanwhile: the focus moves first, then name changes (one
+                               line per control, its last name) and state changes
   walk.py tabs [N]             presses Tab N times (default 40) and lists where focus lands,
                                marking stops outside the window and unnamed ones
   walk.py to WORDS [N]         presses Tab (at most N times, default 80) until the focused
@@ -205,12 +211,42 @@ def window_rect(a):
     return None
 
 
+def extras(node):
+    """What a reader may hear of a node beyond its name: its description, its actions (as a
+    reader names them) and its text where that is not its name."""
+    out = []
+    try:
+        if node.description:
+            out.append("description \"%s\"" % node.description)
+    except Exception:
+        pass
+    try:
+        act = node.queryAction()
+        names = []
+        for i in range(act.nActions):
+            local = act.getLocalizedName(i) or act.getName(i)
+            names.append(local)
+        if names:
+            out.append("actions [%s]" % ", ".join(names))
+    except Exception:
+        pass  # no actions
+    try:
+        t = node.queryText()
+        text = t.getText(0, min(t.characterCount, 200))
+        if text and text.strip() and text.strip() != (node.name or "").strip():
+            out.append("text \"%s\"" % text.replace("\n", " "))
+    except Exception:
+        pass  # no text
+    return out
+
+
 def tree():
     a = app()
     print("process %d" % a.get_process_id())
     for depth, node in walk(a):
         try:
-            print("  " * depth + describe(node))
+            more = extras(node)
+            print("  " * depth + describe(node) + ("  | " + "; ".join(more) if more else ""))
         except Exception:
             pass  # gone while read: the page is still changing
 
@@ -226,13 +262,106 @@ def check():
     a = app()
     win = window_rect(a)
     problems = []
-    for _, node in walk(a):
+    nodes = walk(a)
+    for _, node in nodes:
         try:
             problems.extend(node_problems(node, win))
         except Exception:
             pass  # gone while read: the page is still changing
+    problems.extend(exclusive_check_boxes(nodes))
+    problems.extend(stray_focus(float(os.environ.get("A11Y_WALK_LISTEN", "4"))))
     print("\n".join(problems) if problems else "no findings")
     focus()
+
+
+CHECKABLE = {pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON}
+
+
+def exclusive_check_boxes(nodes):
+    """Check boxes side by side on one line of which exactly one is checked: one choice among
+    several, which a reader should hear as radio buttons (or page tabs), not as boxes each
+    on or off."""
+    problems = []
+    by_parent = {}
+    for _, node in nodes:
+        try:
+            if node.getRole() in CHECKABLE:
+                by_parent.setdefault(hash(node.parent), (node.parent, []))[1].append(node)
+        except Exception:
+            pass
+    for _, (parent, boxes) in by_parent.items():
+        try:
+            if len(boxes) < 2:
+                continue
+            places = [extents(b) for b in boxes]
+            if any(p is None for p in places):
+                continue
+            # One line: every box's middle within the first one's height.
+            top, height = places[0][1], places[0][3]
+            if not all(top <= p[1] + p[3] / 2 <= top + height for p in places):
+                continue
+            checked = [b for b in boxes if b.getState().contains(pyatspi.STATE_CHECKED)]
+            if len(checked) == 1:
+                problems.append("check box in an exclusive group (%d on one line, one checked): %s"
+                                % (len(boxes), describe(checked[0])))
+        except Exception:
+            pass
+    return problems
+
+
+# A checkable control whose name asks for what its state already is: checked (on) yet
+# "Show ..." or "Turn on ...", unchecked (off) yet "Hide ..." or "Turn off ...". A control
+# named by what a press does is no check box; one named by its state names the "on" side.
+TURNS_ON = ("show", "turn on", "enable", "إظهار", "أظهر", "تشغيل", "تفعيل", "فعّل")
+TURNS_OFF = ("hide", "turn off", "disable", "إخفاء", "أخف", "إيقاف", "تعطيل", "أوقف")
+
+
+def contradicts_state(name, checked):
+    low = name.strip().lower()
+    starts = lambda words: any(low == w or low.startswith(w + " ") for w in words)
+    return starts(TURNS_ON) if checked else starts(TURNS_OFF)
+
+
+def stray_focus(seconds):
+    """Focus events heard for `seconds` from a control that does not have the keyboard (a list
+    beside the page telling of its current row): a reader announces it and jumps there."""
+    if seconds <= 0:
+        return []
+    pid = app().get_process_id()
+    heard = []
+
+    def listen(event):
+        try:
+            src = event.source
+            if src.get_process_id() != pid or not event.detail1:
+                return
+            heard.append((src, "%s \"%s\"" % (src.getRoleName(), src.name)))
+        except Exception:
+            pass
+
+    kinds = ["object:state-changed:focused", "focus:"]
+    pyatspi.Registry.registerEventListener(listen, *kinds)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(listen, *kinds)
+    now = focused()
+    problems = []
+    counts = {}
+    for src, who in heard:
+        try:
+            mine = now is not None and (src == now or (src.parent == now and src.getRole() == pyatspi.ROLE_LIST_ITEM and
+                                                        src.getState().contains(pyatspi.STATE_FOCUSED)))
+            if not mine and now is not None and src.getRole() == pyatspi.ROLE_LIST_ITEM:
+                # A list's row takes the keyboard as its list does.
+                mine = src.parent is not None and src.parent.getState().contains(pyatspi.STATE_FOCUSED) and \
+                    now == src.parent
+        except Exception:
+            mine = False
+        if not mine:
+            counts[who] = counts.get(who, 0) + 1
+    for who, n in counts.items():
+        problems.append("focus event from a control without the keyboard (%d in %g s): %s" % (n, seconds, who))
+    return problems
 
 
 def node_problems(node, win):
@@ -251,6 +380,13 @@ def node_problems(node, win):
             problems.append("glyph name: " + describe(node))
     if role in TEXTS and not name:
         problems.append("silent text: " + describe(node))
+    if role == pyatspi.ROLE_IMAGE and not name:
+        problems.append("unnamed image: " + describe(node))
+    if name and (role in CHECKABLE or st.contains(pyatspi.STATE_CHECKABLE)) and \
+            contradicts_state(name, st.contains(pyatspi.STATE_CHECKED) or st.contains(pyatspi.STATE_PRESSED)):
+        problems.append("name against its state (%s): %s" % (
+            "checked" if st.contains(pyatspi.STATE_CHECKED) or st.contains(pyatspi.STATE_PRESSED) else "not checked",
+            describe(node)))
     if node.name and unclean(node.name):
         problems.append("unclean name %r: %s" % (node.name, describe(node)))
     if not inside(extents(node), win) and st.contains(pyatspi.STATE_FOCUSABLE):
@@ -303,7 +439,7 @@ def press(pressed):
             if not event.detail1:
                 return
             last[0] = src
-        heard.append("%s: %s %s" % (event.type, who, event.any_data if "name" in event.type else ""))
+        heard.append((event.type, src, "%s: %s %s" % (event.type, who, event.any_data if "name" in event.type else "")))
 
     kinds = ["object:state-changed:focused", "object:property-change:accessible-name",
              "object:state-changed:checked", "object:state-changed:pressed", "object:text-changed:insert"]
@@ -343,8 +479,24 @@ def press(pressed):
 
 def keys(pressed):
     heard, last = press(pressed)
-    print("\n".join(heard) if heard else "heard nothing")
-    print("focus:", gone_safe(describe, last) if last else "moved nowhere")
+    moves = [line for kind, _, line in heard if kind.startswith("object:state-changed:focused")]
+    names = {}
+    for kind, src, line in heard:
+        if kind.startswith("object:property-change:accessible-name"):
+            key = hash(src)
+            names.pop(key, None)
+            names[key] = line  # the last name each control took, in the order they last changed
+    rest = [line for kind, _, line in heard if not kind.startswith("object:state-changed:focused") and
+            not kind.startswith("object:property-change:accessible-name")]
+    lines = moves + list(names.values()) + rest
+    print("\n".join(lines) if lines else "heard nothing")
+    # Where the keyboard is now, not the last control that told of focus (a pane beside the page
+    # may tell of its current row).
+    now = focused()
+    if now is not None:
+        print("focus:", gone_safe(describe, now))
+    else:
+        print("focus:", gone_safe(describe, last) if last else "moved nowhere")
 
 
 def tabs(n):

@@ -3,10 +3,14 @@
 # Tab and check commands read the program the walk started even when another one joined the
 # bus first, key presses reach that program's window, and a second walk on the same screen has
 # buses of its own, whose stop leaves the first walk running.
-#   walk_test.sh PROGRAM     (the host program of a build)
+# With the walk's page program (walk_pages), check finds nothing on the pages a keyboard
+# walk goes through (the contracts, the vault's folders and a paper's pages, the deal form's
+# delivery day), in both languages, and reports every fault planted on a page of its own.
+#   walk_test.sh PROGRAM [PAGES]     (the host program of a build, its walk_pages)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program="$1"
+pages="${2:-}"
 walk="$here/walk.py"
 bus="$here/bus.sh"
 for tool in Xvfb xdotool dbus-daemon; do
@@ -150,3 +154,47 @@ for _ in $(seq 1 20); do alive "$walked" || break; sleep 0.25; done
 [ ! -d "$first_dir" ] || fail "stop left the walk's folder"
 echo "the walk read process $walked (not $decoy): $(grep -c . <<<"$tree") nodes, Tab stops:"
 grep -o '^[a-z ]* "[^"]*"' <<<"$tabs"
+[ -n "$pages" ] || exit 0
+
+# One page in a walk of its own: started, waited for until it shows a named control, brought
+# where the keys lead (walk.py to WORDS, then keys), then checked.
+walk_page() {
+  local lang="$1" scene="$2" to="${3:-}" shown=
+  unset DISPLAY A11Y_WALK_DIR
+  eval "$("$bus" start)"
+  walks+=("$A11Y_WALK_DIR")
+  home "page-$lang-$scene"
+  env "${home_env[@]}" "$bus" run "$pages" "$lang" "$scene" >/dev/null
+  for _ in $(seq 1 60); do
+    shown=$("$walk" tree 2>&1) || fail "$scene ($lang): tree: $shown"
+    grep -q '\(push button\|check box\|text\|list\) "[^"]' <<<"$shown" && break
+    sleep 0.5
+  done
+  if [ -n "$to" ]; then
+    "$walk" to "$to" 40 >/dev/null || fail "$scene ($lang): Tab never reached \"$to\""
+    "$walk" keys Return >/dev/null || fail "$scene ($lang): Return"
+    sleep 1
+  fi
+  page_check=$("$walk" check) || fail "$scene ($lang): check: $page_check"
+  "$bus" stop >/dev/null
+}
+
+for lang in ar en; do
+  for scene in contracts_home vault_home vault_item_pdf trade_create; do
+    to=
+    if [ "$scene" = trade_create ]; then
+      if [ "$lang" = ar ]; then to="موعد التسليم"; else to="Delivery date"; fi
+    fi
+    walk_page "$lang" "$scene" "$to"
+    findings=$(grep -v '^focus: ' <<<"$page_check")
+    [ "$findings" = "no findings" ] || fail "$scene ($lang)${to:+, its date sheet}:"$'\n'"$page_check"
+    echo "$scene ($lang)${to:+, its date sheet}: no findings"
+  done
+done
+
+walk_page en planted
+for kind in "unnamed image: " "check box in an exclusive group" "name against its state (checked): " \
+            "focus event from a control without the keyboard"; do
+  grep -qF "$kind" <<<"$page_check" || fail "the planted page: \"$kind\" not reported:"$'\n'"$page_check"
+done
+echo "the planted page: every planted fault reported"

@@ -121,7 +121,7 @@ public:
     using QObject::QObject;
     // A widget that takes Tab without being a control of its own kind.
     static bool isHolder(const QWidget* w) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->isWindow() || a11y::isInteractive(w)) return false;
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->isWindow() || a11y::isInteractive(w) || w->property("ownTabStop").toBool()) return false;
         if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const ModalOverlay*>(w) || qobject_cast<const QLabel*>(w))
             return false;
         // Parts Qt's compound controls are made of.
@@ -164,7 +164,7 @@ private:
         return false;
     }
     static void decideHolder(QWidget* w) {
-        if (!w || !w->property("_heldStops").isValid()) return;
+        if (!w || !w->property("_heldStops").isValid() || w->property("ownTabStop").toBool()) return;
         const bool held = holdsStops(w);
         const Qt::FocusPolicy own = Qt::FocusPolicy(w->property("_heldStops").toInt());
         const Qt::FocusPolicy policy = held ? Qt::ClickFocus : own;
@@ -178,7 +178,8 @@ private:
         }
     }
     static void decide(QScrollArea* area) {
-        if (!area) return;
+        // A viewer that is a stop of its own (marked once polished, or after): left as it is.
+        if (!area || area->property("ownTabStop").toBool()) return;
         bool controls = false;
         if (QWidget* page = area->widget()) controls = holdsStops(page);
         // A page of text only is read by its first words; a page with neither controls nor text
@@ -220,7 +221,10 @@ void AppStyle::polish(QWidget* widget) {
     // it, so its text can still be scrolled by keys, and reads as the text's start. A page or
     // panel that takes the keyboard for keys of its own (a viewer's arrows, Escape) and holds
     // controls is no Tab stop either: its keys still come up to it from the control in use.
-    if (qobject_cast<QScrollArea*>(widget) && widget->focusPolicy() == Qt::StrongFocus) styleScrollStops()->follow(widget);
+    // A viewer marked "ownTabStop" (a paper's pages, the reels) stays a stop of its own
+    // whatever it shows or holds: Tab reaches it as it reaches its controls.
+    if (qobject_cast<QScrollArea*>(widget) && widget->focusPolicy() == Qt::StrongFocus && !widget->property("ownTabStop").toBool())
+        styleScrollStops()->follow(widget);
     else if (StyleScrollStops::isHolder(widget)) styleScrollStops()->follow(widget);
     // Hover feedback on every button and picker.
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)) widget->setAttribute(Qt::WA_Hover, true);

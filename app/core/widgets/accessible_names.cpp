@@ -1,6 +1,7 @@
 #include "app/core/widgets/accessible_names.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -16,7 +17,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QLineEdit>
@@ -41,6 +44,8 @@
 namespace {
 
 constexpr char kAccessibleNameFromTip[] = "_accessibleNameFromTip";
+// The name adopted last: a name the page set since is its own, and a new tip leaves it.
+constexpr char kAccessibleNameAdopted[] = "_accessibleNameAdopted";
 // The text a name was said again from (a button's or a label's own, with marks or breaks).
 constexpr char kAccessibleNameFromShown[] = "_accessibleNameFromShown";
 // The text last looked at when the control painted.
@@ -383,10 +388,23 @@ void adoptAccessibleName(QWidget* w) {
     // keeps Tab traps the keyboard.
     if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) edit->setTabChangesFocus(true);
     else if (auto* rich = qobject_cast<QTextEdit*>(w)) rich->setTabChangesFocus(true);
+    readAsChoice(w);
+    // A field's icon (a search glass, a clear cross) is a button to a reader: named by its
+    // action, else by the field it serves.
+    if (w->inherits("QLineEditIconButton") && w->accessibleName().isEmpty()) {
+        auto* icon = qobject_cast<QToolButton*>(w);
+        QAction* a = icon ? icon->defaultAction() : nullptr;
+        QString name = a ? withoutMnemonic(a->text()).trimmed() : QString();
+        if (name.isEmpty() && a) name = a->toolTip().trimmed();
+        if (auto* field = qobject_cast<QLineEdit*>(w->parentWidget()); name.isEmpty() && field)
+            name = !field->accessibleName().isEmpty() ? field->accessibleName() : field->placeholderText().simplified();
+        if (!name.isEmpty()) w->setAccessibleName(name);
+        return;
+    }
     // A text to read that Tab stops at (terms, a contract, a note): named by its caption, else
     // by its first words.
     if ((qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && !isInteractive(w) && (w->focusPolicy() & Qt::TabFocus)) {
-        const bool ours = w->property(kAccessibleNameFromTip).toBool();
+        const bool ours = w->property(kAccessibleNameFromTip).toBool() && w->property(kAccessibleNameAdopted).toString() == w->accessibleName();
         if (!w->accessibleName().isEmpty() && !ours) return;
         QString name = accessibleNamesOfFieldLabel(w);
         if (name.isEmpty()) {
@@ -396,6 +414,7 @@ void adoptAccessibleName(QWidget* w) {
         }
         w->setAccessibleName(name);
         w->setProperty(kAccessibleNameFromTip, !name.isEmpty());
+        w->setProperty(kAccessibleNameAdopted, name);
         auto* follower = accessibleNameFollower();
         w->removeEventFilter(follower);
         w->installEventFilter(follower);
@@ -411,7 +430,7 @@ void adoptAccessibleName(QWidget* w) {
     if (!isInteractive(w)) return;
     w->removeEventFilter(follower);
     w->installEventFilter(follower);
-    const bool ours = w->property(kAccessibleNameFromTip).toBool();
+    const bool ours = w->property(kAccessibleNameFromTip).toBool() && w->property(kAccessibleNameAdopted).toString() == w->accessibleName();
     const bool shown = !accessibleNamesShown(w).isEmpty();
     if ((!w->accessibleName().isEmpty() && !ours) || (shown && !ours)) {  // named by its own code or its text
         accessibleNamesSayCleanly(w);
@@ -422,6 +441,7 @@ void adoptAccessibleName(QWidget* w) {
     if (name.isEmpty() && !ours) return;
     w->setAccessibleName(name);
     w->setProperty(kAccessibleNameFromTip, !name.isEmpty());
+    w->setProperty(kAccessibleNameAdopted, name);
     if (shown) accessibleNamesSayCleanly(w);
 }
 
@@ -549,8 +569,9 @@ public:
     // An open sheet or dialog reads as one, by the first words it shows.
     QAccessible::Role role() const override {
         if (qobject_cast<const ModalOverlay*>(widget())) return QAccessible::Dialog;
-        // A painted amount is a text to read, as a label is.
-        if (widget()->inherits("MoneyText")) return QAccessible::StaticText;
+        // A painted amount is a text to read, as a label is; so is a group of texts that
+        // reads as one (an amount drawn in parts).
+        if (widget()->inherits("MoneyText") || readsAsOne()) return QAccessible::StaticText;
         // A control that paints itself says what kind it is (a bar of tabs read as one).
         if (const QVariant r = widget()->property("accessibleRole"); r.isValid()) return QAccessible::Role(r.toInt());
         return QAccessibleWidget::role();
@@ -563,8 +584,9 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return int(shown().size()); }
+    int childCount() const override { return readsAsOne() ? 0 : int(shown().size()); }
     QAccessibleInterface* child(int index) const override {
+        if (readsAsOne()) return nullptr;
         const QList<QWidget*> list = shown();
         return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index]) : nullptr;
     }
@@ -574,6 +596,8 @@ public:
     }
 
 private:
+    // Texts drawn side by side that a reader hears whole, by the group's name: "readsAsOne".
+    bool readsAsOne() const { return widget()->property("readsAsOne").toBool() && !widget()->accessibleName().isEmpty(); }
     QList<QWidget*> shown() const {
         QList<QWidget*> out;
         for (QObject* o : widget()->children()) {
@@ -582,11 +606,34 @@ private:
                 w->objectName() == QLatin1String("qt_spinbox_lineedit"))
                 continue;
             if (a11y::isCovered(w)) continue;
-            // A drawn icon alone in its label is a picture: a reader would spell its code point.
-            if (auto* l = qobject_cast<const QLabel*>(w); l && a11y::isIconGlyphs(l->text())) continue;
+            // A pill or badge said with the thing it qualifies (`hearWith`).
+            if (w->property("heardWith").toBool()) continue;
+            // A drawn icon alone in its label is a picture: a reader would spell its code point;
+            // a drawn sign alone ("‹", "›", "•") is the look of the row it stands on.
+            if (auto* l = qobject_cast<const QLabel*>(w); l && l->pixmap().isNull() && !l->text().isEmpty() &&
+                                                          (a11y::isIconGlyphs(l->text()) || !accessibleNamesHasWords(l->text())))
+                continue;
+            if (auto* t = qobject_cast<const AppText*>(w); t && !t->text().isEmpty() && !accessibleNamesHasWords(t->text())) continue;
             out << w;
         }
+        // In the order the page lays them out (a block made early and placed low reads where
+        // it stands); what no layout places (an open sheet, a floating button) comes after.
+        if (QLayout* layout = widget()->layout(); layout && out.size() > 1) {
+            QHash<const QWidget*, int> placed;
+            accessibleLayoutOrder(layout, placed);
+            std::stable_sort(out.begin(), out.end(), [&placed](const QWidget* a, const QWidget* b) {
+                return placed.value(a, INT_MAX) < placed.value(b, INT_MAX);
+            });
+        }
         return out;
+    }
+    static void accessibleLayoutOrder(QLayout* layout, QHash<const QWidget*, int>& placed) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (!item) continue;
+            if (QWidget* w = item->widget()) placed.insert(w, int(placed.size()));
+            else if (QLayout* inner = item->layout()) accessibleLayoutOrder(inner, placed);
+        }
     }
 };
 
@@ -601,9 +648,19 @@ QAccessibleInterface* coverAwareAccessibleFactory(const QString& className, QObj
 }  // namespace
 
 
+void a11y::hearWith(QWidget* qualified, QWidget* badge) {
+    if (!qualified || !badge) return;
+    const QString extra = a11y::accessibleNameOf(badge);
+    if (extra.isEmpty()) return;
+    badge->setProperty("heardWith", true);
+    const QString own = a11y::accessibleNameOf(qualified);
+    qualified->setAccessibleName(own.isEmpty() ? extra : own + tr2(QStringLiteral("، "), QStringLiteral(", ")) + extra);
+}
+
 void a11y::installAccessibleTree() {
     static const bool installed = [] {
         QAccessible::installFactory(&coverAwareAccessibleFactory);
+        a11y::installChoiceButtons();
         accessibleInstallTabArranger();
         return true;
     }();

@@ -42,6 +42,12 @@ void arrangeTabOrder(QWidget* scope);
 // Installs the accessible tree's rules (once; done with the application's style): widgets
 // covered by an open surface leave it.
 void installAccessibleTree();
+// Checkable buttons read as what they are: one of a set of choices (a radio button, or a page
+// tab where their row is marked "choicesArePages") or a box on or off (done with the tree).
+void installChoiceButtons();
+// A pill or badge heard with what it qualifies: `badge` leaves the tree, and `qualified` is
+// named by its own words followed by the badge's ("CorvelPay is now in Egypt, Beta").
+void hearWith(QWidget* qualified, QWidget* badge);
 // The texts shown inside `w` (labels, painted texts, buttons' words), joined as a reader says them.
 QString shownWords(const QWidget* w);
 // A shown text as a reader should speak it: direction marks dropped, a separating "·" as a

@@ -68,6 +68,8 @@ inline bool accessibleNamesUnclean(const QString& name) {
 
 // Parts of Qt's compound controls: read and focused through their owner.
 inline bool accessibleNamesInsideCompound(const QWidget* w) {
+    // A calendar's day table takes its keyboard (the arrows move the day): a stop of its own.
+    if (auto* calendar = qobject_cast<const QCalendarWidget*>(w->parentWidget()); calendar && calendar->focusProxy() == w) return false;
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p) ||
             qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QMenu*>(p) ||
@@ -109,4 +111,8 @@ inline QRect accessibleLineRect(const QWidget* w, const QWidget* scope, const QL
 QList<QWidget*> accessibleReadingStops(QWidget* scope);
 // Puts a surface's stops in reading order before Qt moves the keyboard by Tab (once, at start).
 void accessibleInstallTabArranger();
+namespace a11y {
+// A checkable button polished after Qt gave it a plain button's view takes the choice's.
+void readAsChoice(QWidget* w);
+}  // namespace a11y
 

@@ -77,6 +77,25 @@ void styleCalendar(QCalendarWidget* calendar) {
     calendar->setDateTextFormat(QDate::currentDate(), today);
     setMonthArrows(calendar);
     new MonthArrowKeeper(calendar);
+    // A reader hears what each part does: the arrows by the month they go to, the days' table
+    // as the choice it is.
+    if (auto* prev = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+        prev->setAccessibleName(tr2(QStringLiteral("الشهر السابق"), QStringLiteral("Previous month")));
+    if (auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setAccessibleName(tr2(QStringLiteral("الشهر التالي"), QStringLiteral("Next month")));
+    if (QWidget* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"))) {
+        days->setAccessibleName(tr2(QStringLiteral("أيام الشهر"), QStringLiteral("Days of the month")));
+        // Qt reaches the days only through the calendar's focus proxy, which a sheet's own Tab
+        // never lands on: the days are a stop of their own, and the calendar (whose policy Qt
+        // hands on to them) is no holder that gives up its stop to the controls inside it.
+        calendar->setProperty("ownTabStop", true);
+        calendar->setFocusPolicy(Qt::StrongFocus);
+        days->setFocusPolicy(Qt::StrongFocus);
+        days->setAccessibleDescription(tr2(QStringLiteral("الأسهم تنقل اليوم، و Enter يختاره"),
+                                           QStringLiteral("The arrows move the day; Enter chooses it")));
+    }
+    // The calendar itself is named by what it picks.
+    if (calendar->accessibleName().isEmpty()) calendar->setAccessibleName(tr2(QStringLiteral("التقويم"), QStringLiteral("Calendar")));
 }
 
 QTimeEdit* createClockTimeEdit(QTime initial, QWidget* parent) {
@@ -86,5 +105,6 @@ QTimeEdit* createClockTimeEdit(QTime initial, QWidget* parent) {
     time->setLayoutDirection(Qt::LeftToRight);
     time->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     time->setDisplayFormat(QStringLiteral("HH:mm"));
+    time->setAccessibleName(tr2(QStringLiteral("الوقت"), QStringLiteral("Time")));
     return time;
 }

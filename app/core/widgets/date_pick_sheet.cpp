@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/calendar_style.h"
@@ -14,6 +15,7 @@ ModalOverlay* openDatePickSheet(QWidget* context, QDate first, QDate last, QDate
     return openAppBottomSheet(
         context,
         [first, last, opening, objectName](ModalOverlay* sheet) -> QWidget* {
+            sheet->setAccessibleName(tr2(QStringLiteral("اختر اليوم"), QStringLiteral("Choose a day")));
             auto* calendar = new QCalendarWidget(sheet);
             styleCalendar(calendar);
             calendar->setObjectName(objectName);

@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include "app/core/money/money_amount.h"
 #include "app/core/money/money_write.h"
@@ -48,10 +47,9 @@ MoneyText::MoneyText(const QString& amountText, const AppTextStyle& baseStyle, c
 
 QString MoneyText::spokenText() const {
     if (!options_.visible) return tr2(QStringLiteral("المبلغ مخفي"), QStringLiteral("Amount hidden"));
-    // Grouping commas read as pauses ("one, two hundred"): the digits alone read as one number.
-    static const QRegularExpression grouping(QStringLiteral("(?<=\\d),(?=\\d{3})"));
-    QString amount = a11y::spoken(amount_);
-    amount.remove(grouping);
+    // Heard as the screen shows it, grouping included ("25,205.00 جنيه"): a reader says a
+    // grouped number whole.
+    const QString amount = a11y::spoken(amount_);
     const QString currency = options_.currencyLabel.trimmed();
     if (currency.isEmpty() || amount.isEmpty()) return amount;
     return options_.currencyFirst ? currency + QLatin1Char(' ') + amount : amount + QLatin1Char(' ') + currency;

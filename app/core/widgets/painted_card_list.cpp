@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/core/widgets/painted_action_buttons.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/network/image_cache.h"
 #include "app/core/widgets/app_symbols.h"
 
@@ -406,7 +407,7 @@ void PaintedCardList::setCards(std::vector<PaintedCard> cards, Handlers handlers
     generation_ = nextPictureGeneration();
     model_->reset(std::move(cards));
     // A reload keeps the chosen card chosen.
-    if (const int row = rowOf(current); row >= 0) setCurrentIndex(model_->index(row));
+    if (const int row = rowOf(current); row >= 0) setCurrentRowQuietly(this, model_->index(row));
     fitHeight();
 }
 

@@ -26,6 +26,7 @@ namespace {
 // The current row's ring, over the painting (the delegates draw no keyboard focus of their own).
 class PaintedListRing : public QWidget {
 public:
+    qreal radius = 10;
     explicit PaintedListRing(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("paintedRowFocusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -37,7 +38,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        focus_ring::paint(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), this, 10);
+        // Wider than a card's own border (a pending card's gold edge), so the two never read alike.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(focus_ring::color(this), 3));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
     }
 };
 
@@ -251,6 +256,10 @@ PaintedListAccess* PaintedListAccess::attach(QAbstractItemView* view, Options op
     if (options.press) access->options_.press = std::move(options.press);
     if (options.open) access->options_.open = std::move(options.open);
     if (options.menu) access->options_.menu = std::move(options.menu);
+    if (options.ringRect) access->options_.ringRect = std::move(options.ringRect);
+    access->options_.ringRadius = options.ringRadius;
+    access->options_.spaceOpens = options.spaceOpens;
+    if (options.rowName) access->options_.rowName = std::move(options.rowName);
     if (!options.name.isEmpty()) view->setAccessibleName(options.name);
     // Reached by Tab; a list that kept clicks from taking the keyboard (a chat composer's
     // neighbour) still does not take it by a click.
@@ -270,6 +279,7 @@ std::vector<PaintedRowAction> PaintedListAccess::actionsOf(const QModelIndex& in
 }
 
 QString PaintedListAccess::nameOf(const QModelIndex& index) const {
+    if (options_.rowName) return a11y::spoken(options_.rowName(index));
     const QString own = index.data(Qt::AccessibleTextRole).toString();
     return a11y::spoken(own.isEmpty() ? index.data(Qt::DisplayRole).toString() : own);
 }
@@ -325,7 +335,9 @@ bool PaintedListAccess::eventFilter(QObject* watched, QEvent* event) {
                 auto* key = static_cast<QKeyEvent*>(event);
                 const QModelIndex current = view_->currentIndex();
                 const auto mods = key->modifiers() & ~Qt::KeypadModifier;
-                if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
+                const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                                   (key->key() == Qt::Key_Space && options_.spaceOpens);
+                if (opens && mods == Qt::NoModifier &&
                     current.isValid() && !view_->indexWidget(current) && !view_->isPersistentEditorOpen(current)) {
                     open(current);
                     return true;
@@ -404,8 +416,7 @@ void PaintedListAccess::followModel() {
                     row = r;
                     break;
                 }
-        if (QItemSelectionModel* s = view_->selectionModel())
-            s->setCurrentIndex(model_->index(row, 0, view_->rootIndex()), QItemSelectionModel::NoUpdate);
+        setCurrentRowQuietly(view_, model_->index(row, 0, view_->rootIndex()));
     });
     // Rows that come after the keyboard reached the list while it was empty: the first is
     // current, as the list makes it when it takes the keyboard with rows in it.
@@ -434,9 +445,37 @@ void PaintedListAccess::placeRing() {
         return;
     }
     if (!ring_) ring_ = new PaintedListRing(view_->viewport());
-    ring_->setGeometry(view_->visualRect(current));
+    static_cast<PaintedListRing*>(ring_.data())->radius = options_.ringRadius;
+    ring_->setGeometry(options_.ringRect ? options_.ringRect(current) : view_->visualRect(current));
     ring_->show();
     ring_->raise();
+}
+
+void PaintedListAccess::currentPartMoved() {
+    placeRing();
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid() || !view_->hasFocus()) return;
+    QAccessibleEvent renamed(view_, QAccessible::NameChanged);
+    renamed.setChild(current.row());
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleEvent focus(view_, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
+}
+
+void setCurrentRowQuietly(QAbstractItemView* view, const QModelIndex& index) {
+    QItemSelectionModel* s = view ? view->selectionModel() : nullptr;
+    if (!s) return;
+    if (view->hasFocus()) {
+        s->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const QModelIndex before = s->currentIndex();
+    {
+        const QSignalBlocker quiet(s);
+        s->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    if (before != index) view->viewport()->update();
 }
 
 void popupUnder(QMenu* menu, QWidget* anchor, const QRect& rect) {

@@ -41,6 +41,14 @@ struct PaintedListAccessOptions {
     std::function<bool(const QModelIndex&)> menu{};
     // The list's own name for a screen reader (set as the view's accessible name).
     QString name{};
+    // Where the ring goes round the current row (in viewport coordinates); unset: the row's
+    // whole rect. A row of several tiles rings the tile the arrows are on.
+    std::function<QRect(const QModelIndex&)> ringRect{};
+    qreal ringRadius = 10;  // the rows' own corners
+    // Space opens the current row as Enter does (rows that are cards to open, not texts).
+    bool spaceOpens = false;
+    // The row's name for a reader; unset: its accessible text, else its display text.
+    std::function<QString(const QModelIndex&)> rowName{};
 };
 
 class PaintedListAccess : public QObject {
@@ -65,6 +73,9 @@ public:
     // The row's options: the list's own, else the menu above. False when the row has none.
     bool showMenu(const QModelIndex& index);
     bool hasMenu(const QModelIndex& index) const;
+
+    // The ring and the reader follow a move inside the current row (another tile of it).
+    void currentPartMoved();
 
     // Bumped whenever the rows are renumbered (reset, insertions, removals, moves, a new model).
     int rowsGeneration();
@@ -92,6 +103,10 @@ private:
     int keptRow_ = -1;    // the current row while the model is refilled
     QString keptWords_;
 };
+
+// Makes `index` the view's current row. A view without the keyboard changes it quietly: Qt's
+// list would tell a reader its row took the focus, while the keyboard is elsewhere.
+void setCurrentRowQuietly(QAbstractItemView* view, const QModelIndex& index);
 
 // Opens `menu` under `rect` (in `anchor`'s coordinates), along the reading direction from the
 // rect's reading start: a right-to-left menu hangs from the rect's right edge, as a left-to-right

@@ -326,14 +326,14 @@ TEST(AccessibleNames, AmountsAndDatesReadAsWords) {
         EXPECT_EQ(a11y::spoken(c.shown), c.spoken) << c.shown.toStdString();
 
     MoneyText amount(QStringLiteral("-1,234,567.50"), AppTextStyle{}, MoneyTextOptions{QStringLiteral("EGP")});
-    EXPECT_EQ(amount.accessibleName(), QStringLiteral("minus 1234567.50 EGP"));
+    EXPECT_EQ(amount.accessibleName(), QStringLiteral("minus 1,234,567.50 EGP"));
     MoneyTextOptions masked;
     masked.visible = false;
     amount.setOptions(masked);
     EXPECT_EQ(amount.accessibleName(), QStringLiteral("Amount hidden"));
     RuntimeLocalizations::use(QStringLiteral("ar"));
     amount.setOptions(MoneyTextOptions{QStringLiteral("جنيه")});
-    EXPECT_EQ(amount.accessibleName(), QStringLiteral("سالب 1234567.50 جنيه"));
+    EXPECT_EQ(amount.accessibleName(), QStringLiteral("سالب 1,234,567.50 جنيه"));
     RuntimeLocalizations::use(before);
 }
 
@@ -764,7 +764,7 @@ TEST(AccessibleNames, ShownTextsAreHeardAsOneCleanLine) {
                                            {plain, QStringLiteral("Pay")},
                                            {add, QStringLiteral("Add")},
                                            {score, QStringLiteral("82")},
-                                           {balanceCard, QStringLiteral("25205.00 EGP, Available to use 21,340.00")}})
+                                           {balanceCard, QStringLiteral("25,205.00 EGP, Available to use 21,340.00")}})
         EXPECT_EQ(a11y::accessibleNameOf(c.widget), c.heard) << c.widget->metaObject()->className();
     EXPECT_EQ(access->nameOf(rows.index(0, 0)), QStringLiteral("Sent to Amal, minus 150.00 EGP"));
     EXPECT_TRUE(plain->accessibleName().isEmpty()) << "a clean text is left to Qt";
@@ -888,4 +888,110 @@ TEST(MenuPlacement, AMenuOpensUnderItsButtonMirroredRightToLeft) {
             delete menu;
         }
     }
+}
+
+// One choice of several reads as a radio button (or a page tab where the row says so), a lone
+// toggle as a check box; Space takes a choice and the keyboard stays on it.
+TEST(AccessibleChoices, ExclusiveChoicesAreRadioButtonsOrPageTabs) {
+    installAppStyle();
+    QWidget page;
+    auto* col = new QVBoxLayout(&page);
+    const auto chipRow = [&](QWidget* row, int count) {
+        auto* l = new QHBoxLayout(row);
+        QList<QPushButton*> chips;
+        for (int i = 0; i < count; ++i) {
+            auto* b = new QPushButton(QStringLiteral("Chip %1").arg(i), row);
+            b->setCheckable(true);
+            l->addWidget(b);
+            chips << b;
+        }
+        col->addWidget(row);
+        return chips;
+    };
+    auto* grouped = new QWidget;
+    const QList<QPushButton*> rails = chipRow(grouped, 3);
+    auto* group = new QButtonGroup(grouped);
+    for (QPushButton* b : rails) group->addButton(b);
+    rails[0]->setChecked(true);
+    auto* bare = new QWidget;  // chips a page checks itself, one at a time
+    const QList<QPushButton*> filters = chipRow(bare, 2);
+    filters[1]->setChecked(true);
+    auto* pages = new QWidget;
+    pages->setProperty("choicesArePages", true);
+    const QList<QPushButton*> tabs = chipRow(pages, 2);
+    for (QPushButton* b : tabs) b->setAutoExclusive(true);
+    tabs[0]->setChecked(true);
+    auto* marked = new QWidget;
+    marked->setProperty("oneChoice", true);
+    const QList<QPushButton*> unchosen = chipRow(marked, 2);  // none chosen yet
+    auto* alone = new QWidget;
+    const QList<QPushButton*> toggle = chipRow(alone, 1);
+    page.show();
+    a11ySettle();
+
+    struct Case {
+        QPushButton* button;
+        QAccessible::Role role;
+        bool checked;
+    };
+    for (const Case& c : {Case{rails[0], QAccessible::RadioButton, true}, Case{rails[1], QAccessible::RadioButton, false},
+                          Case{filters[0], QAccessible::RadioButton, false}, Case{tabs[1], QAccessible::PageTab, false},
+                          Case{unchosen[0], QAccessible::RadioButton, false}, Case{toggle[0], QAccessible::CheckBox, false}}) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->role(), c.role);
+        EXPECT_EQ(heard->text(QAccessible::Name), c.button->text());
+        EXPECT_TRUE(heard->state().checkable);
+        EXPECT_EQ(bool(heard->state().checked), c.checked);
+    }
+    // Space takes the choice; again, it stays taken and the keyboard stays.
+    rails[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rails[1], Qt::Key_Space);
+    QTest::keyClick(rails[1], Qt::Key_Space);
+    EXPECT_TRUE(rails[1]->isChecked());
+    EXPECT_FALSE(rails[0]->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), rails[1]);
+}
+
+// A pill is heard with its title, an amount drawn in parts whole, a drawn chevron not at all,
+// and a container's parts in the order its layout places them.
+TEST(AccessibleTree, BadgesAmountsSignsAndLayoutOrderAreHeardAsRead) {
+    installAppStyle();
+    QWidget page;
+    auto* col = new QVBoxLayout(&page);
+    auto* title = new AppText(QStringLiteral("CorvelPay is now in Egypt"), AppTextStyle{}, &page);
+    auto* pill = new AppText(QStringLiteral("Beta"), AppTextStyle{}, &page);
+    auto* amount = new QWidget(&page);
+    auto* parts = new QHBoxLayout(amount);
+    for (const char* piece : {"EGP", "25,205", ".00"}) parts->addWidget(new AppText(QString::fromLatin1(piece), AppTextStyle{}, amount));
+    amount->setProperty("readsAsOne", true);
+    amount->setAccessibleName(QStringLiteral("25,205.00 EGP"));
+    auto* chevron = new QLabel(QStringLiteral("›"), &page);
+    auto* early = new AppText(QStringLiteral("Made first, placed last"), AppTextStyle{}, &page);
+    col->addWidget(title);
+    col->addWidget(pill);
+    col->addWidget(amount);
+    col->addWidget(chevron);
+    auto* inner = new QHBoxLayout;
+    col->addLayout(inner);
+    auto* late = new AppText(QStringLiteral("Made last, placed first"), AppTextStyle{}, &page);
+    inner->addWidget(late);
+    col->addWidget(early);
+    a11y::hearWith(title, pill);
+    page.show();
+    a11ySettle();
+
+    QList<QObject*> reached;
+    a11yReached(a11yOf(&page), reached);
+    EXPECT_FALSE(reached.contains(pill)) << "the pill is heard with its title, not alone";
+    EXPECT_EQ(a11yOf(title)->text(QAccessible::Name),
+              QStringLiteral("CorvelPay is now in Egypt") + tr2(QStringLiteral("، "), QStringLiteral(", ")) + QStringLiteral("Beta"));
+    EXPECT_EQ(a11yOf(amount)->role(), QAccessible::StaticText);
+    EXPECT_EQ(a11yOf(amount)->text(QAccessible::Name), QStringLiteral("25,205.00 EGP"));
+    EXPECT_EQ(a11yOf(amount)->childCount(), 0) << "heard whole, not in its pieces";
+    EXPECT_FALSE(reached.contains(chevron)) << "a drawn sign is no text";
+    EXPECT_LT(reached.indexOf(late), reached.indexOf(early)) << "read in the order the page places them";
+    MoneyText money(QStringLiteral("25,205.00"), AppTextStyle{}, MoneyTextOptions{QStringLiteral("EGP")});
+    EXPECT_EQ(money.accessibleName(), QStringLiteral("25,205.00 EGP")) << "as the screen shows it";
 }

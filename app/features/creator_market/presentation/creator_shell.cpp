@@ -81,6 +81,8 @@ CreatorMarketTab::CreatorMarketTab(di::ProviderContainer& c, QWidget* parent) : 
     search_ = new QLineEdit;
     search_->setObjectName(QStringLiteral("creatorSearch"));
     search_->setPlaceholderText(tr2(QStringLiteral(u"ابحث باسم المنتج أو الموضوع"), QStringLiteral("Search by product or topic")));
+    // Heard as what it does; the subtitle above it is the page's, not the field's.
+    search_->setAccessibleName(search_->placeholderText());
     search_->addAction(symbols::icon(u"search", kMuted), QLineEdit::LeadingPosition);
     search_->setMinimumHeight(40);
     tl->addWidget(search_);
@@ -278,6 +280,8 @@ CreatorShell::CreatorShell(di::ProviderContainer& c, int initialTab, QWidget* pa
 
     auto* nav = new QWidget;
     nav->setObjectName(QStringLiteral("creatorNavBar"));
+    // Its buttons are the market's pages: a reader hears them as page tabs.
+    nav->setProperty("choicesArePages", true);
     auto* nl = new QHBoxLayout(nav);
     nl->setContentsMargins(4, 4, 4, 4);
     auto* group = new QButtonGroup(this);

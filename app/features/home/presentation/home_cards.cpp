@@ -12,6 +12,7 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_icon_badge.h"
 #include "app/core/widgets/app_icon_view.h"
@@ -234,10 +235,13 @@ HomeCountryBanner::HomeCountryBanner(di::ProviderContainer& c, QWidget* parent) 
         texts->setSpacing(6);
         auto* titleRow = new QHBoxLayout;
         titleRow->setSpacing(8);
-        titleRow->addWidget(homeText(tr2(QStringLiteral(u"\u200FCorvelPay الآن في مصر"), QStringLiteral("CorvelPay is now in Egypt")),
-                                         14, 700, 2, body),
-                            1);
-        titleRow->addWidget(new StatePill(tr2(QStringLiteral("تجريبي"), QStringLiteral("Beta")), kHomeTeal, QIcon(), body));
+        AppText* launchTitle = homeText(tr2(QStringLiteral(u"\u200FCorvelPay الآن في مصر"), QStringLiteral("CorvelPay is now in Egypt")),
+                                        14, 700, 2, body);
+        titleRow->addWidget(launchTitle, 1);
+        auto* beta = new StatePill(tr2(QStringLiteral("تجريبي"), QStringLiteral("Beta")), kHomeTeal, QIcon(), body);
+        beta->setAccessibleName(beta->shownLabel());
+        a11y::hearWith(launchTitle, beta);
+        titleRow->addWidget(beta);
         texts->addLayout(titleRow);
         auto* sub = homeText(tr2(QStringLiteral("قريبًا في السعودية والإمارات"),
                                      QStringLiteral("Coming soon to Saudi Arabia and the UAE")),

@@ -15,6 +15,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/sharing/shared_link_resume.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_icons.h"
 #include "app/core/widgets/app_card.h"
@@ -69,6 +70,8 @@ public:
         setFixedSize(44, 40);
         setToolTip(tip);
         setAccessibleName(tip);
+        // The red count is heard with the button it stands on, right after its name.
+        if (badge_) setAccessibleDescription(*badge_ + tr2(QStringLiteral(" غير مقروءة"), QStringLiteral(" unread")));
         setCursor(Qt::PointingHandCursor);
         setFlat(true);
     }
@@ -171,6 +174,7 @@ void HomeHeader::rebuild() {
                           11.5, 700, 1, profileBody, tagColor);
     tag->setObjectName(QStringLiteral("homeHeaderVerification"));
     line->addWidget(tag);
+    if (nameText) a11y::hearWith(nameText, tag);
     line->addStretch();
     nc->addLayout(line);
     pr->addLayout(nc, 1);

@@ -144,7 +144,9 @@ QVariant ChatConversationListModel::data(const QModelIndex& index, int role) con
     case IdRole: return r.conversation.id;
     case Qt::DisplayRole:
         if (r.kind == ChatHomeRowKind::archived) return tr2(QStringLiteral("المؤرشفة"), QStringLiteral("Archived"));
-        if (r.kind == ChatHomeRowKind::filterBar) return QStringLiteral("chatDealsFilterBar");
+        // Heard as the choice it is, with the one chosen.
+        if (r.kind == ChatHomeRowKind::filterBar)
+            return tr2(QStringLiteral("تصفية الصفقات، المختار: "), QStringLiteral("Deal filter, chosen: ")) + dealsFilterLabel(filter_, needsYou_);
         return r.view.title;
     case Qt::AccessibleTextRole: return r.kind == ChatHomeRowKind::tile ? r.view.spoken : data(index, Qt::DisplayRole);
     default: return {};
@@ -471,7 +473,7 @@ ChatConversationListView::ChatConversationListView(ChatConversationListModel* mo
     setResizeMode(QListView::Adjust);  // rows follow the width when the window narrows
     setSelectionMode(QAbstractItemView::NoSelection);
     setContextMenuPolicy(Qt::NoContextMenu);
-    setViewportMargins(0, 0, 0, 88);  // free space under the last row
+    setViewportMargins(0, 0, 0, kRoomBelowRows);
     longPress_->setSingleShot(true);
     longPress_->setInterval(kLongPressMs);
     connect(longPress_, &QTimer::timeout, this, [this] {
@@ -483,12 +485,37 @@ ChatConversationListView::ChatConversationListView(ChatConversationListModel* mo
     });
     // Enter opens (keyPressEvent); the menu key opens a conversation's options, as a long press does.
     setAccessibleName(tr2(QStringLiteral("المحادثات"), QStringLiteral("Conversations")));
-    PaintedListAccess::attach(this, {{}, {}, [this](const QModelIndex& i) { activateRow(i.row(), visualRect(i).center()); },
-                                     [this](const QModelIndex& i) {
-                                         if (i.row() >= model_->rowCount() || model_->rowAt(i.row()).kind != ChatHomeRowKind::tile) return false;
-                                         Q_EMIT conversationOptions(model_->rowAt(i.row()).conversation);
-                                         return true;
-                                     }});
+    // The deals' filter row offers its chips as its actions, each named as it shows; Enter opens
+    // them as a menu.
+    const auto isFilterRow = [this](const QModelIndex& i) {
+        return i.isValid() && i.row() < model_->rowCount() && model_->rowAt(i.row()).kind == ChatHomeRowKind::filterBar;
+    };
+    PaintedListAccess::Options keys;
+    keys.actions = [this, isFilterRow](const QModelIndex& i) {
+        std::vector<PaintedRowAction> out;
+        if (!isFilterRow(i)) return out;
+        for (DealsFilter f : {DealsFilter::needsYou, DealsFilter::active, DealsFilter::done, DealsFilter::all})
+            out.push_back({QStringLiteral("chatDealsFilter_") + QString::number(int(f)), dealsFilterLabel(f, model_->needsYou())});
+        return out;
+    };
+    keys.press = [this, isFilterRow](const QModelIndex& i, const QString& key) {
+        if (!isFilterRow(i)) return;
+        for (DealsFilter f : {DealsFilter::needsYou, DealsFilter::active, DealsFilter::done, DealsFilter::all})
+            if (key == QStringLiteral("chatDealsFilter_") + QString::number(int(f))) Q_EMIT filterPicked(f);
+    };
+    keys.open = [this, isFilterRow](const QModelIndex& i) {
+        if (isFilterRow(i)) {
+            if (auto* access = PaintedListAccess::of(this)) access->showActions(i);
+            return;
+        }
+        activateRow(i.row(), visualRect(i).center());
+    };
+    keys.menu = [this](const QModelIndex& i) {
+        if (i.row() >= model_->rowCount() || model_->rowAt(i.row()).kind != ChatHomeRowKind::tile) return false;
+        Q_EMIT conversationOptions(model_->rowAt(i.row()).conversation);
+        return true;
+    };
+    PaintedListAccess::attach(this, std::move(keys));
     followChatLook(this, [this] {
         // The palette, not a style sheet: a styled background leaves the viewport see-through,
         // and every repaint of it then paints the whole page under it.
@@ -533,7 +560,8 @@ void ChatConversationListView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void ChatConversationListView::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid() &&
+        model_->rowAt(currentIndex().row()).kind != ChatHomeRowKind::filterBar) {
         activateRow(currentIndex().row(), visualRect(currentIndex()).center());
         return;
     }

@@ -131,6 +131,8 @@ class ChatConversationListView : public QListView {
     Q_OBJECT
 public:
     static constexpr int kLongPressMs = 500;
+    // The free space kept under the last row (the new-chat button floats there).
+    static constexpr int kRoomBelowRows = 88;
     explicit ChatConversationListView(ChatConversationListModel* model, QWidget* parent = nullptr);
     ChatConversationListModel* listModel() const { return model_; }
 

@@ -495,7 +495,9 @@ void ChatConversationsScreen::rebuild() {
     if (none) {
         const int headers = (archivedRow ? 1 : 0) + (bar ? 1 : 0);
         list_->setVisible(headers > 0);
-        list_->setFixedHeight(headers * ChatConversationDelegate::kHeaderHeight + 4);
+        // The room kept under the last row counts too, or the headers (the filter chips) would
+        // have none left.
+        list_->setFixedHeight(headers * ChatConversationDelegate::kHeaderHeight + 4 + ChatConversationListView::kRoomBelowRows);
         blockLayout_->addWidget(emptyBlock(mode, false));
         blockPage_->show();
     } else {

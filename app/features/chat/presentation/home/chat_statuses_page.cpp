@@ -254,7 +254,7 @@ void ChatStatusesPage::rebuild() {
     if (const QModelIndex at = list_->currentIndex(); at.isValid()) keep = model_->rowAt(at.row()).authorId;
     model_->setRows(chat_statuses::rowsFor(chat_statuses::myName(container_), tray_ ? &*tray_ : nullptr));
     for (int i = 0; keep && i < model_->rowCount(); ++i)
-        if (model_->rowAt(i).authorId == *keep) list_->setCurrentIndex(model_->index(i));
+        if (model_->rowAt(i).authorId == *keep) setCurrentRowQuietly(list_, model_->index(i));
     const bool groups = model_->rowCount() > 1;
     empty_->setVisible(!groups);
     static_cast<ChatStatusesListView*>(list_)->setRoomBelow(groups);

@@ -230,6 +230,8 @@ QCoro::Task<std::optional<ChatAttachAction>> showChatAttachGridSheet(QWidget* co
         {ChatAttachAction::location, "chatAttachGridLocation", "location_on", tr2(QStringLiteral("الموقع"), QStringLiteral("Location"))},
     };
     AppSheetBuilder builder = [tiles](ModalOverlay* sheet) -> QWidget* {
+        // Named by what it offers, not by its first tile.
+        sheet->setAccessibleName(tr2(QStringLiteral("إرفاق"), QStringLiteral("Attach")));
         auto* panel = new QWidget;
         auto* grid = new QGridLayout(panel);
         grid->setContentsMargins(18, 18, 18, 24);

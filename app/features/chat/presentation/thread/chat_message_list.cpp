@@ -155,7 +155,29 @@ QVariant ChatMessageListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::AccessibleTextRole) {
         // What a reader says for the row: a message with no words by what it holds, a day as shown.
-        if (const ChatMessage* m = messageAt(index.row())) return chatMessageSpoken(*m);
+        // A message as a reader hears it: who wrote it, what it says, when, and for one's own
+        // whether it went and was read (the ticks beside the time).
+        if (const ChatMessage* m = messageAt(index.row())) {
+            const bool own = isOwn(*m);
+            const QString pause = tr2(QStringLiteral("، "), QStringLiteral(", "));
+            QString who = tr2(QStringLiteral("أنت"), QStringLiteral("You"));
+            if (!own) {
+                const std::optional<ChatConversation>& c = state_->conversation;
+                who = c ? c->displayName.value_or(c->title.value_or(QString())) : QString();
+            }
+            QStringList heard;
+            if (!who.isEmpty()) heard << who;
+            heard << chatMessageSpoken(*m);
+            if (const QString at = chatClockLabel(m->sentAt); !at.isEmpty()) heard << at;
+            if (own) {
+                if (m->failed) heard << tr2(QStringLiteral("لم تُرسل"), QStringLiteral("not sent"));
+                else if (m->pending) heard << tr2(QStringLiteral("قيد الإرسال"), QStringLiteral("sending"));
+                else if (m->seq >= 1 && state_->peerReadThroughSeq && *state_->peerReadThroughSeq >= m->seq)
+                    heard << tr2(QStringLiteral("مقروءة"), QStringLiteral("read"));
+                else heard << tr2(QStringLiteral("مُرسلة"), QStringLiteral("sent"));
+            }
+            return heard.join(pause);
+        }
         if (const ChatThreadItem* it = itemAt(index.row()))
             return chatDateSeparatorLabel(it->day, QDate::currentDate(), RuntimeLocalizations::isEnglish());
     }

@@ -24,6 +24,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/core/widgets/state_message.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/core/config/app_config.h"
@@ -100,7 +101,20 @@ int ContractListModel::rowCount(const QModelIndex& parent) const { return parent
 QVariant ContractListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Contract& c = at(index.row());
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return c.title;
+    if (role == Qt::DisplayRole) return c.title;
+    if (role == Qt::AccessibleTextRole) {
+        // The card as it reads: its title with the status pill beside it, then its lines.
+        const ContractCardLines lines = contractCardLines(c, userId_);
+        QStringList heard{c.title, labelAr(c.status)};
+        if (lines.awaitsParty) heard << tr2(QStringLiteral("بانتظار انضمام الطرف الآخر"), QStringLiteral("Waiting for the other party to join"));
+        else if (lines.withLine) heard << *lines.withLine;
+        if (c.templateName && !c.templateName->isEmpty()) heard << *c.templateName;
+        heard << c.contractNumber;
+        if (lines.amount) heard << *lines.amount;
+        if (lines.progress) heard << *lines.progress << contractDateLabel(c.createdAt);
+        heard.removeAll(QString());
+        return heard.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
+    }
     if (role == contractIdRole) return c.id;
     if (role == Qt::AccessibleDescriptionRole) {
         // what the card shows beside its title, for a reader: the status, the other party, the signatures
@@ -318,6 +332,14 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     list_->setModel(model_);
     list_->setItemDelegate(new ContractCardDelegate(list_));
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { openContract(i.row()); });
+    // Enter, Space and a reader's "open" open the card too; the ring follows the card's edge,
+    // not the gap below it.
+    PaintedListAccess::Options keys;
+    keys.open = [this](const QModelIndex& i) { openContract(i.row()); };
+    keys.ringRect = [this](const QModelIndex& i) { return list_->visualRect(i).adjusted(0, 0, 0, -kContractCardGap); };
+    keys.ringRadius = 16;
+    keys.spaceOpens = true;
+    PaintedListAccess::attach(list_, std::move(keys));
     listArea_->addWidget(list_);
     page->addWidget(listArea_, 1);
     body_->addWidget(listPage_);

@@ -234,8 +234,11 @@ ReelCommentsSheet::ReelCommentsSheet(di::ProviderContainer& container, FeedReel 
     input_->setObjectName(QStringLiteral("reelCommentsInput"));
     input_->setTabChangesFocus(true);
     input_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    input_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;border-radius:18px;padding:6px 10px;font-size:14px;}")
+    // The keyboard's place shows as the gold frame the other fields take, not the caret alone.
+    input_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;border-radius:18px;padding:6px 10px;font-size:14px;}"
+                                         "QPlainTextEdit:focus{border:2px solid #D9B45A;padding:5px 9px;}")
                               .arg(member_look::kSurface.name(), member_look::kText.name(), member_look::kDivider.name()));
+    input_->setAccessibleName(tr2(QStringLiteral("تعليقك"), QStringLiteral("Your comment")));
     connect(input_, &QPlainTextEdit::textChanged, this, &ReelCommentsSheet::fitInput);
     // Enter breaks the line here: a comment goes only by its send button.
     row->addWidget(input_, 1, Qt::AlignBottom);
@@ -337,6 +340,7 @@ void ReelCommentsSheet::startReply(const ReelComment& comment, const QString& pa
     replyLabel_->setText(tr2(QStringLiteral("الرد على "), QStringLiteral("Replying to ")) + replyToName_);
     replyBanner_->show();
     input_->setPlaceholderText(tr2(QStringLiteral("أضف رداً…"), QStringLiteral("Add a reply…")));
+    input_->setAccessibleName(tr2(QStringLiteral("ردّك على ") + replyToName_, QStringLiteral("Your reply to ") + replyToName_));
     input_->setFocus();
 }
 
@@ -345,6 +349,7 @@ void ReelCommentsSheet::cancelReply() {
     replyToName_.clear();
     replyBanner_->hide();
     input_->setPlaceholderText(tr2(QStringLiteral("أضف تعليقاً…"), QStringLiteral("Add a comment…")));
+    input_->setAccessibleName(tr2(QStringLiteral("تعليقك"), QStringLiteral("Your comment")));
 }
 
 void ReelCommentsSheet::setPosting(bool posting) {

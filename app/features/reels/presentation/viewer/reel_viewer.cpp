@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "app/features/reels/members/widgets/reel_comments_sheet.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/reels/actions/reel_settings_entry.h"
 #include "app/core/di/provider_container.h"
@@ -259,6 +260,8 @@ ReelViewer::ReelViewer(ReelViewerServices services, std::vector<FeedReel> reels,
     // Its page opens with the keyboard here, so the arrows turn the reels at once; Tab goes
     // on to the reel's own controls.
     setProperty("takesKeyboardFirst", true);
+    // A stop of Tab's cycle too, so the keyboard comes back to the arrows from the controls.
+    setProperty("ownTabStop", true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     active_ = initialReelId ? std::max(0, indexOf(*initialReelId)) : 0;
     offset_ = active_;
@@ -370,6 +373,19 @@ void ReelViewer::layoutPages() {
 }
 
 void ReelViewer::resizeEvent(QResizeEvent*) { layoutPages(); }
+
+void ReelViewer::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Shown after its page took the keyboard (the reels came later): the keyboard moves here
+    // from a bare container around it, so Up and Down turn the reels from the first key.
+    QPointer<ReelViewer> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible()) return;
+        QWidget* at = QApplication::focusWidget();
+        const bool bare = !at || (at->window() == self->window() && at->isAncestorOf(self) && !a11y::isInteractive(at));
+        if (bare) self->setFocus(Qt::OtherFocusReason);
+    });
+}
 
 void ReelViewer::step(int direction) {
     const int target = active_ + (direction > 0 ? 1 : -1);

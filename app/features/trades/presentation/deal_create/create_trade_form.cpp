@@ -208,6 +208,8 @@ void CreateTradeScreen::buildForm(QVBoxLayout* layout) {
     methodSubtitle_ = tradeLabel(QString());
     auto* methodCard = createStep(layout, tradeLabel(tr2(QStringLiteral("طريقة التسليم"), QStringLiteral("Delivery method"))), false, methodSubtitle_);
     methodBox_ = new QWidget;
+    // One way of delivery of these: a reader hears radio buttons, even before one is chosen.
+    methodBox_->setProperty("oneChoice", true);
     new QVBoxLayout(methodBox_);
     methodBox_->layout()->setContentsMargins(0, 0, 0, 0);
     methodCard->layout()->addWidget(methodBox_);

@@ -170,6 +170,7 @@ void CreateTradeScreen::render() {
         if (currencies[i].code == currencyCode()) selected = i;
     }
     currency_->setCurrentIndex(selected);
+    currency_->setAccessibleName(tr2(QStringLiteral("عملة الصفقة"), QStringLiteral("Deal currency")));
     const std::optional<QString> total = create_deal::totalAmount(price_->text(), quantity_);
     total_->setVisible(quantity_ > 1 && total);
     if (total)
@@ -215,6 +216,9 @@ void CreateTradeScreen::render() {
                                      : seller ? tr2(QStringLiteral("كيف ستوصل المنتج إلى المشتري؟"), QStringLiteral("How will you get the product to the buyer?"))
                                               : tr2(QStringLiteral("كيف تريد أن يصلك المنتج؟"), QStringLiteral("How do you want the product to reach you?")));
     auto* ml = methodBox_->layout();
+    // The choice made by keys keeps the keyboard when the choices are drawn again.
+    QWidget* had = QApplication::focusWidget();
+    const QString keptKey = had && methodBox_->isAncestorOf(had) ? had->objectName() : QString();
     while (QLayoutItem* item = ml->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -252,7 +256,11 @@ void CreateTradeScreen::render() {
         });
         ml->addWidget(b);
         b->show();  // rebuilt under a shown form: visible now, not a turn of the event loop later
+        if (!keptKey.isEmpty() && b->objectName() == keptKey) b->setFocus(Qt::TabFocusReason);
     }
+    // The two-way choices read as one choice of two.
+    for (QWidget* segment : {static_cast<QWidget*>(sellerButton_), static_cast<QWidget*>(productButton_), static_cast<QWidget*>(singleButton_)})
+        if (segment && segment->parentWidget()) segment->parentWidget()->setProperty("oneChoice", true);
     dateSubtitle_->setText(seller ? tr2(QStringLiteral("متى ستسلّم؟ إن تأخّرتَ بعد هذا الموعد ومهلة سماح قصيرة، يختار المشتري: إمهالك أو استرداد ماله."),
                                         QStringLiteral("When will you deliver? If you are late past this date and a short grace period, the buyer chooses: give you more time or get their money back."))
                                   : tr2(QStringLiteral("متى تريد أن يصلك؟ إن تأخّر البائع بعد هذا الموعد ومهلة سماح قصيرة، تختار أنت: إمهاله أو استرداد مالك."),
@@ -267,6 +275,8 @@ void CreateTradeScreen::render() {
                                    : tr2(QStringLiteral("أي شروط تريدها، يراها البائع قبل قبول الصفقة."), QStringLiteral("Any terms you want; the seller sees them before accepting the deal.")));
     feeStep_->setVisible(seller);
     fee_->setToolTip(unit);
+    // Named by its step, with the currency it is in, as the price is.
+    fee_->setAccessibleName(tr2(QStringLiteral("رسوم الإلغاء ومصاريف الشحن بال") + unit, QStringLiteral("Cancellation fees and shipping costs in ") + unit));
     settingsButton_->setEnabled(!busy);
     create_->setEnabled(!busy);
     create_->setText(busy ? tr2(QStringLiteral("جاري إنشاء الصفقة"), QStringLiteral("Creating the deal"))
@@ -342,6 +352,8 @@ QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
         auto* box = new QWidget;
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
+        // A reader hears the sheet by what it asks, not by the month it opens on.
+        sheet->setAccessibleName(tr2(QStringLiteral("يوم التسليم"), QStringLiteral("Delivery day")));
         auto* cal = new QCalendarWidget;
         styleCalendar(cal);
         cal->setObjectName(QStringLiteral("createTradeDatePicker"));
@@ -351,6 +363,8 @@ QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
         auto* ok = new QPushButton(tr2(QStringLiteral("تم"), QStringLiteral("OK")));
         ok->setObjectName(QStringLiteral("createTradeDateOk"));
         QObject::connect(ok, &QPushButton::clicked, sheet, [sheet, cal] { sheet->close(cal->selectedDate()); });
+        // Enter on the days chooses the day the arrows are on, as the button does.
+        QObject::connect(cal, &QCalendarWidget::activated, sheet, [sheet](const QDate& d) { sheet->close(d); });
         l->addWidget(cal);
         l->addWidget(ok);
         return box;
@@ -362,6 +376,7 @@ QCoro::Task<void> CreateTradeScreen::pickDeliveryDeadline() {
         auto* box = new QWidget;
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(24, 16, 24, 24);
+        sheet->setAccessibleName(tr2(QStringLiteral("وقت التسليم"), QStringLiteral("Delivery time")));
         QTimeEdit* time = createClockTimeEdit(proposed.time());
         time->setObjectName(QStringLiteral("createTradeTimePicker"));
         auto* ok = new QPushButton(tr2(QStringLiteral("تم"), QStringLiteral("OK")));

@@ -31,6 +31,8 @@ VaultZoomView::VaultZoomView(Fit fit, double maxZoom, QWidget* parent)
     setAlignment(Qt::AlignHCenter | (fit == Fit::inside ? Qt::AlignVCenter : Qt::AlignTop));
     setStyleSheet(QStringLiteral("QScrollArea{background:black;} QWidget#vaultZoomInner{background:black;}"));
     setFocusPolicy(Qt::StrongFocus);
+    // A Tab stop even when it shows pictures only: its pages are scrolled by keys.
+    setProperty("ownTabStop", true);
     // Takes the keyboard for zoom and scrolling keys: a reader hears what it is.
     setAccessibleName(tr2(QStringLiteral("عرض الورقة"), QStringLiteral("Paper view")));
     inner_ = new QWidget;
@@ -50,7 +52,18 @@ void VaultZoomView::addPicture(const QPixmap& picture, const QString& key) {
     const int at = footer_ ? column_->indexOf(footer_) : column_->count();
     column_->insertWidget(at, l, 0, Qt::AlignHCenter);
     pictures_.emplace_back(picture, l);
+    namePictures();
     relayout();
+}
+
+void VaultZoomView::namePictures() {
+    // Each page a reader reaches is named by its place among the pages shown.
+    const QString of = QString::number(pictures_.size());
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        pictures_[i].second->setAccessibleName(tr2(QStringLiteral("الصفحة ") + n + QStringLiteral(" من ") + of,
+                                                   QStringLiteral("Page ") + n + QStringLiteral(" of ") + of));
+    }
 }
 
 void VaultZoomView::setFooter(QWidget* footer) {
@@ -115,6 +128,20 @@ void VaultZoomView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Minus) {
         setZoom(zoom_ / kVaultZoomStep);
         return;
+    }
+    // The pages by keys as a reader's document: a screen at a time, a line, or to either end.
+    QScrollBar* down = verticalScrollBar();
+    switch (event->key()) {
+        case Qt::Key_PageDown: down->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
+        case Qt::Key_PageUp: down->triggerAction(QAbstractSlider::SliderPageStepSub); return;
+        case Qt::Key_Space:
+            down->triggerAction(event->modifiers() & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+            return;
+        case Qt::Key_Down: down->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
+        case Qt::Key_Up: down->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
+        case Qt::Key_End: down->setValue(down->maximum()); return;
+        case Qt::Key_Home: down->setValue(down->minimum()); return;
+        default: break;
     }
     QScrollArea::keyPressEvent(event);
 }

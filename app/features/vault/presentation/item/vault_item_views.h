@@ -50,6 +50,7 @@ protected:
 
 private:
     void relayout();
+    void namePictures();
 
     Fit fit_;
     double maxZoom_;

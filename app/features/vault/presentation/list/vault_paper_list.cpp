@@ -4,7 +4,10 @@
 
 #include "app/features/vault/presentation/icons/vault_folder_icons.h"
 
+#include <algorithm>
+
 #include <QDrag>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -398,42 +401,70 @@ VaultPaperListView::VaultPaperListView(QWidget* parent) : QListView(parent), mod
         if (pressHit_.paper >= 0 && onDragStart) startPaperDrag(pressHit_.paper);
     });
     setThumbs(nullptr);
-    // Each folder and paper of a row as an action by keys and for a screen reader; Enter opens
-    // a row's only one, or offers the row's two folders.
+    // Each folder and paper of a row as an action by keys and for a screen reader, named as
+    // it shows; Left and Right move between the tiles of a row (along the reading direction),
+    // Enter opens the one the ring is on.
     auto vaultRowKeys = [this](const QModelIndex& i) {
         std::vector<PaintedRowAction> out;
         if (i.row() >= model_->rowCount()) return out;
         const VaultListRow& r = model_->rowAt(i.row());
         for (int n : r.indices) {
-            if (r.kind == VaultListRow::Kind::folders) {
-                const VaultFolder& f = model_->folders()[size_t(n)];
-                out.push_back({QStringLiteral("vaultFolder-") + f.kind.value_or(f.id), f.name});
-            } else if (r.kind == VaultListRow::Kind::papers) {
-                const VaultItem& p = model_->papers()[size_t(n)];
-                out.push_back({QStringLiteral("vaultItem-") + p.id, p.title});
-            }
+            QString name;
+            if (r.kind == VaultListRow::Kind::folders) name = model_->folders()[size_t(n)].name;
+            else if (r.kind == VaultListRow::Kind::papers) name = model_->papers()[size_t(n)].title;
+            else continue;
+            // Two tiles of one name stay two actions.
+            QString key = name;
+            for (int k = 2; std::any_of(out.begin(), out.end(), [&](const PaintedRowAction& a) { return a.key == key; }); ++k)
+                key = name + QStringLiteral(" (") + QString::number(k) + QLatin1Char(')');
+            out.push_back({key, name});
         }
         return out;
     };
-    auto vaultRowPress = [this](const QModelIndex& i, const QString& key) {
+    auto vaultRowPress = [this, vaultRowKeys](const QModelIndex& i, const QString& key) {
         if (i.row() >= model_->rowCount()) return;
         const VaultListRow& r = model_->rowAt(i.row());
-        for (int n : r.indices) {
+        const auto keys = vaultRowKeys(i);
+        for (size_t k = 0; k < keys.size() && k < r.indices.size(); ++k) {
+            if (keys[k].key != key) continue;
+            const int n = r.indices[k];
             if (r.kind == VaultListRow::Kind::folders) {
                 const VaultFolder f = model_->folders()[size_t(n)];
-                if (key == QStringLiteral("vaultFolder-") + f.kind.value_or(f.id) && onFolderTap) return onFolderTap(f);
+                if (onFolderTap) onFolderTap(f);
             } else if (r.kind == VaultListRow::Kind::papers) {
                 const VaultItem p = model_->papers()[size_t(n)];
-                if (key == QStringLiteral("vaultItem-") + p.id && onPaperTap) return onPaperTap(p);
+                if (onPaperTap) onPaperTap(p);
             }
+            return;
         }
     };
     setAccessibleName(tr2(QStringLiteral("الأوراق"), QStringLiteral("Papers")));
-    PaintedListAccess::attach(this, {vaultRowKeys, vaultRowPress, [this, vaultRowKeys, vaultRowPress](const QModelIndex& i) {
-                                         const auto keys = vaultRowKeys(i);
-                                         if (keys.size() == 1) vaultRowPress(i, keys.front().key);
-                                         else if (auto* access = PaintedListAccess::of(this)) access->showActions(i);
-                                     }});
+    PaintedListAccess::Options keys;
+    keys.actions = vaultRowKeys;
+    keys.press = vaultRowPress;
+    keys.open = [this, vaultRowKeys, vaultRowPress](const QModelIndex& i) {
+        const auto all = vaultRowKeys(i);
+        const bool onCurrent = i == currentIndex();
+        if (all.size() == 1) vaultRowPress(i, all.front().key);
+        else if (onCurrent && part_ < int(all.size())) vaultRowPress(i, all[size_t(part_)].key);
+        else if (auto* access = PaintedListAccess::of(this)) access->showActions(i);
+    };
+    keys.ringRect = [this](const QModelIndex& i) { return partRect(i, i == currentIndex() ? part_ : 0); };
+    // A row of tiles is heard as the tile the ring is on, and which of the row's tiles it is.
+    keys.rowName = [this](const QModelIndex& i) {
+        const QString all = i.data(Qt::AccessibleTextRole).toString();
+        if (i.row() >= model_->rowCount()) return all;
+        const VaultListRow& r = model_->rowAt(i.row());
+        if (r.kind == VaultListRow::Kind::heading || r.indices.size() < 2 || i != currentIndex()) return all;
+        const bool ar = vaultListArabic();
+        const int at = std::clamp(part_, 0, int(r.indices.size()) - 1);
+        const int n = r.indices[size_t(at)];
+        const QString one = r.kind == VaultListRow::Kind::folders ? model_->folders()[size_t(n)].name
+                                                                  : vaultPaperSpoken(model_->papers()[size_t(n)], ar);
+        return one + (ar ? QStringLiteral("، ") + vaultDigits(at + 1, ar) + QStringLiteral(" من ") + vaultDigits(qint64(r.indices.size()), ar)
+                         : QStringLiteral(", ") + QString::number(at + 1) + QStringLiteral(" of ") + QString::number(r.indices.size()));
+    };
+    PaintedListAccess::attach(this, std::move(keys));
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     setPalette(pal);
@@ -503,6 +534,41 @@ void VaultPaperListView::mouseReleaseEvent(QMouseEvent* e) {
     const Hit hit = hitAt(e->position().toPoint());
     if (hit.folder >= 0 && hit.folder == pressHit_.folder && onFolderTap) onFolderTap(model_->folders()[size_t(hit.folder)]);
     if (hit.paper >= 0 && hit.paper == pressHit_.paper && onPaperTap) onPaperTap(model_->papers()[size_t(hit.paper)]);
+}
+
+QRect VaultPaperListView::partRect(const QModelIndex& index, int part) const {
+    const QRect line = visualRect(index);
+    if (!index.isValid() || index.row() >= model_->rowCount()) return line;
+    const VaultListRow& r = model_->rowAt(index.row());
+    const int columns = r.kind == VaultListRow::Kind::folders ? 2 : (model_->view() == VaultViewMode::grid ? 3 : 1);
+    if (columns == 1 || r.indices.empty()) return line;
+    const int at = std::clamp(part, 0, int(r.indices.size()) - 1);
+    return vaultCell(line, at, columns, layoutDirection() == Qt::RightToLeft).toRect();
+}
+
+void VaultPaperListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // A new row starts at its first tile.
+    if (current != previous) part_ = 0;
+    QListView::currentChanged(current, previous);
+}
+
+void VaultPaperListView::keyPressEvent(QKeyEvent* e) {
+    const QModelIndex at = currentIndex();
+    const bool sideways = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right;
+    if (sideways && at.isValid() && at.row() < model_->rowCount() && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        const int tiles = int(model_->rowAt(at.row()).indices.size());
+        // Along the reading direction: Left goes on in Arabic, back in English.
+        const bool onward = (e->key() == Qt::Key_Left) == (layoutDirection() == Qt::RightToLeft);
+        const int to = part_ + (onward ? 1 : -1);
+        if (to >= 0 && to < tiles) {
+            part_ = to;
+            viewport()->update();
+            if (auto* access = PaintedListAccess::of(this)) access->currentPartMoved();
+        }
+        e->accept();
+        return;
+    }
+    QListView::keyPressEvent(e);
 }
 
 void VaultPaperListView::contextMenuEvent(QContextMenuEvent* e) {

@@ -98,6 +98,9 @@ public:
     };
     Hit hitAt(const QPoint& pos) const;
     QRect paperRect(int paperIndex) const;
+    // The tile of the current row the arrows are on (0 from the reading start), and its place.
+    int currentPart() const { return part_; }
+    QRect partRect(const QModelIndex& index, int part) const;
 
     std::function<void(const VaultFolder&)> onFolderTap;
     std::function<void(const VaultFolder&)> onFolderMenu;
@@ -118,6 +121,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void startPaperDrag(int paperIndex);
@@ -127,6 +132,7 @@ private:
     QPoint pressPos_;
     Hit pressHit_;
     bool dragged_ = false;
+    int part_ = 0;
 };
 
 inline constexpr const char* kVaultDragMime = "application/x-vault-paper-ids";

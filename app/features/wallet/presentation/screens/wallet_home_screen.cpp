@@ -241,6 +241,11 @@ QWidget* WalletHomeScreen::buildBalanceHero(const QString& total) {
     symbols::setGlyph(eye, visible_ ? u"visibility" : u"visibility_off", 20);
     eye->setObjectName(QStringLiteral("walletBalanceEye"));
     eye->setFixedSize(36, 36);
+    // Named by what a press does now, not by the picture it shows.
+    const QString eyeDoes = visible_ ? tr2(QStringLiteral("إخفاء الرصيد"), QStringLiteral("Hide balance"))
+                                     : tr2(QStringLiteral("إظهار الرصيد"), QStringLiteral("Show balance"));
+    eye->setToolTip(eyeDoes);
+    eye->setAccessibleName(eyeDoes);
     di::ProviderContainer* c = &container_;
     connect(eye, &QPushButton::clicked, this, [c] { c->read(balanceVisibilityProvider.notifier)->toggle(); });
     top->addWidget(eye);
@@ -269,6 +274,10 @@ QWidget* WalletHomeScreen::buildBalanceHero(const QString& total) {
         al->addWidget(frac, 0, Qt::AlignBottom);
     }
     al->addStretch();
+    // Heard whole, as it reads: "25,205.00 جنيه", not in its three pieces.
+    amount->setProperty("readsAsOne", true);
+    amount->setAccessibleName(visible_ ? parts.first + parts.second + QLatin1Char(' ') + walletHomeEgp()
+                                       : tr2(QStringLiteral("الرصيد مخفي"), QStringLiteral("Balance hidden")));
     col->addWidget(amount);
     AppText* secured = wallet_ui::text(tr2(QStringLiteral("محميّة بضمان CorvelPay · محدّثة الآن"),
                                            QStringLiteral("Secured by CorvelPay · updated just now")), 12, 400, 2);
