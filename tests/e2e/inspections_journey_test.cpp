@@ -17,6 +17,15 @@ namespace {
 
 class InspectionsJourney : public journey::WorkspaceJourney {
 protected:
+    // From the home: the paid sample deal's page, by its card in "My Deals".
+    void openPaidDeal() {
+        click("homeNav_trades");
+        ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+        auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-paid", 8000);
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(hands.clickWidget(card));
+        ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-paid")));
+    }
     // Whether any window's message bar comes to say `text`.
     bool barSays(const QString& text, int ms = 3000) {
         return test_support::spinUntil([&] {
@@ -33,12 +42,8 @@ protected:
 TEST_F(InspectionsJourney, AskAnExpertPayReadTheReportAndAccept) {
     signedIn();
     if (HasFatalFailure()) return;
-    click("homeNav_trades");
-    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
-    auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-paid", 8000);
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(hands.clickWidget(card));
-    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-paid")));
+    openPaidDeal();
+    if (HasFatalFailure()) return;
     auto* ask = find<QAbstractButton>("tradeDetailInspectByExpert", 8000);
     ASSERT_TRUE(ask);
     EXPECT_EQ(ask->text(), QStringLiteral("اطلب فحصًا"));
@@ -85,15 +90,11 @@ TEST_F(InspectionsJourney, ThePaidInspectionFeeIsHeldInEscrowUntilTheReport) {
     ASSERT_TRUE(tap(QStringLiteral("المحفظة")));
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
     // the locked tile: the two deals under way
-    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 1825.00"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 1,825.00"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
     me.press(Qt::Key_Escape);
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    click("homeNav_trades");
-    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
-    auto* card = find<QAbstractButton>("tradesHomeCard_trade-demo-paid", 8000);
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(hands.clickWidget(card));
-    ASSERT_TRUE(reaches(QStringLiteral("/trades/trade-demo-paid")));
+    openPaidDeal();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(tap(QStringLiteral("اطلب فحصًا"), 8000));
     ASSERT_TRUE(reaches(QStringLiteral("/inspections")));
     click("buyerInspSearch");
@@ -115,9 +116,9 @@ TEST_F(InspectionsJourney, ThePaidInspectionFeeIsHeldInEscrowUntilTheReport) {
     ASSERT_TRUE(tap(QStringLiteral("المحفظة")));
     ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
     // the locked tile holds the fee beside the deals; what can be spent lost it
-    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 2175.00"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 20990.00")));
-    EXPECT_FALSE(hands.sees(QStringLiteral("جنيه 1825.00"), 300));
+    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 2,175.00"), 8000)) << hands.shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(hands.sees(QStringLiteral("جنيه 20,990.00")));
+    EXPECT_FALSE(hands.sees(QStringLiteral("جنيه 1,825.00"), 300));
 }
 
 TEST_F(InspectionsJourney, TheCarrierQuotesOnTheBoard) {

@@ -131,6 +131,19 @@ protected:
         return find<W>(QString::fromLatin1(name), ms);
     }
 
+    // The last shown widget of type W for which `ready` holds, waited for up to `ms`; null when none.
+    template <class W, class Ready>
+    W* shownWhen(Ready ready, int ms = 5000) {
+        W* w = nullptr;
+        test_support::spinUntil([&] {
+            w = nullptr;
+            for (W* c : app->findChildren<W*>())
+                if (c->isVisible()) w = c;
+            return w && ready(w);
+        }, ms);
+        return w;
+    }
+
     // Whether a control named `name` comes to show within `ms`, without failing when it does not.
     bool comesUp(const char* name, int ms) {
         return test_support::spinUntil([&] {

@@ -69,13 +69,7 @@ namespace {
 class NewUserJourney : public journey::RootJourney {
 protected:
     ChatConversationsScreen* chatHome() {
-        ChatConversationsScreen* s = nullptr;
-        spinUntil([&] {
-            s = nullptr;
-            for (auto* c : app->findChildren<ChatConversationsScreen*>())
-                if (c->isVisible()) s = c;
-            return s && s->listView()->listModel()->rowCount() > 0;
-        }, 5000);
+        auto* s = shownWhen<ChatConversationsScreen>([](auto* c) { return c->listView()->listModel()->rowCount() > 0; });
         if (!s) ADD_FAILURE() << "no chat home";
         return s;
     }

@@ -41,13 +41,7 @@ protected:
         return spinUntil([&] { return chosen; }, 5000);
     }
     ChatConversationsScreen* chatList() {
-        ChatConversationsScreen* s = nullptr;
-        spinUntil([&] {
-            s = nullptr;
-            for (auto* c : app->findChildren<ChatConversationsScreen*>())
-                if (c->isVisible()) s = c;
-            return s && s->listView()->listModel()->rowCount() > 0;
-        }, 5000);
+        auto* s = shownWhen<ChatConversationsScreen>([](auto* c) { return c->listView()->listModel()->rowCount() > 0; });
         if (!s) ADD_FAILURE() << "no conversation list";
         return s;
     }

@@ -22,6 +22,15 @@ namespace {
 
 class ReelsUploadJourney : public journey::ReelsJourney {
 protected:
+    // The upload page, opened from the reels account, with a sample video chosen.
+    void uploadPageWithVideo() {
+        startOnReels();
+        openReelsAccount();
+        click("reel_upload_fab");
+        ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
+        picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
+        click("reel_upload_pick");
+    }
     // Clicks a slider's handle where it is drawn: the keyboard then moves it. A handle that is
     // a slider of its own (the trim's two) is drawn over the whole of it.
     bool clickHandle(QSlider* slider) {
@@ -42,13 +51,8 @@ protected:
 };
 
 TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
-    startOnReels();
-    openReelsAccount();
-    click("reel_upload_fab");
-    ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
-
-    picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
-    click("reel_upload_pick");
+    uploadPageWithVideo();
+    if (HasFatalFailure()) return;
     auto* trimEnd = find<QSlider>("reel_editor_trim_end");
     ASSERT_TRUE(trimEnd);
 
@@ -108,12 +112,8 @@ TEST_F(ReelsUploadJourney, PickTrimDraftAndPublish) {
 // A chosen video goes with the page: after the day and time are picked for a later publish,
 // the first Esc asks before leaving, "Keep editing" stays, and "Discard" leaves.
 TEST_F(ReelsUploadJourney, EscWithAChosenVideoAsksBeforeLeaving) {
-    startOnReels();
-    openReelsAccount();
-    click("reel_upload_fab");
-    ASSERT_TRUE(find<QWidget>("ReelUploadScreen"));
-    picker->picks.append({sampleVideo(QStringLiteral("souq.mkv"))});
-    click("reel_upload_pick");
+    uploadPageWithVideo();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(find<QSlider>("reel_editor_trim_end"));
 
     // The calendar opens in the window and gives the keyboard back when it closes.

@@ -27,6 +27,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
+#include "app/core/widgets/user_content.h"
 
 PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pickAConversation"));
@@ -43,6 +44,7 @@ PickAConversation::PickAConversation(QWidget* brandMark, QWidget* parent) : QWid
     auto* text = new QLabel(QStringLiteral("اختر محادثة لتبدأ"), this);
     text->setLayoutDirection(Qt::RightToLeft);
     text->setObjectName(QStringLiteral("pickAConversationText"));
+    markTextLanguage(text, QStringLiteral("ar"));
     text->setAlignment(Qt::AlignCenter);
     QFont f = text->font();
     f.setPointSizeF(f.pointSizeF() * 1.15);
