@@ -75,7 +75,11 @@ std::optional<QString> AppRedirect::operator()(const QUrl& uri) const {
 
     const QString path = uri.path(QUrl::FullyEncoded).isEmpty() ? QStringLiteral("/") : uri.path(QUrl::FullyEncoded);
     const AuthStatus status = in_.status ? in_.status() : AuthStatus::restoring;
-    if (status != AuthStatus::authenticated) remember(uri, path);
+    // The page open as the user signs out is where they were, not a link to follow after the
+    // next sign-in: a sign-in after a sign-out starts at the home.
+    const bool signingOut = lastStatus_ == AuthStatus::authenticated && status == AuthStatus::unauthenticated;
+    lastStatus_ = status;
+    if (status != AuthStatus::authenticated && !signingOut) remember(uri, path);
     return signInRule(status, path);
 }
 

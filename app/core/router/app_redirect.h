@@ -46,4 +46,5 @@ private:
 
     Inputs in_;
     OutsideLinkContext outside_;
+    mutable std::optional<AuthStatus> lastStatus_;  // as the previous pass saw it
 };

@@ -98,11 +98,20 @@ void AppRouter::refresh() {
     RouterEntry again = resolve(top.state.location, top.state.extra);
     if (again.state.location == top.state.location && again.error == top.error) return;
     stack_.clear();
+    if (rootBelow_ && again.error == RouterEntry::Error::none) {
+        if (auto below = rootBelow_(again.state.location); below && *below != again.state.location) {
+            RouterEntry base = resolve(*below);
+            if (base.error == RouterEntry::Error::none && base.state.location != again.state.location)
+                stack_.push_back(std::move(base));
+        }
+    }
     stack_.push_back(std::move(again));
     publish();
 }
 
 void AppRouter::setLocationListener(std::function<void(const QString&)> listener) { listener_ = std::move(listener); }
+
+void AppRouter::setRootBelow(std::function<std::optional<QString>(const QString&)> below) { rootBelow_ = std::move(below); }
 
 void AppRouter::publish() {
     if (listener_) {

@@ -59,6 +59,9 @@ public:
 
     // Called with the current path after every change; what it throws is swallowed.
     void setLocationListener(std::function<void(const QString& path)> listener);
+    // After a refresh lands on a location, names the page to put beneath it (nothing: it stands
+    // alone), so a page remembered across a sign-in keeps a way back.
+    void setRootBelow(std::function<std::optional<QString>(const QString& landed)> below);
 
 public Q_SLOTS:
     void refresh();
@@ -75,4 +78,5 @@ private:
     std::vector<RouterEntry> stack_;
     mutable quint64 nextId_ = 1;
     std::function<void(const QString&)> listener_;
+    std::function<std::optional<QString>(const QString&)> rootBelow_;
 };

@@ -24,6 +24,13 @@ std::shared_ptr<AppRouter> makeAppRouter(const RouterSetup& setup) {
     auto router = std::make_shared<AppRouter>(
         table, [redirect](const QUrl& uri) { return (*redirect)(uri); }, start);
     if (setup.reportScreen) router->setLocationListener(setup.reportScreen);
+    // A sign-in that lands on a remembered page (the one open at sign-out, a shared link) puts
+    // the window's home beneath it: the page gets its back arrow and the home its bottom bar.
+    router->setRootBelow([status = setup.status, home = windowHome(setup.window)](const QString& landed) -> std::optional<QString> {
+        if (!status || status() != AuthStatus::authenticated) return std::nullopt;
+        if (QUrl(landed).path() == home) return std::nullopt;
+        return home;
+    });
     return router;
 }
 
