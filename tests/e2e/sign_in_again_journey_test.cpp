@@ -20,6 +20,7 @@ TEST_F(SignInAgainJourney, FromTheAccountPageBackToTheWallet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        store = std::make_shared<MemoryProtectedStore>();  // each case starts signed out
         start(AppWindow::main);
         ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
         ASSERT_TRUE(signInByHand());

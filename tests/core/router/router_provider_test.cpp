@@ -91,7 +91,7 @@ TEST(GoRouterProvider, ASignInLandsOnTheHomeOrAboveIt) {
             EXPECT_EQ(e.error, RouterEntry::Error::none);
             stack << e.state.location;
         }
-        EXPECT_EQ(stack, k.after);
+        EXPECT_EQ(stack, k.after) << stack.join(QLatin1Char(' ')).toStdString();
     }
 }
 
