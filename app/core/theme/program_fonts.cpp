@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QRegularExpression>
 #include <QString>
 
 #include <fontconfig/fontconfig.h>
@@ -73,8 +72,12 @@ bool readStartRules(FcConfig* config, const QString& file, int depth, QByteArray
     QFile f(file);
     if (depth > 4 || !f.open(QIODevice::ReadOnly)) return false;
     QString text = QString::fromUtf8(f.readAll());
-    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption);
-    text.remove(comment);
+    // Read by plain scanning: a pattern compiled here cost the start more than all the rest.
+    for (qsizetype from = text.indexOf(QLatin1String("<!--")); from >= 0; from = text.indexOf(QLatin1String("<!--"), from)) {
+        const qsizetype to = text.indexOf(QLatin1String("-->"), from + 4);
+        if (to < 0) return false;
+        text.remove(from, to + 3 - from);
+    }
     const qsizetype open = text.indexOf(QLatin1String("<fontconfig"));
     const qsizetype body = open < 0 ? -1 : text.indexOf(QLatin1Char('>'), open);
     const qsizetype close = text.lastIndexOf(QLatin1String("</fontconfig>"));
@@ -82,13 +85,17 @@ bool readStartRules(FcConfig* config, const QString& file, int depth, QByteArray
     text = text.mid(body + 1, close - body - 1);
     // Paths relative to the file itself would name other files once read from memory.
     if (text.contains(QLatin1String("prefix=\"relative\"")) || text.contains(QLatin1String("prefix=\"cwd\""))) return false;
-    static const QRegularExpression include(QStringLiteral("<include\\b([^>]*)>\\s*([^<]*?)\\s*</include>"));
+    const QLatin1String includeTag("<include"), includeEnd("</include>");
     qsizetype at = 0;
-    for (const QRegularExpressionMatch& m : include.globalMatch(text)) {
-        out += text.mid(at, m.capturedStart() - at).toUtf8();
-        at = m.capturedEnd();
-        const QString attributes = m.captured(1);
-        QString path = unescaped(m.captured(2));
+    for (qsizetype tag = text.indexOf(includeTag); tag >= 0; tag = text.indexOf(includeTag, at)) {
+        const qsizetype tagEnd = text.indexOf(QLatin1Char('>'), tag);
+        const qsizetype end = tagEnd < 0 ? -1 : text.indexOf(includeEnd, tagEnd);
+        if (end < 0) return false;
+        out += text.mid(at, tag - at).toUtf8();
+        at = end + includeEnd.size();
+        const QString attributes = text.mid(tag + includeTag.size(), tagEnd - tag - includeTag.size());
+        if (!attributes.isEmpty() && !attributes.front().isSpace()) return false;  // another element
+        QString path = unescaped(text.mid(tagEnd + 1, end - tagEnd - 1).trimmed());
         if (attributes.contains(QLatin1String("prefix=\"xdg\""))) {
             QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
             if (home.isEmpty()) home = QDir::homePath() + QLatin1String("/.config");
@@ -104,10 +111,10 @@ bool readStartRules(FcConfig* config, const QString& file, int depth, QByteArray
             if (!optional) return false;
         } else if (where.isDir()) {
             // As fontconfig reads a folder: its files named [0-9][0-9]*.conf, in byte order.
-            QStringList names = QDir(path).entryList({QStringLiteral("[0-9][0-9]*.conf")}, QDir::Files | QDir::Readable);
+            QStringList names = QDir(path).entryList(QDir::Files | QDir::Readable);
             std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
             for (const QString& name : names)
-                if (!familyRules(name))
+                if (name.size() >= 7 && name[0].isDigit() && name[1].isDigit() && name.endsWith(QLatin1String(".conf")) && !familyRules(name))
                     out += "<include ignore_missing=\"yes\">" + (path + QLatin1Char('/') + name).toHtmlEscaped().toUtf8() + "</include>";
         } else if (!readStartRules(config, where.absoluteFilePath(), depth + 1, out)) {
             return false;
