@@ -110,11 +110,12 @@ bool readStartRules(FcConfig* config, const QString& file, int depth, QByteArray
         if (path.isEmpty() || !where.exists()) {
             if (!optional) return false;
         } else if (where.isDir()) {
-            // As fontconfig reads a folder: its files named [0-9][0-9]*.conf, in byte order.
+            // As fontconfig reads a folder: its files whose names start with a digit and end in
+            // ".conf", in byte order.
             QStringList names = QDir(path).entryList(QDir::Files | QDir::Readable);
             std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
             for (const QString& name : names)
-                if (name.size() >= 7 && name[0].isDigit() && name[1].isDigit() && name.endsWith(QLatin1String(".conf")) && !familyRules(name))
+                if (name.size() > 5 && name[0].isDigit() && name.endsWith(QLatin1String(".conf")) && !familyRules(name))
                     out += "<include ignore_missing=\"yes\">" + (path + QLatin1Char('/') + name).toHtmlEscaped().toUtf8() + "</include>";
         } else if (!readStartRules(config, where.absoluteFilePath(), depth + 1, out)) {
             return false;
