@@ -710,14 +710,15 @@ TEST_F(KeyboardJourney, DealSettingsKeepTheKeyboardWhileTheyLoad) {
     press("homeNav_trades");
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
     ASSERT_TRUE(tabTo("tradesHomeSettings"));
-    startHearingFocus();
     key(Qt::Key_Return);
-    key(Qt::Key_Tab);
     ASSERT_TRUE(reaches(QStringLiteral("/trades/settings")));
+    // Tab at once, while the choices may still be loading.
+    startHearingFocus();
+    key(Qt::Key_Tab);
     ASSERT_TRUE(find<QWidget>("dealSettingsCurrency", 8000));
     spinUntil([] { return false; }, 500);
     const QStringList strays = strayFocusHeard();
-    EXPECT_TRUE(keyboardIsOn(QStringLiteral("DealSettingsScreen"))) << "the keyboard left the page for "
+    EXPECT_TRUE(keyboardIsOn(QStringLiteral("pushedPageFrame"))) << "the keyboard left the page for "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
     EXPECT_TRUE(strays.isEmpty()) << "focus events from controls without the keyboard: " << strays.join(QStringLiteral(", ")).toStdString();
     expectKeyboardOnPage("the deal settings, loaded");

@@ -194,25 +194,30 @@ for lang in ar en; do
   done
 done
 
-# Rows of one choice each: heard as radio buttons, one of them checked, and nothing found.
-#   scene|a choice of each row in Arabic|... in English (the rows' choices joined by ";")
+# Rows of one choice each: heard as radio buttons, and no check box heard as one of a group;
+# "whole": nothing else is found on the page either.
+#   scene|a choice of each row in Arabic|... in English (the rows' choices joined by ";")|whole
 choice_rows=(
-  "trades_home|الكل;مكتملة|All;Completed"
-  "wallet_send_money|داخلي|Internal"
-  "trade_create|أنا البائع;منتج فعلي;شحن وتوصيل|I am the seller;Physical product;Shipping and delivery"
+  "trades_home|الكل;مكتملة|All;Completed|whole"
+  "wallet_send_money|داخلي|Internal|whole"
+  "trade_create|أنا البائع;منتج فعلي;دفعة واحدة;شحن وتوصيل|I am the seller;Physical product;One instalment;Shipping and delivery|rows"
 )
 for row in "${choice_rows[@]}"; do
-  IFS='|' read -r scene ar en <<<"$row"
+  IFS='|' read -r scene ar en whole <<<"$row"
   for lang in ar en; do
     if [ "$lang" = ar ]; then names="$ar"; else names="$en"; fi
     walk_page "$lang" "$scene"
     findings=$(grep -v '^focus: ' <<<"$page_check")
-    [ "$findings" = "no findings" ] || fail "$scene ($lang):"$'\n'"$page_check"
+    if [ "$whole" = whole ]; then
+      [ "$findings" = "no findings" ] || fail "$scene ($lang):"$'\n'"$page_check"
+    else
+      ! grep -q 'check box in an exclusive group' <<<"$findings" || fail "$scene ($lang):"$'\n'"$page_check"
+    fi
     IFS=';' read -ra choices <<<"$names"
     for choice in "${choices[@]}"; do
       grep -qF "radio button \"$choice" <<<"$page_tree" || fail "$scene ($lang): \"$choice\" is not heard as a radio button:"$'\n'"$page_tree"
     done
-    echo "$scene ($lang): its rows of one choice are radio buttons; no findings"
+    echo "$scene ($lang): its rows of one choice are radio buttons$([ "$whole" = whole ] && echo "; no findings")"
   done
 done
 

@@ -189,7 +189,9 @@ QCoro::Task<void> DealSettingsScreen::toggle(bool receiving, DealPaymentMethodIn
     const bool on = !set.contains(method.code);
     if (on) set << method.code;
     else set.removeAll(method.code);
-    QTimer::singleShot(0, this, &DealSettingsScreen::rebuild);
+    // Drawn again at once, with the keyboard on the new box: a notice opened next gives the
+    // keyboard back to it when it closes.
+    rebuild();
     if (!on) co_return;
     QPointer<DealSettingsScreen> self(this);
     auto notice = feeNotice(method);
