@@ -700,15 +700,27 @@ TEST_F(KeyboardJourney, OnlyTheControlWithTheKeyboardTellsOfFocus) {
                                   << strays.mid(0, 5).join(QStringLiteral(", ")).toStdString();
 }
 
-// The deal settings page keeps the keyboard while its choices load and when it is drawn
-// again: a Tab pressed at once stays in the page, nothing without the keyboard tells of focus,
-// and a choice made by Space keeps the keyboard on it.
-TEST_F(KeyboardJourney, DealSettingsKeepTheKeyboardWhileTheyLoad) {
+// The deal filters and the deal settings page keep the keyboard when drawn again: a filter
+// chosen by Space stays chosen with the keyboard on it; a Tab pressed while the settings load
+// stays in the page, nothing without the keyboard tells of focus, and a way to pay chosen by
+// Space keeps the keyboard on it through its notice.
+TEST_F(KeyboardJourney, DealFiltersAndSettingsKeepTheKeyboardWhenDrawnAgain) {
     begin(AppWindow::main);
     signInByKeys();
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
     press("homeNav_trades");
     ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    // A deal filter chosen by Space is chosen, and the keyboard stays on it as the list is drawn again.
+    for (const char* side : {"tradesSide_1", "tradesSide_1", "tradesSide_0"}) {
+        SCOPED_TRACE(side);
+        ASSERT_TRUE(tabTo(side));
+        key(Qt::Key_Space);
+        spinUntil([] { return false; }, 100);
+        EXPECT_TRUE(keyboardIsOn(QString::fromLatin1(side))) << "the keyboard left the filter for "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        auto* chip = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        EXPECT_TRUE(chip && chip->isChecked()) << "the filter is not chosen";
+    }
     ASSERT_TRUE(tabTo("tradesHomeSettings"));
     key(Qt::Key_Return);
     ASSERT_TRUE(reaches(QStringLiteral("/trades/settings")));

@@ -246,19 +246,24 @@ TradesHomeScreen::TradesHomeScreen(di::ProviderContainer& container, QWidget* pa
     });
 }
 
-// A filter chosen by keys leaves the keyboard on the chosen filter, drawn again.
-void TradesHomeScreen::selectStage(deal_lists::StageFilter stage) {
-    stage_ = deal_lists::toggledStage(stage_, stage);
+// A filter chosen by keys leaves the keyboard on the chosen filter, drawn again (shown now,
+// not on the layout's next turn, so the keyboard can go back to it).
+void TradesHomeScreen::redrawKeepingKeyboard() {
     KeptFocus keyboard(this);
     rebuild();
+    for (int i = 0; i < body_->count(); ++i)
+        if (QWidget* w = body_->itemAt(i)->widget(); w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
     keyboard.restore();
+}
+
+void TradesHomeScreen::selectStage(deal_lists::StageFilter stage) {
+    stage_ = deal_lists::toggledStage(stage_, stage);
+    redrawKeepingKeyboard();
 }
 
 void TradesHomeScreen::selectSide(deal_lists::SideFilter side) {
     side_ = side;
-    KeptFocus keyboard(this);
-    rebuild();
-    keyboard.restore();
+    redrawKeepingKeyboard();
 }
 
 void TradesHomeScreen::runSearch() { container_.read(tradeCenterControllerProvider.notifier)->search(search_->text().trimmed()); }
