@@ -1457,6 +1457,13 @@ TEST(SampleWorldPeople, TwoPagesThatShowTheSameAccountCountOrParticipantAgree) {
     EXPECT_EQ(card.disputedTrades, deals.disputed);
     EXPECT_LE(store.reviewCount, store.completedTrades);
     EXPECT_EQ(book.reviewCount, store.reviewCount);
+    // "The book" page's deal counts are that list's too
+    const MerchantReports report = runTask(c->read(merchantRepositoryProvider)->fetchReports(30));
+    EXPECT_EQ(report.dealsCompleted, deals.completed);
+    EXPECT_EQ(report.dealsTotal, deals.total);
+    EXPECT_EQ(report.dealsDisputed, deals.disputed);
+    EXPECT_EQ(report.dealsCancelled, deals.cancelled);
+    EXPECT_LE(report.reviewsNewCount, store.reviewCount);
 
     // the marketer's completed deals are the sales behind the commission lines
     const auto marketer = c->read(marketerRepositoryProvider);
