@@ -1496,7 +1496,11 @@ TEST(SampleWorldDeals, AContractFollowsItsEscrowItsPartiesAndItsSignatures) {
     runTask(escrow->markDelivered(*deal));
     EXPECT_EQ(runTask(contracts->fetchContract(QStringLiteral("contract-demo-3"))).contract.status, ContractStatus::active);
     runTask(escrow->confirmProduct(*deal));
-    EXPECT_EQ(runTask(contracts->fetchContract(QStringLiteral("contract-demo-3"))).contract.status, ContractStatus::completed);
+    const ContractDetail released = runTask(contracts->fetchContract(QStringLiteral("contract-demo-3")));
+    EXPECT_EQ(released.contract.status, ContractStatus::completed);
+    // its milestones were paid with it: none still reads as to come
+    ASSERT_FALSE(released.milestones.empty());
+    for (const ContractMilestone& m : released.milestones) EXPECT_EQ(m.status, std::optional<QString>(QStringLiteral("APPROVED"))) << m.title.toStdString();
     for (const Contract& k : runTask(contracts->fetchContracts())) {
         if (k.id == u"contract-demo-3") {
             EXPECT_EQ(k.status, ContractStatus::completed);
