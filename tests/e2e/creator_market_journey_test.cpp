@@ -9,6 +9,7 @@
 #include "app/features/creator_market/presentation/clip_grid.h"
 #include "app/features/creator_market/presentation/creator_rows.h"
 #include "app/core/widgets/app_text.h"
+#include "app/features/wallet/presentation/widgets/wallet_pin_field.h"
 #include "e2e/workspace_journey_support.h"
 
 namespace {
@@ -40,10 +41,17 @@ TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     EXPECT_TRUE(title->text().startsWith(QStringLiteral(u"سماعة لاسلكية")));
     ASSERT_TRUE(find<QWidget>("clipBuyBox"));
 
-    // Buying a copy: the confirmation sheet pays from the wallet once the PIN is typed.
+    // Buying a copy: the confirmation sheet pays from the wallet once the PIN is typed. The PIN
+    // sheet has the keyboard as it opens: the PIN is typed with no click into its field.
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
     click("clipBuyCopy");
     click("clipConfirmPay");
-    pinIfAsked();
+    ASSERT_TRUE(find<QWidget>("walletPinTitle", 5000));
+    ASSERT_TRUE(test_support::spinUntil([] { return qobject_cast<WalletPinField*>(QApplication::focusWidget()) != nullptr; }))
+        << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    ASSERT_TRUE(me.type(journey::kSamplePin));
+    ASSERT_TRUE(tap(QStringLiteral("اعتماد")));
     EXPECT_TRUE(says(QStringLiteral(u"تمّ الشراء. الفيديو النظيف جاهز للتنزيل."), 5000));
 
     // The page now shows the purchase instead of the buying box.

@@ -86,8 +86,14 @@ inline bool scrollWidgetIntoView(QWidget* window, QWidget* target) {
         if (!area) return false;
         const QPoint centre = target->mapTo(window, target->rect().center());
         const QRect port(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
-        const bool down = centre.y() > port.center().y();
+        bool down = centre.y() > port.center().y();
         QScrollBar* bar = area->verticalScrollBar();
+        // A row that scrolls sideways (a strip of shortcuts): the wheel turns it toward the
+        // target's side, the reading end being "down".
+        if (QScrollBar* side = area->horizontalScrollBar(); bar->maximum() == bar->minimum() && side->maximum() > side->minimum()) {
+            bar = side;
+            down = area->layoutDirection() == Qt::RightToLeft ? centre.x() < port.center().x() : centre.x() > port.center().x();
+        }
         const int before = bar->value();
         // Over the page's own background at its edge, where no inner list takes the wheel.
         const QRect shown = port.intersected(window->rect());

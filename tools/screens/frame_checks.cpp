@@ -1,11 +1,13 @@
 #include "tools/screens/frame_checks.h"
 
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QTextEdit>
 
@@ -217,8 +219,12 @@ QStringList checkFrame(QWidget* page, const QImage& picture) {
         QWidget* panel = overlay->panel();
         // So is one whose content its page sets at a fixed height.
         bool fixed = false;
-        for (QWidget* c : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget* c : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // Content taller than the window has room for scrolls inside the sheet: its own height counts.
+            if (auto* scroll = qobject_cast<QScrollArea*>(c); scroll && scroll->objectName() == QLatin1String("appBottomSheetScroll") && scroll->widget())
+                c = scroll->widget();
             fixed = fixed || (c->isVisibleTo(panel) && c->minimumHeight() > 0 && c->minimumHeight() == c->maximumHeight());
+        }
         if (fixed) continue;
         const QRect box = inPage(panel, page);
         std::vector<std::pair<int, int>> rows;

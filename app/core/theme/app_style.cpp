@@ -206,6 +206,7 @@ StyleScrollStops* styleScrollStops() {
 constexpr const char* kRoundField = "_roundField";
 
 constexpr int kStyleScrollExtent = 10;
+constexpr int kStyleFieldHeight = 34;
 constexpr int kStyleScrollMinHandle = 28;
 
 }  // namespace
@@ -544,6 +545,13 @@ QString literalMenuText(const QString& text) {
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
                                  const QWidget* widget) const {
     QSize size = QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+    // A field of one line, a picker and a spin box stand as tall as a button, whatever their
+    // font: side by side in a form they line up, and none is a thin strip beside the others.
+    // A frameless field (a search line drawn into its bar, a painted row's editor) keeps its own.
+    bool framed = type == CT_SpinBox;
+    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); type == CT_LineEdit && frame) framed = frame->lineWidth > 0;
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); type == CT_ComboBox && combo) framed = combo->frame;
+    if (framed) size.setHeight(qMax(size.height(), kStyleFieldHeight));
     // The menu measured its entry with each "&" taken away: room for them as drawn.
     if (type == CT_MenuItem)
         if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {

@@ -42,8 +42,16 @@ private:
     void fit() {
         auto* layout = qobject_cast<QBoxLayout*>(panel_->layout());
         if (wrapped_ || !content_ || !layout || content_->parentWidget() != panel_ || panel_->height() <= 0) return;
-        int need = content_->minimumSizeHint().height();
-        if (content_->hasHeightForWidth()) need = std::max(need, content_->heightForWidth(panel_->width()));
+        // What the content wants, not only its least: squeezed below that, its wrapped lines and
+        // its last buttons were cut at the window's edge.
+        // A sheet held at a share of the window (a list of comments) fills it and scrolls its own
+        // rows: only its least counts.
+        auto* overlay = qobject_cast<ModalOverlay*>(panel_->parentWidget());
+        const bool share = overlay && overlay->maxHeightFraction() < 1.0;
+        const int wants = content_->hasHeightForWidth() ? content_->heightForWidth(panel_->width())
+                          : share                       ? 0
+                                                        : content_->sizeHint().height();
+        const int need = std::max(content_->minimumSizeHint().height(), wants);
         if (need <= panel_->height() + 1) return;
         wrapped_ = true;
         auto* scroll = new SheetScroll(panel_);

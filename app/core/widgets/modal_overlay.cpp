@@ -12,6 +12,8 @@
 #include "app/core/theme/app_theme.h"
 
 namespace {
+// The least of the barrier left above a bottom sheet.
+constexpr int kSheetTopMargin = 48;
 // The event time of the last mouse press anywhere in the application.
 class PressClock final : public QObject {
 public:
@@ -186,7 +188,10 @@ void ModalOverlay::layoutPanel() {
     if (placement_ == Placement::bottom) {
         const int pw = qMin(w, 640);
         const int want = panel_->hasHeightForWidth() ? panel_->heightForWidth(pw) : panel_->sizeHint().height();
-        const int ph = qMin(qMax(want, panel_->minimumSizeHint().height()), int(h * maxHeightFraction_));
+        // However tall its content, the sheet leaves a band of the barrier above it: it reads
+        // as a sheet, a press there ends it, and its content scrolls instead (SheetFit).
+        const int room = qMax(h / 2, h - kSheetTopMargin);
+        const int ph = qMin(qMin(qMax(want, panel_->minimumSizeHint().height()), int(h * maxHeightFraction_)), room);
         panel_->setGeometry(area.x() + (w - pw) / 2, area.y() + h - ph, pw, ph);
     } else {
         const int pw = qMin(qMax(280, panel_->sizeHint().width()), qMin(w - 80, 560));

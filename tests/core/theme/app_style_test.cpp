@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <memory>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleFactory>
@@ -9,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QToolButton>
 
@@ -244,4 +247,28 @@ TEST(AppStyleTest, AFieldOfSeveralLinesHasRoundedCornersAndKeepsItsFill) {
     sheeted->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; }"));
     img = render(*sheeted);
     EXPECT_EQ(img.pixelColor(0, 0), base);
+}
+
+// A form's one-line fields, pickers and spin boxes stand one height, whatever their font; a
+// field drawn without a frame (into a bar or a painted row) keeps its own.
+TEST(AppStyleTest, FieldsOfAFormStandOneHeight) {
+    AppStyle style;
+    QWidget form;
+    auto* field = new QLineEdit(&form);
+    auto* picker = new QComboBox(&form);
+    picker->addItem(QStringLiteral("EGP"));
+    auto* spin = new QSpinBox(&form);
+    auto* frameless = new QLineEdit(&form);
+    frameless->setFrame(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{field, picker, spin, frameless}) w->setStyle(&style);
+    for (const int px : {11, 13, 16}) {
+        QFont f = form.font();
+        f.setPixelSize(px);
+        form.setFont(f);
+        const int h = field->sizeHint().height();
+        EXPECT_GE(h, 34) << px;
+        EXPECT_EQ(picker->sizeHint().height(), h) << px;
+        EXPECT_EQ(spin->sizeHint().height(), h) << px;
+        EXPECT_LT(frameless->sizeHint().height(), h) << px;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -186,6 +187,40 @@ TEST(AppBottomSheetTest, TheHeightShareTheBuilderSetsIsKept) {
     ModalOverlay* whole = openAppBottomSheet(page.get(), tall(0), std::nullopt, std::nullopt);
     EXPECT_DOUBLE_EQ(whole->maxHeightFraction(), 1.0) << "without a share the sheet may take the window";
     whole->dismiss();
+}
+
+// A sheet of more choices than the window has room for, at the desktop size and at the
+// window's least: the barrier shows above it, it ends at the window's bottom, and its content
+// scrolls so the last choice can still be reached.
+TEST(AppBottomSheetTest, ASheetTallerThanTheWindowKeepsAMarginAndScrolls) {
+    for (const QSize size : {QSize(1600, 1000), QSize(400, 560)}) {
+        LanguagePage page(QStringLiteral("en"), size);
+        page.show();
+        ChoiceRowButton* last = nullptr;
+        auto choices = [&](ModalOverlay*) {
+            auto* box = new QWidget;
+            auto* col = new QVBoxLayout(box);
+            for (int i = 0; i < 16; ++i)
+                col->addWidget(last = new ChoiceRowButton(QStringLiteral("Choice %1").arg(i + 1),
+                                                          {QStringLiteral("Paid straight from your wallet balance")},
+                                                          u"account_balance_wallet", box));
+            return box;
+        };
+        ModalOverlay* sheet = openAppBottomSheet(page.get(), choices, std::nullopt, std::nullopt);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QRect panel = sheet->panel()->geometry();
+        EXPECT_GE(panel.top(), 48) << size.height();
+        EXPECT_EQ(panel.bottom(), sheet->rect().bottom()) << size.height();
+        auto* scroll = sheet->panel()->findChild<QScrollArea*>(QStringLiteral("appBottomSheetScroll"));
+        ASSERT_TRUE(scroll) << size.height();
+        ASSERT_TRUE(last);
+        EXPECT_GE(last->height(), last->heightForWidth(last->width()) - 1) << "the choices are not squeezed";
+        scroll->ensureWidgetVisible(last, 0, 0);
+        const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << size.height();
+        sheet->dismiss();
+    }
 }
 
 // A sheet of choices in a desktop window stands as tall as its rows at the sheet's width: not as

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +140,34 @@ TEST_F(CcashSheetsTest, ThePreviewShowsOnlyTheAnswerForTheAmountTypedNow) {
     amount->setText(QString());
     EXPECT_FALSE(sheet->preview().has_value());
     EXPECT_FALSE(cashpointFind(sheet, QStringLiteral("txCommission")));
+    overlay->dismiss();
+}
+
+// The commission rows come and go as the amount is typed; the sheet and its fields stay
+// where they are, so the next press lands on the field the person aimed at.
+TEST_F(CcashSheetsTest, TheSheetKeepsItsPlaceWhileTheAmountIsTyped) {
+    backend->on("POST", "/api/v1/ccash/commission/preview",
+                FakeReply::json(200, R"({"success":true,"data":{"commissionMinor":"1225","netMinor":"243850"}})"));
+    auto* overlay = ccash_ui::openSheet(&host.window, [this](ModalOverlay* s) -> QWidget* { return new CcashRecordSheet(*c, s); });
+    auto* sheet = overlay->findChild<CcashRecordSheet*>();
+    ASSERT_TRUE(sheet);
+    QCoreApplication::processEvents();
+    auto* amount = cashpointFind<QLineEdit>(sheet, QStringLiteral("txAmount"));
+    auto* note = cashpointFind<QLineEdit>(sheet, QStringLiteral("txNote"));
+    ASSERT_TRUE(amount && note);
+    auto placeOf = [&] { return QRect(note->mapTo(&host.window, QPoint(0, 0)), note->size()); };
+    const QRect panel = overlay->panel()->geometry();
+    const QRect field = placeOf();
+    amount->setText(QStringLiteral("2450.75"));
+    ASSERT_TRUE(spinUntil([&] { return cashpointFind(sheet, QStringLiteral("txNet")) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay->panel()->geometry(), panel) << "the rows of an answer";
+    EXPECT_EQ(placeOf(), field) << "the rows of an answer";
+    amount->setText(QString());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cashpointFind(sheet, QStringLiteral("txCommission")));
+    EXPECT_EQ(overlay->panel()->geometry(), panel) << "the amount cleared";
+    EXPECT_EQ(placeOf(), field) << "the amount cleared";
     overlay->dismiss();
 }
 

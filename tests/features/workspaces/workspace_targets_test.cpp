@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -259,6 +260,57 @@ TEST(WorkspaceFrame, NavigationStripAndHomeEntry) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("workspaceBottomNav")), nullptr);
     EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("workspaceTopStrip")), nullptr);
+}
+
+// The store's strip at the desktop size and at the window's least width, in both languages:
+// every entry shows its whole name, and one the pane has no room for is scrolled to when the
+// keyboard reaches it, with arrows at the strip's ends for the mouse.
+TEST(WorkspaceFrame, TheStripShowsWholeNamesAndScrollsToEachEntry) {
+    for (const char* lang : {"ar", "en"}) {
+        RuntimeLocalizations::use(QString::fromLatin1(lang));
+        QApplication::setLayoutDirection(QString::fromLatin1(lang) == QStringLiteral("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        TargetsWorld w(true, true);
+        std::vector<DomainWorkspace> sample = MockWorkspaceRepository::sample();
+        const auto store = std::find_if(sample.begin(), sample.end(), [](const DomainWorkspace& d) { return d.domainType == QStringLiteral("MERCHANT"); });
+        ASSERT_NE(store, sample.end());
+        w.f.repo->replies.push_back({{*store}, nullptr});
+        (void)w.c->read(workspaceControllerProvider);
+        test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->switchTo(QStringLiteral("MERCHANT")));
+        WorkspaceScaffoldOptions o;
+        o.title = QStringLiteral("Store");
+        QWidget window;
+        window.setLayoutDirection(QApplication::layoutDirection());
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new WorkspaceScaffold(*w.c, std::move(o)));
+        for (const int width : {1600, 400}) {
+            window.resize(width, 1000);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QApplication::processEvents();
+            QApplication::processEvents();
+            std::vector<IconLabelButton*> entries;
+            for (IconLabelButton* b : window.findChildren<IconLabelButton*>())
+                if (b->objectName().startsWith(QStringLiteral("wsTop_"))) entries.push_back(b);
+            ASSERT_EQ(entries.size(), openableEntries(*w.c, store->topBar).size()) << lang;
+            ASSERT_GE(entries.size(), 8u) << lang;
+            auto* forward = window.findChild<QWidget*>(QStringLiteral("workspaceTopStripForward"));
+            auto* area = window.findChild<QScrollArea*>(QStringLiteral("workspaceTopStripScroll"));
+            ASSERT_TRUE(forward && area);
+            EXPECT_EQ(forward->isVisible(), width == 400) << lang << " at " << width;
+            for (IconLabelButton* b : entries) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << lang << " at " << width << ": " << b->text().toStdString() << " is cut";
+                b->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                const QRect inView(b->mapTo(area->viewport(), QPoint(0, 0)), b->size());
+                EXPECT_TRUE(area->viewport()->rect().contains(inView)) << lang << " at " << width << ": " << b->text().toStdString()
+                                                                       << " out of sight when reached";
+            }
+        }
+    }
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 }  // namespace

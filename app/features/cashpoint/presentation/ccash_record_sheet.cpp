@@ -19,7 +19,6 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
 #include "app/core/di/live_container.h"
-#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 
 using namespace ccash;
 
@@ -66,8 +65,13 @@ CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overl
     col->addWidget(channel_);
     customer_ = ccash_ui::field(col, tr2(QStringLiteral("اسم العميل (اختياري)"), QStringLiteral("Customer name (optional)")), QStringLiteral("txCustomer"));
     note_ = ccash_ui::field(col, tr2(QStringLiteral("ملاحظة (اختياري)"), QStringLiteral("Note (optional)")), QStringLiteral("txNote"));
-    previewSlot_ = new QVBoxLayout;
-    col->addLayout(previewSlot_);
+    previewRows_ = new QWidget;
+    previewRows_->setObjectName(QStringLiteral("txPreview"));
+    previewSlot_ = new QVBoxLayout(previewRows_);
+    previewSlot_->setContentsMargins(0, 8, 0, 0);
+    previewSlot_->setSpacing(4);
+    col->addWidget(previewRows_);
+    showPreview();
     error_ = ccash_ui::errorLine();
     col->addWidget(error_);
     col->addWidget(new LostAnswerView(&lost_));
@@ -124,33 +128,32 @@ QCoro::Task<> CcashRecordSheet::askPreview(qint64 amountMinor) {
 }
 
 void CcashRecordSheet::showPreview() {
-    QWidget* next = nullptr;
-    if (preview_) {
-        next = new QWidget;
-        next->setObjectName(QStringLiteral("txPreview"));
-        auto* col = new QVBoxLayout(next);
-        col->setContentsMargins(0, 8, 0, 0);
-        col->setSpacing(4);
-        auto* fee = new DomainStatRow(tr2(QStringLiteral("عمولة CorvelPay"), QStringLiteral("Corvel commission")), moneyFromMinor(preview_->commissionMinor));
-        fee->setObjectName(QStringLiteral("txCommission"));
-        col->addWidget(fee);
-        if (preview_->netMinor) {
-            auto* net = new DomainStatRow(tr2(QStringLiteral("الصافي لك"), QStringLiteral("Net to you")), moneyFromMinor(preview_->netMinor),
-                                          QColor::fromRgba(ccash_ui::kSuccess));
-            net->setObjectName(QStringLiteral("txNet"));
-            col->addWidget(net);
+    // The rows are always laid out, shown only with an answer: their room is there from the
+    // start, so the sheet keeps its size (and its fields their places) while the amount is typed.
+    const ccash::CommissionPreview shown = preview_.value_or(ccash::CommissionPreview{QStringLiteral("0"), QStringLiteral("0")});
+    while (QLayoutItem* item = previewSlot_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
         }
+        delete item;
     }
-    if (previewRows_) {
-        previewRows_->hide();
-        previewRows_->deleteLater();
-        previewRows_ = nullptr;
+    auto keepRoom = [](QWidget* w) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    };
+    auto* fee = new DomainStatRow(tr2(QStringLiteral("عمولة CorvelPay"), QStringLiteral("Corvel commission")), moneyFromMinor(shown.commissionMinor));
+    fee->setObjectName(QStringLiteral("txCommission"));
+    auto* net = new DomainStatRow(tr2(QStringLiteral("الصافي لك"), QStringLiteral("Net to you")), moneyFromMinor(shown.netMinor.value_or(QStringLiteral("0"))),
+                                  QColor::fromRgba(ccash_ui::kSuccess));
+    net->setObjectName(QStringLiteral("txNet"));
+    for (QWidget* row : {static_cast<QWidget*>(fee), static_cast<QWidget*>(net)}) {
+        keepRoom(row);
+        previewSlot_->addWidget(row);
     }
-    if (next) {
-        previewRows_ = next;
-        previewSlot_->addWidget(next);
-        workspace_ui::showWithParent(next);
-    }
+    fee->setVisible(preview_.has_value());
+    net->setVisible(preview_ && preview_->netMinor);
 }
 
 QCoro::Task<> CcashRecordSheet::submit() {

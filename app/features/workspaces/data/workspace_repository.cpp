@@ -63,7 +63,7 @@ std::vector<DomainWorkspace> MockWorkspaceRepository::sample() {
     };
     // Running the store and promoting it, reached from the frame's top strip.
     store.topBar = {
-        // Short labels: the strip's eight buttons share the window's width, each on one line.
+        // Each entry shows its whole name on one line; a pane too narrow for all of them scrolls the strip.
         workspaceSampleItem("merchant.showroom.public", QStringLiteral("عين المشتري"), QStringLiteral("Buyer's view"),
                             "public_view"),
         workspaceSampleItem("merchant.notifications", QStringLiteral("تنبيهاتي"), QStringLiteral("My alerts"), "notifications"),

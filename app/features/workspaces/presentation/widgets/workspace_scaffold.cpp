@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,13 +128,129 @@ void frameOpenStripEntry(di::ProviderContainer& c, QWidget* context, const Domai
     WorkspaceTargets::open(c, context, key);
 }
 
+// As tall as the row it shows, and as narrow as the pane needs: the row scrolls.
+class TopStripArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override { return {0, widget() ? widget()->minimumSizeHint().height() : 0}; }
+};
+
+// The strip's entries keep their whole names: sized to their text, they share what room is
+// left, and when the pane is narrower than all of them the row scrolls, by the arrows at its
+// ends, the wheel, or the keyboard reaching an entry out of sight.
+class TopStripScroller : public QWidget {
+public:
+    explicit TopStripScroller(QWidget* row) {
+        setObjectName(QStringLiteral("workspaceTopStrip"));
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(4, 0, 4, 0);
+        line->setSpacing(0);
+        area_ = new TopStripArea;
+        area_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        area_->setObjectName(QStringLiteral("workspaceTopStripScroll"));
+        area_->setFrameShape(QFrame::NoFrame);
+        area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area_->setWidgetResizable(true);
+        area_->setFocusPolicy(Qt::NoFocus);
+        area_->setAutoFillBackground(false);
+        area_->viewport()->setAutoFillBackground(false);
+        row->setAutoFillBackground(false);
+        area_->setWidget(row);
+        area_->viewport()->installEventFilter(this);
+        back_ = arrow(true);
+        forward_ = arrow(false);
+        line->addWidget(back_);
+        line->addWidget(area_, 1);
+        line->addWidget(forward_);
+        QScrollBar* bar = area_->horizontalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { updateArrows(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] { updateArrows(); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && area_->widget() && area_->widget()->isAncestorOf(now)) reveal(now);
+        });
+        updateArrows();
+    }
+    QSize sizeHint() const override {
+        const QSize row = area_->widget()->sizeHint();
+        return {row.width() + 8, row.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, area_->widget()->minimumSizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // An upright wheel moves the row sideways: the strip has nothing to scroll up or down.
+        if (watched == area_->viewport() && event->type() == QEvent::Wheel) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            const QPoint d = wheel->angleDelta();
+            const int delta = std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y();
+            QScrollBar* bar = area_->horizontalScrollBar();
+            bar->setValue(bar->value() - delta / 120 * 60);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        updateArrows();
+    }
+
+private:
+    QToolButton* arrow(bool toStart) {
+        auto* b = new QToolButton;
+        b->setObjectName(toStart ? QStringLiteral("workspaceTopStripBack") : QStringLiteral("workspaceTopStripForward"));
+        const QString name = toStart ? tr2(QStringLiteral("الاختصارات السابقة"), QStringLiteral("Earlier shortcuts"))
+                                     : tr2(QStringLiteral("الاختصارات التالية"), QStringLiteral("More shortcuts"));
+        b->setToolTip(name);
+        b->setAccessibleName(name);
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedWidth(28);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        b->setAutoRepeat(true);
+        const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
+        symbols::setGlyph(b, (toStart != rtl) ? u"chevron_left" : u"chevron_right", 20);
+        connect(b, &QToolButton::clicked, this, [this, toStart] {
+            QScrollBar* bar = area_->horizontalScrollBar();
+            const int step = std::max(60, area_->viewport()->width() * 2 / 3);
+            bar->setValue(bar->value() + (toStart ? -step : step));
+        });
+        return b;
+    }
+    // Scrolls `w` into sight with a margin. Not QScrollArea::ensureWidgetVisible: right to
+    // left it counts from the wrong edge and leaves the entry hidden.
+    void reveal(QWidget* w) {
+        const QRect r(w->mapTo(area_->viewport(), QPoint(0, 0)), w->size());
+        const int margin = 24, width = area_->viewport()->width();
+        int left = 0;  // how far the row moves to the left
+        if (r.right() > width - margin) left = r.right() - (width - margin);
+        else if (r.left() < margin) left = r.left() - margin;
+        if (!left) return;
+        QScrollBar* bar = area_->horizontalScrollBar();
+        bar->setValue(bar->value() + (area_->layoutDirection() == Qt::RightToLeft ? -left : left));
+    }
+    void updateArrows() {
+        QScrollBar* bar = area_->horizontalScrollBar();
+        const bool overflows = bar->maximum() > 0;
+        back_->setVisible(overflows);
+        forward_->setVisible(overflows);
+        back_->setEnabled(bar->value() > bar->minimum());
+        forward_->setEnabled(bar->value() < bar->maximum());
+    }
+
+    QScrollArea* area_ = nullptr;
+    QToolButton* back_ = nullptr;
+    QToolButton* forward_ = nullptr;
+};
+
 QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const std::optional<QString>& currentKey) {
     const std::vector<DomainWorkspaceItem> entries = openableEntries(c, w.topBar);
     if (entries.empty()) return nullptr;
     auto* band = new QWidget;
-    band->setObjectName(QStringLiteral("workspaceTopStrip"));
+    band->setObjectName(QStringLiteral("workspaceTopStripRow"));
     auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(8, 4, 8, 4);
+    row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(4);
     di::ProviderContainer* container = &c;
     for (const DomainWorkspaceItem& e : entries) {
@@ -140,14 +258,15 @@ QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const
         b->setIconColor(w.accent());
         b->setObjectName(QStringLiteral("wsTop_") + e.targetKey);
         b->setFlat(true);
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Never narrower than its whole name; wider when the strip has room to share.
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         b->setEnabled(!(currentKey && *currentKey == e.targetKey));
         const QString key = e.targetKey;
         QPointer<QPushButton> self = b;
         QObject::connect(b, &QPushButton::clicked, b, [container, w, key, self] { frameOpenStripEntry(*container, self, w, key); });
         row->addWidget(b, 1);
     }
-    return band;
+    return new TopStripScroller(band);
 }
 
 // One entry of the bottom bar: a pill around the pictogram when selected.
