@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "app/core/contracts/contract_read.h"
 #include "app/core/json/json_value.h"
@@ -142,8 +143,22 @@ void paintFirstFrame(QWidget* w) {
     QCoreApplication::processEvents();
 }
 
+// What a first visit leaves: the tiles' pieces in the pixmap cache. The bare list's icons,
+// run between the shuffled rounds, fill that cache too and push the pieces out, and the frame
+// timed then was a first visit with the workers of the one before on its core; they are made
+// again here, untimed.
+void keepTilePieces(const MarketTiles& tiles) {
+    std::unique_ptr<QScrollArea> area(marketPage(tiles));
+    paintFirstFrame(area.get());
+    QElapsedTimer limit;
+    limit.start();
+    while (clipGridPicturesInFlight() > 0 && limit.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+}
+
 void BM_GridFirstFrame(benchmark::State& state) {
     const MarketTiles& tiles = marketTiles();
+    keepTilePieces(tiles);
     for (auto _ : state) {
         QScrollArea* area = marketPage(tiles);
         paintFirstFrame(area);
@@ -228,7 +243,16 @@ int main(int argc, char** argv) {
             std::printf("warning: the first frame does not show the grid's first tiles (grid at %d, %dx%d, page %dx%d)\n", at.y(), grid ? grid->width() : 0,
                         grid ? grid->height() : 0, area->widget()->width(), area->widget()->height());
     }
-    return bench::runWithRatios(argc, argv,
+    // Two or three milliseconds a frame: one stretch of load beside the pinned core moved a whole
+    // benchmark run by a third (the grid's cached frame timed above its first visit, which does
+    // strictly more), so each figure and its bare list run in shuffled rounds and the medians
+    // are compared. Arguments given on the command line choose instead.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (argc == 1) args.insert(args.end(), {repetitions, interleaving});
+    int count = int(args.size());
+    return bench::runWithRatios(count, args.data(),
                                 {{"market cards read vs a SAX pass", "BM_ReadMarketCards", "BM_MarketSaxPass"},
                                  {"30-tile grid first frame vs a bare list", "BM_GridFirstFrame", "BM_GridBareListFirstFrame"},
                                  {"the same, first visit, vs a bare list", "BM_GridFirstFrameFirstVisit", "BM_GridBareListFirstFrame"}});

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -57,8 +58,12 @@ TEST_F(ReelsWindowMemory, SixtyWheelSwipes) {
     const long home = residentKb();
     long warm = 0;
     int direction = 1;
+    long after = 0;
+    // REELS_MEMORY_SWIPES=N swipes on past the sixtieth (the growth is still that of 10 to 60):
+    // a long run looks for a player that does not let go.
+    const int swipes = std::max(kSwipes, qEnvironmentVariableIntValue("REELS_MEMORY_SWIPES"));
     QElapsedTimer clock;
-    for (int swipe = 1; swipe <= kSwipes; ++swipe) {
+    for (int swipe = 1; swipe <= swipes; ++swipe) {
         if (viewer->activeIndex() + direction > last || viewer->activeIndex() + direction < 0) direction = -direction;
         const int next = viewer->activeIndex() + direction;
         clock.start();
@@ -72,9 +77,15 @@ TEST_F(ReelsWindowMemory, SixtyWheelSwipes) {
             settle();
             warm = residentKb();
         }
+        if (swipe == kSwipes) {
+            settle();
+            after = residentKb();
+        }
+        if (swipe > kSwipes && swipe % 60 == 0) {
+            std::printf("%d swipes\n", swipe);
+            std::fflush(stdout);
+        }
     }
-    settle();
-    const long after = residentKb();
     std::printf("%-44s %8.1f MiB\n", "resident memory at the reels' home", double(home) / 1024.0);
     std::printf("%-44s %8.1f MiB\n", "resident memory after 10 swipes", double(warm) / 1024.0);
     std::printf("%-44s %8.1f MiB\n", "resident memory after 60 swipes", double(after) / 1024.0);

@@ -25,7 +25,11 @@ public:
     }
     ~QtNetworkVideoPlayer() override {
         QObject::disconnect(&player_, nullptr, this, nullptr);
-        player_.stop();
+        // No source takes the pipeline straight to its null state, which stops each streaming
+        // thread before it waits on it. A stop would pause it and then seek it with a flush, and
+        // the player's own end unlinks the video sink from it: a thread blocked while holding
+        // its pad's lock then holds this one for good.
+        player_.setSource(QUrl());
     }
 
     void initialize() override {
@@ -51,6 +55,11 @@ public:
     QString errorDescription() const override { return error_; }
     void setFrameReceiver(std::function<void(const QImage&)> receiver) override {
         receiver_ = std::move(receiver);
+        // The sink is linked once, with the first receiver. Linking it again, or clearing a
+        // receiver at a page's teardown, would rebuild the pipeline's video branch on this
+        // thread while a streaming thread pushes into it, a flush through the demuxer each time.
+        if (sinkLinked_ || !receiver_) return;
+        sinkLinked_ = true;
         player_.setVideoSink(&sink_);
         QObject::connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (receiver_ && frame.isValid()) receiver_(frame.toImage());
@@ -81,6 +90,7 @@ private:
     std::function<void(const QImage&)> receiver_;
     QMediaPlayer player_;  // last: it goes before the outputs it writes to
     bool initialized_ = false;
+    bool sinkLinked_ = false;
     bool looping_ = true;
     QString error_;
 };

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QKeySequence>
 #include <QListView>
 #include <QScrollBar>
@@ -229,6 +230,34 @@ protected:
         }
         key(Qt::Key_Return);
     }
+
+    // Focus events a reader hears from a control that does not have the keyboard, from
+    // `startHearingFocus` to `strayFocusHeard`.
+    static QStringList& strays() {
+        static QStringList heard;
+        return heard;
+    }
+    void startHearingFocus() {
+        strays().clear();
+        wasActive_ = QAccessible::isActive();
+        QAccessible::setActive(true);
+        before_ = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            const bool focus = event->type() == QAccessible::Focus ||
+                               (event->type() == QAccessible::StateChanged && static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().focused);
+            if (!focus) return;
+            QObject* from = event->object();
+            QWidget* keyboard = QApplication::focusWidget();
+            if (from && from != keyboard)
+                strays() << QString::fromLatin1(from->metaObject()->className()) + QLatin1Char('#') + from->objectName();
+        });
+    }
+    QStringList strayFocusHeard() {
+        QAccessible::installUpdateHandler(before_);
+        QAccessible::setActive(wasActive_);
+        return strays();
+    }
+    QAccessible::UpdateHandler before_ = nullptr;
+    bool wasActive_ = false;
 
     void signInByKeys() {
         ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
@@ -663,25 +692,75 @@ TEST_F(KeyboardJourney, OnlyTheControlWithTheKeyboardTellsOfFocus) {
     ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
     ASSERT_TRUE(find<QWidget>("shellListPane"));
     ASSERT_TRUE(tabTo("chatComposerField"));
-    static QStringList strays;
-    strays.clear();
-    const bool wasActive = QAccessible::isActive();
-    QAccessible::setActive(true);
-    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        const bool focus = event->type() == QAccessible::Focus ||
-                           (event->type() == QAccessible::StateChanged && static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().focused);
-        if (!focus) return;
-        QObject* from = event->object();
-        QWidget* keyboard = QApplication::focusWidget();
-        if (from && from != keyboard)
-            strays << QString::fromLatin1(from->metaObject()->className()) + QLatin1Char('#') + from->objectName();
-    });
+    startHearingFocus();
     spinUntil([] { return false; }, 10000);
-    QAccessible::installUpdateHandler(before);
-    QAccessible::setActive(wasActive);
+    const QStringList strays = strayFocusHeard();
     EXPECT_TRUE(keyboardIsOn(QStringLiteral("chatComposerField"))) << "the keyboard left the conversation";
     EXPECT_TRUE(strays.isEmpty()) << strays.size() << " focus events from controls without the keyboard: "
                                   << strays.mid(0, 5).join(QStringLiteral(", ")).toStdString();
+}
+
+// The deal filters and the deal settings page keep the keyboard when drawn again: a filter
+// chosen by Space stays chosen with the keyboard on it; a Tab pressed while the settings load
+// stays in the page, nothing without the keyboard tells of focus, and a way to pay chosen by
+// Space keeps the keyboard on it through its notice.
+TEST_F(KeyboardJourney, DealFiltersAndSettingsKeepTheKeyboardWhenDrawnAgain) {
+    begin(AppWindow::main);
+    signInByKeys();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    press("homeNav_trades");
+    ASSERT_TRUE(reaches(QStringLiteral("/trades")));
+    // A deal filter chosen by Space is chosen, and the keyboard stays on it as the list is drawn again.
+    for (const char* side : {"tradesSide_1", "tradesSide_1", "tradesSide_0"}) {
+        SCOPED_TRACE(side);
+        ASSERT_TRUE(tabTo(side));
+        key(Qt::Key_Space);
+        spinUntil([] { return false; }, 100);
+        EXPECT_TRUE(keyboardIsOn(QString::fromLatin1(side))) << "the keyboard left the filter for "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        auto* chip = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        EXPECT_TRUE(chip && chip->isChecked()) << "the filter is not chosen";
+    }
+    ASSERT_TRUE(tabTo("tradesHomeSettings"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(reaches(QStringLiteral("/trades/settings")));
+    // Tab at once, while the choices may still be loading.
+    startHearingFocus();
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(find<QWidget>("dealSettingsCurrency", 8000));
+    spinUntil([] { return false; }, 500);
+    const QStringList strays = strayFocusHeard();
+    EXPECT_TRUE(keyboardIsOn(QStringLiteral("pushedPageFrame"))) << "the keyboard left the page for "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    EXPECT_TRUE(strays.isEmpty()) << "focus events from controls without the keyboard: " << strays.join(QStringLiteral(", ")).toStdString();
+    expectKeyboardOnPage("the deal settings, loaded");
+
+    // A way to pay chosen by Space: the page is drawn again with the keyboard on that choice.
+    QCheckBox* pay = nullptr;
+    for (QCheckBox* b : app->findChildren<QCheckBox*>())
+        if (b->isVisible() && b->objectName().startsWith(QStringLiteral("dealSettingsPay_")) && !b->isChecked() && !pay) pay = b;
+    ASSERT_TRUE(pay) << "no way to pay left to choose";
+    const QString chosen = pay->objectName();
+    ASSERT_TRUE(tabTo(chosen));
+    key(Qt::Key_Space);
+    spinUntil([] { return false; }, 300);
+    // A way with a fee tells of it first; its notice is closed by keys.
+    const auto notice = [&] {
+        for (QWidget* n : app->findChildren<QWidget*>(QStringLiteral("dealFeeNotice")))
+            if (n->isVisible()) return true;
+        return false;
+    };
+    if (spinUntil(notice, 1000)) {
+        ASSERT_TRUE(tabToHeard(QStringLiteral(u"حسنًا")));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(spinUntil([&] { return !notice(); }, 2000));
+    }
+    EXPECT_TRUE(spinUntil([&] { return keyboardIsOn(chosen); }, 3000)) << "the keyboard left the choice for "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    ASSERT_TRUE(tabTo("dealSettingsSave"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(spinUntil([&] { return app->router()->currentPath() != QStringLiteral("/trades/settings"); }, 5000))
+        << "the settings were not saved";
 }
 
 }  // namespace

@@ -556,7 +556,8 @@ TEST_F(NewUserJourney, ChatWindowRoads) {
     ASSERT_TRUE(spinUntil([&] { return (mona = rowOf(home, QStringLiteral("conv-1"))) >= 0; }));
     tapRow(home, mona);
     ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
-    ASSERT_TRUE(hands.click(QStringLiteral("الحسابات")));
+    // Heard with the one line waiting for the user's approval.
+    ASSERT_TRUE(hands.click(QStringLiteral("الحسابات، 1")));
     if (app->router()->currentPath() != QStringLiteral("/chat/ledger/pages/lp-1") &&
         reaches(QStringLiteral("/chat/conv-1/ledger"), 3000)) {
         ASSERT_TRUE(hands.clickContaining(QStringLiteral("lp-1")));
@@ -696,7 +697,8 @@ TEST_F(NewUserJourney, ANotebookLineLeadsToTheMessageItWasRecordedFrom) {
     ASSERT_TRUE(reaches(QStringLiteral("/chat/conv-1")));
     const QString cable = QStringLiteral("عليك 500 ثمن الكابل");
     ASSERT_TRUE(hands.sees(cable));
-    ASSERT_TRUE(hands.click(QStringLiteral("الحسابات")));
+    // Heard with the one line waiting for the user's approval.
+    ASSERT_TRUE(hands.click(QStringLiteral("الحسابات، 1")));
     if (app->router()->currentPath() != QStringLiteral("/chat/ledger/pages/lp-1") &&
         reaches(QStringLiteral("/chat/conv-1/ledger"), 3000)) {
         ASSERT_TRUE(hands.clickContaining(QStringLiteral("lp-1")));

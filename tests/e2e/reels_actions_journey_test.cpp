@@ -77,7 +77,8 @@ TEST_F(ReelsActionsJourney, LikeSaveTranslateSendAndFollowTheOffer) {
     EXPECT_EQ(rail->likeButton()->accessibleName(), QStringLiteral("إعجاب"));
     QTest::mouseDClick(page->video(), Qt::LeftButton, {}, page->video()->rect().center());
     ASSERT_TRUE(spinUntil([&] { return rail->liked(); }));
-    EXPECT_EQ(rail->likeButton()->accessibleName(), QStringLiteral("إلغاء الإعجاب"));
+    // The count drawn under the heart is heard with it.
+    EXPECT_EQ(rail->likeButton()->accessibleName(), QStringLiteral("إلغاء الإعجاب، 1"));
     EXPECT_EQ(rail->likeButton()->count(), 1);
     // A second double click leaves the like as it is.
     QTest::mouseDClick(page->video(), Qt::LeftButton, {}, page->video()->rect().center());
@@ -86,7 +87,7 @@ TEST_F(ReelsActionsJourney, LikeSaveTranslateSendAndFollowTheOffer) {
 
     // The save button keeps it.
     ASSERT_TRUE(hands.clickWidget(rail->saveButton()));
-    ASSERT_TRUE(spinUntil([&] { return rail->saveButton()->accessibleName() == QStringLiteral("إزالة من المحفوظات"); }));
+    ASSERT_TRUE(spinUntil([&] { return rail->saveButton()->accessibleName() == QStringLiteral("إزالة من المحفوظات، 1"); }));
     EXPECT_EQ(rail->saveButton()->count(), 1);
 
     // The caption opens; its English description is offered in Arabic.

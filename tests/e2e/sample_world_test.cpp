@@ -1457,6 +1457,13 @@ TEST(SampleWorldPeople, TwoPagesThatShowTheSameAccountCountOrParticipantAgree) {
     EXPECT_EQ(card.disputedTrades, deals.disputed);
     EXPECT_LE(store.reviewCount, store.completedTrades);
     EXPECT_EQ(book.reviewCount, store.reviewCount);
+    // "The book" page's deal counts are that list's too
+    const MerchantReports report = runTask(c->read(merchantRepositoryProvider)->fetchReports(30));
+    EXPECT_EQ(report.dealsCompleted, deals.completed);
+    EXPECT_EQ(report.dealsTotal, deals.total);
+    EXPECT_EQ(report.dealsDisputed, deals.disputed);
+    EXPECT_EQ(report.dealsCancelled, deals.cancelled);
+    EXPECT_LE(report.reviewsNewCount, store.reviewCount);
 
     // the marketer's completed deals are the sales behind the commission lines
     const auto marketer = c->read(marketerRepositoryProvider);
@@ -1489,7 +1496,11 @@ TEST(SampleWorldDeals, AContractFollowsItsEscrowItsPartiesAndItsSignatures) {
     runTask(escrow->markDelivered(*deal));
     EXPECT_EQ(runTask(contracts->fetchContract(QStringLiteral("contract-demo-3"))).contract.status, ContractStatus::active);
     runTask(escrow->confirmProduct(*deal));
-    EXPECT_EQ(runTask(contracts->fetchContract(QStringLiteral("contract-demo-3"))).contract.status, ContractStatus::completed);
+    const ContractDetail released = runTask(contracts->fetchContract(QStringLiteral("contract-demo-3")));
+    EXPECT_EQ(released.contract.status, ContractStatus::completed);
+    // its milestones were paid with it: none still reads as to come
+    ASSERT_FALSE(released.milestones.empty());
+    for (const ContractMilestone& m : released.milestones) EXPECT_EQ(m.status, std::optional<QString>(QStringLiteral("APPROVED"))) << m.title.toStdString();
     for (const Contract& k : runTask(contracts->fetchContracts())) {
         if (k.id == u"contract-demo-3") {
             EXPECT_EQ(k.status, ContractStatus::completed);

@@ -5,7 +5,8 @@
 # buses of its own, whose stop leaves the first walk running.
 # With the walk's page program (walk_pages), check finds nothing on the pages a keyboard
 # walk goes through (the contracts, the vault's folders and a paper's pages, the deal form's
-# delivery day), in both languages, and reports every fault planted on a page of its own.
+# delivery day) and on pages with rows of one choice (heard as radio buttons), in both
+# languages, and reports every fault planted on a page of its own.
 #   walk_test.sh PROGRAM [PAGES]     (the host program of a build, its walk_pages)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -176,6 +177,7 @@ walk_page() {
     sleep 1
   fi
   page_check=$("$walk" check) || fail "$scene ($lang): check: $page_check"
+  page_tree=$("$walk" tree) || fail "$scene ($lang): tree: $page_tree"
   "$bus" stop >/dev/null
 }
 
@@ -189,6 +191,33 @@ for lang in ar en; do
     findings=$(grep -v '^focus: ' <<<"$page_check")
     [ "$findings" = "no findings" ] || fail "$scene ($lang)${to:+, its date sheet}:"$'\n'"$page_check"
     echo "$scene ($lang)${to:+, its date sheet}: no findings"
+  done
+done
+
+# Rows of one choice each: heard as radio buttons, and no check box heard as one of a group;
+# "whole": nothing else is found on the page either.
+#   scene|a choice of each row in Arabic|... in English (the rows' choices joined by ";")|whole
+choice_rows=(
+  "trades_home|الكل;مكتملة|All;Completed|whole"
+  "wallet_send_money|داخلي|Internal|whole"
+  "trade_create|أنا البائع;منتج فعلي;دفعة واحدة;شحن وتوصيل|I am the seller;Physical product;One instalment;Shipping and delivery|rows"
+)
+for row in "${choice_rows[@]}"; do
+  IFS='|' read -r scene ar en whole <<<"$row"
+  for lang in ar en; do
+    if [ "$lang" = ar ]; then names="$ar"; else names="$en"; fi
+    walk_page "$lang" "$scene"
+    findings=$(grep -v '^focus: ' <<<"$page_check")
+    if [ "$whole" = whole ]; then
+      [ "$findings" = "no findings" ] || fail "$scene ($lang):"$'\n'"$page_check"
+    else
+      ! grep -q 'check box in an exclusive group' <<<"$findings" || fail "$scene ($lang):"$'\n'"$page_check"
+    fi
+    IFS=';' read -ra choices <<<"$names"
+    for choice in "${choices[@]}"; do
+      grep -qF "radio button \"$choice" <<<"$page_tree" || fail "$scene ($lang): \"$choice\" is not heard as a radio button:"$'\n'"$page_tree"
+    done
+    echo "$scene ($lang): its rows of one choice are radio buttons$([ "$whole" = whole ] && echo "; no findings")"
   done
 done
 

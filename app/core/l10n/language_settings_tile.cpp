@@ -179,7 +179,8 @@ void LanguageSettingsTile::rebuild(const QString& activeCode) {
 }
 
 void LanguageSettingsTile::choose(const QString& code) {
-    if (code == container_.read(activeLocaleProvider)) return;
+    // The language in use chosen again stays chosen (the press alone would uncheck it).
+    if (code == container_.read(activeLocaleProvider)) return rebuild(code);
     // setLanguage catches its own failures; the task finishes on its own.
     container_.read(localeControllerProvider.notifier)->setLanguage(code);
 }

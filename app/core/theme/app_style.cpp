@@ -22,6 +22,7 @@
 #include <QTextEdit>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/core/theme/style_sheet_release.h"
 #include "app/core/widgets/accessible_names.h"
@@ -332,7 +333,9 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
             return;  // the panel above draws its own border
         case PE_PanelMenu:
         case PE_FrameMenu: {
-            styleRoundedPanel(painter, option->rect, 0, pal.color(QPalette::Base), pal.color(QPalette::Mid));
+            // A popup menu takes the look of the page it opens from, whose palette it does not inherit.
+            const QColor panel = AppTheme::of(widget).popupMenuBackground.value_or(pal.color(QPalette::Base));
+            styleRoundedPanel(painter, option->rect, 0, panel, pal.color(QPalette::Mid));
             return;
         }
         case PE_PanelTipLabel: {

@@ -91,8 +91,9 @@ QPalette AppTheme::toQPalette() const {
 QString AppTheme::styleSheet() const {
     QString s;
     if (popupMenuBackground) {
-        s += QStringLiteral("QMenu { background: %1; color: %2; font-size: 15px; }\n")
-                 .arg(css(*popupMenuBackground), css(popupMenuText->colorOr(c(palette.textPrimary))));
+        // No background here: a menu with a background in a style sheet has its entries drawn
+        // by the sheet, which takes every "&" for a mnemonic; the style paints it instead.
+        s += QStringLiteral("QMenu { color: %1; font-size: 15px; }\n").arg(css(popupMenuText->colorOr(c(palette.textPrimary))));
     }
     if (tabBarDivider) s += QStringLiteral("QTabBar { border-bottom: 1px solid %1; }\n").arg(css(*tabBarDivider));
     if (dialogBackground) s += QStringLiteral("QDialog { background: %1; }\n").arg(css(*dialogBackground));

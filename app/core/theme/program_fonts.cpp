@@ -1,11 +1,15 @@
 #include "app/core/theme/program_fonts.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QString>
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "app/core/theme/app_text_style.h"
@@ -31,6 +35,105 @@ QByteArray shippedFacesOnly() {
     return xml;
 }
 
+// fontconfig's folders of rules are numbered by what they do: 30 to 49 map families to their
+// generic names and back, 60 to 69 pick families for the generic names. A start has only the
+// shipped faces, asked for by name, so those rules pick nothing there, yet every new font engine
+// ran through all of them (most of each match's work), and reading them was most of reading
+// the configuration. The start leaves them out; the whole configuration comes back with the
+// system's fonts.
+bool familyRules(const QString& name) {
+    if (name.size() < 3 || !name[0].isDigit() || !name[1].isDigit()) return false;
+    const int n = name.left(2).toInt();
+    return (n >= 30 && n < 50) || (n >= 60 && n < 70);
+}
+
+// A configuration file's full path as fontconfig finds it (FONTCONFIG_FILE for none); `config`
+// is the new configuration, as the current one would be read whole to answer.
+QString configFile(FcConfig* config, const QByteArray& name) {
+    FcChar8* found = FcConfigGetFilename(config, name.isEmpty() ? nullptr : reinterpret_cast<const FcChar8*>(name.constData()));
+    if (!found) return {};
+    const QString path = QString::fromLocal8Bit(reinterpret_cast<const char*>(found));
+    FcStrFree(found);
+    return path;
+}
+
+QString unescaped(QString text) {
+    return text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&apos;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+// The rules of one configuration file, inside its <fontconfig> element, with each included
+// folder spelled out as its files less the family rules, and each included file read the same
+// way; false for anything this reading does not follow (the whole configuration is read then).
+bool readStartRules(FcConfig* config, const QString& file, int depth, QByteArray& out) {
+    QFile f(file);
+    if (depth > 4 || !f.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromUtf8(f.readAll());
+    // Read by plain scanning: a pattern compiled here cost the start more than all the rest.
+    for (qsizetype from = text.indexOf(QLatin1String("<!--")); from >= 0; from = text.indexOf(QLatin1String("<!--"), from)) {
+        const qsizetype to = text.indexOf(QLatin1String("-->"), from + 4);
+        if (to < 0) return false;
+        text.remove(from, to + 3 - from);
+    }
+    const qsizetype open = text.indexOf(QLatin1String("<fontconfig"));
+    const qsizetype body = open < 0 ? -1 : text.indexOf(QLatin1Char('>'), open);
+    const qsizetype close = text.lastIndexOf(QLatin1String("</fontconfig>"));
+    if (body < 0 || close < body || text.mid(open, body - open).contains(QLatin1Char('/'))) return false;
+    text = text.mid(body + 1, close - body - 1);
+    // Paths relative to the file itself would name other files once read from memory.
+    if (text.contains(QLatin1String("prefix=\"relative\"")) || text.contains(QLatin1String("prefix=\"cwd\""))) return false;
+    const QLatin1String includeTag("<include"), includeEnd("</include>");
+    qsizetype at = 0;
+    for (qsizetype tag = text.indexOf(includeTag); tag >= 0; tag = text.indexOf(includeTag, at)) {
+        const qsizetype tagEnd = text.indexOf(QLatin1Char('>'), tag);
+        const qsizetype end = tagEnd < 0 ? -1 : text.indexOf(includeEnd, tagEnd);
+        if (end < 0) return false;
+        out += text.mid(at, tag - at).toUtf8();
+        at = end + includeEnd.size();
+        const QString attributes = text.mid(tag + includeTag.size(), tagEnd - tag - includeTag.size());
+        if (!attributes.isEmpty() && !attributes.front().isSpace()) return false;  // another element
+        QString path = unescaped(text.mid(tagEnd + 1, end - tagEnd - 1).trimmed());
+        if (attributes.contains(QLatin1String("prefix=\"xdg\""))) {
+            QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+            if (home.isEmpty()) home = QDir::homePath() + QLatin1String("/.config");
+            path = home + QLatin1Char('/') + path;
+        } else if (path.startsWith(QLatin1String("~/"))) {
+            path = QDir::homePath() + path.mid(1);
+        } else if (!QDir::isAbsolutePath(path)) {
+            path = configFile(config, path.toLocal8Bit());
+        }
+        const bool optional = attributes.contains(QLatin1String("ignore_missing=\"yes\""));
+        const QFileInfo where(path);
+        if (path.isEmpty() || !where.exists()) {
+            if (!optional) return false;
+        } else if (where.isDir()) {
+            // As fontconfig reads a folder: its files whose names start with a digit and end in
+            // ".conf", in byte order.
+            QStringList names = QDir(path).entryList(QDir::Files | QDir::Readable);
+            std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+            for (const QString& name : names)
+                if (name.size() > 5 && name[0].isDigit() && name.endsWith(QLatin1String(".conf")) && !familyRules(name))
+                    out += "<include ignore_missing=\"yes\">" + (path + QLatin1Char('/') + name).toHtmlEscaped().toUtf8() + "</include>";
+        } else if (!readStartRules(config, where.absoluteFilePath(), depth + 1, out)) {
+            return false;
+        }
+    }
+    out += text.mid(at).toUtf8();
+    return true;
+}
+
+// The configuration fontconfig would read itself (FONTCONFIG_FILE, else the system's) less
+// its family rules; empty when it cannot be read that way.
+QByteArray startConfiguration(FcConfig* config) {
+    const QString main = configFile(config, {});
+    QByteArray rules;
+    if (main.isEmpty() || !readStartRules(config, main, 0, rules)) return {};
+    return "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
+}
+
 // The file of a face the start read, for the icon font's file when that one is missing.
 QString aShippedFace() {
     FcFontSet* faces = FcConfigGetFonts(nullptr, FcSetSystem);
@@ -45,9 +148,12 @@ void startWithShippedFaces() {
     if (limited) return;
     FcConfig* config = FcConfigCreate();
     if (!config) return;
-    // The configuration fontconfig would read itself (FONTCONFIG_FILE, else the system's).
+    // The configuration fontconfig would read itself (FONTCONFIG_FILE, else the system's), less
+    // its family rules where it reads plainly, with the shipped faces only.
+    const QByteArray start = startConfiguration(config);
     const QByteArray rules = shippedFacesOnly();
-    const bool read = FcConfigParseAndLoad(config, nullptr, FcTrue) &&
+    const bool read = (start.isEmpty() ? FcConfigParseAndLoad(config, nullptr, FcTrue)
+                                       : FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(start.constData()), FcTrue)) &&
                       FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.constData()), FcTrue) &&
                       FcConfigBuildFonts(config);
     FcFontSet* faces = read ? FcConfigGetFonts(config, FcSetSystem) : nullptr;

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace {
@@ -77,7 +78,11 @@ public:
 };
 
 QAccessibleInterface* choiceButtonAccessibleFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QPushButton") && className != QLatin1String("QToolButton")) return nullptr;
+    // A button class of the app's own that paints itself (a language's choice) reaches
+    // "QAbstractButton"; Qt's check boxes and radio buttons are answered by their own names first.
+    if (className != QLatin1String("QPushButton") && className != QLatin1String("QToolButton") &&
+        className != QLatin1String("QAbstractButton"))
+        return nullptr;
     auto* b = qobject_cast<QAbstractButton*>(object);
     // A button made checkable later keeps Qt's view; every chip is made checkable as it is made.
     return b && b->isCheckable() ? new ChoiceButtonAccessible(b) : nullptr;
@@ -88,7 +93,7 @@ QAccessibleInterface* choiceButtonAccessibleFactory(const QString& className, QO
 namespace a11y {
 void readAsChoice(QWidget* w) {
     auto* b = qobject_cast<QAbstractButton*>(w);
-    if (!b || !b->isCheckable() || (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))) return;
+    if (!b || !b->isCheckable() || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) return;
     // Qt made its own reader's view of the button before it was checkable (at its first
     // accessibility event): that one is made again as a choice.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(b);

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/core/theme/app_style.h"
+#include "app/core/theme/app_theme.h"
 
 TEST(AppStyleTest, PopupsAreMovedInsideTheirArea) {
     const QRect area(100, 100, 400, 300);
@@ -70,6 +71,34 @@ TEST(AppStyleTest, AMenuEntryShowsItsAmpersandsAsWritten) {
     EXPECT_NE(draw(style, QStringLiteral("Details & settings")), draw(*fusion, QStringLiteral("Details & settings")));
     EXPECT_EQ(literalMenuText(QStringLiteral("A & B\tCtrl+&D")), QStringLiteral("A && B\tCtrl+&D"));
     EXPECT_EQ(literalMenuText(QStringLiteral("Plain")), QStringLiteral("Plain"));
+}
+
+// A menu opened from a light page (the chat window's thread menu): a style sheet that gave it a
+// background drew its entries itself and showed "Details & settings" as "Details _settings".
+// The entries reach the style, and the menu keeps the page's menu colour.
+TEST(AppStyleTest, AMenuFromAThemedPageIsDrawnByTheStyleInThePagesColour) {
+    struct Seen : AppStyle {
+        mutable QStringList entries;
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option); element == CE_MenuItem && item)
+                entries << item->text;
+            AppStyle::drawControl(element, option, painter, widget);
+        }
+    };
+    Seen style;
+    QWidget page;
+    applyAppTheme(&page, AppThemeMode::light);
+    auto* button = new QToolButton(&page);
+    page.show();
+    auto* menu = new QMenu(button);
+    menu->setStyle(&style);
+    menu->addAction(QStringLiteral("Details & settings"));
+    menu->popup(page.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    const QImage drawn = menu->grab().toImage();
+    EXPECT_TRUE(style.entries.contains(QStringLiteral("Details & settings")));
+    EXPECT_EQ(drawn.pixelColor(drawn.width() - 3, drawn.height() / 2), *AppTheme::forMode(AppThemeMode::light).popupMenuBackground);
+    menu->hide();
 }
 
 TEST(AppStyleTest, ScrollBarsHaveNoArrowsAndTheHandleFollowsTheValue) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/core/samples/sample_world.h"
+#include "app/features/cashpoint/domain/ccash_point_rules.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 #include "app/features/cashpoint/presentation/ccash_list_screens.h"
@@ -227,6 +228,8 @@ TEST(CcashRulesTest, TheSamplePostersStateFollowsWhetherThePointIsReady) {
     const QrPoster off = runTask(fresh.fetchPoster());
     EXPECT_TRUE(off.paused);
     EXPECT_FALSE(off.qrUrl.has_value());
+    EXPECT_FALSE(off.pointName.has_value());
+    EXPECT_FALSE(off.pointCode.has_value());
     EXPECT_EQ(runTask(fresh.fetchQrAnalytics()).scans, 0);
     EXPECT_EQ(runTask(fresh.fetchQrAnalytics()).successes, 0);
 
@@ -235,6 +238,43 @@ TEST(CcashRulesTest, TheSamplePostersStateFollowsWhetherThePointIsReady) {
     EXPECT_FALSE(on.paused);
     EXPECT_TRUE(on.qrUrl.has_value());
     EXPECT_GT(runTask(live.fetchQrAnalytics()).scans, 0);
+}
+
+// One rule for what a point's state lets its poster show, read by the home and the sample poster.
+TEST(CcashRulesTest, ThePosterShowsOnlyWhatThePointsStateAllows) {
+    struct Row {
+        const char* name;
+        bool profile, qrEffective, turnedOff;
+        bool named, live;
+    };
+    const Row rows[] = {
+        {"not opened", false, false, false, false, false},
+        {"a live flag without the point's details", false, true, false, false, false},
+        {"opened, code not live yet", true, false, false, true, false},
+        {"live", true, true, false, true, true},
+        {"live, turned off by the owner", true, true, true, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CcashState s;
+        s.hasProfile = row.profile;
+        s.qrEffective = row.qrEffective;
+        const PosterReadiness r = posterReadiness(s);
+        EXPECT_EQ(r.named, row.named);
+        EXPECT_EQ(r.live, row.live);
+        QrPoster full;
+        full.paused = row.turnedOff;
+        full.verified = true;
+        full.pointName = QStringLiteral("Noor");
+        full.pointCode = QStringLiteral("CP-1");
+        full.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-1");
+        const QrPoster shown = posterAsReady(full, s);
+        EXPECT_EQ(shown.pointName.has_value(), row.named);
+        EXPECT_EQ(shown.pointCode.has_value(), row.named);
+        EXPECT_EQ(shown.qrUrl.has_value(), row.live);
+        EXPECT_EQ(shown.paused, row.turnedOff || !row.live) << "a code that is not live stands off";
+        EXPECT_EQ(shown.verified, row.live);
+    }
 }
 
 TEST(CcashRulesTest, TheSamplePointsAlertsFollowItsWalletsAndItsCreditBook) {

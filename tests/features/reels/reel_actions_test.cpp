@@ -404,6 +404,10 @@ TEST(ReelActionRailTest, LikesSavesRepostsAndSharesThroughTheControllers) {
     EXPECT_EQ(rail.saveButton()->count(), 1235);
     fake->answer(1, false);
     EXPECT_EQ(rail.saveButton()->count(), 1234);
+    // The count drawn under a button is heard with its action; a button with none, its action alone.
+    const QString heard = rail.saveButton()->accessibleName();
+    EXPECT_TRUE(heard.startsWith(rail.saveButton()->toolTip()) && heard.endsWith(QStringLiteral(" 1.2K"))) << heard.toStdString();
+    EXPECT_NE(heard, rail.saveButton()->toolTip());
 
     rail.repost();
     spinUntil([&] { return rail.repostButton()->count() == 1; });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -40,4 +41,37 @@ TEST(ReelRealClip, PlaysToTheEndOnTheDesktopPlayer) {
     test_support::spinUntil([] { return false; }, 300);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(watched, 1);
+}
+
+// A swipe ends the players of the pages it leaves on the window's thread, some still starting
+// and some mid-stream: each lets go at once, and the next one made still plays.
+TEST(ReelRealClip, PlayersEndPromptlyWhileStartingOrPlaying) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("clip.mkv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(mockChatSampleVideoMkv(10));
+    f.close();
+    const auto players = platform::createQtVideoPlayerFactory();
+    QElapsedTimer clock;
+    for (int round = 0; round < 10; ++round) {
+        std::unique_ptr<platform::NetworkVideoPlayer> player = players->create(QUrl::fromLocalFile(path), platform::VideoFormatHint::none);
+        int frames = 0;
+        bool failed = false;
+        QObject::connect(player.get(), &platform::NetworkVideoPlayer::failed, [&] { failed = true; });
+        player->setFrameReceiver([&](const QImage&) { ++frames; });
+        player->initialize();
+        player->play();
+        // Odd rounds end mid-stream, even ones as the pipeline starts.
+        if (round % 2 == 1) {
+            test_support::spinUntil([&] { return frames > 2 || failed; }, 10000);
+            if (failed) GTEST_SKIP() << "no media backend plays Matroska here";
+            ASSERT_GT(frames, 2) << "round " << round;
+        }
+        player->setFrameReceiver(nullptr);
+        clock.start();
+        player.reset();
+        EXPECT_LT(clock.elapsed(), 2000) << "round " << round;
+    }
 }

@@ -639,3 +639,140 @@ TEST_F(DealPageFlows, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
         EXPECT_FALSE(deps.intents->hasUnknown()) << row.name;
     }
 }
+
+// Every money action of the deal page beside funding takes its key from its step at each run:
+// "Check again" sends the kept key, a new payment the user agreed to (the key past its window)
+// goes under a new key, so the key-honouring server never answers the earlier attempt for it,
+// and a second press while one is under way sends nothing.
+TEST_F(DealPageFlows, DealMoneyActionsTakeTheirKeyFromTheStepAtEveryRun) {
+    authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("act-1"); };
+    struct Row {
+        const char* name;
+        QString path;
+        const char* deal;  // the deal as read throughout: it shows no end of the write
+        std::function<QCoro::Task<void>(TradeDetailScreenState&)> press;
+        int confirms;  // the questions a press asks
+        QString doneSnack;
+    };
+    const Row rows[] = {
+        {"release", QStringLiteral("/api/v1/trades/t 1/confirm"), R"("status":"InDelivery")",
+         [](TradeDetailScreenState& p) { return p.confirmProduct(); }, 1, QStringLiteral("Product accepted and the funds transferred to the seller")},
+        {"amendment approval", QStringLiteral("/api/v1/trades/t 1/amend/approve"), R"("status":"Active","amendment_pending":true)",
+         [](TradeDetailScreenState& p) { return p.approveAmendment(); }, 0, QStringLiteral("The amendment was approved")},
+        {"return refund", QStringLiteral("/api/v1/trades/t 1/return-received"), R"("status":"Active")",
+         [](TradeDetailScreenState& p) { return p.returnReceived(); }, 1, QStringLiteral("The buyer has been refunded and the deal is closed.")},
+        {"inspection return refund", QStringLiteral("/api/v1/trades/t 1/inspection-return-received"), R"("status":"InDelivery")",
+         [](TradeDetailScreenState& p) { return p.inspectionReturnReceived(); }, 0, QStringLiteral("The buyer was refunded and the deal closed.")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        qint64 boot = 1000;
+        deps.intents = std::make_shared<MoneyIntents>();
+        deps.intents->setClock([&] { return now; }, [&] { return boot; }, [] { return QStringLiteral("boot-1"); });
+        std::vector<SamePaymentQuestion> asked;
+        deps.intents->setSamePaymentAsk([&](SamePaymentQuestion q) -> QCoro::Task<std::optional<bool>> {
+            asked.push_back(q);
+            co_return true;
+        });
+        ui.snacks.clear();
+        backend->on("GET", "/api/v1/trades/t 1",
+                    FakeReply::json(200, QByteArray(R"({"data":{"id":"t 1",)") + row.deal +
+                                             R"(,"my_role":"buyer","amount_minor":"15000","currency":"EGP"}})"));
+        // The server books a key once and answers its first outcome for it ever after.
+        QStringList keys;
+        QMap<QString, bool> booked;
+        bool answers = false;
+        int delayMs = 0;
+        backend->on("POST", row.path, [&](const FakeRequest& r) {
+            QString key = bodyOf(r)[u"idempotency_key"].toString();
+            if (key.isEmpty()) key = QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+            keys << key;
+            if (!booked.contains(key)) booked[key] = answers;
+            return booked[key] ? FakeReply::json(200, "{}").after(delayMs) : FakeReply::drop();
+        });
+        const auto press = [&](TradeDetailScreenState& p) {
+            ui.confirmAnswers = std::deque<bool>(row.confirms, true);
+            return row.press(p);
+        };
+
+        auto p = page();
+        runTask(press(*p));
+        ASSERT_EQ(keys.size(), 1);
+        ASSERT_FALSE(keys[0].isEmpty());
+        EXPECT_TRUE(p->hasLostAnswer());
+
+        // "Check again" sends the kept key; its answer is lost again.
+        runTask(p->lostAnswer().check());
+        ASSERT_EQ(keys.size(), 2);
+        EXPECT_EQ(keys[1], keys[0]);
+        EXPECT_EQ(p->lostAnswer().shows(), LostAnswer::Shows::unknown);
+
+        // Past the key's window it sends nothing; the next press asks, and yes goes under a new key.
+        now = now.addSecs(MoneyIntents::kKeyKeepSecs + 60);
+        boot += (MoneyIntents::kKeyKeepSecs + 60) * 1000;
+        runTask(p->lostAnswer().check());
+        EXPECT_EQ(keys.size(), 2);
+        EXPECT_EQ(p->lostAnswer().shows(), LostAnswer::Shows::unverifiable);
+        answers = true;
+        runTask(p->lostAnswer().check());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].newPayment);
+        ASSERT_EQ(keys.size(), 3);
+        EXPECT_NE(keys[2], keys[0]);
+        EXPECT_FALSE(keys[2].isEmpty());
+        EXPECT_EQ(ui.snacks.value(ui.snacks.size() - 1), row.doneSnack);
+        EXPECT_FALSE(p->hasLostAnswer());
+        EXPECT_FALSE(deps.intents->hasUnknown());
+
+        // Two presses while the first is under way: one request.
+        delayMs = 400;
+        auto first = startTask(press(*p));
+        ASSERT_TRUE(spinUntil([&] { return keys.size() == 4; }));
+        runTask(press(*p));
+        ASSERT_TRUE(spinUntil([&] { return first->done; }, 3000));
+        EXPECT_EQ(keys.size(), 4);
+        EXPECT_NE(keys[3], keys[2]) << "the ended payment's key is not used again";
+        EXPECT_EQ(ui.snacks.value(ui.snacks.size() - 1), row.doneSnack);
+    }
+}
+
+// The buyer's cancellation and the overdue refund move money under no key of the API's: a lost
+// answer is never told as a failure; the page says it may have gone and reads the deal again,
+// while a refusal keeps its own words.
+TEST_F(DealPageFlows, AKeylessMoneyMoveWithALostAnswerSaysSoAndReadsTheDealAgain) {
+    backend->on("GET", "/api/v1/trades/t 1/buyer-cancel/preview",
+                FakeReply::json(200, R"({"data":{"cancellable":true,"penalty_minor":"500","amount_minor":"15000","refund_minor":"14500"}})"));
+    struct Row {
+        const char* name;
+        QString path;
+        FakeReply reply;
+        std::function<QCoro::Task<void>(TradeDetailScreenState&)> press;
+        QString said;
+        bool readAgain;
+    };
+    const Row rows[] = {
+        {"cancel, dropped", QStringLiteral("/api/v1/trades/t 1/buyer-cancel"), FakeReply::drop(),
+         [](TradeDetailScreenState& p) { return p.buyerCancel(); }, moneyOutcomeUnknownText(), true},
+        {"cancel, 502", QStringLiteral("/api/v1/trades/t 1/buyer-cancel"), FakeReply::json(502, R"({"success":false})"),
+         [](TradeDetailScreenState& p) { return p.buyerCancel(); }, moneyOutcomeUnknownText(), true},
+        {"overdue refund, dropped", QStringLiteral("/api/v1/trades/t 1/delivery/cancel-overdue"), FakeReply::drop(),
+         [](TradeDetailScreenState& p) { return p.refundOverdue(); }, moneyOutcomeUnknownText(), true},
+        {"overdue refund, refused", QStringLiteral("/api/v1/trades/t 1/delivery/cancel-overdue"),
+         FakeReply::json(409, R"({"error":{"code":"DELIVERY_NOT_OVERDUE"}})"), [](TradeDetailScreenState& p) { return p.refundOverdue(); },
+         QStringLiteral("The grace period has not ended yet — give the seller more time or wait a little"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        backend->on("POST", row.path, row.reply);
+        auto p = page();
+        const int reads = backend->count("GET", QStringLiteral("/api/v1/trades/t 1"));
+        ui.confirmAnswers = {true};
+        runTask(row.press(*p));
+        EXPECT_FALSE(sent("POST", row.path).isEmpty());
+        EXPECT_EQ(ui.snacks.value(ui.snacks.size() - 1), row.said);
+        EXPECT_EQ(backend->count("GET", QStringLiteral("/api/v1/trades/t 1")) > reads, row.readAgain);
+        EXPECT_FALSE(p->busy());
+        backend->clearLog();
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/named_route_pusher.h"
 #include "app/features/auth/domain/auth_state.h"
@@ -303,6 +305,48 @@ TEST(TradeDetailScreenTest, RejectionReasonPromptFallsBackForShortReasons) {
     EXPECT_EQ(answer(QStringLiteral(" ab ")), QStringLiteral("Reject the amendment"));
     ASSERT_TRUE(spinUntil([&] { return visibleChild<QPlainTextEdit>(root, "rejectAmendmentReason") == nullptr; }));
     EXPECT_EQ(answer(QStringLiteral("  the price is wrong  ")), QStringLiteral("the price is wrong"));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// What a reader hears, in the order the accessible tree gives it: every named node without
+// children of its own (texts, buttons, fields), with where it stands on the screen.
+void heardInTreeOrder(QAccessibleInterface* node, QList<QPair<QString, QRect>>& out) {
+    if (!node || node->state().invisible) return;
+    const int n = node->childCount();
+    const QString name = node->text(QAccessible::Name).trimmed();
+    const QRect at = node->rect();
+    if (n == 0 && !name.isEmpty() && !at.isEmpty()) out.append({name, at});
+    for (int i = 0; i < n; ++i) heardInTreeOrder(node->child(i), out);
+}
+
+// The deal page is read as it shows, down the page: no block is heard after one it stands
+// above (the inspection's buttons before the seller and the stages, for one).
+TEST(TradeDetailScreenTest, TheTreeReadsADealInTheOrderItShows) {
+    a11y::installAccessibleTree();
+    for (const char* lang : {"ar", "en"})
+        for (const char* id : {"trade-demo-ready", "trade-demo-paid"}) {
+            SCOPED_TRACE(std::string(lang) + " " + id);
+            RuntimeLocalizations::use(QString::fromLatin1(lang));
+            di::ProviderContainer c({appConfigProvider.overrideWithValue(
+                AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false))});
+            QWidget root;
+            root.setLayoutDirection(QString::fromLatin1(lang) == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
+            showDealPage(root, c, QString::fromLatin1(id));
+            root.resize(1000, 2400);
+            ASSERT_TRUE(spinUntil([&] { return !statusText(&root).isEmpty(); })) << "the deal never showed";
+            spinUntil([] { return false; }, 300);  // its own sections load
+            QList<QPair<QString, QRect>> heard;
+            heardInTreeOrder(QAccessible::queryAccessibleInterface(&root), heard);
+            ASSERT_GT(heard.size(), 5);
+            for (qsizetype i = 1; i < heard.size(); ++i) {
+                const QRect& before = heard[i - 1].second;
+                const QRect& now = heard[i].second;
+                // Above the one heard before it, in the same column.
+                const bool above = now.bottom() < before.top() && now.left() < before.right() && before.left() < now.right();
+                EXPECT_FALSE(above) << "\"" << heard[i].first.toStdString() << "\" is heard after \"" << heard[i - 1].first.toStdString()
+                                    << "\", which stands below it";
+            }
+        }
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/features/cashpoint/domain/ccash_point_rules.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 
 namespace ccash {
@@ -372,20 +373,16 @@ QCoro::Task<QrAnalytics> CcashSampleBackend::fetchQrAnalytics() {
 
 QCoro::Task<QrPoster> CcashSampleBackend::fetchPoster() {
     QrPoster p;
-    // Until the point is ready its code takes no payment: the poster stands off, with no code;
-    // a point not opened yet has no name and no code either, as its home says.
-    const bool ready = state_.qrEffective;
-    p.paused = qrPaused_ || !ready;
-    p.verified = ready;
-    if (state_.hasProfile) {
-        p.pointName = words_.shown(pointName_);
-        p.pointCode = QStringLiteral("CP-4821");
-        if (ready) p.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
-    }
+    p.paused = qrPaused_;
+    p.verified = true;
+    p.pointName = words_.shown(pointName_);
+    p.pointCode = QStringLiteral("CP-4821");
+    p.qrUrl = QStringLiteral("https://pay.corvel.app/p/CP-4821");
     p.contactPhone = contact_;
     p.instructions = tr2(QStringLiteral("امسح الرمز بتطبيقك\nاكتب المبلغ وأكّد"), QStringLiteral("Scan the code with your app\nEnter the amount and confirm"));
     p.safetyPhrase = tr2(QStringLiteral("لا تعطِ رمز التحقق لأحد"), QStringLiteral("Never give the verification code to anyone"));
-    co_return p;
+    // What a point not ready shows is the home's rule too.
+    co_return posterAsReady(std::move(p), state_);
 }
 
 QCoro::Task<void> CcashSampleBackend::setQrPaused(bool paused) {

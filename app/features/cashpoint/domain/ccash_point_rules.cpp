@@ -55,6 +55,22 @@ QString mintIdempotencyKey(const QString& walletId, qint64 amountMinor) {
     return mintIdempotencyKey(walletId, amountMinor, QDateTime::currentMSecsSinceEpoch());
 }
 
+PosterReadiness posterReadiness(const CcashState& s) { return PosterReadiness{s.hasProfile, s.hasProfile && s.qrEffective}; }
+
+QrPoster posterAsReady(QrPoster poster, const CcashState& s) {
+    const PosterReadiness r = posterReadiness(s);
+    if (!r.named) {
+        poster.pointName.reset();
+        poster.pointCode.reset();
+    }
+    if (!r.live) {
+        poster.paused = true;
+        poster.verified = false;
+        poster.qrUrl.reset();
+    }
+    return poster;
+}
+
 PosterWords posterWordsFor(bool english, const QrPoster& poster) {
     return PosterWords{pick(english, QStringLiteral("ادفع هنا بمسح الرمز"), QStringLiteral("Pay here by scanning")), poster.instructions,
                        poster.safetyPhrase};

@@ -23,6 +23,18 @@ bool alertIsDanger(const CcashAlert& alert);
 QString mintIdempotencyKey(const QString& walletId, qint64 amountMinor, qint64 nowMs);
 QString mintIdempotencyKey(const QString& walletId, qint64 amountMinor);
 
+// What the point's state lets its poster show, the same on the home and in the poster itself:
+// without the point's details there is no name and no code; until its code is live the poster
+// stands off with nothing to scan.
+struct PosterReadiness {
+    bool named = false;  // the point's name and code
+    bool live = false;   // a code that takes payments
+};
+PosterReadiness posterReadiness(const CcashState& s);
+// The poster as the point's state allows it: no name or code before the details, "Off" and no
+// code to scan before the code is live.
+QrPoster posterAsReady(QrPoster poster, const CcashState& s);
+
 // The texts of a poster in the user's language.
 struct PosterWords {
     QString headline;

@@ -20,6 +20,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/icon_label_button.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/cashpoint/domain/ccash_point_rules.h"
 #include "app/features/cashpoint/presentation/ccash_open_point_sheet.h"
 #include "app/features/cashpoint/presentation/ccash_shift_detail.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
@@ -108,7 +109,8 @@ void CcashHomeScreen::rebuild() {
         QScrollArea* page = workspace_ui::scrollPage(&col);
         col->setContentsMargins(16, 16, 16, 96);
         col->addWidget(homeBanner(s));
-        if (s.hasProfile) {
+        const PosterReadiness poster = posterReadiness(s);
+        if (poster.named) {
             auto* code = new DomainPanel(tr2(QStringLiteral("رمز الدفع"), QStringLiteral("Payment code")));
             code->body()->addWidget(ccash_ui::text(tr2(QStringLiteral("اعرضه على زبونك، أو أرسله له، أو اطبعه وعلّقه على المنضدة."),
                                                        QStringLiteral("Show it to your customer, send it to them, or print it for your counter.")),
@@ -146,7 +148,7 @@ void CcashHomeScreen::rebuild() {
                                       true, std::nullopt, {},
                                       tr2(QStringLiteral("حسابٌ بنكيٌّ افتراضيّ يستقبل ما يفيض عن محافظك."),
                                           QStringLiteral("A virtual bank account that receives what overflows your wallets."))};
-        DomainCheckRow::Options qr{tr2(QStringLiteral("كود الدفع يعمل"), QStringLiteral("Payment code is live")), s.qrEffective, false, std::nullopt, {},
+        DomainCheckRow::Options qr{tr2(QStringLiteral("كود الدفع يعمل"), QStringLiteral("Payment code is live")), poster.live, false, std::nullopt, {},
                                    tr2(QStringLiteral("يعمل تلقائيًّا بعد فتح النقطة ووجود محفظة."),
                                        QStringLiteral("Works automatically once the point is open and a wallet exists."))};
         for (const DomainCheckRow::Options& o : {profile, group, wallet, viban, qr}) list->body()->addWidget(new DomainCheckRow(o));

@@ -236,6 +236,8 @@ void MockContractRepository::settle(Record& r) const {
     if (r.contract.status != ContractStatus::active || !r.contract.tradeId || !dealStage_) return;
     if (dealStage_(*r.contract.tradeId) != QStringLiteral("Completed")) return;
     r.contract.status = ContractStatus::completed;
+    // the whole escrow went to the performing party: no milestone is left to come
+    for (ContractMilestone& m : r.milestones) m.status = QStringLiteral("APPROVED");
     r.log.push_back(ContractAuditEvent{QStringLiteral("COMPLETED"), QDateTime::currentDateTime()});
 }
 

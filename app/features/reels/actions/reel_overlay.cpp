@@ -1,6 +1,7 @@
 #include "app/features/reels/actions/reel_overlay.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -25,6 +26,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/state_pill.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
@@ -113,11 +115,16 @@ ReelViewStat::ReelViewStat(std::shared_ptr<ReelViewController> views, QString re
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(overlayFont(12, QFont::DemiBold));
     setLayoutDirection(Qt::LeftToRight);
+    // The eye and the figure are drawn: a reader hears them as one text, "12.5K views".
+    setProperty("accessibleRole", int(QAccessible::StaticText));
+    const auto name = [this] { setAccessibleName(tr2(QStringLiteral("%1 مشاهدة"), QStringLiteral("%1 views")).arg(label())); };
+    name();
     if (views_) {
-        listener_ = views_->addListener([this](const ReelViewCounts& before, const ReelViewCounts& after) {
+        listener_ = views_->addListener([this, name](const ReelViewCounts& before, const ReelViewCounts& after) {
             const auto a = before.find(reelId_), b = after.find(reelId_);
             const qint64 was = a == before.end() ? 0 : a->second, now = b == after.end() ? 0 : b->second;
             if (was == now) return;
+            name();
             // The new figure grows in over 300 ms.
             auto* anim = new QVariantAnimation(this);
             anim->setDuration(300);
@@ -325,7 +332,12 @@ public:
         name_ = name;
         label_ = label;
         row->addWidget(label, 1);
-        if (trust && !trust->isEmpty()) row->addWidget(new StatePill(trustWord(*trust), kGold, QIcon(), this));
+        if (trust && !trust->isEmpty()) {
+            auto* pill = new StatePill(trustWord(*trust), kGold, QIcon(), this);
+            pill->setAccessibleName(pill->shownLabel());
+            a11y::hearWith(this, pill);
+            row->addWidget(pill);
+        }
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }

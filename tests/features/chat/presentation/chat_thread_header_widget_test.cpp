@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QToolButton>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
@@ -50,6 +51,34 @@ TEST(ChatThreadHeaderWidget, MuteFollowsTheAnswerAndCallsSayTheyCannotConnect) {
     ASSERT_TRUE(AppSnackHost::of(header)->current());
     EXPECT_EQ(AppSnackHost::of(header)->current()->message(),
               QStringLiteral("The calling service isn't available right now, try again later"));
+    RuntimeLocalizations::use(before);
+}
+
+// The number of lines waiting beside "Accounts" is heard with it, and leaves its name once none wait.
+TEST(ChatThreadHeaderWidget, TheAccountsButtonIsHeardWithTheLinesWaiting) {
+    const QString before = RuntimeLocalizations::localeCode();
+    di::ProviderContainer container(devOverrides());
+    QWidget window;
+    di::ProviderScope::attach(&window, &container);
+    auto* header = new ChatThreadHeader(container, QStringLiteral("c1"), {}, &window);
+    auto* accounts = header->findChild<QToolButton*>(QStringLiteral("chatThreadLedgerButton"));
+    ASSERT_TRUE(accounts);
+    const struct {
+        const char* lang;
+        int waiting;
+        QString heard;
+    } cases[] = {{"en", 0, QStringLiteral("Accounts")},
+                 {"en", 1, QStringLiteral("Accounts, 1")},
+                 {"en", 0, QStringLiteral("Accounts")},
+                 {"ar", 3, QStringLiteral(u"الحسابات، 3")}};
+    for (const auto& c : cases) {
+        RuntimeLocalizations::use(QString::fromLatin1(c.lang));
+        ChatThreadHeaderState s;
+        s.conversation = conversation("c1");
+        s.ledgerWaiting = c.waiting;
+        header->setThread(s);
+        EXPECT_EQ(accounts->accessibleName(), c.heard) << c.lang << " " << c.waiting;
+    }
     RuntimeLocalizations::use(before);
 }
 

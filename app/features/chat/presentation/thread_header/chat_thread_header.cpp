@@ -199,6 +199,13 @@ void ChatThreadHeader::rebuild() {
     ledger_->setIconSize(QSize(22, 22));
     ledger_->setToolButtonStyle(state_.ledgerWaiting > 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     ledger_->setText(state_.ledgerWaiting > 0 ? QString::number(state_.ledgerWaiting) : QString());
+    // The number of lines waiting is heard with the button it stands on ("Accounts, 1"); a name
+    // set again unchanged would still be told to a reader.
+    const QString accounts = tr2(QStringLiteral("الحسابات"), QStringLiteral("Accounts"));
+    const QString heard = state_.ledgerWaiting > 0
+                              ? accounts + tr2(QStringLiteral("، "), QStringLiteral(", ")) + QString::number(state_.ledgerWaiting)
+                              : accounts;
+    if (ledger_->accessibleName() != heard) ledger_->setAccessibleName(heard);
 
     menu_->clear();
     const bool archived = c && c->isArchived;

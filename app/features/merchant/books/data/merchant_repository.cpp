@@ -220,6 +220,22 @@ QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int) {
     MerchantReports r = sampleReports();
     for (LateClient& c : r.lateClients)
         if (c.oldestDue) c.oldestDue = dated(*c.oldestDue);
+    if (trades_) {
+        // The book counts the deal list the store's home and the trust card count.
+        auto list = trades_->fetchTrades(std::nullopt);
+        const TradeListResult all = co_await std::move(list);
+        const MockTradeRepository::Record record = MockTradeRepository::recordOf(all.trades);
+        r.dealsTotal = record.total;
+        r.dealsCompleted = record.completed;
+        r.dealsDisputed = record.disputed;
+        r.dealsCancelled = record.cancelled;
+        r.completedValueMinor = 0;
+        for (const Trade& t : all.trades)
+            if (t.status == TradeStatus::completed) r.completedValueMinor += t.amountMinor.value_or(QString()).toLongLong();
+        auto stats = fetchStats();
+        const MerchantStats shown = co_await std::move(stats);
+        r.reviewsNewCount = std::min(r.reviewsNewCount, shown.reviewCount);
+    }
     co_return r;
 }
 

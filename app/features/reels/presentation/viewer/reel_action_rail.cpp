@@ -60,7 +60,9 @@ void ReelRailButton::show(QString glyph, QColor color, qint64 count, QString lab
     // Qt tells a reader of every name set, changed or not: a refresh of the rail (every reel's,
     // on any like) would be heard as the like changing back and forth.
     if (toolTip() != label) setToolTip(label);
-    if (accessibleName() != label) setAccessibleName(label);
+    // The count drawn under the circle is heard with the action it counts ("Like, 12.5K").
+    const QString heard = count_ < 1 ? label : label + tr2(QStringLiteral("، "), QStringLiteral(", ")) + reelCompactCount(count_);
+    if (accessibleName() != heard) setAccessibleName(heard);
     update();
 }
 

@@ -90,12 +90,13 @@ QCoro::Task<void> TradeDetailScreenState::confirmProduct() {
     d.cancelLabel = tdf::cancelText();
     d.confirmLabel = tr2(QStringLiteral("قبول وتحويل المستحق"), QStringLiteral("Accept and release the funds"));
     d.tone = TradeDetailDialog::Tone::success;
-    // The release's key, in the deal API's format, made once for this confirmation.
-    const QString key = confirmWrite_.keyFor({QStringLiteral("trade_confirm"), tradeId_, trade_ ? trade_->amountMinor.value_or(QString()) : QString()});
-    TradeAction a = throughList(&TradeCenterController::confirmProduct, &TradeRepository::confirmProduct, key);
-    return confirmThenRun(std::move(d), std::move(a), tr2(QStringLiteral("تم قبول المنتج وتحويل المستحق للبائع"),
-                                                          QStringLiteral("Product accepted and the funds transferred to the seller")),
-                          &confirmWrite_);
+    // The release's key is in the deal API's format (the step's mint).
+    MoneyAction release{&confirmWrite_,
+                        {QStringLiteral("trade_confirm"), tradeId_, trade_ ? trade_->amountMinor.value_or(QString()) : QString()},
+                        keyedThroughList(&TradeCenterController::confirmProduct, &TradeRepository::confirmProduct)};
+    return confirmThenRunMoney(std::move(d), std::move(release),
+                               tr2(QStringLiteral("تم قبول المنتج وتحويل المستحق للبائع"),
+                                   QStringLiteral("Product accepted and the funds transferred to the seller")));
 }
 
 // Follow-up, return and cancel.
@@ -187,10 +188,9 @@ QCoro::Task<void> TradeDetailScreenState::amend() {
 }
 
 QCoro::Task<void> TradeDetailScreenState::approveAmendment() {
-    const QString key = amendApproveWrite_.keyFor({QStringLiteral("trade_amend_approve"), tradeId_, {}});
-    TradeAction a = throughList(&TradeCenterController::approveAmendment, &TradeRepository::approveAmendment, key);
-    return runAction(std::move(a), tr2(QStringLiteral("تم اعتماد التعديل"), QStringLiteral("The amendment was approved")),
-                     false, &amendApproveWrite_);
+    MoneyAction approve{&amendApproveWrite_, {QStringLiteral("trade_amend_approve"), tradeId_, {}},
+                        keyedThroughList(&TradeCenterController::approveAmendment, &TradeRepository::approveAmendment)};
+    return runMoneyAction(std::move(approve), tr2(QStringLiteral("تم اعتماد التعديل"), QStringLiteral("The amendment was approved")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::rejectAmendment() {
@@ -241,6 +241,13 @@ QCoro::Task<void> TradeDetailScreenState::refundOverdue() {
         other = std::current_exception();
     }
     if (!self) co_return;
+    if (other && moneyOutcomeOf(other) == MoneyOutcome::unknown) {
+        // The refund may have gone: the deal as read now tells.
+        ui_->showSnack(moneyOutcomeUnknownText());
+        auto l = load();
+        co_await std::move(l);
+        co_return;
+    }
     if (other) {
         if (code == QStringLiteral("DELIVERY_NOT_OVERDUE"))
             ui_->showSnack(tr2(QStringLiteral("مهلة السماح لم تنتهِ بعد — أمهل البائع أو انتظر قليلًا"),

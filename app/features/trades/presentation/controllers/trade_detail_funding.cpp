@@ -157,12 +157,11 @@ QCoro::Task<void> TradeDetailScreenState::fundFlow(TradeFundingSource source, st
     }
     // One key per payment of this deal, amount and source, kept while its outcome is unknown: the
     // runner's one retry after the deal settings and a press after a lost answer reuse it.
-    const QString key = fundWrite_.keyFor({QStringLiteral("trade_fund"), tradeId_, QString::fromStdString(amount->str()),
-                                           QString::number(int(source))});
-    TradeAction a = throughList(&TradeCenterController::fundTrade, &TradeRepository::fundTrade, key, token.trimmed(),
-                                TradeFundingSource(source));
-    auto run = runAction(std::move(a), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")),
-                         false, &fundWrite_);
+    MoneyAction pay{&fundWrite_,
+                    {QStringLiteral("trade_fund"), tradeId_, QString::fromStdString(amount->str()), QString::number(int(source))},
+                    keyedThroughList(&TradeCenterController::fundTrade, &TradeRepository::fundTrade, token.trimmed(),
+                                     TradeFundingSource(source))};
+    auto run = runMoneyAction(std::move(pay), tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
     co_await std::move(run);
     // The payment's authorization went with the lost write: "Check again" asks for a new one,
     // as a press does, and the intent keeps its key.

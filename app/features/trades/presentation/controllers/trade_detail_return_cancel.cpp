@@ -17,11 +17,10 @@ qint64 tdReturnFeeOf(const QString& minor) {
 }  // namespace
 
 QCoro::Task<void> TradeDetailScreenState::inspectionReturnReceived() {
-    const QString key = refundWrite_.keyFor({QStringLiteral("trade_inspection_return_refund"), tradeId_, {}});
-    TradeAction a = direct(&TradeRepository::inspectionReturnReceived, key);
-    return runAction(std::move(a), tr2(QStringLiteral("رُدّ للمشتري ثمن الصفقة وأُغلقت الصفقة."),
-                                       QStringLiteral("The buyer was refunded and the deal closed.")),
-                     false, &refundWrite_);
+    MoneyAction refund{&refundWrite_, {QStringLiteral("trade_inspection_return_refund"), tradeId_, {}},
+                       keyedDirect(&TradeRepository::inspectionReturnReceived)};
+    return runMoneyAction(std::move(refund), tr2(QStringLiteral("رُدّ للمشتري ثمن الصفقة وأُغلقت الصفقة."),
+                                                 QStringLiteral("The buyer was refunded and the deal closed.")));
 }
 
 QCoro::Task<void> TradeDetailScreenState::returnRefuse() {
@@ -53,11 +52,9 @@ QCoro::Task<void> TradeDetailScreenState::returnReceived() {
                                    "the shipment did not reach you, open a dispute instead."));
     d.cancelLabel = tdf::cancelText();
     d.confirmLabel = tr2(QStringLiteral("استلمت الإرجاع"), QStringLiteral("The return arrived"));
-    const QString key = refundWrite_.keyFor({QStringLiteral("trade_return_refund"), tradeId_, {}});
-    TradeAction a = direct(&TradeRepository::returnReceived, key);
-    return confirmThenRun(std::move(d), std::move(a), tr2(QStringLiteral("رُدّ للمشتري ما له، وأُغلقت الصفقة."),
-                                                          QStringLiteral("The buyer has been refunded and the deal is closed.")),
-                          &refundWrite_);
+    MoneyAction refund{&refundWrite_, {QStringLiteral("trade_return_refund"), tradeId_, {}}, keyedDirect(&TradeRepository::returnReceived)};
+    return confirmThenRunMoney(std::move(d), std::move(refund), tr2(QStringLiteral("رُدّ للمشتري ما له، وأُغلقت الصفقة."),
+                                                                    QStringLiteral("The buyer has been refunded and the deal is closed.")));
 }
 
 QCoro::Task<Trade> TradeDetailScreenState::buyerReturnThenFetch(QString id) {
@@ -188,6 +185,10 @@ QCoro::Task<void> TradeDetailScreenState::buyerCancel() {
                                       QStringLiteral("The deal was cancelled and the amount refunded to your card"))
                                 : tr2(QStringLiteral("أُلغيت الصفقة ورُدّ المبلغ إلى محفظتك"),
                                       QStringLiteral("The deal was cancelled and the amount refunded to your wallet"));
-    auto run = confirmThenRun(std::move(d), std::move(a), done);
+    auto ask = ui_->confirm(std::move(d));
+    const bool yes = co_await std::move(ask);
+    if (!self || !yes) co_return;
+    // The refund and the fee move money, under no key of the API's.
+    auto run = runWrite(std::move(a), done, false, std::nullopt, true);
     co_await std::move(run);
 }

@@ -143,9 +143,29 @@ QCoro::Task<void> TradeDetailScreenState::load() {
     Q_EMIT changed();
 }
 
-QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString successText, bool retriedAfterSettings,
-                                                    MoneyWrite* money) {
+QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString successText, bool retriedAfterSettings) {
+    return runWrite(std::move(action), std::move(successText), retriedAfterSettings, std::nullopt);
+}
+
+QCoro::Task<void> TradeDetailScreenState::runMoneyAction(MoneyAction money, QString successText, bool retriedAfterSettings) {
+    return runWrite({}, std::move(successText), retriedAfterSettings, std::move(money));
+}
+
+QCoro::Task<void> TradeDetailScreenState::runWrite(TradeAction action, QString successText, bool retriedAfterSettings,
+                                                   std::optional<MoneyAction> moneyAction, bool keylessMove) {
     QPointer<TradeDetailScreenState> self(this);
+    MoneyWrite* money = moneyAction ? moneyAction->write : nullptr;
+    if (money) {
+        // The key is the step's at this run: the kept one while its answer is unknown (a press,
+        // "Check again", the retry after the deal settings), a new one only once it has ended.
+        const QString key = money->keyFor(moneyAction->intent);
+        action = [send = moneyAction->send, key] { return send(key); };
+    }
+    // The same steps again for the same intent; they take their key from the step then.
+    const LostAnswer::Repeat repeat = [self, moneyAction, successText]() -> QCoro::Task<void> {
+        if (!self || !moneyAction) return []() -> QCoro::Task<void> { co_return; }();
+        return self->runMoneyAction(*moneyAction, successText);
+    };
     setBusy(true);
     tdf::FlagGuard guard(self, &TradeDetailScreenState::setBusy);
     // The intent is under way for the whole session while this sends: the same press from the
@@ -161,10 +181,7 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
             // "Check again" can lead to a new payment, on the user's word.
             if (const std::optional<MoneyIntent> intent = money->pendingIntent(); intent && !money->busyFor(*intent)) {
                 lostWrite_ = money;
-                lost_.showIfLost(*money, *intent, [self, action, successText, money]() -> QCoro::Task<void> {
-                    if (!self) return []() -> QCoro::Task<void> { co_return; }();
-                    return self->runAction(action, successText, false, money);
-                });
+                lost_.showIfLost(*money, *intent, repeat);
             }
             auto l = load();
             co_await std::move(l);
@@ -209,7 +226,7 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
         // The retry after the deal settings is the same intent: its key stays until it answers.
         if (!settingsFirst || outcome == MoneyOutcome::unknown) settle(outcome);
         if (!self) co_return;
-        if (money && outcome == MoneyOutcome::unknown) unknown = true;
+        if ((money || keylessMove) && outcome == MoneyOutcome::unknown) unknown = true;
         else if (settingsFirst) needSettings = true;
         else ui_->showSnack(tradeErrorMessage(e.code()));
     } catch (...) {
@@ -219,18 +236,22 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
         }
         settle(MoneyOutcome::unknown);
         if (!self) co_return;
-        if (money) unknown = true;
+        if (money || keylessMove) unknown = true;
         else ui_->showSnack(tdf::failedText());
     }
     if (money && !unknown && !needSettings && lostWrite_ == money) lost_.follow(*money, false, MoneyOutcome::done, {});
+    if (unknown && !money) {
+        // A move the API gives no key: the deal as read now tells whether it went.
+        ui_->showSnack(moneyOutcomeUnknownText());
+        auto l = load();
+        co_await std::move(l);
+        co_return;
+    }
     if (unknown) {
         // The money may have moved: the page says so and shows the deal as it is now; the
         // action stays blocked until then, and "Check again" repeats the same key.
         lostWrite_ = money;
-        lost_.follow(*money, false, MoneyOutcome::unknown, [self, action, successText, money]() -> QCoro::Task<void> {
-            if (!self) return []() -> QCoro::Task<void> { co_return; }();
-            return self->runAction(action, successText, false, money);
-        });
+        lost_.follow(*money, false, MoneyOutcome::unknown, repeat);
         auto l = load();
         co_await std::move(l);
         co_return;
@@ -255,17 +276,25 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
     if (!self) co_return;
     if (!settings->state().bundle.settings.completed) co_return;
     claim.reset();
-    auto again = runAction(std::move(action), std::move(successText), true, money);
+    auto again = runWrite(money ? TradeAction() : std::move(action), std::move(successText), true, std::move(moneyAction), keylessMove);
     co_await std::move(again);
 }
 
-QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText,
-                                                         MoneyWrite* money) {
+QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText) {
     QPointer<TradeDetailScreenState> self(this);
     auto ask = ui_->confirm(std::move(dialog));
     const bool yes = co_await std::move(ask);
     if (!self || !yes) co_return;
-    auto run = runAction(std::move(action), std::move(successText), false, money);
+    auto run = runAction(std::move(action), std::move(successText));
+    co_await std::move(run);
+}
+
+QCoro::Task<void> TradeDetailScreenState::confirmThenRunMoney(TradeDetailDialog dialog, MoneyAction money, QString successText) {
+    QPointer<TradeDetailScreenState> self(this);
+    auto ask = ui_->confirm(std::move(dialog));
+    const bool yes = co_await std::move(ask);
+    if (!self || !yes) co_return;
+    auto run = runMoneyAction(std::move(money), std::move(successText));
     co_await std::move(run);
 }
 

@@ -157,6 +157,14 @@ class TradeDetailScreenState : public QObject {
     Q_OBJECT
 public:
     using TradeAction = std::function<QCoro::Task<Trade>()>;
+    // A write that moves money: it sends the key its step holds for the intent when it runs, so
+    // "Check again" sends the kept key and only a new payment the user agreed to gets a new one.
+    using KeyedTradeAction = std::function<QCoro::Task<Trade>(QString key)>;
+    struct MoneyAction {
+        MoneyWrite* write = nullptr;  // the page's step for this action
+        MoneyIntent intent;
+        KeyedTradeAction send;
+    };
 
     TradeDetailScreenState(QString tradeId, std::optional<Trade> initial, TradeDetailDeps deps, TradeDetailUi* ui,
                            QObject* parent = nullptr);
@@ -176,10 +184,10 @@ public:
     static Trade withEffectiveRole(Trade trade, const QString& userPhone);
 
     QCoro::Task<void> load();
-    // `money`: the action moves money; its key lives there until a definite answer, and a lost
-    // answer says so and reloads the deal before the action can be pressed again.
-    QCoro::Task<void> runAction(TradeAction action, QString successText, bool retriedAfterSettings = false,
-                                MoneyWrite* money = nullptr);
+    QCoro::Task<void> runAction(TradeAction action, QString successText, bool retriedAfterSettings = false);
+    // A write that moves money: its key is the step's for the intent until a definite answer, and
+    // a lost answer says so and reloads the deal before the action can be pressed again.
+    QCoro::Task<void> runMoneyAction(MoneyAction money, QString successText, bool retriedAfterSettings = false);
     QCoro::Task<void> runPrimaryAction();
 
     // Actions of the content.
@@ -229,14 +237,25 @@ Q_SIGNALS:
 private:
     void store(Trade trade);
     // Asks with the dialog, then runs the write when the user agrees.
-    QCoro::Task<void> confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText,
-                                     MoneyWrite* money = nullptr);
+    QCoro::Task<void> confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText);
+    QCoro::Task<void> confirmThenRunMoney(TradeDetailDialog dialog, MoneyAction money, QString successText);
+    // The one runner of both: `money` names the step and intent of a write that moves money.
+    // `keylessMove`: the write moves money under no key (the API names none): a lost answer says
+    // so and shows the deal as read again, whose state tells whether it went.
+    QCoro::Task<void> runWrite(TradeAction action, QString successText, bool retriedAfterSettings,
+                               std::optional<MoneyAction> money, bool keylessMove = false);
     // A write on this deal: through the deal list when it lives, else on the repository.
     template <class... Args>
     TradeAction throughList(QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),
                             QCoro::Task<Trade> (TradeRepository::*onRepository)(QString, Args...), Args... args);
     template <class... Args>
     TradeAction direct(QCoro::Task<Trade> (TradeRepository::*write)(QString, Args...), Args... args);
+    // The same for a money write, whose key comes second and is given at each run.
+    template <class... Args>
+    KeyedTradeAction keyedThroughList(QCoro::Task<Trade> (TradeCenterController::*onList)(QString, QString, Args...),
+                                      QCoro::Task<Trade> (TradeRepository::*onRepository)(QString, QString, Args...),
+                                      Args... args);
+    KeyedTradeAction keyedDirect(QCoro::Task<Trade> (TradeRepository::*write)(QString, QString));
     // An inspection step: the busy flag, the error texts, the success text and a reload.
     // The step yields false when the user gave up (nothing to report).
     using InspectionStep = std::function<QCoro::Task<bool>()>;

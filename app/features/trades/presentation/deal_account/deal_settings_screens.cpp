@@ -22,10 +22,12 @@
 #include "app/core/money/money_amount.h"
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/router/app_router.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
@@ -65,10 +67,30 @@ void DealSettingsScreen::seed(const DealSettingsBundle& b) {
 }
 
 void DealSettingsScreen::rebuild() {
-    accountClear(body_);
     const DealSettingsState s = container_.read(dealSettingsControllerProvider);
+    // A load again keeps what the page shows (the form, or the spinner) until its answer.
+    const bool loading = s.status == DealSettingsStatus::initial || s.status == DealSettingsStatus::loading;
+    if (loading && body_->count() > 0) return;
+    const bool firstForm = !loading && s.status == DealSettingsStatus::loaded && !formShown_;
+    KeptFocus keyboard(this);
+    drawBody(s);
+    accountShowAll(body_);
+    keyboard.restore();
+    // The form drawn for the first time is the page opening: a Tab pressed while it loaded
+    // (the page then had no stop of its own) has not taken the keyboard out of it.
+    if (firstForm && isVisible()) {
+        QWidget* at = QApplication::focusWidget();
+        bool elsewhere = !at || (at->window() == window() && !isAncestorOf(at));
+        for (QWidget* p = at; p && elsewhere; p = p->parentWidget()) elsewhere = !qobject_cast<ModalOverlay*>(p);
+        if (elsewhere) a11y::focusFirstControl(this);
+    }
+}
+
+void DealSettingsScreen::drawBody(const DealSettingsState& s) {
+    accountClear(body_);
     std::shared_ptr<DealSettingsController> c = container_.read(dealSettingsControllerProvider.notifier);
     if (accountStatusBody(body_, s, [c] { c->load(); })) return;
+    formShown_ = true;
     if (!seeded_) seed(s.bundle);
     const DealSettingsBundle& b = s.bundle;
     // The drop-down and the save agree: a saved code the server no longer offers gives
@@ -160,7 +182,6 @@ void DealSettingsScreen::rebuild() {
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     body_->addWidget(save);
     body_->addStretch();
-    accountShowAll(body_);
 }
 
 QCoro::Task<void> DealSettingsScreen::toggle(bool receiving, DealPaymentMethodInfo method) {
@@ -168,7 +189,9 @@ QCoro::Task<void> DealSettingsScreen::toggle(bool receiving, DealPaymentMethodIn
     const bool on = !set.contains(method.code);
     if (on) set << method.code;
     else set.removeAll(method.code);
-    QTimer::singleShot(0, this, &DealSettingsScreen::rebuild);
+    // Drawn again at once, with the keyboard on the new box: a notice opened next gives the
+    // keyboard back to it when it closes.
+    rebuild();
     if (!on) co_return;
     QPointer<DealSettingsScreen> self(this);
     auto notice = feeNotice(method);

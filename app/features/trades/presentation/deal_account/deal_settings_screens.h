@@ -12,6 +12,8 @@
 #include "app/features/trades/data/deal_seal_repository.h"
 #include "app/features/trades/domain/deal_settings.h"
 
+struct DealSettingsState;
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +35,7 @@ public:
 
 private:
     void rebuild();
+    void drawBody(const DealSettingsState& state);
     void seed(const DealSettingsBundle& bundle);
     QCoro::Task<void> toggle(bool receiving, DealPaymentMethodInfo method);
     QCoro::Task<void> feeNotice(DealPaymentMethodInfo method);
@@ -45,6 +48,7 @@ private:
     QString hours_;
     bool saving_ = false;
     bool seeded_ = false;
+    bool formShown_ = false;
     QVBoxLayout* body_;
     di::Subscription sub_;
 };

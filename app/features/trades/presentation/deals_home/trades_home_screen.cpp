@@ -24,6 +24,7 @@
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/flow_layout.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/state_pill.h"
 #include "app/core/widgets/user_content.h"
@@ -245,14 +246,24 @@ TradesHomeScreen::TradesHomeScreen(di::ProviderContainer& container, QWidget* pa
     });
 }
 
+// A filter chosen by keys leaves the keyboard on the chosen filter, drawn again (shown now,
+// not on the layout's next turn, so the keyboard can go back to it).
+void TradesHomeScreen::redrawKeepingKeyboard() {
+    KeptFocus keyboard(this);
+    rebuild();
+    for (int i = 0; i < body_->count(); ++i)
+        if (QWidget* w = body_->itemAt(i)->widget(); w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    keyboard.restore();
+}
+
 void TradesHomeScreen::selectStage(deal_lists::StageFilter stage) {
     stage_ = deal_lists::toggledStage(stage_, stage);
-    rebuild();
+    redrawKeepingKeyboard();
 }
 
 void TradesHomeScreen::selectSide(deal_lists::SideFilter side) {
     side_ = side;
-    rebuild();
+    redrawKeepingKeyboard();
 }
 
 void TradesHomeScreen::runSearch() { container_.read(tradeCenterControllerProvider.notifier)->search(search_->text().trimmed()); }
@@ -326,6 +337,8 @@ void TradesHomeScreen::rebuild() {
         tiles->addWidget(b, 1);
     }
     auto* tileBox = new QWidget;
+    // One stage at a time, or none: a reader hears the tiles as radio buttons.
+    tileBox->setProperty("oneChoice", true);
     tileBox->setLayout(tiles);
     body_->addWidget(tileBox);
     auto* chips = new QHBoxLayout;
@@ -350,6 +363,7 @@ void TradesHomeScreen::rebuild() {
     }
     chips->addStretch(1);
     auto* chipBox = new QWidget;
+    chipBox->setProperty("oneChoice", true);
     chipBox->setLayout(chips);
     body_->addWidget(chipBox);
 

@@ -29,6 +29,7 @@ public:
 
 private:
     void rebuild();
+    void redrawKeepingKeyboard();
     di::ProviderContainer& container_;
     deal_lists::StageFilter stage_ = deal_lists::StageFilter::none;
     deal_lists::SideFilter side_ = deal_lists::SideFilter::all;
