@@ -5,6 +5,9 @@
 // own arrow.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QListView>
 
 #include "app/core/router/desktop_shell.h"
@@ -34,6 +37,55 @@ protected:
         inEnglish();
         ASSERT_TRUE(hands.click(QStringLiteral("Contracts")));
         ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    }
+    // From the contracts to the wizard's terms step: the calendar of its start date opens whole
+    // inside the window, its days take the keyboard (Tab), the arrows go along the reading
+    // direction and Enter picks; the step then shows the picked day.
+    void pickTheStartDayByKeys() {
+        ASSERT_TRUE(hands.click(tr2(QStringLiteral("إنشاء عقد"), QStringLiteral("Create contract")), 8000));
+        ASSERT_TRUE(hands.click(tr2(QStringLiteral("عقد خدمات"), QStringLiteral("Service contract")), 8000));
+        ASSERT_TRUE(hands.click(tr2(QStringLiteral("التالي — دورك والقيمة"), QStringLiteral("Next — your role & value"))));
+        ASSERT_TRUE(hands.typeInto(tr2(QStringLiteral("مثال: توريد 20 جهاز كمبيوتر لشركة…"),
+                                       QStringLiteral("Example: supply 20 computers to a company…")),
+                                   QStringLiteral("Shop front signage")));
+        ASSERT_TRUE(hands.typeInto(QStringLiteral("0.00"), QStringLiteral("2750")));
+        ASSERT_TRUE(hands.click(tr2(QStringLiteral("التالي"), QStringLiteral("Next"))));
+        ASSERT_EQ(app->size(), QSize(hands::kWindowWidth, hands::kWindowHeight));
+        click("contractStartDate");
+        auto* calendar = find<QCalendarWidget>("contractDatePicker");
+        ASSERT_TRUE(calendar);
+        // The calendar and its days lie wholly inside the window, none of them clipped by the
+        // sheet (or a scroll area in it) that holds them.
+        const auto shownPart = [&](const QWidget* w) {
+            QRect shown(w->mapTo(app.get(), QPoint(0, 0)), w->size());
+            for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                shown &= QRect(p->mapTo(app.get(), QPoint(0, 0)), p->size());
+            return shown;
+        };
+        auto* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_TRUE(days);
+        for (const QWidget* w : {static_cast<QWidget*>(calendar), days}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            const QRect whole(w->mapTo(app.get(), QPoint(0, 0)), w->size());
+            // Clear of the window's edges too: flush with the bottom, the last week reads as cut off.
+            EXPECT_TRUE(app->rect().adjusted(8, 8, -8, -8).contains(whole)) << whole.y() << "+" << whole.height() << " of " << app->height();
+            EXPECT_EQ(shownPart(w), whole) << "only " << shownPart(w).height() << " of " << whole.height() << " px show";
+        }
+        EXPECT_GE(days->height(), days->minimumSizeHint().height());
+
+        for (int i = 0; i < 12 && QApplication::focusWidget() != days; ++i) hands.press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), days) << "the days never take the keyboard";
+        const QDate proposed = calendar->selectedDate();
+        hands.press(app->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+        hands.press(Qt::Key_Down);
+        const QDate picked = proposed.addDays(8);
+        EXPECT_EQ(calendar->selectedDate(), picked);
+        hands.press(Qt::Key_Return);
+        ASSERT_TRUE(noSheet());
+        auto* start = find<QAbstractButton>("contractStartDate");
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(test_support::spinUntil([&] { return start->text().contains(QString::number(picked.day())); }))
+            << start->text().toStdString();
     }
 };
 
@@ -74,6 +126,20 @@ TEST_F(ContractRoadsJourney, ANewContractKeepsItsValueAndTermsAndIsSignedAndPaid
     EXPECT_TRUE(hands::scrollTo(hands, QStringLiteral("Your funds are safely held in escrow — awaiting the other party to confirm their obligation and begin."), 8000));
     ASSERT_TRUE(hands::scrollAndClick(hands, QStringLiteral("Show in full")));
     EXPECT_TRUE(hands.sees(QStringLiteral("Description of the required service: A lit sign over the door")));
+}
+
+TEST_F(ContractRoadsJourney, TheStartDayIsPickedByKeysOnACalendarInsideTheWindowInArabic) {
+    start(AppWindow::main);
+    ASSERT_TRUE(signInByHand());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(hands.click(QStringLiteral("العقود")));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    pickTheStartDayByKeys();
+}
+
+TEST_F(ContractRoadsJourney, TheStartDayIsPickedByKeysOnACalendarInsideTheWindowInEnglish) {
+    atTheContractsInEnglish();
+    pickTheStartDayByKeys();
 }
 
 // The supply sample through its release: paid into escrow, the supplier commits and delivers,

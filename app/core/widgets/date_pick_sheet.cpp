@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -16,7 +17,13 @@ ModalOverlay* openDatePickSheet(QWidget* context, QDate first, QDate last, QDate
         context,
         [first, last, opening, objectName](ModalOverlay* sheet) -> QWidget* {
             sheet->setAccessibleName(tr2(QStringLiteral("اختر اليوم"), QStringLiteral("Choose a day")));
-            auto* calendar = new QCalendarWidget(sheet);
+            // Held clear of the sheet's edges: flush with the window's bottom its last week
+            // reads as cut off.
+            auto* box = new QWidget(sheet);
+            auto* col = new QVBoxLayout(box);
+            col->setContentsMargins(24, 16, 24, 24);
+            auto* calendar = new QCalendarWidget(box);
+            col->addWidget(calendar);
             styleCalendar(calendar);
             calendar->setObjectName(objectName);
             calendar->setMinimumDate(first);
@@ -24,7 +31,7 @@ ModalOverlay* openDatePickSheet(QWidget* context, QDate first, QDate last, QDate
             calendar->setSelectedDate(opening);
             QObject::connect(calendar, &QCalendarWidget::activated, sheet, [sheet](const QDate& d) { sheet->close(QVariant(d)); });
             QObject::connect(calendar, &QCalendarWidget::clicked, sheet, [sheet](const QDate& d) { sheet->close(QVariant(d)); });
-            return calendar;
+            return box;
         },
         std::nullopt, std::nullopt);
 }
