@@ -12,16 +12,23 @@
 #include "support/run_task.h"
 #include "tests/features/reels/reels_fakes.h"
 
+namespace {
+// A ten-second sample clip in `dir`; empty when it cannot be written.
+QString writeSampleClip(const QTemporaryDir& dir) {
+    if (!dir.isValid()) return {};
+    const QString path = dir.filePath("clip.mkv");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(mockChatSampleVideoMkv(10)) < 0) return {};
+    return path;
+}
+}  // namespace
+
 // The surface over the desktop's own player: a short local clip starts, plays to its end
 // and, with auto-play next on, completes once.
 TEST(ReelRealClip, PlaysToTheEndOnTheDesktopPlayer) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("clip.mkv");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(mockChatSampleVideoMkv(10));
-    f.close();
+    const QString path = writeSampleClip(dir);
+    ASSERT_FALSE(path.isEmpty());
 
     auto prefs = std::make_shared<FixedReelPrefs>(true, true);
     auto audio = std::make_shared<ReelAudioController>(prefs);
@@ -47,12 +54,8 @@ TEST(ReelRealClip, PlaysToTheEndOnTheDesktopPlayer) {
 // and some mid-stream: each lets go at once, and the next one made still plays.
 TEST(ReelRealClip, PlayersEndPromptlyWhileStartingOrPlaying) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("clip.mkv");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(mockChatSampleVideoMkv(10));
-    f.close();
+    const QString path = writeSampleClip(dir);
+    ASSERT_FALSE(path.isEmpty());
     const auto players = platform::createQtVideoPlayerFactory();
     QElapsedTimer clock;
     for (int round = 0; round < 10; ++round) {

@@ -88,9 +88,7 @@ QCoro::Task<PublicShowroom> MockMerchantStoreRepository::fetchPublicShowroom(QSt
     s.totalTrades = sample->totalTrades;
     if (ownDeals_ && sample->slug == QLatin1String(kSampleOwnStoreSlug)) {
         // the person's own deal list, which the store's home and their trust card count too
-        auto list = ownDeals_->fetchTrades(std::nullopt);
-        const TradeListResult all = co_await std::move(list);
-        const MockTradeRepository::Record record = MockTradeRepository::recordOf(all.trades);
+        const MockTradeRepository::Record record = co_await MockTradeRepository::recordOfList(ownDeals_);
         s.totalTrades = record.total;
         s.completedTrades = record.completed;
     }

@@ -201,7 +201,10 @@ MockTradeRepository::Record MockTradeRepository::recordOf(const std::vector<Trad
     for (const Trade& t : deals) {
         ++r.total;
         switch (t.status) {
-        case TradeStatus::completed: ++r.completed, ++r.funded; break;
+        case TradeStatus::completed:
+            ++r.completed, ++r.funded;
+            r.completedValueMinor += t.amountMinor.value_or(QString()).toLongLong();
+            break;
         case TradeStatus::disputed: ++r.disputed, ++r.funded; break;
         case TradeStatus::cancelled:
         case TradeStatus::expired: ++r.cancelled; break;
@@ -212,6 +215,12 @@ MockTradeRepository::Record MockTradeRepository::recordOf(const std::vector<Trad
         }
     }
     return r;
+}
+
+QCoro::Task<MockTradeRepository::Record> MockTradeRepository::recordOfList(std::shared_ptr<TradeRepository> trades) {
+    auto list = trades->fetchTrades(std::nullopt);
+    const TradeListResult all = co_await std::move(list);
+    co_return recordOf(all.trades);
 }
 
 void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {

@@ -83,8 +83,11 @@ public:
     // (the store's home, its book, the trust card) counts these.
     struct Record {
         qint64 total = 0, completed = 0, disputed = 0, cancelled = 0, funded = 0;
+        qint64 completedValueMinor = 0;
     };
     static Record recordOf(const std::vector<Trade>& deals);
+    // The same of the whole list as `trades` answers it now.
+    static QCoro::Task<Record> recordOfList(std::shared_ptr<TradeRepository> trades);
 
     // The contract page read its contract again: on a contract's escrow the person paid, the
     // other party (the samples' other side) commits, then delivers, one step at each reading

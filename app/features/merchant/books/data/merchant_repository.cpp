@@ -222,16 +222,12 @@ QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int) {
         if (c.oldestDue) c.oldestDue = dated(*c.oldestDue);
     if (trades_) {
         // The book counts the deal list the store's home and the trust card count.
-        auto list = trades_->fetchTrades(std::nullopt);
-        const TradeListResult all = co_await std::move(list);
-        const MockTradeRepository::Record record = MockTradeRepository::recordOf(all.trades);
+        const MockTradeRepository::Record record = co_await MockTradeRepository::recordOfList(trades_);
         r.dealsTotal = record.total;
         r.dealsCompleted = record.completed;
         r.dealsDisputed = record.disputed;
         r.dealsCancelled = record.cancelled;
-        r.completedValueMinor = 0;
-        for (const Trade& t : all.trades)
-            if (t.status == TradeStatus::completed) r.completedValueMinor += t.amountMinor.value_or(QString()).toLongLong();
+        r.completedValueMinor = record.completedValueMinor;
         auto stats = fetchStats();
         const MerchantStats shown = co_await std::move(stats);
         r.reviewsNewCount = std::min(r.reviewsNewCount, shown.reviewCount);
@@ -320,9 +316,7 @@ QCoro::Task<MerchantStats> MockMerchantRepository::fetchStats() {
     s.disputedTrades = 1;
     if (trades_) {
         // The person's own deal list, which their trust card counts too: one record everywhere.
-        auto list = trades_->fetchTrades(std::nullopt);
-        const TradeListResult all = co_await std::move(list);
-        const MockTradeRepository::Record record = MockTradeRepository::recordOf(all.trades);
+        const MockTradeRepository::Record record = co_await MockTradeRepository::recordOfList(trades_);
         s.totalTrades = record.total;
         s.completedTrades = record.completed;
         s.disputedTrades = record.disputed;

@@ -94,9 +94,7 @@ QCoro::Task<TrustScoreSummary> MockTrustScoreRepository::fetchMine() {
         s.disputedTrades = 0;
         if (trades_) {
             // counted from the deal list, as the store's home and its book count it
-            auto list = trades_->fetchTrades(std::nullopt);
-            const TradeListResult all = co_await std::move(list);
-            const MockTradeRepository::Record record = MockTradeRepository::recordOf(all.trades);
+            const MockTradeRepository::Record record = co_await MockTradeRepository::recordOfList(trades_);
             s.completedTrades = record.completed;
             s.fundedTrades = record.funded;
             s.disputedTrades = record.disputed;
