@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
@@ -150,7 +152,8 @@ void AppSnackHost::place() {
     QRect bar(area.x() + kSnackEdge, area.bottom() + 1 - kSnackEdge - h, w, h);
     // What a person may press next stays uncovered: a docked bottom bar, a main action. The bar
     // goes above them while that keeps it in the lower part of the pane.
-    int clearTop = bar.bottom() + 1;
+    // One above the other (a main action over a bottom bar): the bar rises past each it meets.
+    std::vector<QRect> keepClear;
     for (QWidget* w : window_->findChildren<QWidget*>()) {
         if (w == current_ || !w->isVisible() || !(w->property(kKeepsClearOfMessages).toBool() || w->inherits("GoldCtaButton")))
             continue;
@@ -161,10 +164,18 @@ void AppSnackHost::place() {
         const QRect shown = w->visibleRegion().boundingRect();
         if (shown.isEmpty()) continue;
         const QRect at(w->mapTo(window_, shown.topLeft()), shown.size());
-        if (at.intersects(bar) && at.intersects(area)) clearTop = qMin(clearTop, at.top());
+        if (at.intersects(area)) keepClear.push_back(at);
     }
-    if (clearTop <= bar.bottom() && clearTop - kSnackEdge - h >= area.top() + area.height() / 3)
-        bar.moveBottom(clearTop - kSnackEdge - 1);
+    for (bool moved = true; moved;) {
+        moved = false;
+        int clearTop = bar.bottom() + 1;
+        for (const QRect& at : keepClear)
+            if (at.intersects(bar)) clearTop = qMin(clearTop, at.top());
+        if (clearTop <= bar.bottom() && clearTop - kSnackEdge - h >= area.top() + area.height() / 3) {
+            bar.moveBottom(clearTop - kSnackEdge - 1);
+            moved = true;
+        }
+    }
     // A sheet open over the pane (one that opened after the bar too) leaves the bar showing:
     // above the barrier, and just above the sheet where there is room.
     if (ModalOverlay* top = ModalOverlay::topmostOver(window_); top && top->isVisible()) {

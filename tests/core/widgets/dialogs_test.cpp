@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -309,24 +310,35 @@ TEST(AppSnackTest, ASheetOpeningAfterTheMessageLeavesItShowing) {
 }
 
 // A message leaves what a person presses next uncovered: it shows above a bar docked at the
-// page's bottom and above a main action there, and at the bottom where neither lies.
+// page's bottom, above a main action there, above a floating action standing on the bar (the
+// chat list's "New conversation" over its sections), and at the bottom where none lies.
 TEST(AppSnackTest, AMessageShowsAboveTheBottomBarAndTheMainAction) {
-    enum class Below { nothing, dockedBar, mainAction };
-    for (Below below : {Below::nothing, Below::dockedBar, Below::mainAction}) {
+    enum class Below { nothing, dockedBar, mainAction, actionOverBar };
+    for (Below below : {Below::nothing, Below::dockedBar, Below::mainAction, Below::actionOverBar}) {
         SCOPED_TRACE(int(below));
         LanguagePage page(QStringLiteral("en"), QSize(480, 800));
         QWidget* underneath = nullptr;
-        if (below == Below::dockedBar) {
+        QWidget* floating = nullptr;
+        if (below == Below::dockedBar || below == Below::actionOverBar) {
             underneath = new QWidget(page.get());
             underneath->setProperty(kKeepsClearOfMessages, true);
         } else if (below == Below::mainAction) {
             underneath = new GoldCtaButton(QStringLiteral("Next"), {}, false, page.get());
         }
         if (underneath) underneath->setGeometry(0, 730, 480, 70);
+        if (below == Below::actionOverBar) {
+            floating = new QPushButton(QStringLiteral("New conversation"), page.get());
+            floating->setProperty(kKeepsClearOfMessages, true);
+            floating->setGeometry(260, 640, 200, 48);  // above the bar, where the raised message lands
+        }
         page.show();
         showAppSnack(page.get(), QStringLiteral("Saved"));
         AppSnackBar* bar = AppSnackHost::of(page.get())->current();
         ASSERT_TRUE(bar);
+        if (floating) {
+            EXPECT_FALSE(bar->geometry().intersects(floating->geometry()));
+            EXPECT_LT(bar->geometry().bottom(), 640);
+        }
         if (underneath) {
             EXPECT_FALSE(bar->geometry().intersects(underneath->geometry()));
             EXPECT_LT(bar->geometry().bottom(), 730);

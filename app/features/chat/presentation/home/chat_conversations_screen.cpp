@@ -225,6 +225,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     layout->addWidget(bar_);
 
     fab_ = new QPushButton(this);
+    fab_->setProperty(kKeepsClearOfMessages, true);
     fab_->setCursor(Qt::PointingHandCursor);
     connect(fab_, &QPushButton::clicked, this, [this] {
         if (fab_->objectName() == QStringLiteral("chatNewConversationFab")) router_->pushNamed(QStringLiteral("chat-new"));

@@ -48,6 +48,7 @@ ChatSectionsBar::ChatSectionsBar(QWidget* parent) : QWidget(parent), hold_(new Q
     setFocusPolicy(Qt::TabFocus);
     // Heard as a tab, not a nameless filler.
     setProperty("accessibleRole", int(QAccessible::PageTab));
+    setProperty(kKeepsClearOfMessages, true);
     announce();
     hold_->setSingleShot(true);
     hold_->setInterval(kDragHoldMs);
