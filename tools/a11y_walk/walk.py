@@ -13,7 +13,9 @@ go to that program's window through xdotool (scripts/deps.sh installs it).
                                buttons to a reader), names that say the opposite of the
                                control's checked state, focus events from a control without
                                the keyboard (listened for A11Y_WALK_LISTEN seconds, default 4),
-                               the focus lost
+                               focus events repeated from a control that did not change (one
+                               heard once is listened to A11Y_WALK_REPEAT_LISTEN s more), the
+                               focus lost
   walk.py focus                the focused control
   walk.py keys KEY...          presses the keys (xdotool key names) and prints what a reader
                                hears meanwhile: the focus moves first, then name changes (one
@@ -270,6 +272,7 @@ def check():
             pass  # gone while read: the page is still changing
     problems.extend(exclusive_check_boxes(nodes))
     problems.extend(stray_focus(float(os.environ.get("A11Y_WALK_LISTEN", "4"))))
+    problems.extend(repeated_focus(float(os.environ.get("A11Y_WALK_REPEAT_LISTEN", "4"))))
     print("\n".join(problems) if problems else "no findings")
     focus()
 
@@ -336,10 +339,12 @@ def stray_focus(seconds):
             if src.get_process_id() != pid or not event.detail1:
                 return
             heard.append((src, "%s \"%s\"" % (src.getRoleName(), src.name)))
+            _focus_heard.append((time.monotonic(), src))
         except Exception:
             pass
 
     kinds = ["object:state-changed:focused", "focus:"]
+    del _focus_heard[:]
     pyatspi.Registry.registerEventListener(listen, *kinds)
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
     pyatspi.Registry.start()
@@ -362,6 +367,51 @@ def stray_focus(seconds):
     for who, n in counts.items():
         problems.append("focus event from a control without the keyboard (%d in %g s): %s" % (n, seconds, who))
     return problems
+
+
+_focus_heard = []  # (when, source) of each focus event stray_focus heard
+
+
+def repeated_focus(seconds):
+    """Focus events told again by one control that neither moved nor changed its name while no
+    key was pressed (a list refilled on a timer telling of its current row each time): a reader
+    says it again each time. A control heard once in stray_focus's listening is listened to for
+    `seconds` more, so that a late first event is not taken for a repeat."""
+    def same(src):
+        return (src.getRoleName(), src.name, extents(src))
+
+    counts = {}
+    last = {}
+
+    def count(when, src):
+        try:
+            key = same(src)
+        except Exception:
+            return
+        # One move is told twice at once (a "focus:" and a state change): counted once.
+        if when - last.get(key, -10.0) > 0.5:
+            counts[key] = counts.get(key, 0) + 1
+        last[key] = when
+
+    for when, src in list(_focus_heard):
+        count(when, src)
+    if counts and seconds > 0 and all(n < 2 for n in counts.values()):
+        pid = app().get_process_id()
+
+        def listen(event):
+            try:
+                if event.source.get_process_id() == pid and event.detail1:
+                    count(time.monotonic(), event.source)
+            except Exception:
+                pass
+
+        kinds = ["object:state-changed:focused", "focus:"]
+        pyatspi.Registry.registerEventListener(listen, *kinds)
+        GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+        pyatspi.Registry.start()
+        pyatspi.Registry.deregisterEventListener(listen, *kinds)
+    return ["focus event repeated from a control that did not change (%d times): %s \"%s\"" % (n, role, name)
+            for (role, name, _), n in counts.items() if n >= 2]
 
 
 def node_problems(node, win):

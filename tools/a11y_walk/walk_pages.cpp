@@ -3,8 +3,9 @@
 // walk's check must find.
 //   walk_pages LANGUAGE SCENE      a module's scene ("contracts_home", "vault_home", ...), in ar or en
 //   walk_pages LANGUAGE planted    an unnamed picture, check boxes used as one choice, a name
-//                                  against its state, and a list beside the keyboard telling
-//                                  of focus
+//                                  against its state, a list beside the keyboard telling
+//                                  of focus, and the field with the keyboard telling of its
+//                                  focus again and again
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -76,6 +77,14 @@ QWidget* walkPlantedPage() {
         QAccessible::updateAccessibility(&told);
     });
     tick->start(1000);
+    // The field with the keyboard tells of its focus again, unchanged, every second.
+    auto* again = new QTimer(page);
+    QObject::connect(again, &QTimer::timeout, field, [field] {
+        if (!field->hasFocus()) return;
+        QAccessibleEvent told(field, QAccessible::Focus);
+        QAccessible::updateAccessibility(&told);
+    });
+    again->start(1000);
     QTimer::singleShot(0, field, [field] { field->setFocus(); });
     return page;
 }

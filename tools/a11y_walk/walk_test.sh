@@ -223,7 +223,7 @@ done
 
 walk_page en planted
 for kind in "unnamed image: " "check box in an exclusive group" "name against its state (checked): " \
-            "focus event from a control without the keyboard"; do
+            "focus event from a control without the keyboard" "focus event repeated from a control that did not change"; do
   grep -qF "$kind" <<<"$page_check" || fail "the planted page: \"$kind\" not reported:"$'\n'"$page_check"
 done
 echo "the planted page: every planted fault reported"
