@@ -17,6 +17,7 @@
 #include "app/core/theme/mirrored_geometry.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/painted_list_access.h"
 #include "app/platform/platform_providers.h"
 
 namespace platform {
@@ -154,6 +155,19 @@ ContactPickerSheet::ContactPickerSheet(std::shared_ptr<ContactsDirectory> direct
 
     connect(search_, &QLineEdit::textChanged, this, [this] { applyFilter(); });
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { choose(i.row()); });
+    // A contact is a control: the arrows move a ring over the rows, and Enter, the keypad's
+    // Enter or Space picks the one under it.
+    PaintedListAccess::Options keys;
+    keys.open = [this](const QModelIndex& i) { choose(i.row()); };
+    keys.spaceOpens = true;
+    keys.ringRadius = 8;
+    PaintedListAccess::attach(list_, std::move(keys));
+    // Enter in the search box picks the current row, else the first that matched.
+    connect(search_, &QLineEdit::returnPressed, this, [this] {
+        if (phase_ != Phase::list) return;
+        const QModelIndex current = list_->currentIndex();
+        choose(current.isValid() ? current.row() : 0);
+    });
     message_->setText(QStringLiteral("…"));
     load(std::move(directory));
 }

@@ -239,8 +239,8 @@ inline bool scrollRowIntoView(QWidget* window, QAbstractItemView* view, const QM
 
 // A double click on the control showing `text`, as fast as a person's: the second press comes
 // 50 ms after the first, once what the first click opened has shown (a sheet that now lies
-// under the pointer).
-inline bool doubleClick(Hands& me, const QString& text) {
+// under the pointer; `opened`, when given, says when it has).
+inline bool doubleClick(Hands& me, const QString& text, const std::function<bool()>& opened = {}) {
     const std::optional<Target> t = me.locate(text);
     QWindow* handle = t && t->widget ? t->widget->window()->windowHandle() : nullptr;
     if (!handle) {
@@ -251,7 +251,8 @@ inline bool doubleClick(Hands& me, const QString& text) {
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, t->windowPos);
     const int pressedAt = QTest::lastMouseTimestamp;
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, t->windowPos);
-    QTest::qWait(150);
+    if (opened) test_support::spinUntil(opened, 3000);
+    else QTest::qWait(150);
     // The press clock back to just after the first press (a release moves it past a double
     // click's reach, so that plain clicks never make one).
     QTest::lastMouseTimestamp = pressedAt + 49;

@@ -35,6 +35,20 @@ void RouterView::keyboardToPage() {
     a11y::focusFirstControl(currentWidget());
 }
 
+void RouterView::showEvent(QShowEvent* event) {
+    QStackedWidget::showEvent(event);
+    if (std::exchange(shownOnce_, true)) return;
+    // The window's first page takes the keyboard as a page opened later does: left alone, Qt
+    // gives it, as the window becomes active, to the first stop of the window's chain (an
+    // unnamed part of the frame), and the first Tab goes to the side panel.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || ModalOverlay::topmostOver(this) || !currentWidget()) return;
+        if (QWidget* at = QApplication::focusWidget(); at && at->isVisible() && at != window() && currentWidget()->isAncestorOf(at))
+            return;
+        keyboardToPage();
+    });
+}
+
 void RouterView::keyboardLost() {
     if (!isVisible() || QApplication::activeWindow() != window()) return;
     if (QWidget* at = QApplication::focusWidget(); at && at->isVisible() && at != window()) return;
@@ -99,6 +113,17 @@ void RouterView::sync() {
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
     if (pages_.size() > depthBefore && depthBefore > 0 && currentWidget() != topBefore) keyboardToPage();
+    if (pages_.size() == depthBefore && depthBefore > 0 && currentWidget() != topBefore) {
+        // The page replaced another (the start page's place taken by the home): it takes the
+        // keyboard unless a control outside the page holds it.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || ModalOverlay::topmostOver(this) || !currentWidget()) return;
+            if (QWidget* at = QApplication::focusWidget();
+                at && at->isVisible() && at != window() && (currentWidget()->isAncestorOf(at) || a11y::isInteractive(at)))
+                return;
+            keyboardToPage();
+        });
+    }
     if (pages_.size() < depthBefore && !pages_.empty() && currentWidget() != topBefore) {
         // From the event loop: the page that went may still be handing the keyboard on.
         QTimer::singleShot(0, this, [this] {

@@ -35,6 +35,9 @@ public:
     // Builds and shows the pages that waited.
     void uncover();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void sync();
     void rebuildForLanguage();
@@ -55,4 +58,5 @@ private:
     std::vector<Page> pages_;
     std::function<bool()> coveredWhen_;
     std::function<QWidget*(QWidget*, int)> frame_;
+    bool shownOnce_ = false;
 };

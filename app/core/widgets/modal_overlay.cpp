@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/core/theme/app_theme.h"
 
@@ -280,7 +281,13 @@ bool ModalOverlay::ignoresPress(QObject* watched, QEvent* event) {
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
     auto* target = qobject_cast<QWidget*>(watched);
-    if (!event->spontaneous() || !target || (target != this && !isAncestorOf(target))) return false;
+    // Taken where the window receives it, before Qt hands it to a widget: Qt gives the keyboard
+    // to the widget under a press before any filter of that widget sees it, so a press eaten
+    // there would still take the keyboard from the field the surface gave it to (a PIN typed
+    // next would be lost). The surface covers its whole window.
+    const bool atWindow = !target && watched->isWindowType() && isVisible() && !finished_ && parentWidget() &&
+                          watched == parentWidget()->window()->windowHandle();
+    if (!event->spontaneous() || (!atWindow && (!target || (target != this && !isAncestorOf(target))))) return false;
     const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
     if (type == QEvent::MouseButtonRelease) {
         if (!ignoringRelease_) return false;

@@ -410,13 +410,28 @@ void PaintedListAccess::followModel() {
         const int rows = model_->rowCount(view_->rootIndex());
         if (rows <= 0) return;
         int row = qMin(kept, rows - 1);
+        bool same = false;
         if (!keptWords_.isEmpty())
             for (int r = 0; r < rows; ++r)
                 if (model_->index(r, 0, view_->rootIndex()).data(Qt::DisplayRole).toString() == keptWords_) {
                     row = r;
+                    same = true;
                     break;
                 }
-        setCurrentRowQuietly(view_, model_->index(row, 0, view_->rootIndex()));
+        const QModelIndex at = model_->index(row, 0, view_->rootIndex());
+        QItemSelectionModel* s = view_->selectionModel();
+        if (!same || !s) {
+            setCurrentRowQuietly(view_, at);
+            return;
+        }
+        // The row the keyboard was on, back in its place: nothing moved, so a reader is told
+        // nothing (a list refilled every few seconds would announce its row each time).
+        {
+            const QSignalBlocker quiet(s);
+            s->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        }
+        view_->viewport()->update();
+        placeRing();
     });
     // Rows that come after the keyboard reached the list while it was empty: the first is
     // current, as the list makes it when it takes the keyboard with rows in it.

@@ -181,13 +181,11 @@ TEST(ChatHomeModel, TileTitlesPreviewsAndBadges) {
 
 TEST(ChatHomeModel, ListModelRowsHeadersFirst) {
     ChatConversationListModel model;
-    model.setContent(chat_home::ArchivedCount{2, true}, DealsFilter::active, 1, {conversation("a"), conversation("b")},
-                     {QStringLiteral("b")});
-    ASSERT_EQ(model.rowCount(), 4);
+    model.setContent(chat_home::ArchivedCount{2, true}, {conversation("a"), conversation("b")}, {QStringLiteral("b")});
+    ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.rowAt(0).kind, ChatHomeRowKind::archived);
-    EXPECT_EQ(model.rowAt(1).kind, ChatHomeRowKind::filterBar);
-    EXPECT_EQ(model.rowAt(2).conversation.id, QStringLiteral("a"));
-    EXPECT_TRUE(model.rowAt(3).view.typing);
+    EXPECT_EQ(model.rowAt(1).conversation.id, QStringLiteral("a"));
+    EXPECT_TRUE(model.rowAt(2).view.typing);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
+#include "app/features/chat/presentation/home/chat_deals_filter_row.h"
 #include "chat_presentation_support.h"
 #include "support/run_task.h"
 
@@ -115,7 +116,7 @@ TEST(ChatHomeScreen, ThePickedDealsFilterOutlastsTheListBeingMadeAgain) {
     runTask(f.container->read(chatSectionProvider.notifier)->choose(ChatSection::deals));
     const DealsFilter byDefault = f.screen->dealsFilter();
     ASSERT_NE(byDefault, DealsFilter::all);
-    Q_EMIT f.screen->listView()->filterPicked(DealsFilter::all);
+    f.screen->dealsFilterRow()->button(DealsFilter::all)->click();
     ASSERT_EQ(f.screen->dealsFilter(), DealsFilter::all);
     auto* again = new ChatConversationsScreen(*f.container, f.window.get());
     spinUntil([&] { return again->listView()->listModel()->rowCount() > 0; });

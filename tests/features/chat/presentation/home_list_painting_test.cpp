@@ -25,7 +25,7 @@ struct TilePainter {
         m.previewText = preview;
         m.createdAt = QDateTime::currentDateTime().addSecs(-120);
         c.lastMessage = m;
-        model.setContent(std::nullopt, std::nullopt, 0, {c}, {});
+        model.setContent(std::nullopt, {c}, {});
     }
     std::vector<DrawnText> paint(int width, Qt::LayoutDirection dir) {
         TextRecorder rec(QSize(width, ChatConversationDelegate::kTileHeight));

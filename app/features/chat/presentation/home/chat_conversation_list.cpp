@@ -90,19 +90,13 @@ QString dealsFilterLabel(DealsFilter f, int needsYou) {
     return QString();
 }
 
-void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCount> archived, std::optional<DealsFilter> filterBar,
-                                           int needsYou, std::vector<ChatConversation> tiles,
+void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCount> archived, std::vector<ChatConversation> tiles,
                                            const QSet<QString>& typing, const ChatStatusTray* statuses) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(tiles.size() + 2);
     archived_ = archived;
-    needsYou_ = needsYou;
     if (archived) rows_.push_back(ChatHomeRow{ChatHomeRowKind::archived, {}, {}, false, {}});
-    if (filterBar) {
-        filter_ = *filterBar;
-        rows_.push_back(ChatHomeRow{ChatHomeRowKind::filterBar, {}, {}, false, {}});
-    }
     for (ChatConversation& c : tiles) {
         ChatTileView view;
         view.typing = typing.contains(c.id);
@@ -144,9 +138,6 @@ QVariant ChatConversationListModel::data(const QModelIndex& index, int role) con
     case IdRole: return r.conversation.id;
     case Qt::DisplayRole:
         if (r.kind == ChatHomeRowKind::archived) return tr2(QStringLiteral("المؤرشفة"), QStringLiteral("Archived"));
-        // Heard as the choice it is, with the one chosen.
-        if (r.kind == ChatHomeRowKind::filterBar)
-            return tr2(QStringLiteral("تصفية الصفقات، المختار: "), QStringLiteral("Deal filter, chosen: ")) + dealsFilterLabel(filter_, needsYou_);
         return r.view.title;
     case Qt::AccessibleTextRole: return r.kind == ChatHomeRowKind::tile ? r.view.spoken : data(index, Qt::DisplayRole);
     default: return {};
@@ -168,7 +159,6 @@ void ChatConversationDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
     case ChatHomeRowKind::archived:
         paintArchived(p, option.rect, model->archived().value_or(chat_home::ArchivedCount{}), rtl);
         break;
-    case ChatHomeRowKind::filterBar: paintFilterBar(p, option.rect, model->filter(), model->needsYou(), rtl); break;
     case ChatHomeRowKind::tile: {
         const bool last = index.row() + 1 >= model->rowCount();
         paintTile(p, option.rect, row, rtl, option.state & QStyle::State_MouseOver, last);
@@ -411,51 +401,6 @@ void ChatConversationDelegate::paintArchived(QPainter* p, const QRect& r, const 
                 Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute, QString::number(count.value));
 }
 
-namespace {
-std::vector<QRect> chatListPillRects(const QRect& row, int needsYou, const QFont& font) {
-    std::vector<QRect> out;
-    int x = row.left() + kChatListPad;
-    const QFontMetrics fm(font);
-    for (DealsFilter f : {DealsFilter::needsYou, DealsFilter::active, DealsFilter::done, DealsFilter::all}) {
-        const int w = fm.horizontalAdvance(dealsFilterLabel(f, needsYou)) + 28;
-        out.push_back(QRect(x, row.top() + 10, w, 32));
-        x += w + 8;
-    }
-    return out;
-}
-QFont chatListPillFont() {
-    QFont f;
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
-}
-}  // namespace
-
-void ChatConversationDelegate::paintFilterBar(QPainter* p, const QRect& r, DealsFilter selected, int needsYou, bool rtl) const {
-    const QFont f = chatListPillFont();
-    p->setFont(f);
-    const std::vector<QRect> pills = chatListPillRects(r, needsYou, f);
-    int i = 0;
-    for (DealsFilter fl : {DealsFilter::needsYou, DealsFilter::active, DealsFilter::done, DealsFilter::all}) {
-        const QRect pill = chatListMirror(pills[std::size_t(i++)], r, rtl);
-        const bool on = fl == selected;
-        p->setPen(on ? QPen(Qt::NoPen) : QPen(ChatAppColors::divider(), 1));
-        p->setBrush(on ? QColor::fromRgba(kChatListGold) : ChatAppColors::surfaceMuted());
-        p->drawRoundedRect(pill, 16, 16);
-        p->setPen(on ? QColor::fromRgba(kChatListOnGold) : ChatAppColors::textSecondary());
-        p->drawText(pill, Qt::AlignCenter, dealsFilterLabel(fl, needsYou));
-    }
-}
-
-std::optional<DealsFilter> ChatConversationDelegate::pillAt(const QRect& rowRect, const QPoint& pos, int needsYou,
-                                                            Qt::LayoutDirection dir) {
-    const std::vector<QRect> pills = chatListPillRects(rowRect, needsYou, chatListPillFont());
-    int i = 0;
-    for (DealsFilter f : {DealsFilter::needsYou, DealsFilter::active, DealsFilter::done, DealsFilter::all})
-        if (chatListMirror(pills[std::size_t(i++)], rowRect, dir == Qt::RightToLeft).contains(pos)) return f;
-    return std::nullopt;
-}
-
 QRect ChatConversationDelegate::avatarRect(const QRect& r, Qt::LayoutDirection dir) {
     return chatListMirror(QRect(r.left() + kChatListPad, r.top() + (r.height() - kChatListAvatar) / 2, kChatListAvatar,
                                 kChatListAvatar),
@@ -485,31 +430,8 @@ ChatConversationListView::ChatConversationListView(ChatConversationListModel* mo
     });
     // Enter opens (keyPressEvent); the menu key opens a conversation's options, as a long press does.
     setAccessibleName(tr2(QStringLiteral("المحادثات"), QStringLiteral("Conversations")));
-    // The deals' filter row offers its chips as its actions, each named as it shows; Enter opens
-    // them as a menu.
-    const auto isFilterRow = [this](const QModelIndex& i) {
-        return i.isValid() && i.row() < model_->rowCount() && model_->rowAt(i.row()).kind == ChatHomeRowKind::filterBar;
-    };
     PaintedListAccess::Options keys;
-    keys.actions = [this, isFilterRow](const QModelIndex& i) {
-        std::vector<PaintedRowAction> out;
-        if (!isFilterRow(i)) return out;
-        for (DealsFilter f : {DealsFilter::needsYou, DealsFilter::active, DealsFilter::done, DealsFilter::all})
-            out.push_back({QStringLiteral("chatDealsFilter_") + QString::number(int(f)), dealsFilterLabel(f, model_->needsYou())});
-        return out;
-    };
-    keys.press = [this, isFilterRow](const QModelIndex& i, const QString& key) {
-        if (!isFilterRow(i)) return;
-        for (DealsFilter f : {DealsFilter::needsYou, DealsFilter::active, DealsFilter::done, DealsFilter::all})
-            if (key == QStringLiteral("chatDealsFilter_") + QString::number(int(f))) Q_EMIT filterPicked(f);
-    };
-    keys.open = [this, isFilterRow](const QModelIndex& i) {
-        if (isFilterRow(i)) {
-            if (auto* access = PaintedListAccess::of(this)) access->showActions(i);
-            return;
-        }
-        activateRow(i.row(), visualRect(i).center());
-    };
+    keys.open = [this](const QModelIndex& i) { activateRow(i.row(), visualRect(i).center()); };
     keys.menu = [this](const QModelIndex& i) {
         if (i.row() >= model_->rowCount() || model_->rowAt(i.row()).kind != ChatHomeRowKind::tile) return false;
         Q_EMIT conversationOptions(model_->rowAt(i.row()).conversation);
@@ -560,8 +482,7 @@ void ChatConversationListView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void ChatConversationListView::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid() &&
-        model_->rowAt(currentIndex().row()).kind != ChatHomeRowKind::filterBar) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
         activateRow(currentIndex().row(), visualRect(currentIndex()).center());
         return;
     }
@@ -572,10 +493,6 @@ void ChatConversationListView::activateRow(int row, const QPoint& pos) {
     const ChatHomeRow& r = model_->rowAt(row);
     switch (r.kind) {
     case ChatHomeRowKind::archived: Q_EMIT archivedOpened(); break;
-    case ChatHomeRowKind::filterBar:
-        if (auto f = ChatConversationDelegate::pillAt(visualRect(model_->index(row)), pos, model_->needsYou(), layoutDirection()))
-            Q_EMIT filterPicked(*f);
-        break;
     case ChatHomeRowKind::tile:
         if (!r.view.ring.empty() &&
             ChatConversationDelegate::avatarRect(visualRect(model_->index(row)), layoutDirection()).contains(pos))

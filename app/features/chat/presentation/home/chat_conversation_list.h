@@ -1,7 +1,8 @@
 #pragma once
 
-// The chat home's list: one model row per archived row, filter bar or conversation tile, all
-// painted by one delegate, so a long list scrolls without a widget per row.
+// The chat home's list: one model row per archived row or conversation tile, all painted by one
+// delegate, so a long list scrolls without a widget per row. The deals' filter stands above it,
+// a row of real controls (chat_deals_filter_row.h).
 
 #include <QAbstractListModel>
 #include <QGradient>
@@ -21,7 +22,7 @@
 
 class QTimer;
 
-enum class ChatHomeRowKind { archived, filterBar, tile };
+enum class ChatHomeRowKind { archived, tile };
 
 // What one tile shows, worked out once when the rows change.
 struct ChatTileView {
@@ -83,10 +84,9 @@ public:
     enum Roles { KindRole = Qt::UserRole + 1, IdRole };
     explicit ChatConversationListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
-    // Builds the rows of a mode: archived row, filter bar (deals), then the tiles.
-    void setContent(std::optional<chat_home::ArchivedCount> archived, std::optional<DealsFilter> filterBar, int needsYou,
-                    std::vector<ChatConversation> tiles, const QSet<QString>& typing,
-                    const ChatStatusTray* statuses = nullptr);
+    // Builds the rows of a mode: archived row, then the tiles.
+    void setContent(std::optional<chat_home::ArchivedCount> archived, std::vector<ChatConversation> tiles,
+                    const QSet<QString>& typing, const ChatStatusTray* statuses = nullptr);
 
     // Only the rings change (the tray answered): no reset, the rows repaint.
     void setStatuses(const ChatStatusTray* statuses);
@@ -95,15 +95,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     const ChatHomeRow& rowAt(int row) const;
     std::optional<chat_home::ArchivedCount> archived() const { return archived_; }
-    DealsFilter filter() const { return filter_; }
-    int needsYou() const { return needsYou_; }
 
 private:
     // Texts are filled on first read (see ChatHomeRow).
     mutable std::vector<ChatHomeRow> rows_;
     std::optional<chat_home::ArchivedCount> archived_;
-    DealsFilter filter_ = DealsFilter::active;
-    int needsYou_ = 0;
 };
 
 class ChatConversationDelegate : public QStyledItemDelegate {
@@ -114,15 +110,12 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The filter pill under a point of the filter bar row.
-    static std::optional<DealsFilter> pillAt(const QRect& rowRect, const QPoint& pos, int needsYou, Qt::LayoutDirection dir);
     // Where a tile's avatar (with its ring) sits.
     static QRect avatarRect(const QRect& rowRect, Qt::LayoutDirection dir);
 
 private:
     void paintTile(QPainter* p, const QRect& r, const ChatHomeRow& row, bool rtl, bool hovered, bool lastRow) const;
     void paintArchived(QPainter* p, const QRect& r, const chat_home::ArchivedCount& count, bool rtl) const;
-    void paintFilterBar(QPainter* p, const QRect& r, DealsFilter selected, int needsYou, bool rtl) const;
     mutable ChatAvatarDiscs avatarDiscs_;
 };
 
@@ -142,7 +135,6 @@ Q_SIGNALS:
     // A tap on a ringed avatar: the peer's statuses rather than the thread.
     void statusOpened(const ChatConversation& conversation);
     void archivedOpened();
-    void filterPicked(DealsFilter filter);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

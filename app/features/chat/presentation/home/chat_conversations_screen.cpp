@@ -28,6 +28,7 @@
 #include "app/features/chat/data/chat_providers.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversation_options.h"
+#include "app/features/chat/presentation/home/chat_deals_filter_row.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_realtime_off_note.h"
 #include "app/features/chat/presentation/home/chat_share_banner.h"
@@ -196,6 +197,9 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     // The shared-content banner is made when a share first waits (rebuild), not for every start.
     listLayout_ = lp;
     model_ = new ChatConversationListModel(this);
+    filterRow_ = new ChatDealsFilterRow(listPage);
+    filterRow_->hide();
+    lp->addWidget(filterRow_);
     list_ = new ChatConversationListView(model_, listPage);
     lp->addWidget(list_, 1);
     blockPage_ = new QWidget(listPage);
@@ -209,7 +213,7 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     connect(list_, &ChatConversationListView::conversationOptions, this, [this](const ChatConversation& c) { openOptions(c); });
     connect(list_, &ChatConversationListView::statusOpened, this, [this](const ChatConversation& c) { openStatuses(c); });
     connect(list_, &ChatConversationListView::archivedOpened, this, [this] { openArchived(); });
-    connect(list_, &ChatConversationListView::filterPicked, this, [this](DealsFilter f) { pickFilter(f); });
+    connect(filterRow_, &ChatDealsFilterRow::filterPicked, this, [this](DealsFilter f) { pickFilter(f); });
 
     bar_ = new ChatSectionsBar(this);
     bar_->setObjectName(QStringLiteral("chatSectionsBar"));
@@ -425,8 +429,10 @@ void ChatConversationsScreen::rebuild() {
     }
     if (banner) shareBanner_->setPayload(*share_);
     if (shareBanner_) shareBanner_->setVisible(banner);
+    // Hidden only where it goes: hidden and shown again, it would pass the keyboard on.
     const auto showBlock = [this](QWidget* block) {
-        model_->setContent(std::nullopt, std::nullopt, 0, {}, {});
+        filterRow_->hide();
+        model_->setContent(std::nullopt, {}, {});
         list_->hide();
         blockLayout_->addWidget(block);
         blockPage_->show();
@@ -440,12 +446,16 @@ void ChatConversationsScreen::rebuild() {
             // Tab reaches it where the conversation list stands, before the tabs under it.
             QWidget::setTabOrder(list_, statuses_->listView());
         }
+        filterRow_->hide();
         body_->setCurrentWidget(statuses_);
         return;
     }
     switch (state_.status) {
     case ChatConversationsStatus::initial:
-    case ChatConversationsStatus::loading: body_->setCurrentIndex(0); return;
+    case ChatConversationsStatus::loading:
+        filterRow_->hide();
+        body_->setCurrentIndex(0);
+        return;
     case ChatConversationsStatus::error: {
         QPointer<ChatConversationsScreen> self(this);
         showBlock(new ChatErrorState(tr2(QStringLiteral("تعذّر تحميل المحادثات. حاول مرة أخرى."),
@@ -469,7 +479,8 @@ void ChatConversationsScreen::rebuild() {
     if (archived_) {
         std::vector<ChatConversation> rows = chat_home::archivedRowsFor(mode, all);
         const bool none = rows.empty();
-        model_->setContent(std::nullopt, std::nullopt, 0, std::move(rows), {});
+        filterRow_->hide();
+        model_->setContent(std::nullopt, std::move(rows), {});
         list_->setObjectName(QStringLiteral("chatArchivedList"));
         if (none) showBlock(emptyBlock(mode, false));
         else {
@@ -484,20 +495,19 @@ void ChatConversationsScreen::rebuild() {
     const std::vector<ChatConversation> archivedRows = chat_home::archivedRowsFor(mode, all);
     std::optional<chat_home::ArchivedCount> archivedRow;
     if (!archivedRows.empty()) archivedRow = chat_home::archivedCount(archivedRows);
-    std::optional<DealsFilter> bar;
-    if (mode == ChatListMode::deals && (!none || chat_home::hasUnarchivedDeal(all))) bar = filter;
-    model_->setContent(archivedRow, bar, chat_home::needsYouCount(all), std::move(rows), state_.typingConversationIds,
-                       tray_ ? &*tray_ : nullptr);
+    const bool bar = mode == ChatListMode::deals && (!none || chat_home::hasUnarchivedDeal(all));
+    if (bar) filterRow_->setContent(filter, chat_home::needsYouCount(all));
+    filterRow_->setVisible(bar);
+    model_->setContent(archivedRow, std::move(rows), state_.typingConversationIds, tray_ ? &*tray_ : nullptr);
     list_->setObjectName(mode == ChatListMode::all     ? QStringLiteral("chatAllList")
                          : mode == ChatListMode::deals ? QStringLiteral("chatDealsList")
                                                        : QStringLiteral("chatChatsList"));
     body_->setCurrentIndex(1);
     list_->show();
     if (none) {
-        const int headers = (archivedRow ? 1 : 0) + (bar ? 1 : 0);
+        const int headers = archivedRow ? 1 : 0;
         list_->setVisible(headers > 0);
-        // The room kept under the last row counts too, or the headers (the filter chips) would
-        // have none left.
+        // The room kept under the last row counts too, or the archived row would have none left.
         list_->setFixedHeight(headers * ChatConversationDelegate::kHeaderHeight + 4 + ChatConversationListView::kRoomBelowRows);
         blockLayout_->addWidget(emptyBlock(mode, false));
         blockPage_->show();

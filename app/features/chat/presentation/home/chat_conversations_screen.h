@@ -18,6 +18,7 @@
 class AppRouter;
 class ChatConversationListModel;
 class ChatConversationListView;
+class ChatDealsFilterRow;
 class ChatIncomingShareBanner;
 class ChatSectionsBar;
 class ChatStatusesPage;
@@ -39,6 +40,7 @@ public:
     int unreadTotal() const { return unreadTotal_; }
     bool showingArchived() const { return archived_; }
     ChatConversationListView* listView() const { return list_; }
+    ChatDealsFilterRow* dealsFilterRow() const { return filterRow_; }
     QString title() const;
     DealsFilter dealsFilter() const;
     const std::optional<ChatStatusTray>& statusTray() const { return tray_; }
@@ -96,6 +98,7 @@ private:
     QVBoxLayout* listLayout_ = nullptr;
     ChatConversationListModel* model_ = nullptr;
     ChatConversationListView* list_ = nullptr;
+    ChatDealsFilterRow* filterRow_ = nullptr;
     QPushButton* fab_ = nullptr;
     ChatSectionsBar* bar_ = nullptr;
     ChatStatusesPage* statuses_ = nullptr;

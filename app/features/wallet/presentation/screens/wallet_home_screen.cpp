@@ -19,6 +19,7 @@
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/balance_state_card.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/money_text.h"
 #include "app/core/widgets/screen_halo.h"
 #include "app/core/widgets/section_header.h"
@@ -95,6 +96,9 @@ void WalletHomeScreen::rebuild() {
             });
         }
     }
+    // The body is made again (the balance's eye, a reload): the keyboard stays on the control
+    // that had it rather than go down the page's chain to the side panel.
+    KeptFocus kept(this);
     QWidget* next = nullptr;
     if (const WalletSnapshot* s = wallet_.valueOrNull(); s && !wallet_.hasError()) next = buildBody(*s);
     else if (wallet_.hasError()) next = wallet_ui::centredHint(wallet_.errorMessage());
@@ -109,6 +113,7 @@ void WalletHomeScreen::rebuild() {
     body_ = next;
     root_->addWidget(body_);
     body_->show();  // at once: a layout shows a new child of a shown page only later
+    kept.restore();
 }
 
 QWidget* WalletHomeScreen::buildBody(const WalletSnapshot& s) {
