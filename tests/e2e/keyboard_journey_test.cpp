@@ -458,8 +458,8 @@ TEST_F(KeyboardJourney, DealFiltersAndSettingsKeepTheKeyboardWhenDrawnAgain) {
     expectKeyboardOnPage("the deal settings, loaded");
 
     // A way to pay chosen by Space: the page is drawn again with the keyboard on that choice.
-    QCheckBox* pay = nullptr;
-    for (QCheckBox* b : app->findChildren<QCheckBox*>())
+    QAbstractButton* pay = nullptr;
+    for (QAbstractButton* b : app->findChildren<QAbstractButton*>())
         if (b->isVisible() && b->objectName().startsWith(QStringLiteral("dealSettingsPay_")) && !b->isChecked() && !pay) pay = b;
     ASSERT_TRUE(pay) << "no way to pay left to choose";
     const QString chosen = pay->objectName();

@@ -25,6 +25,12 @@ QString ltrPieces(const QStringList& pieces) {
 QString rtl(const QString& text) { return bidiWrapped(kRli, text); }
 QString isolate(const QString& text) { return bidiWrapped(kFsi, text); }
 
+QString figuresAround(const QString& first, const QString& between, const QString& second, Qt::LayoutDirection reading) {
+    // A left-to-right line reads its figures in order already.
+    if (reading != Qt::RightToLeft) return first + QLatin1Char(' ') + between + QLatin1Char(' ') + second;
+    return QChar(kRli) + ltr(first) + QLatin1Char(' ') + between + QLatin1Char(' ') + ltr(second) + QChar(kPdi);
+}
+
 QString onReadingSide(const QString& text, Qt::LayoutDirection interface) {
     if (text.isEmpty()) return text;
     // A mark of the interface's direction, then the text isolated.

@@ -88,7 +88,9 @@ QStringList appFontFamilies() {
 
 QFont appFont(qreal px, int weight) {
     QFont f;
-    f.setFamilies(appFontFamilies());
+    // The emoji face comes before the system's fallback: once the system's fonts join, a text
+    // font such as DejaVu Sans has outline glyphs for many emoji (❤ 👍 😂) and would win.
+    f.setFamilies(appFontFamilies() << QStringLiteral("Noto Color Emoji"));
     // Sizes are logical pixels; point sizes keep fractions such as 13.5.
     f.setPointSizeF(px * 72.0 / logicalDpi());
     weight = qBound(100, weight, 900);

@@ -1,11 +1,13 @@
 #include "app/core/theme/program_fonts.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QString>
+#include <QWidget>
 
 #include <fontconfig/fontconfig.h>
 
@@ -177,6 +179,14 @@ void addSystemFonts() {
     int id = QFontDatabase::addApplicationFont(symbols::fontFile());
     if (id < 0 && !shipped.isEmpty()) id = QFontDatabase::addApplicationFont(shipped);
     if (id >= 0) QFontDatabase::removeApplicationFont(id);
+    // What was measured with the start's faces is measured and laid out again: a text in a
+    // script they lack (a Chinese name) is drawn by a fallback face of another width. Every
+    // widget hears it as a change of its font, as Qt's own widgets drop their size hints then.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        for (QWidget* w : QApplication::allWidgets()) {
+            QEvent changed(QEvent::FontChange);
+            QCoreApplication::sendEvent(w, &changed);
+        }
 }
 
 int fontSetGeneration() { return generation.load(std::memory_order_relaxed); }

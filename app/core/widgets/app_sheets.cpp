@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_icon_view.h"
@@ -88,10 +89,41 @@ AppSheetPanel::AppSheetPanel(QWidget* content, const QColor& background, qreal t
     }
 }
 
-bool AppSheetPanel::hasHeightForWidth() const { return layout()->hasHeightForWidth(); }
+namespace {
+// The scroll areas a sheet's content brings of its own (a form in a scroll area), the outermost
+// ones: Qt offers a scroll area's content only up to 24 lines of its font, so an Arabic form,
+// taller than its English one, was cut at the sheet's bottom edge with its main button.
+std::vector<const QScrollArea*> ownScrollAreas(const QWidget* panel) {
+    std::vector<const QScrollArea*> out;
+    for (const QScrollArea* s : panel->findChildren<QScrollArea*>()) {
+        if (!s->widget() || !s->widgetResizable() || s->isHidden() || dynamic_cast<const SheetScroll*>(s)) continue;
+        bool nested = false;
+        for (const QWidget* p = s->parentWidget(); p && p != panel && !nested; p = p->parentWidget()) nested = qobject_cast<const QScrollArea*>(p) != nullptr;
+        if (!nested) out.push_back(s);
+    }
+    return out;
+}
+
+// How much taller than their offered height those scroll areas' contents are at `width`.
+int scrolledRemainder(const QWidget* panel, int width) {
+    int extra = 0;
+    for (const QScrollArea* s : ownScrollAreas(panel)) {
+        const QWidget* inner = s->widget();
+        const int innerWidth = std::max(0, width - 2 * s->frameWidth());
+        const int wants = inner->hasHeightForWidth() ? inner->heightForWidth(innerWidth) : inner->sizeHint().height();
+        extra += std::max(0, wants - (s->sizeHint().height() - 2 * s->frameWidth()));
+    }
+    return extra;
+}
+}  // namespace
+
+// A sheet is as tall as all it holds, a scroll area's whole content included; the overlay keeps
+// it inside the window, and only then does its content scroll.
+bool AppSheetPanel::hasHeightForWidth() const { return layout()->hasHeightForWidth() || !ownScrollAreas(this).empty(); }
 
 int AppSheetPanel::heightForWidth(int width) const {
-    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
+    const int own = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
+    return own + scrolledRemainder(this, width);
 }
 
 void AppSheetPanel::paintEvent(QPaintEvent*) {

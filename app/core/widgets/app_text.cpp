@@ -14,6 +14,7 @@
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/theme/program_fonts.h"
 #include "app/core/widgets/accessible_names.h"
 
 namespace {
@@ -119,9 +120,20 @@ QColor AppText::effectiveColor() const {
 namespace {
 // Shaping a text is the costly part of laying a page out, and layouts ask for the same
 // widths again and again: one width per text and font (the font carries the language's
-// family), for the whole run. Widgets live on one thread.
+// family) and font set: a text measured with the start's faces is measured again once the
+// system's fonts join (program_fonts.h), since a fallback face may draw it at another width.
+// Widgets live on one thread.
+template <class Measure>
+void forgetOtherFontSets(QHash<QString, Measure>& cache, int& madeWith) {
+    if (madeWith == program_fonts::fontSetGeneration()) return;
+    cache.clear();
+    madeWith = program_fonts::fontSetGeneration();
+}
+
 qreal cachedAdvance(const QString& text, const QFont& font) {
     static QHash<QString, qreal> widths;
+    static int madeWith = -1;
+    forgetOtherFontSets(widths, madeWith);
     const QString key = font.key() + QChar(0x1F) + text;
     if (auto it = widths.constFind(key); it != widths.constEnd()) return *it;
     if (widths.size() >= 4096) widths.clear();
@@ -150,6 +162,8 @@ struct InkSpan {
 
 InkSpan inkSpan(const QString& text, const QFont& font) {
     static QHash<QString, InkSpan> spans;
+    static int madeWith = -1;
+    forgetOtherFontSets(spans, madeWith);
     const QString key = font.key() + QChar(0x1F) + text;
     if (auto it = spans.constFind(key); it != spans.constEnd()) return *it;
     if (spans.size() >= 4096) spans.clear();

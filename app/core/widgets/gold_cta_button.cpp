@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/still_motion.h"
 
 #include "app/core/theme/app_palette.h"
@@ -134,6 +135,8 @@ void GoldCtaButton::hideEvent(QHideEvent*) { spin_->stop(); }
 void styleAsGoldButton(QPushButton* button) {
     if (!button) return;
     button->setCursor(Qt::PointingHandCursor);
+    // A main action, as a GoldCtaButton is: a message shown meanwhile stands clear of it.
+    button->setProperty(kKeepsClearOfMessages, true);
     button->setStyleSheet(QStringLiteral("QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #D4B074, stop:0.45 #AF8B3A,"
                                          " stop:1 #8E6E2F); color: %1; border: 1px solid #8E6E2F; border-radius: 12px; font-weight: 800;"
                                          " padding: 0 16px; }"

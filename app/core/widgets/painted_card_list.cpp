@@ -21,6 +21,7 @@
 #include "app/core/widgets/painted_action_buttons.h"
 #include "app/core/widgets/painted_list_access.h"
 #include "app/core/network/image_cache.h"
+#include "app/core/theme/program_fonts.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
@@ -61,6 +62,12 @@ int cardLineFlags(const CardLine& l) { return l.maxLines == 1 ? 0 : int(Qt::Text
 // font's height.
 int cardOneLineHeight(const QFont& font, const QString& text) {
     static QHash<QString, int> heights;
+    // Measured with one font set: the system's fonts joining (program_fonts.h) may draw it taller.
+    static int madeWith = -1;
+    if (madeWith != program_fonts::fontSetGeneration()) {
+        heights.clear();
+        madeWith = program_fonts::fontSetGeneration();
+    }
     const QString key = font.key() + QChar(0x1F) + text;
     if (auto it = heights.constFind(key); it != heights.constEnd()) return *it;
     if (heights.size() >= 4096) heights.clear();
@@ -223,7 +230,7 @@ public:
         const bool chosen = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
         const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
         const std::optional<QImage> cover = list_->pictureOf(index.row());
-        const QString key = QStringLiteral("paintedCard/%1/%2/%3x%4/%5/%6@%7%8")
+        const QString key = QStringLiteral("paintedCard/%1.%9/%2/%3x%4/%5/%6@%7%8")
                                 .arg(list_->generation_)
                                 .arg(index.row())
                                 .arg(option.rect.width())
@@ -231,7 +238,8 @@ public:
                                 .arg(int(chosen) * 2 + int(option.direction == Qt::RightToLeft))
                                 .arg(option.font.key())
                                 .arg(dpr)
-                                .arg(cover ? QStringLiteral("/pictured") : QString());
+                                .arg(cover ? QStringLiteral("/pictured") : QString())
+                                .arg(program_fonts::fontSetGeneration());
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
             picture = QPixmap((QSizeF(option.rect.size()) * dpr).toSize());
@@ -552,6 +560,16 @@ void PaintedCardList::mouseMoveEvent(QMouseEvent* event) {
             if (b.key == hit->second) live = b.enabled;
     viewport()->setCursor(live ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QListView::mouseMoveEvent(event);
+}
+
+void PaintedCardList::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    // Another font, or the same one drawn by another font set: every card is measured again.
+    if (event->type() == QEvent::FontChange) {
+        heightsWidth_ = -1;
+        scheduleDelayedItemsLayout();
+        fitHeight();
+    }
 }
 
 void PaintedCardList::resizeEvent(QResizeEvent* event) {

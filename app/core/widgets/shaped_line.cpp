@@ -35,6 +35,16 @@ void ShapedLine::shape() const {
     layout_->endLayout();
 }
 
+qreal ShapedLine::width() const {
+    if (layout_ && generation_ != program_fonts::fontSetGeneration()) shape();
+    return width_;
+}
+
+qreal ShapedLine::height() const {
+    if (layout_ && generation_ != program_fonts::fontSetGeneration()) shape();
+    return height_;
+}
+
 QString ShapedLine::text() const { return layout_ ? layout_->text() : QString(); }
 
 void ShapedLine::draw(QPainter* p, const QRectF& box, Qt::Alignment horizontal) const {

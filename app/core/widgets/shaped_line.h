@@ -22,8 +22,8 @@ public:
     ShapedLine(const QString& text, const QFont& font, Qt::LayoutDirection direction, qreal maxWidth = -1);
 
     bool isEmpty() const { return !layout_; }
-    qreal width() const { return width_; }
-    qreal height() const { return height_; }
+    qreal width() const;
+    qreal height() const;
     // The text as shaped (after eliding).
     QString text() const;
 

@@ -142,3 +142,28 @@ TEST(BidiTextTest, WrapsOnceStripsAndFindsTheParagraphDirection) {
     EXPECT_EQ(bidi::directionOf(u("مرحبا Sara"), Qt::LeftToRight), Qt::RightToLeft);
     EXPECT_EQ(bidi::directionOf(u("+20 100"), Qt::RightToLeft), Qt::RightToLeft);
 }
+
+// Two figures around a word or a sign read from the reading start of their language: in Arabic
+// the first figure stands at the right, whatever direction the label around them takes, and
+// each figure stays whole.
+TEST(BidiTextTest, TwoFiguresAroundAWordReadInTheLanguagesDirection) {
+    const Qt::LayoutDirection rtl = Qt::RightToLeft, ltr = Qt::LeftToRight, automatic = Qt::LayoutDirectionAuto;
+    const auto around = [](const char* a, const char* between, const char* b, Qt::LayoutDirection reading) {
+        return bidi::figuresAround(u(a), u(between), u(b), reading);
+    };
+    const std::vector<BidiCase> cases = {
+        {"score in Arabic", around("0", "من", "35", rtl), rtl, {u("35"), u("من"), u("0")}, true},
+        {"score in Arabic, label left to right", around("8", "من", "10", rtl), ltr, {u("10"), u("من"), u("8")}, true},
+        {"score in Arabic, label by its text", around("0", "من", "25", rtl), automatic, {u("25"), u("من"), u("0")}, true},
+        {"count with a slash in Arabic", around("3", "/", "10", rtl), rtl, {u("10"), u("/"), u("3")}, true},
+        {"count with a slash in Arabic, label left to right", around("3", "/", "10", rtl), ltr, {u("10"), u("/"), u("3")}, true},
+        {"figures stay whole in Arabic", around("-3", "من", "1,500.00", rtl), ltr, {u("1,500.00"), u("من"), u("-3")}, true},
+        {"inside an Arabic sentence", u("استلم ") + around("3", "من", "5", rtl), rtl, {u("5"), u("من"), u("3"), u("استلم")}, true},
+        {"score in English", around("0", "of", "35", ltr), ltr, {u("0"), u("of"), u("35")}, true},
+        {"count with a slash in English", around("3", "/", "10", ltr), ltr, {u("3"), u("/"), u("10")}, true},
+        // The fault: drawn as one left-to-right run, the Arabic reader starts at 35.
+        {"score in Arabic as one left-to-right run", bidi::ltr(u("0 من 35")), rtl, {u("35"), u("من"), u("0")}, false},
+    };
+    for (const BidiCase& c : cases)
+        EXPECT_EQ(readsLeftToRight(c.text, c.direction, c.leftToRight), c.expected) << c.what;
+}

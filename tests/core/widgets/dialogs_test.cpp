@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -254,6 +255,50 @@ TEST(AppBottomSheetTest, ASheetOfChoicesIsAsTallAsItsRows) {
     }
 }
 
+// A form that brings its own scroll area (Qt offers such an area's content only up to 24 lines
+// of its font) stands as tall as the form where the window has room, its main button whole; in
+// a short window the sheet ends at the window's bottom and the button is reached by scrolling.
+TEST(AppBottomSheetTest, AFormInItsOwnScrollAreaShowsItsMainButtonWhole) {
+    for (const QSize size : {QSize(1180, 780), QSize(420, 420)}) {
+        LanguagePage page(QStringLiteral("ar"), size);
+        page.show();
+        QPushButton* submit = nullptr;
+        QScrollArea* scroll = nullptr;
+        auto form = [&](ModalOverlay*) {
+            scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            auto* content = new QWidget;
+            auto* col = new QVBoxLayout(content);
+            for (int i = 0; i < 6; ++i) {
+                auto* note = new QLabel(QStringLiteral("الفاتورة طلبُ دفعٍ فقط: لا يتحرّك بها مال، ولا تُخصم من أحد حتى يدفع عميلك."), content);
+                note->setWordWrap(true);
+                col->addWidget(note);
+                col->addWidget(new QLineEdit(content));
+            }
+            col->addWidget(submit = new QPushButton(QStringLiteral("أنشئ الفاتورة"), content));
+            scroll->setWidget(content);
+            return scroll;
+        };
+        ModalOverlay* sheet = openAppBottomSheet(page.get(), form, std::nullopt, std::nullopt);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(submit && scroll);
+        const QRect panel = sheet->panel()->geometry();
+        EXPECT_LE(panel.bottom(), sheet->rect().bottom()) << size.height();
+        EXPECT_GE(panel.top(), 0) << size.height();
+        if (size.height() > 600) {
+            const QRect shown(submit->mapTo(scroll->viewport(), QPoint(0, 0)), submit->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the main button is cut at the sheet's bottom edge";
+        } else {
+            scroll->ensureWidgetVisible(submit, 0, 0);
+            const QRect shown(submit->mapTo(scroll->viewport(), QPoint(0, 0)), submit->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the main button cannot be reached";
+        }
+        sheet->dismiss();
+    }
+}
+
 TEST(AppSnackTest, ANewMessageTakesThePlaceOfTheOneShowingAndLeavesAfterTwoSeconds) {
     LanguagePage page(QStringLiteral("en"), QSize(480, 400));
     page.show();
@@ -311,10 +356,11 @@ TEST(AppSnackTest, ASheetOpeningAfterTheMessageLeavesItShowing) {
 
 // A message leaves what a person presses next uncovered: it shows above a bar docked at the
 // page's bottom, above a main action there, above a floating action standing on the bar (the
-// chat list's "New conversation" over its sections), and at the bottom where none lies.
+// chat list's "New conversation" over its sections), and at the bottom where none lies. A main
+// action that stays a plain button in the gold look (the deal page's pay button) counts as one.
 TEST(AppSnackTest, AMessageShowsAboveTheBottomBarAndTheMainAction) {
-    enum class Below { nothing, dockedBar, mainAction, actionOverBar };
-    for (Below below : {Below::nothing, Below::dockedBar, Below::mainAction, Below::actionOverBar}) {
+    enum class Below { nothing, dockedBar, mainAction, goldPlainButton, actionOverBar };
+    for (Below below : {Below::nothing, Below::dockedBar, Below::mainAction, Below::goldPlainButton, Below::actionOverBar}) {
         SCOPED_TRACE(int(below));
         LanguagePage page(QStringLiteral("en"), QSize(480, 800));
         QWidget* underneath = nullptr;
@@ -324,6 +370,10 @@ TEST(AppSnackTest, AMessageShowsAboveTheBottomBarAndTheMainAction) {
             underneath->setProperty(kKeepsClearOfMessages, true);
         } else if (below == Below::mainAction) {
             underneath = new GoldCtaButton(QStringLiteral("Next"), {}, false, page.get());
+        } else if (below == Below::goldPlainButton) {
+            auto* pay = new QPushButton(QStringLiteral("Pay and hold the amount in escrow"), page.get());
+            styleAsGoldButton(pay);
+            underneath = pay;
         }
         if (underneath) underneath->setGeometry(0, 730, 480, 70);
         if (below == Below::actionOverBar) {

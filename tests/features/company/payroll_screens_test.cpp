@@ -13,6 +13,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/plural_rules.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
@@ -160,7 +161,7 @@ TEST(PayrollTexts, LabelsAndErrors) {
     EXPECT_EQ(payrollPersonName(std::nullopt, QString("CP-1")), "CP-1");
     EXPECT_EQ(payrollPersonName(QString(""), std::nullopt), "—");
     RuntimeLocalizations::use(QStringLiteral("ar"));
-    EXPECT_EQ(payrollReceivedText(3, 5), "استلم 3 من 5");
+    EXPECT_EQ(bidi::plain(payrollReceivedText(3, 5)), "استلم 3 من 5");
 }
 
 TEST(PayrollTexts, InviteeIsAPhoneOrAnAccount) {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/widgets/app_sheets.h"
@@ -102,16 +103,17 @@ CcashLinksScreen::CcashLinksScreen(di::ProviderContainer& c, QWidget* parent) : 
             } else {
                 auto* panel = new DomainPanel(tr2(QStringLiteral("منذ البداية"), QStringLiteral("Since the beginning")));
                 panel->setObjectName(QStringLiteral("linksLifetime"));
-                const QString of = tr2(QStringLiteral(" من "), QStringLiteral(" of "));
+                const QString of = tr2(QStringLiteral("من"), QStringLiteral("of"));
+                const Qt::LayoutDirection reading = RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft;
                 panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("وصلك في المجمل"), QStringLiteral("Received in all")), moneyFromMinor(s.totalReceived),
                                                            QColor::fromRgba(ccash_ui::kSuccess)));
                 panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("عمولة CorvelPay في المجمل"), QStringLiteral("Corvel commission in all")),
                                                            moneyFromMinor(s.platformFee), QColor::fromRgba(ccash_ui::kWarning)));
                 panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("دفعات مكتملة"), QStringLiteral("Payments completed")),
-                                                           QString::number(s.qrCompleted) + of + QString::number(s.qrTotal)));
+                                                           bidi::figuresAround(QString::number(s.qrCompleted), of, QString::number(s.qrTotal), reading)));
                 if (s.linksTotal > 0)
                     panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("روابط قائمة"), QStringLiteral("Links still live")),
-                                                               QString::number(s.linksActive) + of + QString::number(s.linksTotal)));
+                                                               bidi::figuresAround(QString::number(s.linksActive), of, QString::number(s.linksTotal), reading)));
                 next = panel;
             }
         }

@@ -3,6 +3,7 @@
 
 #include "app/core/contracts/public_account_id.h"
 #include "app/core/json/json_value.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/features/profile/reputation/data/public_trust_record.h"
 #include "app/features/profile/reputation/domain/public_account.h"
@@ -113,7 +114,7 @@ TEST(TrustScoreRecordTest, DefaultsAndStrictTypes) {
 TEST(TrustScoreCopyTest, TextsTonesAndRing) {
     const TrustScoreCopy en(false), ar(true);
     EXPECT_EQ(en.componentPoints(28, 35), QStringLiteral("28 of 35"));
-    EXPECT_EQ(ar.componentPoints(28, 35), QStringLiteral("28 من 35"));
+    EXPECT_EQ(ar.componentPoints(28, 35), bidi::figuresAround(QStringLiteral("28"), QStringLiteral("من"), QStringLiteral("35"), Qt::RightToLeft));
     EXPECT_EQ(en.deals(1), QStringLiteral("1 deals"));
     EXPECT_EQ(en.dispute(2), QStringLiteral("2.0%"));
     EXPECT_EQ(ar.dispute(3.4), QStringLiteral("3.4٪"));

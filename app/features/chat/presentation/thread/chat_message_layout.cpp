@@ -18,6 +18,7 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/emoji_form.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/chat/presentation/thread/chat_reel_card.h"
@@ -246,7 +247,7 @@ ChatBubbleLayout ChatMessageDelegate::layoutFor(const ChatMessageListModel& mode
             qreal x = 0;
             qreal rowY = y + 2;
             for (const auto& r : m.reactions) {
-                const QString label = r.count > 1 ? r.emoji + QLatin1Char(' ') + QString::number(r.count) : r.emoji;
+                const QString label = r.count > 1 ? emojiForm(r.emoji) + QLatin1Char(' ') + QString::number(r.count) : emojiForm(r.emoji);
                 const qreal w = fmBody.horizontalAdvance(label) + 16;
                 if (x > 0 && x + w > innerMax) {
                     x = 0;

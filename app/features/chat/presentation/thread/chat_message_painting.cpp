@@ -17,6 +17,7 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/emoji_form.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_symbols.h"
@@ -338,7 +339,7 @@ void ChatMessageDelegate::paintMessage(QPainter& p, const QRect& rect, const Cha
         p.drawRoundedRect(c.rect, c.rect.height() / 2, c.rect.height() / 2);
         p.setPen(ChatAppColors::textPrimary());
         p.setFont(body);
-        const QString label = c.count > 1 ? c.emoji + QLatin1Char(' ') + chatIsolated(QString::number(c.count)) : c.emoji;
+        const QString label = c.count > 1 ? emojiForm(c.emoji) + QLatin1Char(' ') + chatIsolated(QString::number(c.count)) : emojiForm(c.emoji);
         p.drawText(c.rect, Qt::AlignCenter, label);
     }
     if (!L.meta.isNull()) {

@@ -2,6 +2,7 @@
 
 #include "app/core/di/error_report.h"
 #include "app/core/l10n/plural_rules.h"
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/domain_panels.h"
 #include "app/features/company/presentation/company_texts.h"
@@ -68,7 +69,8 @@ QString payrollPersonName(const std::optional<QString>& displayName, const std::
 }
 
 QString payrollReceivedText(qint64 claimed, qint64 total) {
-    return tr2(QStringLiteral("استلم %1 من %2").arg(claimed).arg(total), QStringLiteral("%1 of %2 received").arg(claimed).arg(total));
+    return tr2(QStringLiteral("استلم ") + bidi::figuresAround(QString::number(claimed), QStringLiteral("من"), QString::number(total), Qt::RightToLeft),
+               QStringLiteral("%1 of %2 received").arg(claimed).arg(total));
 }
 
 QString payrollHoursText(double hours) {

@@ -9,8 +9,14 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/widgets/modal_overlay.h"
 
 namespace {
+// The thread's bubble: its body text and padding.
+constexpr int kLiftedTextPx = 14;
+constexpr int kLiftedPadX = 10;
+constexpr int kLiftedPadY = 7;
+
 QColor ledgerPocketsAlpha(QColor c, qreal a) {
     c.setAlphaF(float(a));
     return c;
@@ -27,7 +33,9 @@ std::shared_ptr<LedgerPocketsSession> LedgerPocketsSession::show(QWidget* contex
     QWidget* window = context ? context->window() : nullptr;
     auto state = std::make_shared<LedgerPocketsState>(request.suggested);
     auto* overlay = new LedgerPocketsOverlay(window, std::move(request), state);
-    if (window) overlay->setGeometry(window->rect());
+    // Over the thread's own pane, as a sheet stands: on the wide window the conversation list
+    // beside it stays as it is, and the actions span the page, not the window.
+    if (window) overlay->setGeometry(contentPaneRect(context));
     overlay->show();
     overlay->raise();
     return attach(overlay);
@@ -220,13 +228,16 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
         p.setPen(ChatAppColors::textPrimary());
         symbols::paintWithText(p, u"menu_book", label, pill, 20, layoutDirection());
     }
-    // The lifted message.
+    // The lifted message, in the thread bubble's size and padding: lifted from its place, it
+    // wraps where the thread wrapped it (larger type and padding wrapped a line that fitted
+    // there, and the anchor's height cut the new line off).
     QRectF bubble = layout_.bubble;
     QFont tf = font();
-    tf.setPixelSize(15);
+    tf.setPixelSize(kLiftedTextPx);
     const QString text = liftedText();
-    const QRectF textBox = QFontMetricsF(tf).boundingRect(QRectF(0, 0, bubble.width() - 24, 1e4), Qt::TextWordWrap, text);
-    bubble.setHeight(std::min(bubble.height(), textBox.height() + 24));
+    const QRectF textBox =
+        QFontMetricsF(tf).boundingRect(QRectF(0, 0, bubble.width() - 2 * kLiftedPadX, 1e4), Qt::TextWordWrap, text);
+    bubble.setHeight(std::min(bubble.height(), textBox.height() + 2 * kLiftedPadY));
     if (!request_.anchor) {
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const bool right = request_.isOwn != rtl;
@@ -237,7 +248,7 @@ void LedgerPocketsOverlay::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(bubble, 16, 16);
     p.setPen(ChatAppColors::textPrimary());
     p.setFont(tf);
-    p.drawText(bubble.adjusted(12, 12, -12, -12), Qt::TextWordWrap | Qt::AlignLeading, text);
+    p.drawText(bubble.adjusted(kLiftedPadX, kLiftedPadY, -kLiftedPadX, -kLiftedPadY), Qt::TextWordWrap | Qt::AlignLeading, text);
     // The actions.
     QPainterPath sheet;
     sheet.addRoundedRect(layout_.actions.adjusted(0, 0, 0, 18), 18, 18);

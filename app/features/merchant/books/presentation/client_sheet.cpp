@@ -56,11 +56,12 @@ QToolButton* clientIconButton(const QString& icon, const QString& tip, const QSt
 QWidget* clientHealthPanel(const ClientHealth& h) {
     AppText* badge = domain_look::text(h.badge.value_or(QString()), 16, 400, 1, domain_look::textMain());
     auto* panel = new DomainPanel(tr2(QStringLiteral("كيف يدفع هذا العميل"), QStringLiteral("How this customer pays")), badge);
+    const Qt::LayoutDirection reading = RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft;
     panel->setObjectName(QStringLiteral("clientHealth"));
     panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("درجة الالتزام"), QStringLiteral("Reliability score")),
-                                               QString::number(h.healthScore) + QStringLiteral(" / 100"), books::healthTone(h.healthStatus)));
+                                               bidi::figuresAround(QString::number(h.healthScore), QStringLiteral("/"), QStringLiteral("100"), reading), books::healthTone(h.healthStatus)));
     panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("في موعدها"), QStringLiteral("On time")),
-                                               QString::number(h.paidOnTime) + QStringLiteral(" / ") + QString::number(h.totalPaid)));
+                                               bidi::figuresAround(QString::number(h.paidOnTime), QStringLiteral("/"), QString::number(h.totalPaid), reading)));
     panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("متوسّط التأخير"), QStringLiteral("Average delay")), books::averageDelayText(h.avgDelayDays)));
     if (h.overdueCount > 0) {
         auto* late = new DomainStatRow(tr2(QStringLiteral("أقساط متأخّرة"), QStringLiteral("Overdue instalments")), QString::number(h.overdueCount),

@@ -78,7 +78,8 @@ QWidget* InstalmentPlanBody::content(const InstalmentPlanDetail& plan) {
         panel->body()->addWidget(each);
     }
     panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("المسدَّد"), QStringLiteral("Paid so far")),
-                                               QString::number(plan.paidCount) + QStringLiteral(" / ") + QString::number(plan.numInstalments)));
+                                               bidi::figuresAround(QString::number(plan.paidCount), QStringLiteral("/"), QString::number(plan.numInstalments),
+                                                                   RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft)));
     col->addWidget(panel);
     if (plan.trackingUrl) {
         auto* link = collect_ui::textButton(tr2(QStringLiteral("رابط متابعة العميل"), QStringLiteral("Customer tracking link")), QStringLiteral("link"),

@@ -1,4 +1,6 @@
 #include "app/features/profile/reputation/domain/trust_score.h"
+
+#include "app/core/l10n/bidi_text.h"
 #include "app/core/contracts/contract_read.h"
 
 #include <algorithm>
@@ -83,7 +85,8 @@ QString TrustScoreCopy::component(const QString& code) const {
 }
 
 QString TrustScoreCopy::componentPoints(qint64 score, qint64 maximum) const {
-    return QString::number(score) + pick(QStringLiteral(" من "), QStringLiteral(" of ")) + QString::number(maximum);
+    return bidi::figuresAround(QString::number(score), pick(QStringLiteral("من"), QStringLiteral("of")), QString::number(maximum),
+                               arabic_ ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 QString TrustScoreCopy::deals(qint64 count) const {

@@ -298,8 +298,8 @@ QWidget* buildTrustScoreContent(const TrustScoreSummary& s, bool showBreakdown, 
             auto* line = new QHBoxLayout;
             line->addWidget(rep_ui::text(copy.component(c.code), row, kRepLight, 12));
             line->addStretch();
-            // "28 من 35" reads from the right in Arabic: the text keeps its own direction.
-            QLabel* points = rep_ui::text(bidi::isolate(copy.componentPoints(c.score, c.maximum)), row, kRepMuted, 12);
+            // "28 من 35" reads from the right in Arabic (componentPoints holds its direction).
+            QLabel* points = rep_ui::text(copy.componentPoints(c.score, c.maximum), row, kRepMuted, 12);
             points->setWordWrap(false);
             line->addWidget(points);
             rl->addLayout(line);

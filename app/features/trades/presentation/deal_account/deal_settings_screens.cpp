@@ -4,6 +4,7 @@
 #include "app/features/trades/presentation/deal_account/deal_settings_screens.h"
 #include "app/core/widgets/drawn_rows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,6 +33,7 @@
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
+#include "app/features/trades/presentation/deal_account/deal_method_tile.h"
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
 #include "app/features/trades/presentation/deal_account/proceeds_choice_tile.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
@@ -123,18 +125,23 @@ void DealSettingsScreen::drawBody(const DealSettingsState& s) {
         const QStringList& set = receiving ? receive_ : pay_;
         for (const DealPaymentMethodInfo& m : b.fees.methods) {
             const bool on = set.contains(m.code);
-            QString text = m.localizedName();
-            if (const auto pct = m.pspFeePercent())
-                text += QLatin1Char('\n') + tr2(QStringLiteral("بوابة الدفع تخصم ") + deal_account::percentText(*pct) + QStringLiteral("٪"),
-                                                QStringLiteral("Payment gateway deducts ") + deal_account::percentText(*pct) + QStringLiteral("%"));
-            else if (!m.movesMoneyInApp)
-                text += QLatin1Char('\n') + tr2(QStringLiteral("خارج التطبيق — بلا حماية الضمان"), QStringLiteral("Outside the app — no escrow protection"));
-            // A choice among several is a check box on the page, not a button.
-            auto* tile = new QCheckBox(text);
+            QString fee;
+            DealMethodTile::Fee kind = DealMethodTile::Fee::none;
+            if (const auto pct = m.pspFeePercent()) {
+                fee = tr2(QStringLiteral("بوابة الدفع تخصم ") + deal_account::percentText(*pct) + QStringLiteral("٪"),
+                          QStringLiteral("Payment gateway deducts ") + deal_account::percentText(*pct) + QStringLiteral("%"));
+                kind = DealMethodTile::Fee::gateway;
+            } else if (!m.movesMoneyInApp) {
+                fee = tr2(QStringLiteral("خارج التطبيق — بلا حماية الضمان"), QStringLiteral("Outside the app — no escrow protection"));
+                kind = DealMethodTile::Fee::outside;
+            }
+            auto* tile = new DealMethodTile(m.localizedName(), fee, kind);
             tile->setObjectName((receiving ? QStringLiteral("dealSettingsReceive_") : QStringLiteral("dealSettingsPay_")) + m.code);
+            // Several may be chosen in each section: each reads as a check box.
+            tile->setProperty("accessibleRole", int(QAccessible::CheckBox));
             tile->setChecked(on);
             const DealPaymentMethodInfo method = m;
-            connect(tile, &QCheckBox::clicked, this, [this, receiving, method] { toggle(receiving, method); });
+            connect(tile, &QPushButton::clicked, this, [this, receiving, method] { toggle(receiving, method); });
             body_->addWidget(tile);
         }
     };

@@ -259,22 +259,30 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::timeline: addKept(QStringLiteral("timeline|") + t.tradeId, [&] { return new DealTimelineSection(t.tradeId, v2); }); break;
     case C::sealEntry: {
         auto* c = deal_cards::card(QStringLiteral("dealSealEntry"), deal_page::Tone::accent);
+        // The texts, and the chevron at the reading end of the row beside them.
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(8);
         QLabel* sealTitle = deal_cards::text(QString(), c, true, deal_page::Tone::accent);
         symbols::setWithIcon(sealTitle, u"verified", tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")));
-        c->layout()->addWidget(sealTitle);
-        c->layout()->addWidget(deal_cards::text(tr2(QStringLiteral("عقد الصفقة محفوظ ببصمة لا تتغيّر، واختمه بختم CorvelPay"),
-                                                    QStringLiteral("The deal's contract is kept with a fingerprint that cannot change; seal it with Corvel's seal")),
-                                                c, false, deal_page::Tone::secondary));
+        texts->addWidget(sealTitle);
+        texts->addWidget(deal_cards::text(tr2(QStringLiteral("عقد الصفقة محفوظ ببصمة لا تتغيّر، واختمه بختم CorvelPay"),
+                                              QStringLiteral("The deal's contract is kept with a fingerprint that cannot change; seal it with Corvel's seal")),
+                                          c, false, deal_page::Tone::secondary));
+        row->addLayout(texts, 1);
         const QString location = deal_page::sealLocation(t);
-        deal_page::Control ctl;
-        ctl.key = QStringLiteral("dealSealEntryOpen");
-        ctl.label = layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›");
-        ctl.style = deal_page::Control::Style::text;
-        QPushButton* b = deal_cards::button(ctl, c);
-        // The arrow is drawn; a reader hears where it leads.
+        auto* b = new QPushButton(c);
+        b->setObjectName(QStringLiteral("dealSealEntryOpen"));
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedSize(40, 40);
+        symbols::setButtonIcon(b, layoutDirection() == Qt::RightToLeft ? u"chevron_left" : u"chevron_right");
+        // The chevron is drawn; a reader hears where it leads.
         b->setAccessibleName(tr2(QStringLiteral("فتح الأرشيف والختم"), QStringLiteral("Open Archive & seal")));
+        row->addWidget(b, 0, Qt::AlignVCenter);
+        qobject_cast<QBoxLayout*>(c->layout())->addLayout(row);
         connect(b, &QPushButton::clicked, this, [this, location] { pushLocation(location); });
-        c->layout()->addWidget(b);
         contentLayout_->addWidget(c);
         break;
     }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPushButton>
+
+class AppText;
+
+// One payment method of the deal settings: its name, bold when chosen; under it the fee line
+// (amber for a gateway's cut, muted grey for a method outside the app), when it has one; at
+// the end a gold check circle when chosen, an empty circle when not. One checkable button: a
+// press or Space switches it, and a reader hears its name and fee line as a check box.
+class DealMethodTile : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Fee { none, gateway, outside };
+    DealMethodTile(const QString& name, const QString& feeLine, Fee fee, QWidget* parent = nullptr);
+
+    AppText* nameText() const { return name_; }
+    AppText* feeText() const { return feeLine_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showChoice();
+    AppText* name_;
+    AppText* feeLine_ = nullptr;
+    Fee fee_;
+};
