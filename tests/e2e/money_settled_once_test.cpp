@@ -28,11 +28,13 @@
 #include "app/core/network/money_exit_routes.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/network/token_refresher.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/data/ccash_repositories.h"
@@ -130,7 +132,9 @@ protected:
                                 std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage),
                                 [] { return MoneyExitAuthorizer(&onceAuthorize); },
                                 [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
-        intents = std::make_shared<MoneyIntents>();
+        // Kept in the protected store for `signedInUser` where a test signs in; in memory otherwise.
+        intents = signedInUser.isEmpty() ? std::make_shared<MoneyIntents>()
+                                         : std::make_shared<MoneyIntents>(std::make_shared<MemoryProtectedStore>(), [this] { return signedInUser; });
         // The user says "a new payment" (or `sameAnswer`) and the test counts how often it was asked.
         intents->setSamePaymentAsk([this](SamePaymentQuestion) -> QCoro::Task<std::optional<bool>> {
             ++questions;
@@ -208,6 +212,7 @@ public:
     bool sameAnswer = false;
     std::shared_ptr<FakeReplyGate> hold;  // holds the first booking's answer until opened
     int questions = 0;
+    QString signedInUser;  // set before SetUp: the intents follow this user, their lost answers stored
 
     static QString snackOf(QWidget* page) {
         AppSnackBar* bar = AppSnackHost::of(page->window())->current();
@@ -792,6 +797,71 @@ TEST_F(SettledOnce, TheSameTransferTypedWithTheOtherPhoneFormIsOneIntent) {
     EXPECT_EQ(booked[0].key, kept);
     bookWhileLost = true;
     sameAnswer = false;
+}
+
+// Signed in with the lost answers stored, as the program runs.
+class SettledOnceSignedIn : public SettledOnce {
+protected:
+    void SetUp() override {
+        signedInUser = QStringLiteral("mock-user-1");
+        SettledOnce::SetUp();
+    }
+};
+
+// A forced sign-out with the same-payment question open over the window: the question goes
+// unanswered with the session, a yes cannot be given, the server books nothing more, and the same
+// user signed in again is asked again before the kept key goes.
+TEST_F(SettledOnceSignedIn, AForcedSignOutWithAQuestionOpenClosesItUnanswered) {
+    std::vector<OncePage> all = pages();
+    const OncePage send = *std::find_if(all.begin(), all.end(), [](const OncePage& p) { return QByteArray(p.name) == "send money"; });
+    serve(send);
+    lose = true;  // booked, its answer lost
+    QWidget* shown = open(send);
+    press(send, shown);
+    ASSERT_TRUE(test_support::spinUntil([&] { return says(shown, send.unknownText); }, 10000));
+    ASSERT_EQ(booked.size(), 1u);
+    lose = false;
+    closeAll();
+
+    // The root's window, where the question is asked.
+    auto root = std::make_unique<QWidget>();
+    root->resize(460, 1100);
+    root->show();
+    installSamePaymentQuestion(intents, root.get());
+    const auto questionYes = [&root] {
+        for (QAbstractButton* b : root->findChildren<QAbstractButton*>(QStringLiteral("samePaymentYes")))
+            if (b->isVisible()) return b;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    shown = open(send);
+    press(send, shown);
+    ASSERT_TRUE(test_support::spinUntil([&] { return questionYes() != nullptr; }, 5000)) << "the question is open";
+    QPointer<QAbstractButton> yes = questionYes();
+    const int sent = writes(send);
+
+    // The token refused: the sign-out steps run as for every forced sign-out.
+    signedInUser.clear();
+    test_support::runTask(container->read(sessionFeatureCacheCleanerProvider)->clearUserScopedCaches());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(yes.isNull() || !yes->isVisible()) << "the question is gone";
+    for (ModalOverlay* o : root->findChildren<ModalOverlay*>()) EXPECT_TRUE(o->isFinished() || !o->isVisible());
+    EXPECT_FALSE(shows(root.get(), samePaymentYesText()));
+    if (yes) yes->click();
+    QTest::qWait(300);
+    EXPECT_EQ(writes(send), sent) << "nothing sent after the session ended";
+    EXPECT_EQ(booked.size(), 1u) << "the server books nothing more";
+    closeAll();
+
+    // The same user signs in again: the same transfer is asked about before its kept key goes.
+    signedInUser = QStringLiteral("mock-user-1");
+    test_support::runTask(intents->ready());
+    shown = open(send);
+    press(send, shown);
+    ASSERT_TRUE(test_support::spinUntil([&] { return questionYes() != nullptr; }, 5000)) << "asked again";
+    questionYes()->click();
+    EXPECT_TRUE(test_support::spinUntil([&] { return send.showsDone(shown); }, 8000)) << "it says: " << snackOf(shown).toStdString();
+    EXPECT_EQ(booked.size(), 1u) << "the same payment, booked once";
+    closeAll();
 }
 
 // "Check again" against the server that keeps keys 24 h, on every page that offers it: past the

@@ -412,15 +412,23 @@ QString moneyIntentTargetText(const QString& target) {
 
 QString newPaymentQuestionText(const MoneyIntent& intent, const QDateTime& at) {
     const QString time = at.toLocalTime().toString(QStringLiteral("d/M HH:mm"));
-    const std::optional<MinorUnits> minor = tryParseMinorUnits(json::Value(intent.amount.trimmed()));
-    const QString money = minor ? moneyInText(*minor) : intent.amount.trimmed();
-    const QString to = moneyIntentTargetText(intent.target);
-    return tr2(QStringLiteral("تعذّر التأكد من عملية دفع سابقة بمبلغ %1 إلى %2 الساعة %3، ولم يعد ممكنًا التحقق منها. "
-                              "هل ترسل عملية دفع جديدة بمبلغ %1 إلى %2؟")
-                   .arg(money, to, time),
-               QStringLiteral("An earlier payment of %1 to %2 at %3 could not be confirmed, and it can no longer be checked. "
-                              "Send a new payment of %1 to %2?")
-                   .arg(money, to, time));
+    const QString amount = intent.amount.trimmed();
+    const std::optional<MinorUnits> minor = amount.isEmpty() ? std::nullopt : tryParseMinorUnits(json::Value(amount));
+    // Only a phone is a target the user knows: an internal one (a deal's id, a reel's, "0/0") is
+    // left out, as is an amount the intent does not name. Pages name theirs (`setNewPaymentWords`).
+    const QString shown = moneyIntentTargetText(intent.target);
+    const QString to = shown.endsWith(QChar(0x2026)) ? shown : QString();
+    QString ar, en;
+    if (minor) {
+        ar += QStringLiteral(" بمبلغ %1").arg(moneyInText(*minor));
+        en += QStringLiteral(" of %1").arg(moneyInText(*minor));
+    }
+    if (!to.isEmpty()) {
+        ar += QStringLiteral(" إلى %1").arg(to);
+        en += QStringLiteral(" to %1").arg(to);
+    }
+    return tr2(QStringLiteral("تعذّر التأكد من عملية دفع سابقة%1 الساعة %2، ولم يعد ممكنًا التحقق منها. هل ترسل عملية دفع جديدة%1؟").arg(ar, time),
+               QStringLiteral("An earlier payment%1 at %2 could not be confirmed, and it can no longer be checked. Send a new payment%1?").arg(en, time));
 }
 
 QString newPaymentYesText() { return tr2(QStringLiteral("أرسل عملية جديدة"), QStringLiteral("Send a new payment")); }

@@ -28,6 +28,8 @@ public:
     }
 };
 QPointer<PressClock> pressClock;
+// The sessions ended so far: a surface remembers the one it opened in.
+quint64 endedSessions = 0;
 }  // namespace
 
 namespace {
@@ -202,7 +204,29 @@ void ModalOverlay::layoutPanel() {
     }
 }
 
-void ModalOverlay::close(const QVariant& value) { finish(true, value); }
+void ModalOverlay::close(const QVariant& value) {
+    // A surface of an ended session takes no answer.
+    if (session_ != session()) {
+        dismiss();
+        return;
+    }
+    finish(true, value);
+}
+
+void ModalOverlay::endSession() {
+    ++endedSessions;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<QPointer<ModalOverlay>> open;
+        for (ModalOverlay* o : top->findChildren<ModalOverlay*>())
+            if (!o->isFinished()) open.append(o);
+        if (auto* o = qobject_cast<ModalOverlay*>(top); o && !o->isFinished()) open.append(o);
+        for (const QPointer<ModalOverlay>& o : open)
+            if (o) o->dismiss();
+    }
+}
+
+quint64 ModalOverlay::session() { return endedSessions; }
+
 void ModalOverlay::dismiss() { finish(false, QVariant()); }
 
 void ModalOverlay::finish(bool hasValue, const QVariant& value) {

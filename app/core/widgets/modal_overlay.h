@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <coroutine>
 #include <optional>
 
 #include "app/core/di/queued_result.h"
@@ -54,11 +55,35 @@ public:
     void dismiss();
     bool isFinished() const { return finished_; }
 
-    // Awaits the end of `overlay`: the value it was closed with, nothing when dismissed.
-    using Result = di::QueuedResult<std::optional<QVariant>>::Awaiter;
+    // Awaits the end of `overlay`: the value it was closed with, nothing when dismissed or when
+    // its session ended before the awaiting code resumed (a yes given just before a sign-out).
+    class Result {
+    public:
+        Result(di::QueuedResult<std::optional<QVariant>>::Awaiter inner, quint64 session)
+            : inner_(std::move(inner)), session_(session) {}
+        bool await_ready() const noexcept { return inner_.await_ready(); }
+        void await_suspend(std::coroutine_handle<> h) { inner_.await_suspend(h); }
+        std::optional<QVariant> await_resume() {
+            std::optional<QVariant> v = inner_.await_resume();
+            if (session_ != ModalOverlay::session()) return std::nullopt;
+            return v;
+        }
+
+    private:
+        di::QueuedResult<std::optional<QVariant>>::Awaiter inner_;
+        quint64 session_;
+    };
     static Result result(ModalOverlay* overlay) {
-        return overlay ? overlay->result_.wait() : di::QueuedResult<std::optional<QVariant>>::none();
+        return overlay ? Result(overlay->result_.wait(), overlay->session_)
+                       : Result(di::QueuedResult<std::optional<QVariant>>::none(), session());
     }
+
+    // Every sheet and dialog belongs to the signed-in session it opened in (what it shows is that
+    // user's: an amount, a number, a question about a payment). `endSession` closes every open
+    // one unanswered, in every window, as the sign-out's first step; whatever was answered on one
+    // and not yet heard counts as closed. `session` counts the sessions ended so far.
+    static void endSession();
+    static quint64 session();
 
     // The overlay open over `w`'s window, if any.
     static ModalOverlay* topmostOver(const QWidget* w);
@@ -102,4 +127,5 @@ private:
     bool ignoringRelease_ = false;
     bool ignoresPress(QObject* watched, QEvent* event);
     di::QueuedResult<std::optional<QVariant>> result_;
+    quint64 session_ = session();
 };

@@ -1,8 +1,12 @@
 #include "app/core/widgets/same_payment_question.h"
 
+#include <QDateTime>
 #include <QPointer>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/json/json_value.h"
+#include "app/core/money/display_formats.h"
+#include "app/core/money/money_amount.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_sheets.h"
@@ -35,4 +39,20 @@ void installSamePaymentQuestion(const std::shared_ptr<MoneyIntents>& intents, QW
     if (!intents) return;
     QPointer<QWidget> where(window);
     intents->setSamePaymentAsk([where](SamePaymentQuestion q) { return askSamePayment(where, std::move(q)); });
+}
+
+QString newPaymentWordsOf(const QString& earlier, const QDateTime& at, const QString& again) {
+    const QString time = at.toLocalTime().toString(QStringLiteral("d/M HH:mm"));
+    return tr2(QStringLiteral("تعذّر التأكد من %1 الساعة %2، ولم يعد التحقق منه ممكنًا. %3").arg(earlier, time, again),
+               QStringLiteral("%1 at %2 could not be confirmed, and it can no longer be checked. %3").arg(earlier, time, again));
+}
+
+QString newPaymentQuoted(const QString& name) {
+    const QString n = name.simplified();
+    return n.isEmpty() ? QString() : QStringLiteral("«") + n + QStringLiteral("»");
+}
+
+QString newPaymentMoneyText(const QString& minor) {
+    const std::optional<MinorUnits> m = tryParseMinorUnits(json::Value(minor.trimmed()));
+    return m ? moneyInText(*m) : QString();
 }

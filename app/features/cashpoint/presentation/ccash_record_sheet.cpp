@@ -1,5 +1,6 @@
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
 
+
 #include "app/core/money/money_intents.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/cashpoint/presentation/ccash_ui.h"
@@ -85,6 +87,7 @@ CcashRecordSheet::CcashRecordSheet(di::ProviderContainer& c, ModalOverlay* overl
     submit_->setObjectName(QStringLiteral("submitTx"));
     col->addWidget(submit_);
     record_.setOnBusyChanged([this] { refreshButton(); });
+    record_.setNewPaymentWords(&ccashEntryNewPaymentWords);
     // A lost answer: the book is read again before the button works again.
     record_.setReconcile([c = container_] { return bookReconcile(c); });
     refreshButton();
@@ -166,6 +169,27 @@ QCoro::Task<> CcashRecordSheet::submit() {
     auto t = record(Entry{CashTxType(type_->currentData().toInt()), *amount, PayChannel(channel_->currentData().toInt()),
                           ccash_ui::trimmedOrNone(customer_), ccash_ui::trimmedOrNone(note_)});
     co_await std::move(t);
+}
+
+QString ccashEntryNewPaymentWords(const MoneyIntent& intent, const QDateTime& at) {
+    using namespace ccash;
+    const QStringList kind = intent.target.split(u'/');
+    QStringList parts;
+    for (CashTxType t : {CashTxType::collection, CashTxType::partialPayment, CashTxType::debtSettlement, CashTxType::expense,
+                         CashTxType::cashToDigital, CashTxType::digitalToCash, CashTxType::correction})
+        if (kind.size() == 2 && kind[0] == QString::number(int(t))) parts << labelOf(t);
+    for (PayChannel c : {PayChannel::cash, PayChannel::meezaQr, PayChannel::instapay, PayChannel::bankTransfer, PayChannel::otherWallet})
+        if (kind.size() == 2 && kind[1] == QString::number(int(c))) parts << labelOf(c);
+    const QString customer = intent.detail.section(u'\n', 0, 0).simplified();
+    if (!customer.isEmpty()) parts << tr2(QStringLiteral("من %1"), QStringLiteral("from %1")).arg(customer);
+    const QString money = newPaymentMoneyText(intent.amount);
+    if (!money.isEmpty()) parts << money;
+    const QString what = parts.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
+    const QString earlier = what.isEmpty() ? tr2(QStringLiteral("قيد سابق في دفترك"), QStringLiteral("An earlier entry in your book"))
+                                           : tr2(QStringLiteral("قيد سابق في دفترك (%1)"), QStringLiteral("An earlier entry in your book (%1)")).arg(what);
+    const QString again = money.isEmpty() ? tr2(QStringLiteral("هل تسجّل قيدًا جديدًا؟"), QStringLiteral("Record a new entry?"))
+                                          : tr2(QStringLiteral("هل تسجّل قيدًا جديدًا بمبلغ %1؟"), QStringLiteral("Record a new entry of %1?")).arg(money);
+    return newPaymentWordsOf(earlier, at, again);
 }
 
 MoneyIntent CcashRecordSheet::intentOf(const Entry& e) {

@@ -23,6 +23,10 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+// The new-payment question of a book entry: its kind, channel, customer and amount, as the book
+// names them.
+QString ccashEntryNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);
+
 class CcashRecordSheet : public QWidget {
     Q_OBJECT
 public:
@@ -39,8 +43,10 @@ public:
         std::optional<QString> note;
     };
 
-private:
+    // The entry as a money intent: its kind and channel, amount, customer and note.
     static MoneyIntent intentOf(const Entry& e);
+
+private:
     QCoro::Task<> record(Entry e);
     QCoro::Task<> askPreview(qint64 amountMinor);
     void amountChanged();

@@ -3,6 +3,7 @@
 #include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/session/sign_out_steps.h"
 #include "app/features/auth/data/auth_exceptions.h"
@@ -304,6 +305,12 @@ QCoro::Task<> clearMoneyIntentsStep(di::ProviderContainer* container, std::weak_
     auto task = intents->clear();
     co_await std::move(task);
 }
+// The session's sheets and dialogs close unanswered: nothing of this user stays over the
+// sign-in page, and nobody can answer them there. Again at the end, for one a step's wait let open.
+QCoro::Task<> closeSessionSurfacesStep() {
+    ModalOverlay::endSession();
+    co_return;
+}
 QCoro::Task<> removeDragCopiesStep() {
     DesktopFileDragSource::removeCopies();
     co_return;
@@ -315,6 +322,7 @@ std::shared_ptr<SessionFeatureCacheCleaner> buildSessionFeatureCacheCleaner(di::
     di::ProviderContainer* container = &ref.container();
     std::weak_ptr<void> alive = ref.buildToken();
     std::vector<FeatureCacheCleaner::Step> steps;
+    steps.push_back([] { return closeSessionSurfacesStep(); });
     if (moduleSteps) {
         for (const SignOutStep& s : *moduleSteps) {
             auto run = s.run;
@@ -323,6 +331,7 @@ std::shared_ptr<SessionFeatureCacheCleaner> buildSessionFeatureCacheCleaner(di::
     }
     steps.push_back([container, alive] { return clearMoneyIntentsStep(container, alive); });
     steps.push_back([] { return removeDragCopiesStep(); });
+    steps.push_back([] { return closeSessionSurfacesStep(); });
     return std::make_shared<FeatureCacheCleaner>(std::move(steps));
 }
 

@@ -16,6 +16,7 @@
 #include "app/core/widgets/domain_panels.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/gold_cta_button.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/company/data/treasury_providers.h"
 #include "app/features/company/presentation/company_texts.h"
@@ -96,6 +97,8 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
     l->addStretch(1);
     write_.setOnBusyChanged([this] { render(); });
     dualWrite_.setOnBusyChanged([this] { render(); });
+    write_.setNewPaymentWords(&companySettleNewPaymentWords);
+    dualWrite_.setNewPaymentWords(&companySettleNewPaymentWords);
     // A lost answer: the treasury is read again before the button works again.
     write_.setReconcile([c = container_]() -> QCoro::Task<void> {
         c->invalidate(companyDetailedBalancesProvider);
@@ -107,6 +110,24 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
 
 // The key follows the withdrawal the fields name; typing needs no bookkeeping.
 void SettleSheet::edited() {}
+
+QString companySettleNewPaymentWords(const MoneyIntent& intent, const QDateTime& at) {
+    const bool dual = intent.action == u"corp-dual-approval";
+    const QString type = intent.detail.section(u'\n', 0, 0);
+    const QString account = intent.detail.section(u'\n', 1).simplified();
+    const QString money = newPaymentMoneyText(intent.amount);
+    QString earlier = dual ? tr2(QStringLiteral("طلب توقيع مزدوج سابق لسحب"), QStringLiteral("An earlier dual-approval request for a withdrawal"))
+                           : tr2(QStringLiteral("طلب سحب سابق"), QStringLiteral("An earlier withdrawal"));
+    if (!money.isEmpty()) earlier += tr2(QStringLiteral(" بمبلغ %1"), QStringLiteral(" of %1")).arg(money);
+    QString to;
+    for (const char* t : kSettleDestinations)
+        if (type == QLatin1String(t)) to = settleDestinationLabel(type);
+    if (!account.isEmpty()) to = to.isEmpty() ? account : to + QLatin1Char(' ') + account;
+    if (!to.isEmpty()) earlier += tr2(QStringLiteral(" إلى %1"), QStringLiteral(" to %1")).arg(to);
+    const QString again = dual ? tr2(QStringLiteral("هل تفتح طلبًا جديدًا؟"), QStringLiteral("Open a new request?"))
+                               : tr2(QStringLiteral("هل تطلب سحبًا جديدًا؟"), QStringLiteral("Request a new withdrawal?"));
+    return newPaymentWordsOf(earlier, at, again);
+}
 
 MoneyIntent SettleSheet::settleIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference) {
     return {QStringLiteral("corp-settle"), companyId, QString::number(amountMinor), type + QLatin1Char('\n') + moneyIntentIban(reference)};

@@ -30,6 +30,10 @@ namespace di {
 class ProviderContainer;
 }
 
+// The new-payment question of a company withdrawal (or its dual-approval request): the amount and
+// the destination with its account, never the company's id.
+QString companySettleNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);
+
 class SettleSheet : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +56,10 @@ public:
     // What the reload after a lost request saw in the approvals (told, never taken as the answer).
     void showSeen(std::optional<QString> seen);
 
+    // The withdrawal and its dual-approval request as money intents: amount, destination, account.
+    static MoneyIntent settleIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
+    static MoneyIntent dualIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
+
 private:
     void edited();
     void render();
@@ -62,8 +70,6 @@ private:
                                      QString type);
     static QCoro::Task<> runDual(QPointer<SettleSheet> self, di::ProviderContainer* c, QString companyId, qint64 amountMinor, QString type,
                                  QString reference);
-    static MoneyIntent settleIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
-    static MoneyIntent dualIntent(const QString& companyId, qint64 amountMinor, const QString& type, const QString& reference);
 
     di::ProviderContainer* container_;
     MoneyWrite write_;

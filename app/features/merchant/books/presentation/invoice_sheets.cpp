@@ -17,6 +17,7 @@
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/presentation/collect_rules.h"
 #include "app/features/merchant/books/presentation/collect_widgets.h"
@@ -125,6 +126,7 @@ CollectSendInvoiceSheet::CollectSendInvoiceSheet(di::ProviderContainer& c, Merch
     lost->setObjectName(QStringLiteral("invoiceSendLost"));
     col->addWidget(lost);
     send_.setOnBusyChanged([this] { picker_->setBusy(send_.busy()); });
+    send_.setNewPaymentWords([invoice = invoice_](const MoneyIntent& i, const QDateTime& at) { return invoiceSendNewPaymentWords(invoice, i, at); });
     // A lost answer: the invoices and the credits are read again before another send; this
     // draft now sent by that channel was sent by this sheet's send.
     send_.setReconcile([this, c = &container_, intents = send_.intents(), wasDraft = invoice_.status == u"DRAFT"] {
@@ -175,6 +177,20 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
     }
     clipboard->setText(*r.value->deepLink);
     collect_ui::say(snacks, tr2(QStringLiteral("نُسخ رابط الفاتورة"), QStringLiteral("Invoice link copied")));
+}
+
+QString invoiceSendNewPaymentWords(const MerchantInvoice& invoice, const MoneyIntent& intent, const QDateTime& at) {
+    const QString money = newPaymentMoneyText(invoice.amountMinor);
+    const QString buyer = invoice.buyerName.value_or(QString()).simplified().isEmpty() ? invoice.buyerPhone.value_or(QString()).simplified()
+                                                                                      : invoice.buyerName->simplified();
+    QString channel;
+    for (SendChannel c : kSendChannels)
+        if (sendChannelWire(c) == intent.detail) channel = books::channelTitle(c);
+    QString earlier = tr2(QStringLiteral("إرسال سابق للفاتورة"), QStringLiteral("An earlier send of the invoice"));
+    if (!money.isEmpty()) earlier += tr2(QStringLiteral(" بمبلغ %1"), QStringLiteral(" of %1")).arg(money);
+    if (!buyer.isEmpty()) earlier += tr2(QStringLiteral(" إلى %1"), QStringLiteral(" to %1")).arg(buyer);
+    if (!channel.isEmpty()) earlier += tr2(QStringLiteral(" عبر «%1»"), QStringLiteral(" by «%1»")).arg(channel);
+    return newPaymentWordsOf(earlier, at, tr2(QStringLiteral("هل ترسلها من جديد؟"), QStringLiteral("Send it again?")));
 }
 
 MoneyIntent CollectSendInvoiceSheet::intentOf(SendChannel channel) const {

@@ -41,6 +41,10 @@ private:
     bool busy_ = false;
 };
 
+// The new-payment question of an invoice's paid send: the invoice's amount, its buyer and the
+// channel, never the invoice's id.
+QString invoiceSendNewPaymentWords(const MerchantInvoice& invoice, const MoneyIntent& intent, const QDateTime& at);
+
 class CollectSendInvoiceSheet : public QWidget {
     Q_OBJECT
 public:

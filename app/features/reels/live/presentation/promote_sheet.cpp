@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/lost_answer_view.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/features/reels/data/zenvar_repository.h"
 #include "app/features/reels/live/presentation/live_widgets.h"
 #include "app/features/reels/live/presentation/promote_rules.h"
@@ -116,6 +117,9 @@ PromoteSheet::PromoteSheet(di::ProviderContainer& container, QString reelId, Mod
     column->addWidget(form_);
     form_->hide();
     pay_.useIntents(container_.read(moneyIntentsProvider));
+    pay_.setNewPaymentWords([self = QPointer<PromoteSheet>(this)](const MoneyIntent& i, const QDateTime& at) {
+        return reelPromotionNewPaymentWords(self ? self->reelTitle_ : QString(), i, at);
+    });
     pay_.setOnBusyChanged([this] { refresh(); });
     loadQuote(QPointer<PromoteSheet>(this), repository_, container.read(zenvarRepositoryProvider));
 }
@@ -260,9 +264,24 @@ QCoro::Task<> PromoteSheet::runPay(QPointer<PromoteSheet> self, PromoteStart req
     }
 }
 
-QCoro::Task<bool> showPromoteSheet(QPointer<QWidget> context, di::ProviderContainer* container, QString reelId) {
+QString reelPromotionNewPaymentWords(const QString& reelTitle, const MoneyIntent& intent, const QDateTime& at) {
+    const QString title = newPaymentQuoted(reelTitle);
+    const QString money = newPaymentMoneyText(intent.amount);
+    QString earlier = title.isEmpty() ? tr2(QStringLiteral("ترويج سابق لمقطعك"), QStringLiteral("An earlier promotion of your clip"))
+                                      : tr2(QStringLiteral("ترويج سابق للمقطع %1"), QStringLiteral("An earlier promotion of %1")).arg(title);
+    if (!money.isEmpty()) earlier += tr2(QStringLiteral(" بميزانية %1"), QStringLiteral(" for %1")).arg(money);
+    const QString again = money.isEmpty() ? tr2(QStringLiteral("هل تبدأ ترويجًا جديدًا؟"), QStringLiteral("Start a new promotion?"))
+                                          : tr2(QStringLiteral("هل تبدأ ترويجًا جديدًا بميزانية %1؟"), QStringLiteral("Start a new promotion for %1?")).arg(money);
+    return newPaymentWordsOf(earlier, at, again);
+}
+
+QCoro::Task<bool> showPromoteSheet(QPointer<QWidget> context, di::ProviderContainer* container, QString reelId, QString reelTitle) {
     if (!context || !container) co_return false;
-    auto builder = [container, reelId](ModalOverlay* overlay) -> QWidget* { return new PromoteSheet(*container, reelId, overlay); };
+    auto builder = [container, reelId, reelTitle](ModalOverlay* overlay) -> QWidget* {
+        auto* sheet = new PromoteSheet(*container, reelId, overlay);
+        sheet->setReelTitle(reelTitle);
+        return sheet;
+    };
     const std::optional<QVariant> result = co_await showAppBottomSheet(context, builder);
     co_return result && result->toBool();
 }

@@ -32,6 +32,8 @@ class PromoteSheet : public QWidget {
 public:
     PromoteSheet(di::ProviderContainer& container, QString reelId, ModalOverlay* overlay, QWidget* parent = nullptr);
 
+    // The clip's title, which the new-payment question names it by.
+    void setReelTitle(const QString& title) { reelTitle_ = title; }
     void setBudgetText(const QString& text);
     void setByClick(bool byClick);
     void setTargetPlace(std::optional<QString> code);
@@ -57,6 +59,7 @@ private:
 
     di::ProviderContainer& container_;
     QString reelId_;
+    QString reelTitle_;
     QPointer<ModalOverlay> overlay_;
     std::shared_ptr<PromotionRepository> repository_;
     std::optional<PromoteQuote> quote_;
@@ -80,7 +83,10 @@ private:
 };
 
 // Opens the sheet; true only when it closed itself after a campaign started.
-QCoro::Task<bool> showPromoteSheet(QPointer<QWidget> context, di::ProviderContainer* container, QString reelId);
+QCoro::Task<bool> showPromoteSheet(QPointer<QWidget> context, di::ProviderContainer* container, QString reelId,
+                                   QString reelTitle = {});
+// The new-payment question of a promotion: the clip by its title (else "your clip") and the budget.
+QString reelPromotionNewPaymentWords(const QString& reelTitle, const MoneyIntent& intent, const QDateTime& at);
 
 class MyCampaignsList : public QWidget {
     Q_OBJECT

@@ -363,7 +363,7 @@ QCoro::Task<> ZenvarStudioScreen::runChoice(QPointer<ZenvarStudioScreen> self, d
     if (!self) co_return;
     if (value == QLatin1String("overlay")) co_await runOverlay(self, c, reel);
     else if (value == QLatin1String("series")) co_await runSeriesPick(self, c, reel.id);
-    else if (value == QLatin1String("promote")) co_await showPromoteSheet(QPointer<QWidget>(self.data()), c, reel.id);
+    else if (value == QLatin1String("promote")) co_await showPromoteSheet(QPointer<QWidget>(self.data()), c, reel.id, reel.title.value_or(QString()));
     else if (value == QLatin1String("link") || value == QLatin1String("unlink") || value == QLatin1String("remake")) {
         const ClipProductAction action = value == QLatin1String("link")     ? ClipProductAction::link
                                          : value == QLatin1String("unlink") ? ClipProductAction::unlink

@@ -10,6 +10,7 @@
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
+#include "app/features/trades/presentation/controllers/trade_detail_new_payment_words.h"
 
 namespace tdf = trade_detail_flow;
 using namespace trade_detail_texts;
@@ -49,6 +50,7 @@ TradeDetailScreenState::TradeDetailScreenState(QString tradeId, std::optional<Tr
     : QObject(parent), tradeId_(std::move(tradeId)), deps_(std::move(deps)), ui_(ui) {
     for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_})
         w->useIntents(deps_.intents);
+    for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_}) w->setNewPaymentWords(tradeNewPaymentWords(this));
     if (initial) store(withEffectiveRole(*initial, userPhone()));
     loading_ = !trade_;
 }

@@ -4,6 +4,7 @@
 #include "app/core/network/money_exit_interceptor.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_snack.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/features/wallet/data/wallet_auth_repository.h"
 #include "app/features/wallet/data/wallet_device_stores.h"
 #include "app/features/wallet/presentation/controllers/wallet_lock.h"
@@ -13,13 +14,17 @@ namespace {
 QCoro::Task<std::optional<QString>> moneyExitNoAnswer() { co_return std::nullopt; }
 }  // namespace
 
+WidgetMoneyExitPromptUi::WidgetMoneyExitPromptUi(QWidget* context) : context_(context), session_(ModalOverlay::session()) {}
+
+bool WidgetMoneyExitPromptUi::mounted() const { return !context_.isNull() && session_ == ModalOverlay::session(); }
+
 QCoro::Task<std::optional<QString>> WidgetMoneyExitPromptUi::askPin(WalletPinMode mode, QString title, QString subtitle) {
-    if (!context_) return moneyExitNoAnswer();
+    if (!mounted()) return moneyExitNoAnswer();
     return showWalletPinSheet(context_.data(), mode, std::move(title), std::move(subtitle));
 }
 
 void WidgetMoneyExitPromptUi::showMessage(const QString& text) {
-    if (context_) showAppSnack(context_.data(), text);
+    if (mounted()) showAppSnack(context_.data(), text);
 }
 
 QString walletAuthMessageFor(const QString& code) {

@@ -30,15 +30,18 @@ public:
     virtual void showMessage(const QString& text) = 0;
 };
 
+// Belongs to the signed-in session it was made in: once that ended (a sign-out, forced or not)
+// it asks nothing more and authorizes nothing, as if its context had gone.
 class WidgetMoneyExitPromptUi : public MoneyExitPromptUi {
 public:
-    explicit WidgetMoneyExitPromptUi(QWidget* context) : context_(context) {}
-    bool mounted() const override { return !context_.isNull(); }
+    explicit WidgetMoneyExitPromptUi(QWidget* context);
+    bool mounted() const override;
     QCoro::Task<std::optional<QString>> askPin(WalletPinMode mode, QString title, QString subtitle) override;
     void showMessage(const QString& text) override;
 
 private:
     QPointer<QWidget> context_;
+    quint64 session_;
 };
 
 // The text for a refused authorization code.
