@@ -305,8 +305,8 @@ TEST(ContractsHome, ScreenShowsCountsFiltersAndEmptyBlocks) {
     EXPECT_TRUE(screen->findChild<GoldCtaButton*>(QStringLiteral("contractsHomeCreateBar"))->isVisible());
 }
 
-// A window made narrower keeps every card within the list: its status, amount and date are
-// never behind a sideways scroll bar.
+// A window made narrower and too low for every card (the list scrolls down) keeps every card
+// within the list: its status, amount and date are never behind a sideways scroll bar.
 TEST(ContractsHome, CardsFollowTheListsWidthAsTheWindowNarrows) {
     ScreenRig rig;
     rig.root.resize(1180, 760);
@@ -317,9 +317,10 @@ TEST(ContractsHome, CardsFollowTheListsWidthAsTheWindowNarrows) {
     ASSERT_GT(screen->model()->rowCount(), 0);
     for (const int width : {1180, 560, 380}) {
         SCOPED_TRACE(width);
-        rig.root.resize(width, 650);
-        screen->resize(width, 650);
+        rig.root.resize(width, 420);
+        screen->resize(width, 420);
         spinUntil([] { return false; }, 50);
+        ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "the cards are taller than the list";
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
         EXPECT_LE(list->visualRect(screen->model()->index(0, 0)).right(), list->viewport()->width());
     }
