@@ -112,6 +112,10 @@ QVariant ContactPhoneListModel::data(const QModelIndex& index, int role) const {
     case rawRole: return e.raw;
     case normalizedRole: return e.normalized;
     case initialRole: return firstGrapheme(e.label);
+    // Heard with its number, as it is drawn: one person's two numbers, or two people of one
+    // name, are two rows a reader can tell apart.
+    case Qt::AccessibleTextRole:
+        return e.label.isEmpty() || e.label == e.raw ? e.raw : e.label + tr2(QStringLiteral("، "), QStringLiteral(", ")) + e.raw;
     default: return {};
     }
 }

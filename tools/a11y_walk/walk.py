@@ -11,7 +11,9 @@ go to that program's window through xdotool (scripts/deps.sh installs it).
                                unnamed images, silent texts, unclean names, shown nodes outside
                                the window, check boxes that are one choice of a row (radio
                                buttons to a reader), names that say the opposite of the
-                               control's checked state, focus events from a control without
+                               control's checked state, actions named by the program's ids,
+                               controls of one kind in one container heard by one name,
+                               focus events from a control without
                                the keyboard (listened for A11Y_WALK_LISTEN seconds, default 4),
                                focus events repeated from a control that did not change (one
                                heard once is listened to A11Y_WALK_REPEAT_LISTEN s more), the
@@ -27,6 +29,7 @@ go to that program's window through xdotool (scripts/deps.sh installs it).
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -224,10 +227,7 @@ def extras(node):
         pass
     try:
         act = node.queryAction()
-        names = []
-        for i in range(act.nActions):
-            local = act.getLocalizedName(i) or act.getName(i)
-            names.append(local)
+        names = [heard_action(act, i) for i in range(act.nActions)]
         if names:
             out.append("actions [%s]" % ", ".join(names))
     except Exception:
@@ -240,6 +240,15 @@ def extras(node):
     except Exception:
         pass  # no text
     return out
+
+
+def heard_action(act, i):
+    """An action's name as a reader says it: its localized name, else (Qt gives none) its name."""
+    try:
+        local = act.getLocalizedName(i)
+    except Exception:
+        local = ""
+    return local or act.getName(i)
 
 
 def tree():
@@ -271,6 +280,8 @@ def check():
         except Exception:
             pass  # gone while read: the page is still changing
     problems.extend(exclusive_check_boxes(nodes))
+    problems.extend(actions_named_by_ids(nodes))
+    problems.extend(controls_heard_alike(nodes, win))
     problems.extend(stray_focus(float(os.environ.get("A11Y_WALK_LISTEN", "4"))))
     problems.extend(repeated_focus(float(os.environ.get("A11Y_WALK_REPEAT_LISTEN", "4"))))
     print("\n".join(problems) if problems else "no findings")
@@ -310,6 +321,49 @@ def exclusive_check_boxes(nodes):
         except Exception:
             pass
     return problems
+
+
+# A program's id for an action ("reelCommentLike_c12", "chatDealsFilter_0", "openQuotes"): words
+# joined by an underscore or run together with a capital inside, starting low. Qt's own action
+# names ("Press", "SetFocus", "ShowMenu") start with a capital and stay allowed.
+ID_LIKE = re.compile(r"^(?:[A-Za-z][A-Za-z0-9]*(?:_[A-Za-z0-9-]*)+|[a-z]+[A-Z][A-Za-z0-9]*)$")
+
+
+def actions_named_by_ids(nodes):
+    """Actions a reader hears by the program's id for them instead of their words."""
+    problems = []
+    for _, node in nodes:
+        try:
+            act = node.queryAction()
+        except Exception:
+            continue  # no actions
+        try:
+            for i in range(act.nActions):
+                heard = heard_action(act, i)
+                if heard and ID_LIKE.match(heard.strip()):
+                    problems.append("action named by an id \"%s\": %s" % (heard, describe(node)))
+        except Exception:
+            pass  # gone while read
+    return problems
+
+
+def controls_heard_alike(nodes, win):
+    """Controls of one kind side by side in one container (the rows of a list, the days of a
+    calendar, the buttons of a row) heard by the same name: a reader walking them cannot tell
+    them apart (two contacts of one name, a list of hearts all called "Like"). The same words
+    in two places (a page's button and the window's bar) are two ways to one place."""
+    by_name = {}
+    for _, node in nodes:
+        try:
+            role = node.getRole()
+            name = (node.name or "").strip()
+            box = extents(node)
+            if role in CONTROLS and name and box and box[2] > 0 and box[3] > 0 and inside(box, win):
+                by_name.setdefault((hash(node.parent), role, name), []).append(node)
+        except Exception:
+            pass  # gone while read
+    return ["%d controls heard alike: %s" % (len(alike), "; ".join(gone_safe(describe, n) for n in alike[:3]))
+            for alike in by_name.values() if len(alike) > 1]
 
 
 # A checkable control whose name asks for what its state already is: checked (on) yet

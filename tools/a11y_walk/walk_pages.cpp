@@ -3,9 +3,10 @@
 // walk's check must find.
 //   walk_pages LANGUAGE SCENE      a module's scene ("contracts_home", "vault_home", ...), in ar or en
 //   walk_pages LANGUAGE planted    an unnamed picture, check boxes used as one choice, a name
-//                                  against its state, a list beside the keyboard telling
-//                                  of focus, and the field with the keyboard telling of its
-//                                  focus again and again
+//                                  against its state, a list beside the keyboard telling of
+//                                  focus, the field with the keyboard telling of its focus
+//                                  again and again, a row's action with no words (heard by its
+//                                  id), and two buttons heard alike
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -29,6 +30,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/locale_controller.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/widgets/painted_list_access.h"
 
 namespace {
 
@@ -85,6 +87,20 @@ QWidget* walkPlantedPage() {
         QAccessible::updateAccessibility(&told);
     });
     again->start(1000);
+    // A painted row whose action has no words: a reader hears its id.
+    auto* rows = new QListWidget;
+    rows->setAccessibleName(QStringLiteral("Invoices"));
+    rows->addItem(QStringLiteral("Invoice 7"));
+    PaintedListAccess::Options actions;
+    actions.actions = [](const QModelIndex&) { return std::vector<PaintedRowAction>{{QStringLiteral("sendInvoice_7"), QString()}}; };
+    actions.press = [](const QModelIndex&, const QString&) {};
+    PaintedListAccess::attach(rows, std::move(actions));
+    col->addWidget(rows);
+    // Two people of one name, told apart by nothing a reader hears.
+    auto* people = new QWidget;
+    auto* pl = new QHBoxLayout(people);
+    for (int i = 0; i < 2; ++i) pl->addWidget(new QPushButton(QStringLiteral("Omar Hassan")));
+    col->addWidget(people);
     QTimer::singleShot(0, field, [field] { field->setFocus(); });
     return page;
 }

@@ -3,6 +3,7 @@
 #include "app/core/l10n/app_localizations.h"
 #include "app/core/l10n/counted_words.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_numbers.h"
 #include "app/core/money/display_formats.h"
 
 namespace shown {
@@ -13,6 +14,11 @@ QString day(const QDate& d, const QDate& today) {
                   RuntimeLocalizations::current().chatMonthName(QStringLiteral("m%1").arg(d.month()));
     if (d.year() != today.year()) out += QLatin1Char(' ') + QString::number(d.year());
     return out;
+}
+
+QString dayInFull(const QDate& d) {
+    if (!d.isValid()) return {};
+    return dayName(d.dayOfWeek()) + (RuntimeLocalizations::isEnglish() ? QStringLiteral(", ") : QStringLiteral("، ")) + day(d, QDate(d.year() + 1, 1, 1));
 }
 
 QString dayAndTime(const QDateTime& at) { return dayAndTime(at, QDateTime::currentDateTime()); }

@@ -16,6 +16,9 @@
 namespace shown {
 
 QString day(const QDate& day, const QDate& today = QDate::currentDate());
+// The day as a reader hears a calendar's day: its weekday, then the day with its year always
+// ("Saturday, 9 January 2027", "السبت، 9 يناير 2027").
+QString dayInFull(const QDate& day);
 // At the local clock.
 QString dayAndTime(const QDateTime& at);
 QString dayAndTime(const QDateTime& at, const QDateTime& now);

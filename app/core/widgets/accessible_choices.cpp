@@ -50,7 +50,7 @@ public:
         const QAbstractButton* b = button();
         if (t == QAccessible::Name) {
             if (!b->accessibleName().isEmpty()) return b->accessibleName();
-            const QString shown = a11y::withoutMnemonic(b->text());
+            const QString shown = a11y::shownButtonText(b);
             if (!shown.trimmed().isEmpty() && !a11y::isIconGlyphs(shown)) return shown;
             return b->toolTip();
         }

@@ -54,7 +54,7 @@ constexpr char kAccessibleNameSeen[] = "_accessibleNameSeen";
 // What Qt reads for a button or a label of its own accord: its text as it stands.
 QString accessibleNamesRawShown(const QWidget* w) {
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
-        const QString text = a11y::withoutMnemonic(b->text());
+        const QString text = a11y::shownButtonText(b);
         return a11y::isIconGlyphs(text) ? QString() : text;
     }
     if (auto* l = qobject_cast<const QLabel*>(w)) {
@@ -81,7 +81,9 @@ void accessibleNamesSayCleanly(QWidget* w) {
     }
     const QString raw = accessibleNamesRawShown(w);
     if (from.isValid() && from.toString() == raw) return;
-    const bool unclean = accessibleNamesUnclean(raw);
+    // Qt reads every button's "&" as a shortcut mark: one that draws it is named as drawn.
+    auto* button = qobject_cast<const QAbstractButton*>(w);
+    const bool unclean = accessibleNamesUnclean(raw) || (button && raw != a11y::withoutMnemonic(button->text()));
     if (!unclean && !from.isValid()) return;  // Qt reads it well as it stands
     const QString name = unclean ? a11y::spoken(raw) : QString();
     if (w->accessibleName() != name) w->setAccessibleName(name);
@@ -102,7 +104,7 @@ bool accessibleNamesHasWords(const QString& text) {
 // character is a picture, not a word.
 QString accessibleNamesShown(const QWidget* w) {
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
-        const QString text = a11y::withoutMnemonic(b->text()).trimmed();
+        const QString text = a11y::shownButtonText(b).trimmed();
         return a11y::isIconGlyphs(text) ? QString() : text;
     }
     return {};
@@ -360,6 +362,13 @@ QString withoutMnemonic(const QString& text) {
         out += text[i];
     }
     return out;
+}
+
+QString shownButtonText(const QAbstractButton* b) {
+    if (!b) return {};
+    const bool qtDrawn = qobject_cast<const QPushButton*>(b) || qobject_cast<const QToolButton*>(b) || b->inherits("QCheckBox") ||
+                         b->inherits("QRadioButton");
+    return qtDrawn ? withoutMnemonic(b->text()) : b->text();
 }
 
 bool isIconGlyphs(const QString& text) {
@@ -661,6 +670,7 @@ void a11y::installAccessibleTree() {
     static const bool installed = [] {
         QAccessible::installFactory(&coverAwareAccessibleFactory);
         a11y::installChoiceButtons();
+        a11y::installFieldViews();
         accessibleInstallTabArranger();
         return true;
     }();

@@ -13,10 +13,15 @@
 
 #include <vector>
 
+class QAbstractButton;
+
 namespace a11y {
 
 // "&Save" -> "Save", "R&&D" -> "R&D".
 QString withoutMnemonic(const QString& text);
+// A button's words as it draws them: Qt's own buttons take "&" as a shortcut mark, a button
+// class of the app's own that paints itself (the gold call to action) draws its text as it stands.
+QString shownButtonText(const QAbstractButton* b);
 // Whether `text` is only characters of the icon font (pictures with no words of their own).
 bool isIconGlyphs(const QString& text);
 // A control a user acts on: buttons, fields, pickers, sliders, lists (not the parts inside a
@@ -45,6 +50,9 @@ void installAccessibleTree();
 // Checkable buttons read as what they are: one of a set of choices (a radio button, or a page
 // tab where their row is marked "choicesArePages") or a box on or off (done with the tree).
 void installChoiceButtons();
+// A combo box named by its name with its choice as the value, and a calendar's days by their
+// whole dates (done with the tree).
+void installFieldViews();
 // A pill or badge heard with what it qualifies: `badge` leaves the tree, and `qualified` is
 // named by its own words followed by the badge's ("CorvelPay is now in Egypt, Beta").
 void hearWith(QWidget* qualified, QWidget* badge);

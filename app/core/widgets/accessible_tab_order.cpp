@@ -27,34 +27,39 @@ bool accessibleLandable(const QWidget* w, const QWidget* scope) {
     return true;
 }
 
-// The outermost scroll area between `within` and `w` whose scrolled content holds `w`; null
-// when none.
-const QAbstractScrollArea* accessibleScrolledIn(const QWidget* w, const QWidget* within) {
-    const QAbstractScrollArea* out = nullptr;
-    for (const QWidget* p = w->parentWidget(); p && p != within; p = p->parentWidget())
+// The outermost block between `within` and `w` that is read whole where it stands: a scroll
+// area whose scrolled content holds `w`, or a column marked "readsAsBlock" (a reel's caption
+// beside its rail of buttons); null when none.
+const QWidget* accessibleBlockOf(const QWidget* w, const QWidget* within) {
+    const QWidget* out = nullptr;
+    for (const QWidget* p = w->parentWidget(); p && p != within; p = p->parentWidget()) {
         if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(w)) out = area;
+        else if (p->property("readsAsBlock").toBool()) out = p;
+    }
     return out;
 }
 
 // `stops` in reading order: line by line from the top, each line along the reading direction.
 // What a scroll area holds is read as one block where the area stands (its own lines in turn),
-// so content scrolled under a fixed bar is read before the bar, not after it.
+// so content scrolled under a fixed bar is read before the bar, not after it; so is a column
+// marked "readsAsBlock".
 void accessibleSortByLines(QList<QWidget*>& stops, const QWidget* scope, bool rtl, const QWidget* within = nullptr) {
     struct Placed {
         QWidget* w;
         QRect r;
         bool holder;
-        const QAbstractScrollArea* area;
+        const QWidget* area;
         QList<QWidget*> held;
     };
     std::vector<Placed> placed;
     for (QWidget* w : stops) {
-        if (const QAbstractScrollArea* area = accessibleScrolledIn(w, within ? within : scope)) {
+        if (const QWidget* area = accessibleBlockOf(w, within ? within : scope)) {
             auto block = std::find_if(placed.begin(), placed.end(), [area](const Placed& p) { return p.area == area; });
             if (block != placed.end()) {
                 block->held << w;
             } else {
-                const QWidget* view = area->viewport();
+                auto* scrolled = qobject_cast<const QAbstractScrollArea*>(area);
+                const QWidget* view = scrolled ? scrolled->viewport() : area;
                 placed.push_back({nullptr, QRect(view->mapTo(scope, QPoint(0, 0)), view->size()), false, area, {w}});
             }
             continue;

@@ -20,7 +20,9 @@ class AppCardAccessible : public QAccessibleWidget {
 public:
     explicit AppCardAccessible(AppCard* card) : QAccessibleWidget(card, QAccessible::Client) {}
     QAccessible::Role role() const override {
-        return static_cast<const AppCard*>(widget())->isTappable() ? QAccessible::Button : QAccessible::Client;
+        const auto* card = static_cast<const AppCard*>(widget());
+        if (!card->isTappable()) return QAccessible::Client;
+        return card->options().chosen ? QAccessible::RadioButton : QAccessible::Button;
     }
     QString text(QAccessible::Text t) const override {
         const auto* card = static_cast<const AppCard*>(widget());
@@ -32,6 +34,10 @@ public:
         QAccessible::State st = QAccessibleWidget::state();
         // A card picked among others (the current workspace) says so.
         if (widget()->property("selected").toBool()) st.selected = true;
+        if (const std::optional<bool>& chosen = static_cast<const AppCard*>(widget())->options().chosen) {
+            st.checkable = true;
+            st.checked = *chosen;
+        }
         return st;
     }
     QStringList actionNames() const override {
@@ -77,8 +83,15 @@ void AppCard::setChild(QWidget* child) {
 }
 
 void AppCard::setOptions(const Options& options) {
+    const bool toldChosen = options_.chosen.value_or(false) != options.chosen.value_or(false);
     options_ = options;
     applyOptions();
+    if (toldChosen) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent told(this, changed);
+        QAccessible::updateAccessibility(&told);
+    }
 }
 
 QColor AppCard::resolvedFill() const {

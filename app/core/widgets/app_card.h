@@ -19,6 +19,9 @@ struct AppCardOptions {
     std::optional<QColor> borderColor;
     std::optional<qreal> radius;
     std::function<void()> onTap;
+    // A tappable card that is one choice of several (a contract's type): heard as a radio
+    // button, checked when it is the chosen one.
+    std::optional<bool> chosen;
     bool elevated = false;
 };
 

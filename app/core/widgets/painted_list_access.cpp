@@ -100,13 +100,20 @@ public:
         return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
+    // A row's own actions are named by their words: a reader hears an action's name (AT-SPI
+    // has no other), so a key such as "removeMember_7" would be said as it stands. Its key is
+    // the name only when it has no words.
+    static QString heardName(const PaintedRowAction& a) {
+        const QString words = a11y::spoken(a.label);
+        return words.isEmpty() ? a.key : words;
+    }
     QStringList actionNames() const override {
         QStringList names{pressAction()};
         if (!isValid()) return names;
         const auto actions = access_->actionsOf(index_);
         if (access_->hasMenu(index_)) names << showMenuAction();
         for (const PaintedRowAction& a : actions)
-            if (a.enabled) names << a.key;
+            if (a.enabled) names << heardName(a);
         return names;
     }
     QString localizedActionName(const QString& name) const override {
@@ -114,17 +121,18 @@ public:
         if (name == showMenuAction()) return paintedListMenuLabel();
         if (isValid())
             for (const PaintedRowAction& a : access_->actionsOf(index_))
-                if (a.key == name) return a.label;
+                if (a.key == name || heardName(a) == name) return a.label;
         return QAccessibleActionInterface::localizedActionName(name);
     }
     QString localizedActionDescription(const QString& name) const override { return localizedActionName(name); }
+    // By its name, or by its key as the code knows it.
     void doAction(const QString& name) override {
         if (!isValid()) return;
         if (name == pressAction()) access_->open(index_);
         else if (name == showMenuAction()) access_->showMenu(index_);
         else
             for (const PaintedRowAction& a : access_->actionsOf(index_))
-                if (a.key == name && a.enabled) return access_->press(index_, a.key);
+                if ((a.key == name || heardName(a) == name) && a.enabled) return access_->press(index_, a.key);
     }
     QStringList keyBindingsForAction(const QString& name) const override {
         if (name == pressAction()) return {QStringLiteral("Return")};

@@ -141,14 +141,16 @@ TEST(PaintedListAccess, TheAccessibilityTreeHasEachRowsNameAndActions) {
     EXPECT_EQ(row->parent(), iface);
     QAccessibleActionInterface* actions = row->actionInterface();
     ASSERT_TRUE(actions);
+    // A reader hears an action by its name: its words, never its key.
     EXPECT_EQ(actions->actionNames(),
               (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction(),
-                           QStringLiteral("removeMember_2"), QStringLiteral("reactivateMember_2")}));
-    EXPECT_EQ(actions->localizedActionName(QStringLiteral("reactivateMember_2")), QStringLiteral("Reactivate"));
+                           QStringLiteral("Remove"), QStringLiteral("Reactivate")}));
+    EXPECT_EQ(actions->localizedActionName(QStringLiteral("Reactivate")), QStringLiteral("Reactivate"));
 
-    actions->doAction(QStringLiteral("reactivateMember_2"));
+    actions->doAction(QStringLiteral("Reactivate"));
+    actions->doAction(QStringLiteral("removeMember_2"));  // by its key, as code names it
     actions->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(list.pressed, std::vector<QString>{QStringLiteral("reactivateMember_2@2")});
+    EXPECT_EQ(list.pressed, (std::vector<QString>{QStringLiteral("reactivateMember_2@2"), QStringLiteral("removeMember_2@2")}));
     EXPECT_EQ(list.opened, std::vector<int>{2});
 
     // Rows renumbered by a removal are read afresh, never as the row that was there before.
@@ -178,9 +180,9 @@ TEST(PaintedListAccess, PaintedActionButtonsListsGetTheSameMenuAndTree) {
     a11ySettle();
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&view)->child(0);
     ASSERT_TRUE(row && row->actionInterface());
-    EXPECT_TRUE(row->actionInterface()->actionNames().contains(QStringLiteral("sendInvoice_0")));
-    EXPECT_FALSE(row->actionInterface()->actionNames().contains(QStringLiteral("note_0"))) << "a note is read, not pressed";
-    row->actionInterface()->doAction(QStringLiteral("sendInvoice_0"));
+    EXPECT_TRUE(row->actionInterface()->actionNames().contains(QStringLiteral("Send")));
+    EXPECT_FALSE(row->actionInterface()->actionNames().contains(QStringLiteral("Failed"))) << "a note is read, not pressed";
+    row->actionInterface()->doAction(QStringLiteral("Send"));
     EXPECT_EQ(pressed, std::vector<QString>{QStringLiteral("sendInvoice_0")});
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 
 #include <QApplication>
 
@@ -302,6 +303,27 @@ TEST(ContractsHome, ScreenShowsCountsFiltersAndEmptyBlocks) {
     runTask(rig.center()->refresh());
     EXPECT_EQ(screen->filter(), ContractFilter::draft);
     EXPECT_TRUE(screen->findChild<GoldCtaButton*>(QStringLiteral("contractsHomeCreateBar"))->isVisible());
+}
+
+// A window made narrower and too low for every card (the list scrolls down) keeps every card
+// within the list: its status, amount and date are never behind a sideways scroll bar.
+TEST(ContractsHome, CardsFollowTheListsWidthAsTheWindowNarrows) {
+    ScreenRig rig;
+    rig.root.resize(1180, 760);
+    auto* screen = rig.place(new ContractsHomeScreen(*rig.container));
+    ASSERT_TRUE(spinUntil([&] { return rig.container->read(contractCenterControllerProvider).status == ContractCenterStatus::loaded; }));
+    auto* list = screen->findChild<QListView*>(QStringLiteral("contractsHomeList"));
+    ASSERT_TRUE(list);
+    ASSERT_GT(screen->model()->rowCount(), 0);
+    for (const int width : {1180, 560, 380}) {
+        SCOPED_TRACE(width);
+        rig.root.resize(width, 420);
+        screen->resize(width, 420);
+        spinUntil([] { return false; }, 50);
+        ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "the cards are taller than the list";
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_LE(list->visualRect(screen->model()->index(0, 0)).right(), list->viewport()->width());
+    }
 }
 
 TEST(ContractsModuleTest, RegistersItsPagesByTheRouteTablesNames) {

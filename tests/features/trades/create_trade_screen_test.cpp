@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/theme/app_style.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/presentation/deal_create/create_trade_screen.h"
@@ -191,6 +194,44 @@ TEST(CreateTradeScreen, ADayPickedWithoutATimeEndsAt2359) {
     ModalOverlay::topmostOver(f.child("createTradeDatePicker"))->dismiss();
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(*f.screen->form().deadline, QDateTime(day, QTime(23, 59)));
+}
+
+// A reader hears the deadline field without its required mark once a day is set, the picker's
+// days as whole dates, and the currency box by what it is, its currency as its value.
+TEST(CreateTradeScreen, TheDateTheDeadlineAndTheCurrencyAreHeardByWhatTheyAre) {
+    installAppStyle();
+    CreateInEnglish english;
+    CreateFormFixture f;
+    auto* date = f.child<QPushButton>("createTradeDeliveryDate");
+    ASSERT_TRUE(date);
+    const auto heard = [](QWidget* w, QAccessible::Text t = QAccessible::Name) { return QAccessible::queryAccessibleInterface(w)->text(t); };
+    EXPECT_TRUE(heard(date).startsWith(QStringLiteral("Delivery date (required)"))) << heard(date).toStdString();
+    auto* currency = f.child<QComboBox>("createTradeCurrency");
+    ASSERT_TRUE(currency);
+    EXPECT_EQ(heard(currency), QStringLiteral("Deal currency"));
+    EXPECT_EQ(heard(currency, QAccessible::Value), currency->currentText());
+
+    f.click("createTradeDeliveryDate");
+    auto* calendar = f.child<QCalendarWidget>("createTradeDatePicker");
+    ASSERT_TRUE(calendar);
+    const QDate day = QDate::currentDate().addDays(5);
+    calendar->setSelectedDate(day);
+    auto* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_TRUE(days);
+    days->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(days)->focusChild();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(QAccessible::Name), QLocale(QLocale::English).dayName(day.dayOfWeek()) + QStringLiteral(", ") +
+                                                  QString::number(day.day()) + QLatin1Char(' ') + QLocale(QLocale::English).monthName(day.month()) +
+                                                  QLatin1Char(' ') + QString::number(day.year()));
+    f.click("createTradeDateOk");
+    ASSERT_TRUE(spinUntil([&] { return f.child("createTradeTimePicker") != nullptr; }, 1000));
+    ModalOverlay::topmostOver(f.child("createTradeTimePicker"))->dismiss();
+    ASSERT_TRUE(spinUntil([&] { return f.screen->form().deadline.has_value(); }, 1000));
+    EXPECT_TRUE(heard(date).startsWith(QStringLiteral("Delivery date: "))) << heard(date).toStdString();
+    EXPECT_FALSE(heard(date).contains(QStringLiteral("required")));
+    EXPECT_TRUE(date->text().contains(QStringLiteral("(required)"))) << "the label shown keeps its mark";
 }
 
 }  // namespace

@@ -428,7 +428,11 @@ ReelBottomMeta::ReelBottomMeta(ReelOverlayServices services, FeedReel reel, Reel
         col->addWidget(views_, 0, leading);
     }
     row->addWidget(column, 1, Qt::AlignBottom);
+    // The caption and the rail stand side by side, each a column: Tab reads one through, then
+    // the other, never from a line of one to the line of the other beside it.
+    column->setProperty("readsAsBlock", true);
     if (rail) {
+        rail->setProperty("readsAsBlock", true);
         rail->setParent(rowHost);
         row->addWidget(rail, 0, Qt::AlignBottom);
     }

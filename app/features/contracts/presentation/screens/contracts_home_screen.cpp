@@ -137,7 +137,11 @@ constexpr int kContractCardGap = 10;
 }  // namespace
 
 QSize ContractCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), kContractCardHeight + kContractCardGap};
+    // As wide as the list shows, never wider: a card measured at an earlier, wider window would
+    // put its status, amount and date behind a sideways scroll bar.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    return {width, kContractCardHeight + kContractCardGap};
 }
 
 void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -199,15 +203,26 @@ void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     y = card.top() + 76;
     // The number always reads left to right.
     const MirroredGeometry ltr(Qt::LeftToRight, card);
-    const QRectF numberRect = g.rect(QRectF(left, y, (right - left) / 2, 20));
+    // The amount and the date keep their whole width (up to half the card) at the line's end;
+    // the number and the progress beside them give way, elided, on a narrow card.
+    const qreal inner = right - left;
+    const auto trailingWidth = [p, inner](const QString& text, qreal size, int weight) {
+        QFont f = p->font();
+        f.setPixelSize(int(size));
+        f.setWeight(QFont::Weight(weight));
+        return qMin(inner / 2, QFontMetricsF(f).horizontalAdvance(text) + 4);
+    };
+    const qreal amountW = lines.amount ? trailingWidth(*lines.amount, 13, 700) : 0;
+    const QRectF numberRect = g.rect(QRectF(left, y, inner - amountW - 8, 20));
     contract_ui::paintCardText(p, ltr, numberRect, c.contractNumber, 12, 600, secondary, Qt::AlignVCenter | (g.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
-    if (lines.amount) contract_ui::paintCardText(p, g, QRectF(left + (right - left) / 2, y, (right - left) / 2, 20), *lines.amount, 13, 700,
+    if (lines.amount) contract_ui::paintCardText(p, g, QRectF(right - amountW, y, amountW, 20), *lines.amount, 13, 700,
                                        QColor::fromRgba(0xFFD4B074), Qt::AlignTrailing);
     y += 24;
     if (lines.progress) {
-        contract_ui::paintCardText(p, g, QRectF(left, y, (right - left) * 0.65, 18), *lines.progress, 12, 400, secondary);
-        contract_ui::paintCardText(p, g, QRectF(left + (right - left) * 0.65, y, (right - left) * 0.35, 18), contractDateLabel(c.createdAt), 12,
-                         400, secondary, Qt::AlignTrailing);
+        const QString date = contractDateLabel(c.createdAt);
+        const qreal dateW = trailingWidth(date, 12, 400);
+        contract_ui::paintCardText(p, g, QRectF(left, y, inner - dateW - 8, 18), *lines.progress, 12, 400, secondary);
+        contract_ui::paintCardText(p, g, QRectF(right - dateW, y, dateW, 18), date, 12, 400, secondary, Qt::AlignTrailing);
     }
     p->restore();
 }
@@ -327,6 +342,9 @@ ContractsHomeScreen::ContractsHomeScreen(di::ProviderContainer& container, QWidg
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setMouseTracking(true);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    // Cards follow the list's width as the window narrows; nothing is reached sideways.
+    list_->setResizeMode(QListView::Adjust);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     model_ = new ContractListModel(this);
     list_->setModel(model_);

@@ -2,6 +2,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/contracts/presentation/screens/create_contract_screen.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -324,6 +325,11 @@ void CreateContractScreen::rebuildFrame() {
 
 void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<ContractTemplate>>& templates) {
     if (state_->outcome()) return;
+    // A type picked by the keyboard keeps it: the rebuilt card of the same type takes it back,
+    // so a reader hears it checked.
+    QString keptCard;
+    if (QWidget* f = QApplication::focusWidget(); f && f->objectName().startsWith(QLatin1String("contractTemplate_")) && isAncestorOf(f))
+        keptCard = f->objectName();
     // The search field survives rebuilds so typing keeps its focus.
     if (search_) {
         typeBox_->removeWidget(search_);
@@ -390,6 +396,8 @@ void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<Cont
         search_ = new QLineEdit;
         search_->setObjectName(QStringLiteral("contractTemplateSearch"));
         search_->setPlaceholderText(tr2(QStringLiteral("ابحث عن نوع العقد…"), QStringLiteral("Search contract types…")));
+        // Named by what it searches: the line above it is the page's subtitle, not its caption.
+        search_->setAccessibleName(tr2(QStringLiteral("ابحث عن نوع العقد"), QStringLiteral("Search contract types")));
         search_->addAction(symbols::icon(u"search", QColor::fromRgba(0xFF9AA3B2)), QLineEdit::LeadingPosition);
         connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { state_->setSearchText(t); });
     }
@@ -416,10 +424,16 @@ void CreateContractScreen::rebuildTypePage(const di::AsyncValue<std::vector<Cont
         o.padding = QMargins(14, 12, 14, 12);
         o.radius = 16;
         if (isChosen) o.borderColor = QColor::fromRgba(BrandColors::gold);
+        // Drawn as radio buttons: one type of the list is the contract's.
+        o.chosen = isChosen;
         o.onTap = [this, t] { state_->pickTemplate(t); };
         auto* card = new AppCard(content, o);
         card->setObjectName(QStringLiteral("contractTemplate_") + t.code);
         typeBox_->addWidget(card);
+        if (card->objectName() == keptCard) {
+            card->show();  // rebuilt under a shown page: visible now, not a turn of the event loop later
+            card->setFocus(Qt::TabFocusReason);
+        }
     }
     if (shown.empty())
         typeBox_->addWidget(contract_ui::mutedText(tr2(QStringLiteral("لا يوجد نوع عقد بهذا الاسم"), QStringLiteral("No contract type matches this name")), 13));

@@ -18,6 +18,7 @@
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/leave_guard.h"
 #include "app/core/router/app_router.h"
 #include "app/core/theme/app_colors.h"
@@ -267,6 +268,11 @@ void CreateTradeScreen::render() {
                                         QStringLiteral("When do you want it? If the seller is late past this date and a short grace period, you choose: give him more time or get your money back.")));
     date_->setText(tr2(QStringLiteral("موعد التسليم (مطلوب)"), QStringLiteral("Delivery date (required)")) + QStringLiteral(": ") +
                    (deadline_ ? create_deal::deadlineText(*deadline_) : tr2(QStringLiteral("اختر التاريخ والوقت"), QStringLiteral("Pick the date and time"))));
+    // Once a deadline is set the field is no longer missing: a reader hears no required mark;
+    // cleared, the shown label with its mark names it again.
+    date_->setAccessibleName(deadline_ ? a11y::spoken(tr2(QStringLiteral("موعد التسليم"), QStringLiteral("Delivery date")) + QStringLiteral(": ") +
+                                                      create_deal::deadlineText(*deadline_))
+                                       : QString());
     dateError_->setVisible(deadlineError_.has_value());
     dateError_->setText(deadlineError_.value_or(QString()));
     duration_->setVisible(deadline_.has_value());
