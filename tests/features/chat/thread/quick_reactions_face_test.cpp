@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGlyphRun>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QToolButton>
@@ -24,10 +26,12 @@ bool hasColour(const QRawFont& face) {
 // Every quick reaction is drawn from a colour face, with every font of the system installed
 // (text faces such as DejaVu Sans have outline glyphs for ❤ 👍 😂 😮 😢 and came first).
 TEST(QuickReactions, EveryReactionIsDrawnFromAColourFace) {
+    // The application font, as the program sets it at its start.
+    const QFont before = QApplication::font();
+    QApplication::setFont(appFont(14));
     ChatMessageSheetOptions options;
     options.offerReactions = true;
     std::unique_ptr<QWidget> panel(buildChatMessageActionsPanel(options, [](ChatMessageSheetResult) {}));
-    panel->setFont(appFont(14));  // the application font, as the program sets it
     int drawn = 0;
     for (const QString& emoji : chatQuickReactions()) {
         auto* button = panel->findChild<QToolButton*>(QStringLiteral("chatQuickReaction_") + emoji);
@@ -40,13 +44,15 @@ TEST(QuickReactions, EveryReactionIsDrawnFromAColourFace) {
         for (const QGlyphRun& run : layout.glyphRuns()) {
             const QRawFont face = run.rawFont();
             for (quint32 glyph : run.glyphIndexes()) {
-                // A variation selector may be drawn as an empty glyph of the same face.
-                if (glyph == 0) continue;
+                // A variation selector is no picture: a text face may give it an empty glyph.
+                if (glyph == 0 || (!hasColour(face) && face.pathForGlyph(glyph).isEmpty())) continue;
                 ++drawn;
                 EXPECT_TRUE(hasColour(face)) << emoji.toStdString() << " is drawn from " << face.familyName().toStdString();
             }
         }
     }
+    panel.reset();
+    QApplication::setFont(before);
     EXPECT_GE(drawn, int(chatQuickReactions().size()));
 }
 
