@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QQueue>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,10 @@
 namespace {
 const char kScenePage[] = "desktopScenePage";
 const char kScenePlace[] = "desktopScenePlace";
+const char kPoppedAtRelease[] = "desktopPopsRouter";
+
+// While a scene is made again as a pushed page.
+bool makingPushed = false;
 
 bool holds(const QWidget* page, const char* className) {
     if (page->inherits(className)) return true;
@@ -95,6 +100,55 @@ DesktopFrames::DesktopFrames(di::ProviderContainer& container, std::shared_ptr<d
 }
 
 DesktopFrames::~DesktopFrames() { delete list_.data(); }
+
+di::Override DesktopFrames::pushedRouters() {
+    return di::Override{&goRouterProvider, false, [](di::Ref& ref, const di::ProviderBase& provider) {
+                            std::shared_ptr<void> made = provider.create(ref);
+                            const auto& router = *static_cast<std::shared_ptr<AppRouter>*>(made.get());
+                            // The same location again: the scene's page stays the one shown.
+                            if (makingPushed && router && !router->canPop()) router->push(router->current().state.location);
+                            return made;
+                        }};
+}
+
+QWidget* DesktopFrames::groundPage() {
+    groundFound_ = false;
+    for (const Maker& make : grounds_) {
+        QWidget* ground = make();
+        if (!ground) continue;
+        bool open = false;
+        for (ModalOverlay* overlay : ground->findChildren<ModalOverlay*>()) open = open || !overlay->isFinished();
+        if (!open && placeFor(ground) == Place::page) {
+            groundFound_ = true;
+            return ground;
+        }
+        delete ground;
+    }
+    return nullptr;
+}
+
+QWidget* DesktopFrames::frameBuilt(const Maker& build, bool signedIn, int width, const std::vector<Maker>& grounds) {
+    grounds_ = grounds;
+    const auto forget = qScopeGuard([this] {
+        grounds_.clear();
+        groundFound_ = false;
+    });
+    QWidget* page = build();
+    if (placeFor(page) != Place::pushed) return frame(page, signedIn, width);
+    delete page;
+    // The tool's own container lends its router to the pages it makes directly.
+    const std::shared_ptr<AppRouter> shared = container_.read(goRouterProvider);
+    const bool pushedShared = shared && !shared->canPop();
+    if (pushedShared) shared->push(shared->current().state.location);
+    makingPushed = true;
+    page = build();
+    makingPushed = false;
+    const bool ownBack = PushedPageFrame::pageShowsBack(page);
+    QWidget* window = frame(page, signedIn, width);
+    window->setProperty(kPoppedAtRelease, pushedShared);
+    window->setProperty("desktopPageOwnBack", ownBack);
+    return window;
+}
 
 DesktopFrames::Place DesktopFrames::placeFor(QWidget* page) const {
     if (holds(page, "TermsScreen") || holds(page, "ForcedUpdateScreen")) return Place::gate;
@@ -202,9 +256,14 @@ QWidget* DesktopFrames::frame(QWidget* page, bool signedIn, int width) {
         break;
     case Place::sheet:
     case Place::dialog: {
-        // Opened from an empty page in the page pane, as a page opens its sheets and dialogs.
-        auto* ground = new QWidget;
-        ground->setObjectName(QStringLiteral("desktopSheetGround"));
+        // Opened from its page in the page pane, as a page opens its sheets and dialogs.
+        QWidget* ground = groundPage();
+        if (ground) {
+            ground->setProperty("desktopSheetGroundPage", true);
+        } else {
+            ground = new QWidget;
+            ground->setObjectName(QStringLiteral("desktopSheetGround"));
+        }
         window = shellWindow(page, ground, signedIn, false);
         QWidget* core = coreOf(page);
         auto* overlay = new ModalOverlay(ground, place == Place::sheet ? ModalOverlay::Placement::bottom : ModalOverlay::Placement::center,
@@ -253,6 +312,9 @@ QWidget* DesktopFrames::frame(QWidget* page, bool signedIn, int width) {
     }
     }
     window->setProperty(kScenePlace, static_cast<int>(place));
+    // A lone surface over an empty page though a page it opens from was there.
+    if ((place == Place::sheet || place == Place::dialog) && groundFound_ && window->findChild<QWidget*>(QStringLiteral("desktopSheetGround")))
+        window->setProperty("desktopGroundMissed", true);
     // A surface the scene opened over its own page is laid out once the window shows, in the
     // pane it was opened from, as one opened from a page shown in the window is.
     for (ModalOverlay* overlay : page->findChildren<ModalOverlay*>()) {
@@ -272,6 +334,7 @@ DesktopFrames::Place DesktopFrames::placeOf(const QWidget* window) {
 }
 
 void DesktopFrames::release(QWidget* window) {
+    const bool pop = window->property(kPoppedAtRelease).toBool();
     // A sheet lifted out of its scene reads the scene's container: it goes before the scene.
     qDeleteAll(window->findChildren<ModalOverlay*>(QString(), Qt::FindDirectChildrenOnly));
     if (list_) {
@@ -282,4 +345,6 @@ void DesktopFrames::release(QWidget* window) {
         list_->setParent(nullptr);
     }
     delete window;
+    if (pop)
+        if (const std::shared_ptr<AppRouter> shared = container_.read(goRouterProvider)) shared->pop();
 }

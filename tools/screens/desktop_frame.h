@@ -5,11 +5,14 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class AppRouter;
 namespace di {
 class ProviderContainer;
+struct Override;
 }
 
 // The window as a user sees it at its default size, built from the program's own shell: the
@@ -18,8 +21,9 @@ class ProviderContainer;
 //   - the conversation list itself (the chat home): it is the list pane, and the page pane shows
 //     the placeholder, as at "/chat";
 //   - a gate (the terms, a forced update): over the whole window, the shell under it;
-//   - a lone sheet or dialog: at the size the window gives it, over an empty page in the page
-//     pane; a surface the scene opened itself is laid out again once the window shows;
+//   - a lone sheet or dialog: at the size the window gives it, over the page it opens from in
+//     the page pane (an empty page when the scene names none); a surface the scene opened
+//     itself is laid out again once the window shows;
 //   - a page the route table opens over another: in the shell's frame of a pushed page, with
 //     its back arrow;
 //   - a component alone (a card, a message bar): drawn at its own size, in a window of its own;
@@ -37,6 +41,16 @@ public:
     // A window holding `page`, which it owns from now on; shown by the caller. `width` is the
     // scene's own width, the size a component alone is drawn at.
     QWidget* frame(QWidget* page, bool signedIn, int width = 420);
+    // The same for the page `build` makes. A page the window opens over another is made again
+    // with a page below it in the router, as the window makes it: it shows its own back arrow
+    // on its own bar (a page reads whether it can go back once, as it is made).
+    // A lone sheet or dialog stands over the first page of `grounds` that is a page of its own
+    // (the page it opens from); otherwise over an empty page.
+    using Maker = std::function<QWidget*()>;
+    QWidget* frameBuilt(const Maker& build, bool signedIn, int width = 420, const std::vector<Maker>& grounds = {});
+    // For every scene's own container: its router has a page below the scene's while the scene
+    // is made again as a pushed page.
+    static di::Override pushedRouters();
     // The page a window made by `frame` holds (the scene's own widget, or the sheet).
     static QWidget* pageOf(QWidget* window);
     // Where the window put its page.
@@ -46,6 +60,8 @@ public:
 
 private:
     Place placeFor(QWidget* page) const;
+    // The page a lone sheet stands on, made by one of `grounds_`: null when none makes a page.
+    QWidget* groundPage();
     QWidget* shellWindow(QWidget* page, QWidget* child, bool signedIn, bool listIsPage);
 
     di::ProviderContainer& container_;
@@ -55,4 +71,6 @@ private:
     QPointer<QWidget> list_;
     QSet<QString> pages_;   // the page names of the route table
     QSet<QString> pushed_;  // those of routes opened over another one
+    std::vector<Maker> grounds_;  // while a scene is framed
+    bool groundFound_ = false;    // one of them made a page
 };

@@ -254,6 +254,13 @@ QStringList checkFrame(QWidget* page, const QImage& picture) {
     if (page->objectName() == QLatin1String("desktopWindow") || page->property("desktopScenePlace").isValid()) {
         if (page->property("desktopScenePlace").toInt() == static_cast<int>(DesktopFrames::Place::pushed) && !showsBack(page))
             found.insert(QStringLiteral("backless\t") + named(DesktopFrames::pageOf(page) ? DesktopFrames::pageOf(page) : page));
+        // The frame's own bar above a page that, opened over another, draws its arrow itself.
+        if (page->property("desktopPageOwnBack").toBool())
+            for (QWidget* w : shown)
+                if (w->objectName() == QLatin1String("shellPageBar"))
+                    found.insert(QStringLiteral("extrabar\t") + named(DesktopFrames::pageOf(page) ? DesktopFrames::pageOf(page) : page));
+        if (page->property("desktopGroundMissed").toBool())
+            found.insert(QStringLiteral("groundless\t") + named(DesktopFrames::pageOf(page) ? DesktopFrames::pageOf(page) : page));
         auto* shell = page->findChild<OvaloDesktopShell*>();
         if (shell && shell->isVisibleTo(page) && shell->mode() == OvaloDesktopShell::Mode::twoPane) {
             int lists = 0;

@@ -12,6 +12,9 @@ class QWidget;
 //   boxless   a field one can type into with no visible box: its fill and its edge are the
 //             colour around it
 //   backless  a page opened over another with no back arrow
+//   extrabar  the frame's bar with its back arrow above a page opened over another that draws
+//             its own arrow beside its title when it has a page below it
+//   groundless a lone sheet or dialog over an empty page though a page it opens from is there
 //   lists     a signed-in window of two panes that does not show the conversation list exactly
 //             once
 QStringList checkFrame(QWidget* page, const QImage& picture);

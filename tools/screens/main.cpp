@@ -8,6 +8,8 @@
 // each of which must give its own finding and nothing else; --steady makes a picture that
 // differs from the one the last run left in the folder a finding (changed_since_last.txt
 // lists them in every run, and last/ beside the pictures keeps the earlier picture of each).
+#include <algorithm>
+
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDateTime>
@@ -188,15 +190,44 @@ struct StillVideoPlayers : platform::NetworkVideoPlayerFactory {
 // no state of one run shows in the other.
 // Each scene is taken as the phone-width column and as the desktop window; a sign-in page
 // ("auth_") stands centred there, every other page beside the conversation list.
+// The pages a lone sheet of the scene `name` may open from: the scenes of pages whose names it
+// extends furthest ("chat_thread_actions_sheet" opens from "chat_thread_bubbles"), at least two
+// words alike, in the order the modules give them.
+std::vector<DesktopFrames::Maker> groundsOf(const QString& name, const std::vector<ScreenScene>& scenes,
+                                            const std::shared_ptr<di::ProviderContainer>& container) {
+    const QStringList words = name.split(QLatin1Char('_'));
+    const auto surface = [](const QString& n) { return n.contains(QLatin1String("sheet")) || n.contains(QLatin1String("dialog")); };
+    std::vector<std::pair<int, const ScreenScene*>> alike;
+    for (const ScreenScene& other : scenes) {
+        if (other.name == name || surface(other.name)) continue;
+        const QStringList theirs = other.name.split(QLatin1Char('_'));
+        int same = 0;
+        while (same < words.size() && same < theirs.size() && words[same] == theirs[same]) ++same;
+        if (same >= 2) alike.emplace_back(same, &other);
+    }
+    std::stable_sort(alike.begin(), alike.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<DesktopFrames::Maker> out;
+    for (const auto& [same, other] : alike) {
+        if (out.size() == 3) break;
+        auto build = other->build;
+        out.push_back([build, container] { return build(*container); });
+    }
+    return out;
+}
+
 std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> container, std::shared_ptr<DesktopFrames> frames) {
     std::vector<GalleryShot> shots;
-    for (const ScreenScene& scene : moduleScenes(appModules())) {
+    const std::vector<ScreenScene> scenes = moduleScenes(appModules());
+    for (const ScreenScene& scene : scenes) {
         auto build = scene.build;
+        const auto grounds = groundsOf(scene.name, scenes, container);
         const int width = scene.width;
         const bool signedOut = scene.name.startsWith(QStringLiteral("auth_"));
         GalleryShot desktop{scene.name + QStringLiteral("_desktop"), DesktopFrames::windowSize.width(),
                             DesktopFrames::windowSize.height(),
-                            [build, container, frames, signedOut, width] { return frames->frame(build(*container), !signedOut, width); },
+                            [build, container, frames, signedOut, width, grounds] {
+                                return frames->frameBuilt([&] { return build(*container); }, !signedOut, width, grounds);
+                            },
                             {}};
         desktop.window = true;
         desktop.lookOf = [](QWidget* window) { return DesktopFrames::pageOf(window); };
@@ -283,6 +314,7 @@ int main(int argc, char** argv) {
         o.push_back(platform::networkVideoPlayerFactoryProvider.overrideWithValue(
             std::shared_ptr<platform::NetworkVideoPlayerFactory>(std::make_shared<StillVideoPlayers>())));
         o.push_back(noonWorld());
+        o.push_back(DesktopFrames::pushedRouters());
         return o;
     });
     int written = 0;
@@ -322,7 +354,7 @@ int main(int argc, char** argv) {
             return false;
         }
         ++written;
-        if (qEnvironmentVariableIsSet("LOOK_DEBUG")) qDebug().noquote() << "scene" << stem;
+        if (qEnvironmentVariableIsSet("LOOK_DEBUG")) qDebug().noquote() << "scene" << stem << int(DesktopFrames::placeOf(w));
         for (const QString& f : checkLook(w, picture, lang == QStringLiteral("ar")))
             lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;
         for (const QString& f : checkFrame(w, picture)) lookFindings << scene + QLatin1Char('\t') + lang + QLatin1Char('\t') + f;

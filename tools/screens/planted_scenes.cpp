@@ -1,5 +1,6 @@
 #include "tools/screens/planted_scenes.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -15,6 +16,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/core/bootstrap/scene_frames.h"
+#include "app/core/bootstrap/scene_page.h"
+#include "app/core/di/provider_container.h"
 #include "app/core/l10n/bidi_text.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/l10n/locale_controller.h"
@@ -25,6 +29,7 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/core/router/router_provider.h"
 #include "app/core/widgets/user_content.h"
 #include "tools/screens/desktop_frame.h"
 
@@ -120,7 +125,37 @@ struct Planted {
     bool desktop = false;  // drawn inside the desktop window rather than alone
     bool englishOnly = false;  // the Arabic picture of the same scene is sound and finds nothing
     bool arabicOnly = false;  // the English picture of the same scene is sound and finds nothing
+    const char* ground = "";  // a lone sheet's scene: the planted scene of the page it opens from
 };
+
+// A page with its own bar, as the program's pages have: the arrow back beside the title when
+// its router has a page below it, the title alone when it is the first page.
+QWidget* pageWithOwnBar() {
+    auto* page = new ScenePage({}, [](di::ProviderContainer& c) -> QWidget* {
+        auto* bar = new QWidget;
+        auto* row = new QHBoxLayout(bar);
+        if (c.read(goRouterProvider)->canPop()) {
+            auto* back = new QToolButton;
+            back->setObjectName(QStringLiteral("plantedBack"));
+            back->setAccessibleName(t("رجوع", "Back"));
+            symbols::setGlyph(back, symbols::backName(QApplication::layoutDirection()), 22);
+            row->addWidget(back);
+        }
+        row->addWidget(heading(t("الرسوم", "Fees")), 1);
+        return column({bar, label(t("رسوم التحويل", "Transfer fee"))});
+    });
+    return pushedScenePage(page);
+}
+
+// A sheet of one note and its button, alone in its scene.
+QWidget* loneSheet() {
+    auto* content = new QWidget;
+    auto* col = new QVBoxLayout(content);
+    col->setContentsMargins(24, 24, 24, 24);
+    col->addWidget(label(t("ملاحظة على العميل", "Note on the client")));
+    col->addWidget(new QPushButton(t("حفظ", "Save")));
+    return new AppSheetPanel(content, QColor(0x1f, 0x24, 0x2e), 24);
+}
 
 const std::vector<Planted>& planted() {
     static const std::vector<Planted> all = {
@@ -373,6 +408,14 @@ const std::vector<Planted>& planted() {
              w->setProperty("desktopScenePlace", static_cast<int>(DesktopFrames::Place::pushed));
              return w;
          }},
+        // A page opened over another draws its arrow in one row with its title, and the
+        // window's frame adds no bar of its own above it.
+        {"planted_pushed_own_bar", "", [] { return pageWithOwnBar(); }, "", true},
+        // A lone sheet stands over the page it opens from ...
+        {"planted_ground_page", "", [] { return soundPage(); }, "", true},
+        {"planted_ground_sheet", "", [] { return loneSheet(); }, "", true, false, false, "planted_ground_page"},
+        // A sheet whose scenes to open from are other surfaces stands over an empty page.
+        {"planted_sheet_over_sheet", "", [] { return loneSheet(); }, "", true, false, false, "planted_ground_sheet"},
         {"planted_tall_sheet", "tall",
          [] {
              // A sheet stretched far past its two rows, which spread apart to fill it.
@@ -482,8 +525,11 @@ std::vector<GalleryShot> plantedScenes(std::shared_ptr<di::ProviderContainer>, s
             continue;
         }
         auto build = p.build;
+        std::vector<DesktopFrames::Maker> grounds;
+        for (const Planted& other : planted())
+            if (qstrcmp(other.name, p.ground) == 0) grounds.push_back(other.build);
         GalleryShot shot{QString::fromLatin1(p.name), DesktopFrames::windowSize.width(), DesktopFrames::windowSize.height(),
-                         [build, frames] { return frames->frame(build(), true); }, {}};
+                         [build, frames, grounds] { return frames->frameBuilt(build, true, 420, grounds); }, {}};
         shot.window = true;
         shot.lookOf = [](QWidget* window) { return DesktopFrames::pageOf(window); };
         shot.release = [frames](QWidget* window) { frames->release(window); };

@@ -342,3 +342,34 @@ TEST(ReelPreferences, RestoreAndWriteOnce) {
     next.setEnabled(true);
     ASSERT_TRUE(spinUntil([&] { return test_support::runTask(store->read(kReelsAutoPlayNextKey)) == std::optional<QString>("true"); }));
 }
+
+// The lane pill stands clear of every button of the header, in a window as narrow as the
+// program allows and at the phone's width, in both reading directions, with the lane menu
+// open (which brings the upload and account shortcuts) and closed.
+TEST(ReelFeedHeader, TheLanePillCrossesNoHeaderButton) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const int width : {400, 420, 480}) {
+            auto timers = std::make_shared<FakeReelTimers>();
+            di::ProviderContainer c({reelTimersProvider.overrideWithValue(timers),
+                                     protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
+                                     platform::networkVideoPlayerFactoryProvider.overrideWithValue(std::make_shared<PagerFactory>())});
+            ReelFeedScreen screen(c, QStringLiteral("reel_eg_001"));
+            screen.setLayoutDirection(direction);
+            screen.resize(width, 760);
+            screen.show();
+            for (const bool open : {true, false}) {
+                screen.toggleLanes();
+                ASSERT_EQ(screen.lanesOpen(), open);
+                QCoreApplication::processEvents();
+                auto* pill = screen.findChild<QAbstractButton*>(QStringLiteral("reelsLaneMenu"));
+                ASSERT_TRUE(pill);
+                const QRect at(pill->mapTo(&screen, QPoint()), pill->size());
+                for (QAbstractButton* b : screen.findChild<QWidget*>(QStringLiteral("reelsHeader"))->findChildren<QAbstractButton*>()) {
+                    if (b == pill || !b->isVisibleTo(&screen)) continue;
+                    EXPECT_FALSE(at.intersects(QRect(b->mapTo(&screen, QPoint()), b->size())))
+                        << width << (direction == Qt::RightToLeft ? " rtl " : " ltr ") << (open ? "open " : "closed ")
+                        << b->objectName().toStdString();
+                }
+            }
+        }
+}

@@ -266,8 +266,10 @@ QCoro::Task<LinkProductSheetAnswer> openLinkProductSheet(QWidget* context, std::
     auto builder = [store, images, linkedId, answer](ModalOverlay* sheet) -> QWidget* {
         sheet->setMaxHeightFraction(0.8);
         QPointer<ModalOverlay> overlay(sheet);
-        return new LinkProductSheet(store, images, linkedId, [overlay, answer](LinkProductSheetAnswer a) {
-            *answer = std::move(a);
+        // The answer is read where the sheet made it: a by-value copy here was one more variant
+        // for the optimizer to move, which it took for one maybe unset.
+        return new LinkProductSheet(store, images, linkedId, [overlay, answer](const LinkProductSheetAnswer& a) {
+            *answer = a;
             if (overlay) overlay->close(true);
         });
     };

@@ -13,6 +13,8 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/screen_registry.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/modal_overlay.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/chat/chat_module_overrides.h"
 #include "app/features/chat/data/chat_providers.h"
@@ -194,36 +196,30 @@ void addChatThreadScenes(std::vector<ScreenScene>& scenes) {
             }
         if (!s->controller()->state().editTarget) s->composer()->setText(scenesText("نص التعديل", "Edited text"));
     }));
-    ScreenScene sheet;
-    sheet.name = QStringLiteral("chat_thread_actions_sheet");
-    sheet.width = 420;
-    sheet.build = [](di::ProviderContainer&) -> QWidget* {
-        ChatMessageSheetOptions o;
-        o.offerReactions = true;
-        o.currentReaction = QStringLiteral("👍");
-        o.offerCopy = o.offerEdit = o.offerForward = o.offerDelete = o.offerExcerptStart = o.offerDocument = true;
-        QWidget* panel = buildChatMessageActionsPanel(o, [](ChatMessageSheetResult) {});
-        panel->setAutoFillBackground(true);
-        QPalette pal = panel->palette();
-        pal.setColor(QPalette::Window, ChatAppColors::surface());
-        panel->setPalette(pal);
-        return panel;
-    };
-    scenes.push_back(sheet);
-    ScreenScene share;
-    share.name = QStringLiteral("chat_thread_share_offer");
-    share.width = 420;
-    share.build = [](di::ProviderContainer&) -> QWidget* {
-        IncomingSharePayload payload;
-        payload.text = scenesText("عرض السعر المرفق", "The attached price offer");
-        payload.files = {IncomingShareFile{QStringLiteral("/nonexistent/offer.pdf"), QStringLiteral("offer.pdf"), QStringLiteral("application/pdf")},
-                         IncomingShareFile{QStringLiteral("/nonexistent/photo.jpg"), QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg")}};
-        QWidget* panel = buildChatShareOfferPanel(scenesText("منى عادل", "Mona Adel"), payload, [](bool) {});
-        panel->setAutoFillBackground(true);
-        QPalette pal = panel->palette();
-        pal.setColor(QPalette::Window, ChatAppColors::surface());
-        panel->setPalette(pal);
-        return panel;
-    };
-    scenes.push_back(share);
+    // The message's sheet and the share offer open over the conversation, at a sheet's size,
+    // as a press on a message or a share from outside opens them.
+    scenes.push_back(threadScene("chat_thread_actions_sheet", [](ChatThreadScreen* s) {
+        openAppBottomSheet(
+            s,
+            [](ModalOverlay*) -> QWidget* {
+                ChatMessageSheetOptions o;
+                o.offerReactions = true;
+                o.currentReaction = QStringLiteral("👍");
+                o.offerCopy = o.offerEdit = o.offerForward = o.offerDelete = o.offerExcerptStart = o.offerDocument = true;
+                return buildChatMessageActionsPanel(o, [](ChatMessageSheetResult) {});
+            },
+            ChatAppColors::surface(), std::nullopt);
+    }));
+    scenes.push_back(threadScene("chat_thread_share_offer", [](ChatThreadScreen* s) {
+        openAppBottomSheet(
+            s,
+            [](ModalOverlay*) -> QWidget* {
+                IncomingSharePayload payload;
+                payload.text = scenesText("عرض السعر المرفق", "The attached price offer");
+                payload.files = {IncomingShareFile{QStringLiteral("/nonexistent/offer.pdf"), QStringLiteral("offer.pdf"), QStringLiteral("application/pdf")},
+                                 IncomingShareFile{QStringLiteral("/nonexistent/photo.jpg"), QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg")}};
+                return buildChatShareOfferPanel(scenesText("منى عادل", "Mona Adel"), payload, [](bool) {});
+            },
+            ChatAppColors::surface(), std::nullopt);
+    }));
 }

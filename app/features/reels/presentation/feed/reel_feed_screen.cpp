@@ -408,8 +408,7 @@ void ReelFeedScreen::layoutHeader() {
     brandMark_->setVisible(!lanesOpen_);
     openCorvel_->setVisible(lanesOpen_);
     scrim_->setGeometry(0, 0, width(), 190);
-    const QSize pill = lanePill_->sizeHint();
-    lanePill_->setGeometry((width() - pill.width()) / 2, 4 + (52 - pill.height()) / 2 - 4, pill.width(), pill.height());
+    placeLanePill();
     const int menuHeight = laneInner_->sizeHint().height();
     laneInner_->setGeometry(0, 0, width(), menuHeight);
     laneMenu_->setGeometry(0, 52, width(), std::max(laneReveal_ > 0 ? 1 : 0, int(std::lround(menuHeight * laneReveal_))));
@@ -419,6 +418,29 @@ void ReelFeedScreen::layoutHeader() {
     if (headerShown_) maskHeaderToControls();
     laneMenu_->raise();
     if (liveRow_) liveRow_->raise();
+}
+
+// Centred over the feed, unless that crosses the buttons at either end of the header (a narrow
+// window with the lane menu open shows more of them): then centred in the room between them.
+void ReelFeedScreen::placeLanePill() {
+    const QSize pill = lanePill_->sizeHint();
+    const int y = 4 + (52 - pill.height()) / 2 - 4;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRect start = close_->geometry();
+    for (QWidget* w : {static_cast<QWidget*>(brandMark_), static_cast<QWidget*>(openCorvel_)})
+        if (w->isVisibleTo(header_)) start |= w->geometry();
+    int from = rtl ? 0 : start.right() + 1, to = rtl ? start.left() : width();
+    if (QWidget* end = header_->findChild<QWidget*>(QStringLiteral("reelsBrowseEntries"), Qt::FindDirectChildrenOnly);
+        end && end->isVisibleTo(header_)) {
+        if (rtl) from = end->geometry().right() + 1;
+        else to = end->geometry().left();
+    }
+    constexpr int gap = 4;
+    from += gap;
+    to -= gap;
+    int x = (width() - pill.width()) / 2;
+    if (x < from || x + pill.width() > to) x = from + qMax(0, (to - from - pill.width()) / 2);
+    lanePill_->setGeometry(x, y, pill.width(), pill.height());
 }
 
 // The header answers only where what it holds stands (drawn, its marks too; faded, its buttons
@@ -448,6 +470,10 @@ void ReelFeedScreen::keepHiddenControls() {
 }
 
 bool ReelFeedScreen::eventFilter(QObject* watched, QEvent* event) {
+    // The buttons at the header's end place themselves as they grow with the lane menu.
+    if (watched->parent() == header_ && watched->objectName() == QLatin1String("reelsBrowseEntries") &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeLanePill();
     if (watched->parent() == header_ && header_->isVisibleTo(this) && headerAnim_->state() != QAbstractAnimation::Running) {
         const QEvent::Type t = event->type();
         if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) maskHeaderToControls();

@@ -61,6 +61,7 @@ private:
     template <class S>
     void placeViewer(const std::vector<FeedReel>& reels, std::optional<QString> initial, std::function<void()> loadMore);
     void layoutHeader();
+    void placeLanePill();
     bool maskHeaderToControls();
     void keepHiddenControls();
     void rebuildLiveRow();
