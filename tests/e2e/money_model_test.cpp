@@ -1,0 +1,232 @@
+// Seeded random sequences over the send page and the deal page against a loopback payment server
+// that keeps keys 24 h (from a key's last request, or from its first): presses, "Check again",
+// prompts answered or closed, the questions answered, answers delivered, lost or late, clocks
+// moved, restarts, reboots and sign-outs. After every step: no intent is booked more often than
+// the user asked for, no page says done for nothing or nothing of a lost answer, no write leaves
+// after its session, nothing of a session outlives its sign-out. A failing sequence is shrunk
+// and printed with its seed.
+//
+// MONEY_MODEL_SEQUENCES=n runs n sequences (from MONEY_MODEL_FIRST_SEED, 1 unless set);
+// MONEY_MODEL_SEED=s replays one sequence and prints every step.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <random>
+#include <sstream>
+
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/network/server_refusals.h"
+#include "tests/e2e/money_model_world.h"
+
+namespace money_model_test {
+
+using money_model::Ask;
+using money_model::Kind;
+using money_model::Page;
+using money_model::Reply;
+using money_model::Step;
+using money_model::World;
+
+std::optional<long long> envNumber(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return std::nullopt;
+    return std::atoll(v);
+}
+
+KeyedPayments::Keeps keepsOf(unsigned long long seed) { return seed % 2 ? KeyedPayments::Keeps::sinceFirst : KeyedPayments::Keeps::sinceLast; }
+
+const char* keepsName(KeyedPayments::Keeps k) {
+    return k == KeyedPayments::Keeps::sinceLast ? "keys kept 24 h after their last request" : "keys kept 24 h after their first request";
+}
+
+template <class T>
+T pick(std::mt19937_64& rng, const std::vector<std::pair<T, int>>& weighted) {
+    int total = 0;
+    for (const auto& [v, w] : weighted) total += w;
+    int at = int(rng() % unsigned(total));
+    for (const auto& [v, w] : weighted) {
+        if (at < w) return v;
+        at -= w;
+    }
+    return weighted.front().first;
+}
+
+std::vector<Step> sequenceOf(unsigned long long seed) {
+    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ULL + 7);
+    const int length = 6 + int(rng() % 9);
+    std::vector<Step> steps;
+    bool signedIn = true;
+    for (int i = 0; i < length; ++i) {
+        Step s;
+        if (!signedIn && rng() % 10 < 7) {
+            s.kind = rng() % 5 ? Kind::signInSame : Kind::signInOther;
+        } else {
+            s.kind = pick<Kind>(rng, {{Kind::press, 26},
+                                      {Kind::checkAgain, 26},
+                                      {Kind::wait, 12},
+                                      {Kind::wallShift, 4},
+                                      {Kind::sleep, 4},
+                                      {Kind::reload, 3},
+                                      {Kind::reopen, 4},
+                                      {Kind::secondPage, 2},
+                                      {Kind::restart, 4},
+                                      {Kind::reboot, 2},
+                                      {Kind::signOut, 3},
+                                      {Kind::forcedOut, 2}});
+        }
+        // Mostly the page of the step before: an intent's life is many steps on one page.
+        static Page last = Page::send;
+        if (i == 0 || rng() % 10 < 3) last = rng() % 2 ? Page::send : Page::deal;
+        s.page = last;
+        s.reply = pick<Reply>(rng, {{Reply::deliver, 35}, {Reply::lostAfterBooking, 30}, {Reply::lostBeforeBooking, 20}, {Reply::late, 15}});
+        s.readsFail = rng() % 10 < 4;
+        s.promptClosed = rng() % 10 < 3;
+        s.ask = pick<Ask>(rng, {{Ask::yes, 2}, {Ask::no, 1}, {Ask::close, 1}});
+        static const int waits[] = {1, 6, 12, 20, 23, 25, 30, 48, 24 * 31};
+        static const int shifts[] = {-48, -25, -2, 2, 25, 24 * 31};
+        static const int sleeps[] = {12, 25, 48};
+        if (s.kind == Kind::wait) s.hours = waits[rng() % std::size(waits)];
+        if (s.kind == Kind::wallShift) s.hours = shifts[rng() % std::size(shifts)];
+        if (s.kind == Kind::sleep) s.hours = sleeps[rng() % std::size(sleeps)];
+        if (s.kind == Kind::signOut || s.kind == Kind::forcedOut) signedIn = false;
+        if (s.kind == Kind::signInSame || s.kind == Kind::signInOther) signedIn = true;
+        steps.push_back(s);
+    }
+    return steps;
+}
+
+struct SeqRun {
+    std::optional<std::size_t> failedAt;
+    std::vector<std::string> why;
+    std::vector<std::string> notes;  // per step
+};
+
+SeqRun runSteps(const std::vector<Step>& steps, KeyedPayments::Keeps keeps) {
+    SeqRun r;
+    World world(keeps);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        world.act(steps[i]);
+        r.notes.push_back(world.lastNotes());
+        std::vector<std::string> why = world.check();
+        if (!why.empty()) {
+            r.failedAt = i;
+            r.why = std::move(why);
+            break;
+        }
+    }
+    return r;
+}
+
+// The fault a run found, its numbers aside: a shrunk sequence must still find the same one.
+std::string faultOf(const SeqRun& r) {
+    std::string s = r.why.empty() ? std::string() : r.why.front();
+    s = s.substr(0, s.find(':'));
+    std::string out;
+    for (char c : s)
+        if (c < '0' || c > '9') out += c;
+    return out;
+}
+
+std::vector<Step> shrink(std::vector<Step> steps, KeyedPayments::Keeps keeps, const std::string& fault) {
+    const auto stillFails = [&](const std::vector<Step>& s) { return faultOf(runSteps(s, keeps)) == fault; };
+    bool changed = true;
+    int trials = 0;
+    while (changed && trials < 400) {
+        changed = false;
+        for (std::size_t i = 0; i < steps.size() && trials < 400;) {
+            std::vector<Step> t = steps;
+            t.erase(t.begin() + std::ptrdiff_t(i));
+            ++trials;
+            if (stillFails(t)) {
+                steps = std::move(t);
+                changed = true;
+            } else {
+                ++i;
+            }
+        }
+        // Simpler steps: delivered answers, reads that work, prompts answered, yes.
+        for (std::size_t i = 0; i < steps.size() && trials < 400; ++i) {
+            const Step plain = steps[i];
+            for (int variant = 0; variant < 4; ++variant) {
+                std::vector<Step> t = steps;
+                Step& s = t[i];
+                if (variant == 0 && s.reply != Reply::deliver) s.reply = Reply::deliver;
+                else if (variant == 1 && s.readsFail) s.readsFail = false;
+                else if (variant == 2 && s.promptClosed) s.promptClosed = false;
+                else if (variant == 3 && s.ask != Ask::yes) s.ask = Ask::yes;
+                else continue;
+                ++trials;
+                if (stillFails(t)) {
+                    steps = std::move(t);
+                    changed = true;
+                }
+            }
+            Q_UNUSED(plain);
+        }
+    }
+    return steps;
+}
+
+std::string told(unsigned long long seed, KeyedPayments::Keeps keeps, const std::vector<Step>& steps, const SeqRun& r) {
+    std::ostringstream o;
+    o << "seed " << seed << " (" << keepsName(keeps) << "), shrunk to " << steps.size() << " steps:\n";
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        o << "  " << (i + 1) << ". " << steps[i].text() << (i < r.notes.size() ? r.notes[i] : std::string()) << "\n";
+    for (const std::string& w : r.why) o << "  -> " << w << "\n";
+    return o.str();
+}
+
+class MoneyModel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ServerRefusals::resetForTests();
+        composeModules(AppConfig::developmentDefault(), appModules());
+    }
+    void SetUp() override { RuntimeLocalizations::use(QStringLiteral("en")); }
+    void TearDown() override { RuntimeLocalizations::use(QStringLiteral("ar")); }
+};
+
+TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
+    if (const std::optional<long long> one = envNumber("MONEY_MODEL_SEED")) {
+        const auto seed = static_cast<unsigned long long>(*one);
+        const std::vector<Step> steps = sequenceOf(seed);
+        const SeqRun r = runSteps(steps, keepsOf(seed));
+        std::ostringstream o;
+        o << "seed " << seed << " (" << keepsName(keepsOf(seed)) << "):\n";
+        for (std::size_t i = 0; i < r.notes.size(); ++i) o << "  " << (i + 1) << ". " << steps[i].text() << r.notes[i] << "\n";
+        for (const std::string& w : r.why) o << "  -> " << w << "\n";
+        std::cout << o.str();
+        EXPECT_FALSE(r.failedAt) << o.str();
+        return;
+    }
+    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(400);
+    const long long first = envNumber("MONEY_MODEL_FIRST_SEED").value_or(1);
+    QElapsedTimer took;
+    took.start();
+    std::set<std::string> found;
+    for (long long n = 0; n < count; ++n) {
+        const auto seed = static_cast<unsigned long long>(first + n);
+        const KeyedPayments::Keeps keeps = keepsOf(seed);
+        std::vector<Step> steps = sequenceOf(seed);
+        const SeqRun r = runSteps(steps, keeps);
+        if (!r.failedAt) continue;
+        const std::string fault = faultOf(r);
+        if (found.count(fault)) continue;  // told once, shrunk from its first seed
+        found.insert(fault);
+        steps.resize(*r.failedAt + 1);
+        steps = shrink(std::move(steps), keeps, fault);
+        const SeqRun again = runSteps(steps, keeps);
+        ADD_FAILURE() << told(seed, keeps, steps, again);
+        if (found.size() >= 6) break;
+    }
+    std::cout << "[ money model ] " << count << " sequences in " << took.elapsed() << " ms\n";
+}
+
+}  // namespace money_model_test
