@@ -135,10 +135,15 @@ TEST_F(KeyboardRoads, TheDealsFilterIsChangedByKeys) {
             EXPECT_EQ(heard->text(QAccessible::Name), row->button(f)->text());
             EXPECT_TRUE(heard->text(QAccessible::Name).startsWith(dealsFilterLabel(f, 0))) << heard->text(QAccessible::Name).toStdString();
         }
-        const QString allKey = row->button(DealsFilter::all)->objectName();
-        ASSERT_TRUE(tabTo(allKey));
+        // Tab comes to the row at its choice; the arrows along the reading direction choose on to "All".
+        const DealsFilter before = home->dealsFilter();
+        ASSERT_NE(before, DealsFilter::all);
+        ASSERT_TRUE(tabTo(row->button(before)->objectName()));
+        for (int i = 0; i < 3 && home->dealsFilter() != DealsFilter::all; ++i) key(forward());
+        ASSERT_EQ(home->dealsFilter(), DealsFilter::all);
+        EXPECT_TRUE(keyboardIsOn(row->button(DealsFilter::all)->objectName()));
         key(Qt::Key_Space);
-        EXPECT_EQ(home->dealsFilter(), DealsFilter::all);
+        EXPECT_EQ(home->dealsFilter(), DealsFilter::all) << "Space on the choice in force keeps it";
         EXPECT_TRUE(row->button(DealsFilter::all)->isChecked());
         // Back along the row by the arrow: the choice before "All".
         key(app->layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left);

@@ -40,6 +40,9 @@ void ChatDealsFilterRow::setContent(DealsFilter chosen, int needsYou) {
         QAbstractButton* b = button(f);
         b->setText(dealsFilterLabel(f, needsYou));
         b->setChecked(f == chosen);
+        // Tab comes to the row at its choice, as to a radio group; the arrows go on from there
+        // (Qt moves this stop with the keyboard once a choice has it).
+        b->setFocusPolicy(f == chosen ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
