@@ -1,10 +1,12 @@
 // The language switch reaches every shown text at once: the home (header, wallet card,
-// actions, bottom bar) and the account page, both ways, with no restart.
+// actions, bottom bar), the account page and the contracts seen before it, both ways, with no
+// restart.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -72,6 +74,17 @@ protected:
                     if (!t->text().isEmpty()) return t->text();
         return QString();
     }
+    // The contracts list's card of the contract numbered `number`, as a reader hears it (its
+    // title, status, type...).
+    QString contractCard(const char* number) {
+        auto* list = find<QListView>("contractsHomeList");
+        if (!list) return {};
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex i = list->model()->index(row, 0);
+            if (i.data(Qt::AccessibleTextRole).toString().contains(QLatin1String(number))) return i.data(Qt::AccessibleTextRole).toString();
+        }
+        return {};
+    }
     void choose(const char* language, const char* code) {
         click(language);
         ASSERT_TRUE(spinUntil([&] { return RuntimeLocalizations::localeCode() == QLatin1String(code); }));
@@ -121,6 +134,40 @@ TEST_F(LanguageSwitchJourney, HomeAndAccountFollowTheSwitchBothWays) {
     EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::arabic)) << "the home";
     // The home's section cards are read again in Arabic, not kept from the English visit.
     EXPECT_TRUE(spinUntil([&] { return sectionTitle("start-here") == QStringLiteral("ابدأ من هنا"); })) << sectionTitle("start-here").toStdString();
+}
+
+// Contracts read in Arabic before the switch read in English after it, on the list and on the
+// page: the sample's title, its type and the page's own headings.
+TEST_F(LanguageSwitchJourney, ContractsSeenBeforeTheSwitchFollowIt) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(hands.click(QStringLiteral("العقود")));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    ASSERT_TRUE(hands.click(QStringLiteral("توريد 200 علبة تغليف مطبوعة"), 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts/contract-demo-3")));
+    ASSERT_TRUE(hands.sees(QStringLiteral("KC-2026-000103"), 8000));
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    ASSERT_TRUE(backByArrow());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+
+    click("homeNav_profile");
+    ASSERT_TRUE(find<QWidget>("accountPage"));
+    choose("language_choice_en", "en");
+    leaveByEscape();
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    ASSERT_TRUE(hands.click(QStringLiteral("Contracts")));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts")));
+    const QString supply = QStringLiteral("Supply of 200 printed packaging boxes");
+    EXPECT_TRUE(spinUntil([&] { return contractCard("KC-2026-000103").startsWith(supply); }, 5000)) << contractCard("KC-2026-000103").toStdString();
+    EXPECT_TRUE(contractCard("KC-2026-000103").contains(QStringLiteral("Supply contract"))) << contractCard("KC-2026-000103").toStdString();
+    EXPECT_TRUE(contractCard("KC-2026-000101").contains(QStringLiteral("Service contract"))) << contractCard("KC-2026-000101").toStdString();
+    ASSERT_TRUE(hands.click(supply, 8000));
+    ASSERT_TRUE(reaches(QStringLiteral("/contracts/contract-demo-3")));
+    EXPECT_TRUE(hands.sees(QStringLiteral("Supply contract"), 8000));
+    EXPECT_TRUE(hands::scrollTo(hands, QStringLiteral("Official contract text"), 8000));
+    EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::english)) << "the contract's page";
 }
 
 }  // namespace

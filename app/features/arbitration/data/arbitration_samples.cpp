@@ -45,6 +45,29 @@ DisputeFile arbSampleFile(const QString& disputeId) {
         f.inspectionMedia = {{QStringLiteral("IMAGE"), media + QStringLiteral("/label-1.jpg")}};
         return f;
     }
+    if (disputeId == u"dsp-202") {
+        // A design service: its own complaint and messages, referred after it was opened.
+        f.disputeReason = tr2(QStringLiteral("سُلّمت الهوية البصرية بشعار واحد بدل ثلاثة مقترحات، وبلا ملفات الطباعة المتفق عليها."),
+                              QStringLiteral("The visual identity came with one logo instead of three proposals, and without the print files agreed on."));
+        f.amountMinor = QStringLiteral("1250000");
+        f.openedAt = arbSampleAt(27, 15);
+        f.messages = {
+            {DisputePartyRole::buyer,
+             tr2(QStringLiteral("الاتفاق كان ثلاثة مقترحات للشعار وملفات جاهزة للطباعة."),
+                 QStringLiteral("We agreed on three logo proposals and files ready for print.")),
+             arbSampleAt(27, 16)},
+            {DisputePartyRole::seller,
+             tr2(QStringLiteral("أرسلت المقترحين الآخرين في المحادثة، وملفات الطباعة تُسلَّم بعد الموافقة على الشعار."),
+                 QStringLiteral("I sent the other two proposals in the chat; the print files come once the logo is approved.")),
+             arbSampleAt(28, 10)},
+            {DisputePartyRole::admin,
+             tr2(QStringLiteral("أُحيل النزاع للتحكيم."), QStringLiteral("The dispute was referred to arbitration.")), arbSampleAt(29, 11)},
+        };
+        const QString media = QStringLiteral("https://media.corvelpay.com/samples/disputes/") + disputeId;
+        f.evidence = {{DisputePartyRole::buyer, media + QStringLiteral("/agreement-1.png")},
+                      {DisputePartyRole::seller, media + QStringLiteral("/proposals-1.png")}};
+        return f;
+    }
     f.disputeReason = tr2(QStringLiteral("وصل الجهاز بشاشة مخدوشة وبطارية 71٪، والإعلان قال «كالجديد»."),
                           QStringLiteral("The phone arrived with a scratched screen and a 71% battery; the listing said \"like new\"."));
     f.amountMinor = QStringLiteral("875000");

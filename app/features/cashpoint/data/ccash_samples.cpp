@@ -79,6 +79,8 @@ CcashSampleBackend::CcashSampleBackend(Start start) {
         state_.hasActiveWallet = true;
         state_.qrEffective = true;
     }
+    // A point not opened yet is not open to anyone.
+    map_.pointOpen = state_.isActive();
     if (start == Start::shiftOpen) {
         shifts_.insert(shifts_.begin(), CcashShift{QStringLiteral("shift-3"), QStringLiteral("OPEN"), sampleAt(120), std::nullopt,
                                                    QStringLiteral("0"), std::nullopt});
@@ -356,9 +358,15 @@ QCoro::Task<std::vector<CcashAlert>> CcashSampleBackend::fetchAlerts() {
 
 QCoro::Task<qint64> CcashSampleBackend::sweepAlerts() { co_return 0; }
 
-QCoro::Task<MapSettings> CcashSampleBackend::fetchMapSettings() { co_return std::as_const(map_); }
+QCoro::Task<MapSettings> CcashSampleBackend::fetchMapSettings() {
+    // open on the map only while the point is live: the settings and the home's banner say one thing
+    MapSettings m = map_;
+    m.pointOpen = map_.pointOpen && state_.isActive();
+    co_return m;
+}
 
 QCoro::Task<void> CcashSampleBackend::saveMapSettings(MapSettingsChange change) {
+    if (change.pointOpen && *change.pointOpen && !state_.isActive()) throw CcashException(QStringLiteral("point_not_ready"));
     if (change.tempHidden) map_.tempHidden = *change.tempHidden;
     if (change.showPhone) map_.showPhone = *change.showPhone;
     if (change.pointOpen) map_.pointOpen = *change.pointOpen;

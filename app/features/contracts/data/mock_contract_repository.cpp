@@ -22,18 +22,6 @@ ContractTemplate mockContractTemplate(const char* code, const QString& name, con
     return ContractTemplate{QString::fromLatin1(code), name, description, std::move(required), std::move(optional)};
 }
 
-// Both forms of a sample contract's title, for the wallet's activity, which reads in the
-// language shown; a title a person typed is the same in both.
-std::pair<QString, QString> mockContractTitles(const QString& title) {
-    static const std::pair<QString, QString> samples[] = {
-        {QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("Visual identity design for an online store")},
-        {QStringLiteral("توريد 200 علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes")},
-    };
-    for (const auto& sample : samples)
-        if (title == sample.first || title == sample.second) return sample;
-    return {title, title};
-}
-
 // An invitation link's token: random, so no two contracts share a link, even across runs.
 QString mockContractShareToken() {
     static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -43,10 +31,10 @@ QString mockContractShareToken() {
 }
 
 // The two sample milestones of an active contract: the sample approved, the delivery to come.
-std::vector<ContractMilestone> mockContractMilestones() {
-    return {ContractMilestone{QStringLiteral("ms-1"), 1, tr2(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),
+std::vector<ContractMilestone> mockContractMilestones(SampleWords& words) {
+    return {ContractMilestone{QStringLiteral("ms-1"), 1, words(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),
                               QStringLiteral("250000"), QStringLiteral("APPROVED")},
-            ContractMilestone{QStringLiteral("ms-2"), 2, tr2(QStringLiteral("التوريد الكامل"), QStringLiteral("Full delivery")),
+            ContractMilestone{QStringLiteral("ms-2"), 2, words(QStringLiteral("التوريد الكامل"), QStringLiteral("Full delivery")),
                               QStringLiteral("1000000"), QStringLiteral("PENDING")}};
 }
 
@@ -71,7 +59,7 @@ QString MockContractRepository::textOf(const ContractCreateDraft& d) const {
     const QString joins = tr2(QStringLiteral("يُكتب اسمه ورقم حسابه عند انضمامه"), QStringLiteral("name and account number written in when they join"));
     const QString colon = QStringLiteral(": ");
     QStringList lines;
-    lines << (chosen ? chosen->nameAr : d.templateCode) << d.title.trimmed() << QString();
+    lines << (chosen ? words_.shown(chosen->nameAr) : d.templateCode) << d.title.trimmed() << QString();
     lines << roles.partyA + colon + d.fieldValues.value(QStringLiteral("party_a_name"), d.myRole == ContractPartyRole::partyA ? QStringLiteral("—") : joins);
     lines << roles.partyB + colon + d.fieldValues.value(QStringLiteral("party_b_name"), d.myRole == ContractPartyRole::partyB ? QStringLiteral("—") : joins);
     lines << QString();
@@ -101,28 +89,28 @@ QString MockContractRepository::textOf(const ContractCreateDraft& d) const {
 
 MockContractRepository::MockContractRepository() {
     templates_ = {
-        mockContractTemplate("SERVICE", tr2(QStringLiteral("عقد خدمات"), QStringLiteral("Service contract")),
-                             tr2(QStringLiteral("عقد تقديم خدمة مقابل مبلغ محدد مع تحديد المخرجات والمواعيد"),
+        mockContractTemplate("SERVICE", words_(QStringLiteral("عقد خدمات"), QStringLiteral("Service contract")),
+                             words_(QStringLiteral("عقد تقديم خدمة مقابل مبلغ محدد مع تحديد المخرجات والمواعيد"),
                                  QStringLiteral("A service contract for an agreed amount with defined deliverables and deadlines")),
                              {QStringLiteral("service_description")}, {QStringLiteral("custom_terms"), QStringLiteral("location")}),
-        mockContractTemplate("SUPPLY", tr2(QStringLiteral("عقد توريد"), QStringLiteral("Supply contract")),
-                             tr2(QStringLiteral("عقد توريد بضاعة أو منتجات مع تحديد الكميات ومواصفات التسليم"),
+        mockContractTemplate("SUPPLY", words_(QStringLiteral("عقد توريد"), QStringLiteral("Supply contract")),
+                             words_(QStringLiteral("عقد توريد بضاعة أو منتجات مع تحديد الكميات ومواصفات التسليم"),
                                  QStringLiteral("A contract to supply goods or products with defined quantities and delivery specifications")),
                              {QStringLiteral("goods_description"), QStringLiteral("quantity")},
                              {QStringLiteral("quality_terms"), QStringLiteral("location")}),
-        mockContractTemplate("RENT", tr2(QStringLiteral("عقد إيجار"), QStringLiteral("Lease contract")),
-                             tr2(QStringLiteral("عقد إيجار عقار أو منقول مع تحديد مدة الإيجار والقيمة"),
+        mockContractTemplate("RENT", words_(QStringLiteral("عقد إيجار"), QStringLiteral("Lease contract")),
+                             words_(QStringLiteral("عقد إيجار عقار أو منقول مع تحديد مدة الإيجار والقيمة"),
                                  QStringLiteral("A contract to lease real estate or movable property with a defined term and value")),
                              {QStringLiteral("property_description"), QStringLiteral("location")}, {QStringLiteral("custom_terms")}),
-        mockContractTemplate("CUSTOM", tr2(QStringLiteral("عقد مخصَّص"), QStringLiteral("Custom contract")),
-                             tr2(QStringLiteral("عقد بنص حر — اكتب شروطك بالكامل"), QStringLiteral("A free-form contract — write all your terms")),
+        mockContractTemplate("CUSTOM", words_(QStringLiteral("عقد مخصَّص"), QStringLiteral("Custom contract")),
+                             words_(QStringLiteral("عقد بنص حر — اكتب شروطك بالكامل"), QStringLiteral("A free-form contract — write all your terms")),
                              {QStringLiteral("custom_body")}, {}),
     };
 
     Contract sample;
     sample.id = QStringLiteral("contract-demo-1");
     sample.contractNumber = QStringLiteral("KC-2026-000101");
-    sample.title = tr2(QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("Visual identity design for an online store"));
+    sample.title = words_(QStringLiteral("تصميم هوية بصرية لمتجر إلكتروني"), QStringLiteral("Visual identity design for an online store"));
     sample.status = ContractStatus::pending;
     sample.templateCode = QStringLiteral("SERVICE");
     sample.templateName = templates_.front().nameAr;
@@ -131,13 +119,13 @@ MockContractRepository::MockContractRepository() {
     sample.signaturesRequired = 2;
     sample.partyAId = kMockUserId;
     sample.partyAPhone = kMockPartyAPhone;
-    sample.partyAName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
+    sample.partyAName = words_(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     sample.partyBId = kMockOtherId;
     sample.partyBPhone = QStringLiteral("+201000000222");
     sample.partyBName = QStringLiteral("KX-4D8W9T");
     sample.createdAt = QDateTime(QDate(2026, 7, 10), QTime(0, 0), Qt::LocalTime);
     Record r{sample,
-             tr2(QStringLiteral("عقد تقديم خدمات\n\nنص تجريبي للمعاينة في بيئة التطوير."),
+             words_(QStringLiteral("عقد تقديم خدمات\n\nنص تجريبي للمعاينة في بيئة التطوير."),
                  QStringLiteral("Service contract\n\nSample text for preview in the development environment.")),
              {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone}}};
     r.shareToken = shareTokenOf(sample.id);
@@ -150,7 +138,7 @@ void MockContractRepository::addActiveSample() {
     Contract active;
     active.id = QStringLiteral("contract-demo-3");
     active.contractNumber = QStringLiteral("KC-2026-000103");
-    active.title = tr2(QStringLiteral("توريد 200 علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
+    active.title = words_(QStringLiteral("توريد 200 علبة تغليف مطبوعة"), QStringLiteral("Supply of 200 printed packaging boxes"));
     active.status = ContractStatus::active;
     active.templateCode = QStringLiteral("SUPPLY");
     active.templateName = templates_[1].nameAr;
@@ -159,13 +147,13 @@ void MockContractRepository::addActiveSample() {
     active.signaturesRequired = 2;
     active.partyAId = kMockUserId;
     active.partyAPhone = kMockPartyAPhone;
-    active.partyAName = tr2(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
+    active.partyAName = words_(QStringLiteral("أحمد محمود"), QStringLiteral("Ahmed Mahmoud"));
     active.partyBId = kMockOtherId;
     active.partyBPhone = QStringLiteral("+201000000222");
     active.partyBName = QStringLiteral("KX-5T7R2H");
     active.createdAt = QDateTime(QDate(2026, 8, 2), QTime(0, 0), Qt::LocalTime);
     records_.push_back(Record{active,
-                           tr2(QStringLiteral("عقد توريد\n\nيورّد الطرف الثاني 200 علبة تغليف مطبوعة وفق العينة المعتمدة خلال 14 يومًا."),
+                           words_(QStringLiteral("عقد توريد\n\nيورّد الطرف الثاني 200 علبة تغليف مطبوعة وفق العينة المعتمدة خلال 14 يومًا."),
                                QStringLiteral("Supply contract\n\nThe second party supplies 200 printed packaging boxes to the approved sample within 14 days.")),
                            {ContractSignature{ContractPartyRole::partyA, std::nullopt, kMockPartyAPhone},
                             ContractSignature{ContractPartyRole::partyB, std::nullopt, QStringLiteral("+201000000222")}}});
@@ -174,7 +162,7 @@ void MockContractRepository::addActiveSample() {
                            ContractAuditEvent{QStringLiteral("SIGNED"), active.createdAt},
                            ContractAuditEvent{QStringLiteral("SIGNED"), active.createdAt->addDays(1)}};
     records_.back().deliveryType = QStringLiteral("PHYSICAL");
-    records_.back().milestones = mockContractMilestones();
+    records_.back().milestones = mockContractMilestones(words_);
 }
 
 QString MockContractRepository::shownId(const QString& id) const {
@@ -194,6 +182,10 @@ QString MockContractRepository::shownPhone(const QString& phone) const {
 }
 
 Contract MockContractRepository::shown(Contract c) const {
+    words_.follow(c.title);
+    words_.follow(c.templateName);
+    words_.follow(c.partyAName);
+    words_.follow(c.partyBName);
     if (myName_ && c.partyAId == kMockUserId) c.partyAName = myName_();
     if (myName_ && c.partyBId == kMockUserId) c.partyBName = myName_();
     if (c.partyAId) c.partyAId = shownId(*c.partyAId);
@@ -230,7 +222,14 @@ QString MockContractRepository::stripPrefix(QString token) {
 
 QString MockContractRepository::shareTokenOf(const QString& contractId) { return QString::fromLatin1(contractId.toUtf8().toHex()); }
 
-QCoro::Task<std::vector<ContractTemplate>> MockContractRepository::fetchTemplates() { co_return std::vector<ContractTemplate>(templates_); }
+QCoro::Task<std::vector<ContractTemplate>> MockContractRepository::fetchTemplates() {
+    std::vector<ContractTemplate> out = templates_;
+    for (ContractTemplate& t : out) {
+        words_.follow(t.nameAr);
+        words_.follow(t.descriptionAr);
+    }
+    co_return out;
+}
 
 void MockContractRepository::settle(Record& r) const {
     if (r.contract.status != ContractStatus::active || !r.contract.tradeId || !dealStage_) return;
@@ -265,11 +264,12 @@ QCoro::Task<ContractDetail> MockContractRepository::fetchContract(QString id) {
     ContractDetail d;
     d.contract = shown(r.contract);
     d.creatorId = shownId(kMockUserId);
-    d.body = r.body;
+    d.body = words_.shown(r.body);
     d.shareToken = r.shareToken;
     d.location = r.location;
     d.deliveryType = r.deliveryType;
     d.milestones = r.milestones;
+    for (ContractMilestone& m : d.milestones) words_.follow(m.title);
     for (ContractSignature s : r.signatures) {
         if (s.signerPhone) s.signerPhone = shownPhone(*s.signerPhone);
         d.signatures.push_back(s);
@@ -379,7 +379,7 @@ QCoro::Task<void> MockContractRepository::inviteParty(QString id, std::optional<
     std::optional<QString> name = accountNumber ? accountNumber : phone;
     if (accountNumber)
         if (const std::optional<SampleAccount> known = sampleAccount(*accountNumber); known && !known->nameAr.isEmpty())
-            name = tr2(known->nameAr, known->nameEn);
+            name = words_(known->nameAr, known->nameEn);
     c.partyAId = old.partyAId ? old.partyAId : kMockOtherId;
     c.partyBId = old.partyBId ? old.partyBId : kMockOtherId;
     c.partyAName = joinsAsA ? name : old.partyAName;
@@ -402,9 +402,10 @@ QCoro::Task<ContractInvite> MockContractRepository::fetchInvite(QString shareTok
     i.state = QStringLiteral("MINE");
     i.contractId = r.contract.id;
     i.contractNumber = r.contract.contractNumber;
-    i.title = r.contract.title;
+    i.title = words_.shown(r.contract.title);
     i.templateCode = r.contract.templateCode;
     i.templateName = r.contract.templateName;
+    words_.follow(i.templateName);
     co_return i;
 }
 
@@ -508,7 +509,7 @@ QCoro::Task<std::optional<QString>> MockContractRepository::ensureEscrow(QString
     if (r.contract.tradeId) co_return std::optional<QString>(r.contract.tradeId);
     if (r.contract.status == ContractStatus::active && r.contract.amountMinor && !r.contract.amountMinor->isEmpty()) {
         r.contract.tradeId = QStringLiteral("trade-demo-escrow-") + r.contract.id;
-        const auto [titleAr, titleEn] = mockContractTitles(r.contract.title);
+        const auto [titleAr, titleEn] = words_.forms(r.contract.title);
         // party A pays, party B performs; the other side goes by the name the contract gives it
         const bool personPays = r.contract.partyBId != kMockUserId;
         const QString other = (personPays ? r.contract.partyBName : r.contract.partyAName).value_or(r.contract.contractNumber);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/samples/sample_words.h"
 #include "app/features/contracts/data/contract_repository.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 
@@ -89,6 +90,9 @@ private:
     QString shownId(const QString& id) const;
     QString shownPhone(const QString& phone) const;
 
+    // The samples' own texts (templates, titles, names, bodies, milestones) in both languages: a
+    // read gives them in the language shown, whichever language the run began in.
+    SampleWords words_;
     std::vector<ContractTemplate> templates_;
     std::vector<Record> records_;  // newest first
     int counter_ = 1;

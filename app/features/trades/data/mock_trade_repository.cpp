@@ -37,6 +37,9 @@ const std::vector<SampleWords>& sampleWords() {
         {QStringLiteral("هوية بصرية لمتجرك"), QStringLiteral("A brand identity for your store")},
         {QStringLiteral("صور المنتجات، 20 قطعة"), QStringLiteral("Product photos, 20 items")},
         {QStringLiteral("خطة للتواصل الاجتماعي"), QStringLiteral("A social media plan")},
+        // the person's own quote that Nour Hassan accepted
+        {QStringLiteral("صفحة هبوط لموقع"), QStringLiteral("A website landing page")},
+        {QStringLiteral("نور حسن"), QStringLiteral("Nour Hassan")},
     };
     return words;
 }
@@ -165,6 +168,20 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
         t.createdAt = start;
         storeDeals_.push_back(std::move(t));
     }
+    // The deal of the person's own quote that a client accepted: the person works, Nour Hassan pays.
+    Trade work = seed(QStringLiteral("trade-freelance-work"), QStringLiteral("KX-20260702-9304"), TradeStatus::awaitingFunding,
+                      sampleText(QStringLiteral("صفحة هبوط لموقع")), QStringLiteral("600000"));
+    work.tradeType = TradeType::service;
+    work.deliveryType = TradeDeliveryType::service;
+    work.myRole = QStringLiteral("seller");
+    work.sellerName = sampleText(QStringLiteral("أحمد محمود"));
+    work.sellerPhone.reset();
+    work.sellerAccount.reset();
+    work.buyerName = sampleText(QStringLiteral("نور حسن"));
+    work.buyerPhone.reset();
+    work.buyerAccount = QStringLiteral("KX-N7R4HD");
+    work.createdAt = ago(2 * 24 * 60);
+    storeDeals_.push_back(std::move(work));
 }
 
 const Trade& MockTradeRepository::find(const QString& id) const {
@@ -199,6 +216,8 @@ QString mockTradeStatusWire(TradeStatus status) {
 MockTradeRepository::Record MockTradeRepository::recordOf(const std::vector<Trade>& deals) {
     Record r;
     for (const Trade& t : deals) {
+        // the person's record as a seller: what they bought is the other side's sale
+        if (t.myRole != QStringLiteral("seller")) continue;
         ++r.total;
         switch (t.status) {
         case TradeStatus::completed:
@@ -252,6 +271,11 @@ void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
                 t.buyerName = me.nameAr;
                 t.buyerPhone = me.phone;
                 t.buyerAccount = me.account;
+            } else if (t.tradeId == u"trade-freelance-work") {
+                // the person's own work: they are its seller
+                t.sellerName = me.nameAr;
+                t.sellerPhone = me.phone;
+                t.sellerAccount = me.account;
             } else if (t.myRole == QStringLiteral("seller") && t.buyerPhone == me.phone) {
                 // the user's own invitation: nobody has taken it yet
                 t.buyerName.reset();

@@ -79,8 +79,8 @@ public:
     // Its deals' stages are kept in the world too, so the chat's list shows the same stage.
     void useWorld(std::shared_ptr<SampleWorld> world);
 
-    // The person's record as their deal list tells it: every "dev" page that counts their deals
-    // (the store's home, its book, the trust card) counts these.
+    // The person's record as their deal list tells it, of their own sales only: every "dev" page
+    // that counts their deals (the store's home, its book, the trust card) counts these.
     struct Record {
         qint64 total = 0, completed = 0, disputed = 0, cancelled = 0, funded = 0;
         qint64 completedValueMinor = 0;

@@ -1,6 +1,10 @@
 #include "app/features/contracts/presentation/controllers/contract_center_controller.h"
 
+#include <QTimer>
+
 #include <algorithm>
+
+#include "app/core/l10n/runtime_localizations.h"
 
 ContractCenterState ContractCenterState::copyWith(const Changes& c) const {
     ContractCenterState s = *this;
@@ -148,4 +152,18 @@ const di::StateNotifierProvider<ContractCenterController> contractCenterControll
 
 const di::FutureProvider<std::vector<ContractTemplate>> contractTemplatesProvider{
     "contractTemplatesProvider",
-    [](di::Ref& ref) { return contract_templates_detail::fetch(ref.watch(contractRepositoryProvider)); }, true};
+    [](di::Ref& ref) {
+        // The templates' names and descriptions come in the language of the moment: a switch
+        // reads them again once the new language is in force.
+        di::ProviderContainer* c = &ref.container();
+        std::weak_ptr<void> alive = ref.buildToken();
+        auto* languageWatch = new QObject;
+        QObject::connect(&LanguageSignal::instance(), &LanguageSignal::changed, languageWatch, [c, alive] {
+            QTimer::singleShot(0, [c, alive] {
+                if (!alive.expired()) c->invalidate(contractTemplatesProvider);
+            });
+        });
+        ref.onDispose([languageWatch] { delete languageWatch; });
+        return contract_templates_detail::fetch(ref.watch(contractRepositoryProvider));
+    },
+    true};

@@ -301,7 +301,16 @@ QCoro::Task<MerchantInvoice> MockMerchantCollectRepository::createInvoice(qint64
     co_return i;
 }
 
+bool MockMerchantCollectRepository::spendCredits(SendChannel channel) {
+    const qint64 cost = sendChannelCredits(channel);
+    if (cost > credits_.balance) return false;
+    credits_.balance -= cost;
+    credits_.totalSpent += cost;
+    return true;
+}
+
 QCoro::Task<InvoiceSendResult> MockMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel, QString) {
+    if (!spendCredits(channel)) throw CollectSendException(QStringLiteral("insufficient_credits"), MoneyOutcome::refused);
     for (MerchantInvoice& i : invoices_)
         if (i.id == invoiceId) {
             i.status = QStringLiteral("SENT");
@@ -317,7 +326,7 @@ QCoro::Task<void> MockMerchantCollectRepository::cancelInvoice(QString invoiceId
     co_return;
 }
 
-QCoro::Task<MessageCredits> MockMerchantCollectRepository::fetchCredits() { co_return MessageCredits{12, 8}; }
+QCoro::Task<MessageCredits> MockMerchantCollectRepository::fetchCredits() { co_return std::as_const(credits_); }
 
 QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::fetchPlan(QString) { co_return datedPlan(); }
 
@@ -338,7 +347,10 @@ QCoro::Task<InstalmentPlanDetail> MockMerchantCollectRepository::createPlan(NewI
 
 QCoro::Task<void> MockMerchantCollectRepository::markInstalmentPaid(QString) { co_return; }
 
-QCoro::Task<qint64> MockMerchantCollectRepository::remindInstalment(QString, SendChannel) { co_return 2; }
+QCoro::Task<qint64> MockMerchantCollectRepository::remindInstalment(QString, SendChannel channel) {
+    if (!spendCredits(channel)) throw MerchantDataException(QStringLiteral("insufficient_credits"));
+    co_return 2;
+}
 
 QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchClients(ClientSort) {
     MerchantClient late;

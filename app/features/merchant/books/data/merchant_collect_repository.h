@@ -88,7 +88,7 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-// Fixed samples, no state, no network.
+// Samples kept for the run, no network.
 class MockMerchantCollectRepository : public MerchantCollectRepository {
 public:
     // `shiftDays` moves every sample date that many days (the dev run dates them by its own clock).
@@ -122,9 +122,13 @@ private:
     InstalmentPlanDetail datedPlan() const;
 
     qint64 shiftDays_ = 0;
-    // What the merchant does is kept for the run: new and sent invoices, the customers of new
-    // plans, notes, new labels.
+    // A send through Corvel takes its credits, as the server charges them; too few refuses.
+    bool spendCredits(SendChannel channel);
+
+    // What the merchant does is kept for the run: new and sent invoices, the credits their sends
+    // used, the customers of new plans, notes, new labels.
     std::vector<MerchantInvoice> invoices_;
+    MessageCredits credits_{12, 8};
     std::vector<MerchantClient> newClients_;
     std::vector<std::pair<ClientKey, ClientNote>> notes_;
     std::vector<ClientLabel> labels_;

@@ -225,6 +225,7 @@ struct MerchantStats {
     double cancellationRatePct = 0.0;
     QString memberSince;
     static MerchantStats fromJson(const json::Object& o);
+    bool operator==(const MerchantStats&) const = default;
 };
 
 // The rows of a list reply: `data` itself, else its `items`, else its `plans`; object rows only.

@@ -67,6 +67,12 @@ MerchantHomeBody::MerchantHomeBody(di::ProviderContainer& c, QWidget* parent) : 
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(16);
     outer->addWidget(scroll);
+    quickActions_ = quickActions();
+    if (quickActions_) {
+        column_->addWidget(quickActions_);
+        quickActions_->hide();
+    }
+    column_->addStretch(1);
     // The desktop's pull-to-refresh.
     auto* reload = new QShortcut(QKeySequence::Refresh, this);
     connect(reload, &QShortcut::activated, this, [this] { refresh(); });
@@ -82,10 +88,15 @@ void MerchantHomeBody::refresh() {
 void MerchantHomeBody::apply(const di::AsyncValue<MerchantStats>& v) {
     // A reload keeps what is shown until it ends.
     if (v.isLoading() && shown_) return;
+    const bool figures = v.hasData() && !v.hasError();
+    // The same figures again (the money views refreshed while nothing of the store changed):
+    // the page stays as it is, with whatever control is under a press.
+    if (figures && shown_ && shownStats_ == *v.data()) return;
     QWidget* next = nullptr;
-    if (v.hasData() && !v.hasError()) next = content(*v.data());
+    if (figures) next = content(*v.data());
     else if (v.hasError()) next = errorView(v.error());
     else next = books_ui::progress(QStringLiteral("merchantHomeLoading"));
+    shownStats_ = figures ? std::optional<MerchantStats>(*v.data()) : std::nullopt;
     if (shown_) {
         // A retry or the set-up button may be what asked for this.
         shown_->hide();
@@ -95,13 +106,18 @@ void MerchantHomeBody::apply(const di::AsyncValue<MerchantStats>& v) {
     shown_ = next;
     column_->insertWidget(0, next);
     workspace_ui::showWithParent(next);
+    // under the figures or the failure, not under the first load's progress
+    if (quickActions_) quickActions_->setVisible(figures || v.hasError());
 }
 
-void MerchantHomeBody::addQuickActions(QVBoxLayout* col) {
+QWidget* MerchantHomeBody::quickActions() {
     const std::optional<DomainWorkspace> active = container_.read(activeWorkspaceProvider);
-    if (!active || active->quickActions.empty()) return;
-    col->addSpacing(20);
+    if (!active || active->quickActions.empty()) return nullptr;
+    auto* holder = new QWidget;
+    auto* col = new QVBoxLayout(holder);
+    col->setContentsMargins(0, 20, 0, 0);
     col->addWidget(new WorkspaceQuickActions(container_, *active));
+    return holder;
 }
 
 QWidget* MerchantHomeBody::content(const MerchantStats& stats) {
@@ -123,8 +139,6 @@ QWidget* MerchantHomeBody::content(const MerchantStats& stats) {
     auto* flow = new FlowLayout(tiles, 8);
     for (const StatTile& t : statTiles(stats)) flow->addWidget(statTile(t.label, t.value));
     col->addWidget(tiles);
-    addQuickActions(col);
-    col->addStretch(1);
     return w;
 }
 
@@ -152,8 +166,6 @@ QWidget* MerchantHomeBody::errorView(std::exception_ptr error) {
         connect(b, &QPushButton::clicked, this, [this] { container_.invalidate(merchantStatsProvider); });
         col->addWidget(b, 0, Qt::AlignHCenter);
     }
-    addQuickActions(col);
-    col->addStretch(1);
     return w;
 }
 

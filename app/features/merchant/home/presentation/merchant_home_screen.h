@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 #include "app/core/di/provider_scope.h"
 #include "app/features/merchant/books/domain/books_records.h"
 
@@ -25,11 +27,16 @@ private:
     void apply(const di::AsyncValue<MerchantStats>& v);
     QWidget* content(const MerchantStats& stats);
     QWidget* errorView(std::exception_ptr error);
-    void addQuickActions(QVBoxLayout* col);
+    QWidget* quickActions();
 
     di::ProviderContainer& container_;
     QVBoxLayout* column_ = nullptr;
     QPointer<QWidget> shown_;
+    // The figures the shown content was made of: a reload that brings the same ones keeps it.
+    std::optional<MerchantStats> shownStats_;
+    // Made once, under whatever content is shown: figures that load again never take away the
+    // entry a person is pressing.
+    QWidget* quickActions_ = nullptr;
     bool hasContent_ = false;
     di::Bindings bindings_{this};
 };

@@ -1,0 +1,246 @@
+// The "dev" sample world agrees with itself where two samples tell of one thing: the person's
+// record counts their own sales, a quote that became a deal opens that deal, the cash point's
+// map settings say what its state says, a paid send spends its credits and an arbitration case
+// carries its own file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/app_modules.h"
+#include "app/core/bootstrap/app_composition.h"
+#include "app/core/config/app_config.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_world.h"
+#include "app/features/arbitration/data/arbitration_providers.h"
+#include "app/features/cashpoint/data/ccash_providers.h"
+#include "app/features/cashpoint/domain/ccash_read.h"
+#include "app/features/contracts/data/contract_repository_provider.h"
+#include "app/features/contracts/presentation/controllers/contract_page_providers.h"
+#include "app/features/freelance/data/freelance_repository.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
+#include "app/features/merchant/books/data/merchant_repository.h"
+#include "app/features/merchant/data/merchant_store_repository.h"
+#include "app/features/profile/reputation/data/trust_score_repository.h"
+#include "app/features/trades/data/mock_trade_repository.h"
+#include "app/features/trades/data/trade_repository_provider.h"
+#include "support/run_task.h"
+
+using test_support::runTask;
+
+namespace {
+
+std::unique_ptr<di::ProviderContainer> agreesWorld() {
+    const AppConfig config(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false);
+    std::vector<di::Override> overrides = composeModules(config, appModules()).overrides;
+    overrides.push_back(appConfigProvider.overrideWithValue(config));
+    return std::make_unique<di::ProviderContainer>(std::move(overrides));
+}
+
+// The run's language for one test, Arabic again after it.
+struct AgreesInEnglish {
+    AgreesInEnglish() { RuntimeLocalizations::use(QStringLiteral("en")); }
+    ~AgreesInEnglish() { RuntimeLocalizations::use(QStringLiteral("ar")); }
+};
+
+struct AgreesRecord {
+    qint64 storeCompleted, storeTotal, bookCompleted, bookTotal, cardCompleted, reportCompleted, reportValue;
+};
+
+AgreesRecord agreesRecordOf(di::ProviderContainer& c) {
+    const PublicShowroom store = runTask(c.read(merchantStoreRepositoryProvider)->fetchPublicShowroom(QString::fromLatin1(kSampleOwnStoreSlug)));
+    const MerchantStats book = runTask(c.read(merchantRepositoryProvider)->fetchStats());
+    const TrustScoreSummary card = runTask(c.read(trustScoreRepositoryProvider)->fetchMine());
+    const MerchantReports report = runTask(c.read(merchantRepositoryProvider)->fetchReports(30));
+    return {store.completedTrades, store.totalTrades, book.completedTrades, book.totalTrades, card.completedTrades, report.dealsCompleted,
+            report.completedValueMinor};
+}
+
+}  // namespace
+
+// What the person bought is the other side's sale: releasing a contract as its paying party
+// leaves the store's home, its book and the trust card at the person's own sales.
+TEST(SampleWorldAgrees, ThePersonsRecordCountsTheirSalesNotTheirPurchases) {
+    AgreesInEnglish english;
+    auto c = agreesWorld();
+    const AgreesRecord before = agreesRecordOf(*c);
+    EXPECT_EQ(before.storeCompleted, 1);
+    EXPECT_EQ(before.reportValue, SampleWorld::soldAtStart().amountMinor);
+
+    // the supply contract: the person is party A, who pays; released, the deal is complete
+    const auto contracts = c->read(contractRepositoryProvider);
+    const auto escrow = c->read(contractEscrowDealsProvider);
+    const std::optional<QString> deal = runTask(contracts->ensureEscrow(QStringLiteral("contract-demo-3")));
+    ASSERT_TRUE(deal);
+    runTask(escrow->fundTrade(*deal, QStringLiteral("k"), QStringLiteral("t")));
+    runTask(escrow->acknowledgeSellerCommitment(*deal));
+    runTask(escrow->markDelivered(*deal));
+    runTask(escrow->confirmProduct(*deal));
+    ASSERT_EQ(runTask(c->read(tradeRepositoryProvider)->fetchTrade(*deal)).status, TradeStatus::completed);
+
+    const AgreesRecord after = agreesRecordOf(*c);
+    for (const auto& [shown, counted] : {std::pair{after.storeCompleted, before.storeCompleted}, {after.bookCompleted, before.bookCompleted},
+                                         {after.cardCompleted, before.cardCompleted}, {after.reportCompleted, before.reportCompleted},
+                                         {after.storeTotal, before.storeTotal}, {after.bookTotal, before.bookTotal}})
+        EXPECT_EQ(shown, counted);
+    EXPECT_EQ(after.reportValue, SampleWorld::soldAtStart().amountMinor);
+}
+
+// A quote that "Became a contract" names a deal that opens, of the quote's title and amount,
+// with the person on the quote's side: the freelancer sells, the client buys.
+TEST(SampleWorldAgrees, AQuoteThatBecameAContractOpensItsDeal) {
+    AgreesInEnglish english;
+    auto c = agreesWorld();
+    const auto quotes = c->read(freelancerRepositoryProvider);
+    const auto deals = c->read(tradeRepositoryProvider);
+    int withContract = 0;
+    for (const auto& [list, role] : {std::pair{runTask(quotes->fetchQuotes()), QStringLiteral("seller")},
+                                     {runTask(quotes->fetchQuotesForMe()), QStringLiteral("buyer")}})
+        for (const FreelancerQuote& q : list) {
+            if (!q.hasContract()) continue;
+            ++withContract;
+            SCOPED_TRACE(q.id.toStdString());
+            Trade deal;
+            ASSERT_NO_THROW(deal = runTask(deals->fetchTrade(*q.contractId)));
+            EXPECT_EQ(deal.description, q.title.value_or(QString()));
+            EXPECT_EQ(deal.amountMinor.value_or(QString()), q.amountMinor.value_or(QString()));
+            EXPECT_EQ(deal.myRole.value_or(QString()), role);
+            // the other side has a name
+            EXPECT_FALSE((role == u"seller" ? deal.buyerName : deal.sellerName).value_or(QString()).trimmed().isEmpty());
+        }
+    EXPECT_GE(withContract, 2);
+}
+
+// The cash point is open on the map only while it is live: not yet opened, the map settings
+// hold it closed and refuse to open it; opened, both say so.
+TEST(SampleWorldAgrees, TheCashPointsMapSettingsSayWhatItsStateSays) {
+    auto c = agreesWorld();
+    const auto core = c->read(ccash::ccashRepositoryProvider);
+    const auto point = c->read(ccash::ccashPointRepositoryProvider);
+    ASSERT_FALSE(runTask(core->fetchState()).isActive());
+    EXPECT_FALSE(runTask(point->fetchMapSettings()).pointOpen);
+    ccash::MapSettingsChange open;
+    open.pointOpen = true;
+    EXPECT_THROW(runTask(point->saveMapSettings(open)), ccash::CcashException);
+    EXPECT_FALSE(runTask(point->fetchMapSettings()).pointOpen);
+
+    ccash::PointProfileDraft draft;
+    draft.shopName = QStringLiteral("Kiosk");
+    draft.showOnMap = true;
+    runTask(point->createPointProfile(draft));
+    EXPECT_TRUE(runTask(core->fetchState()).isActive());
+    EXPECT_TRUE(runTask(point->fetchMapSettings()).pointOpen);
+    // closed for the night: the point stays live, the map says closed
+    ccash::MapSettingsChange close;
+    close.pointOpen = false;
+    runTask(point->saveMapSettings(close));
+    EXPECT_FALSE(runTask(point->fetchMapSettings()).pointOpen);
+    EXPECT_TRUE(runTask(core->fetchState()).isActive());
+}
+
+// A send through Corvel spends what its row says it uses; one the credits cannot pay for is
+// refused and spends nothing.
+TEST(SampleWorldAgrees, APaidSendSpendsItsCredits) {
+    auto c = agreesWorld();
+    const auto collect = c->read(merchantCollectRepositoryProvider);
+    const MessageCredits start = runTask(collect->fetchCredits());
+    const QString invoice = runTask(collect->fetchInvoices()).front().id;
+    struct Step {
+        SendChannel channel;
+        qint64 used;
+    };
+    qint64 balance = start.balance, spent = start.totalSpent;
+    for (const Step& s : {Step{SendChannel::smsCorvel, 3}, Step{SendChannel::whatsappCorvel, 2}, Step{SendChannel::manual, 0},
+                          Step{SendChannel::whatsappMerchant, 0}}) {
+        runTask(collect->sendInvoice(invoice, s.channel, QStringLiteral("key")));
+        balance -= s.used, spent += s.used;
+        const MessageCredits now = runTask(collect->fetchCredits());
+        EXPECT_EQ(now.balance, balance) << sendChannelWire(s.channel).toStdString();
+        EXPECT_EQ(now.totalSpent, spent);
+    }
+    while (balance >= 3) {
+        runTask(collect->sendInvoice(invoice, SendChannel::smsCorvel, QStringLiteral("key")));
+        balance -= 3;
+    }
+    try {
+        runTask(collect->sendInvoice(invoice, SendChannel::smsCorvel, QStringLiteral("key")));
+        ADD_FAILURE() << "a send the credits cannot pay for went out";
+    } catch (const CollectSendException& e) {
+        EXPECT_EQ(e.moneyOutcome(), MoneyOutcome::refused);
+    }
+    EXPECT_EQ(runTask(collect->fetchCredits()).balance, balance);
+}
+
+// Every case an arbitrator takes carries its own file: its own complaint, opened when the case
+// says, its messages after that and in order, the referral last.
+TEST(SampleWorldAgrees, EachArbitrationCaseCarriesItsOwnFile) {
+    AgreesInEnglish english;
+    auto c = agreesWorld();
+    const auto arbitrator = c->read(arbitration::arbitratorRepositoryProvider);
+    for (const arbitration::ArbitrationCase& offer : runTask(arbitrator->offers())) runTask(arbitrator->respond(offer.id, true));
+    std::set<QString> complaints;
+    const std::vector<arbitration::ArbitrationCase> cases = runTask(arbitrator->cases());
+    ASSERT_GE(cases.size(), 3u);
+    for (const arbitration::ArbitrationCase& k : cases) {
+        SCOPED_TRACE(k.disputeId.toStdString());
+        const arbitration::ArbitrationCaseFile f = runTask(arbitrator->openCase(k.disputeId));
+        ASSERT_TRUE(f.file);
+        EXPECT_TRUE(complaints.insert(f.file->disputeReason.value_or(QString())).second) << "a complaint of another case";
+        EXPECT_EQ(f.file->amountMinor.value_or(QString()), k.amountMinor.value_or(QString()));
+        ASSERT_TRUE(f.file->openedAt && k.openedAt);
+        EXPECT_EQ(f.file->openedAt->toString(Qt::ISODate), k.openedAt->toString(Qt::ISODate));
+        QDateTime last = *f.file->openedAt;
+        for (const DisputeMessageItem& m : f.file->messages) {
+            ASSERT_TRUE(m.createdAt);
+            EXPECT_GT(*m.createdAt, last) << m.message.toStdString();
+            last = *m.createdAt;
+        }
+        ASSERT_FALSE(f.file->messages.empty());
+        EXPECT_EQ(f.file->messages.back().senderRole, DisputePartyRole::admin);
+    }
+}
+
+// A contract sample's words are one record whichever language the run began in: each read
+// gives them in the language shown, the user's own contract's type too; a typed title stays.
+TEST(SampleWorldAgrees, AContractsWordsAreTheLanguageShownWhateverTheStart) {
+    struct Case {
+        const char* start;
+        const char* shown;
+        const char* title;
+        const char* type;
+        const char* milestone;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"ar", "en", "Supply of 200 printed packaging boxes", "Supply contract", "Full delivery", "Supply contract\n"},
+        {"en", "ar", "توريد 200 علبة تغليف مطبوعة", "عقد توريد", "التوريد الكامل", "عقد توريد\n"},
+        {"en", "en", "Supply of 200 printed packaging boxes", "Supply contract", "Full delivery", "Supply contract\n"},
+        {"ar", "ar", "توريد 200 علبة تغليف مطبوعة", "عقد توريد", "التوريد الكامل", "عقد توريد\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.start) + " then " + k.shown);
+        RuntimeLocalizations::use(QString::fromLatin1(k.start));
+        auto c = agreesWorld();
+        const auto contracts = c->read(contractRepositoryProvider);
+        runTask(contracts->fetchContracts());
+        ContractCreateDraft mine;
+        mine.templateCode = QStringLiteral("SUPPLY");
+        mine.title = QStringLiteral("Shelves for the shop");
+        mine.fieldValues = {{QStringLiteral("goods_description"), QStringLiteral("Shelves")}, {QStringLiteral("quantity"), QStringLiteral("4")}};
+        const QString mineId = runTask(contracts->createContract(mine)).contractId;
+
+        RuntimeLocalizations::use(QString::fromLatin1(k.shown));
+        const ContractDetail supply = runTask(contracts->fetchContract(QStringLiteral("contract-demo-3")));
+        EXPECT_EQ(supply.contract.title, QString::fromUtf8(k.title));
+        EXPECT_EQ(supply.contract.templateName.value_or(QString()), QString::fromUtf8(k.type));
+        ASSERT_EQ(supply.milestones.size(), 2u);
+        EXPECT_EQ(supply.milestones.back().title, QString::fromUtf8(k.milestone));
+        EXPECT_TRUE(supply.body.value_or(QString()).startsWith(QString::fromUtf8(k.heading))) << supply.body.value_or(QString()).toStdString();
+        const ContractDetail own = runTask(contracts->fetchContract(mineId));
+        EXPECT_EQ(own.contract.title, QStringLiteral("Shelves for the shop"));
+        EXPECT_EQ(own.contract.templateName.value_or(QString()), QString::fromUtf8(k.type));
+        const std::vector<ContractTemplate> templates = runTask(contracts->fetchTemplates());
+        EXPECT_TRUE(std::any_of(templates.begin(), templates.end(), [&](const ContractTemplate& t) { return t.nameAr == QString::fromUtf8(k.type); }));
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
