@@ -277,7 +277,9 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setFixedSize(40, 40);
-        symbols::setButtonIcon(b, layoutDirection() == Qt::RightToLeft ? u"chevron_left" : u"chevron_right");
+        // Towards the end of the reading, by the language: the card is built before it joins
+        // the right-to-left page.
+        symbols::setButtonIcon(b, RuntimeLocalizations::isEnglish() ? u"chevron_right" : u"chevron_left");
         // The chevron is drawn; a reader hears where it leads.
         b->setAccessibleName(tr2(QStringLiteral("فتح الأرشيف والختم"), QStringLiteral("Open Archive & seal")));
         row->addWidget(b, 0, Qt::AlignVCenter);
