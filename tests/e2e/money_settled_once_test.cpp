@@ -28,6 +28,7 @@
 #include "app/core/network/money_exit_routes.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/network/token_refresher.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
@@ -130,7 +131,7 @@ protected:
                                 std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend->baseUrl())), storage),
                                 [] { return MoneyExitAuthorizer(&onceAuthorize); },
                                 [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
-        intents = std::make_shared<MoneyIntents>();
+        intents = makeIntents();
         // The user says "a new payment" (or `sameAnswer`) and the test counts how often it was asked.
         intents->setSamePaymentAsk([this](SamePaymentQuestion) -> QCoro::Task<std::optional<bool>> {
             ++questions;
@@ -180,6 +181,9 @@ protected:
         container.reset();
         RuntimeLocalizations::use(QStringLiteral("ar"));
     }
+
+    // The session's intents: in memory only, unless a fixture keeps them for a user.
+    virtual std::shared_ptr<MoneyIntents> makeIntents() { return std::make_shared<MoneyIntents>(); }
 
 public:
     // What the server booked: one entry per key it has seen, with the request's body. It keeps a
@@ -918,6 +922,179 @@ TEST_F(SettledOnce, CheckAgainNeverPaysTwiceNorSwallowsAPayment) {
         }
     }
     intents->setClock(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The deal page's release: lost after the server booked it, "Check again" with the prompt closed
+// 20 h later, and again 30 h after the loss. The window runs from the key's first send: the
+// closed prompt sent nothing and starts nothing, so the last press sends nothing either.
+TEST_F(SettledOnce, TheDealPagesClosedPromptThenTimeNeverBooksTheReleaseTwice) {
+    const qint64 hour = 3600 * 1000;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    qint64 ahead = 0;
+    intents->setClock([&] { return QDateTime::currentDateTimeUtc().addMSecs(ahead); }, [&] { return sinceStart.elapsed() + 10 * hour + ahead; },
+                      [] { return QStringLiteral("boot-1"); });
+    const OncePage release{
+        "deal page (release)", "POST", QStringLiteral("/api/v1/trades/t1/confirm"), "idempotency_key", R"({"success":true,"data":{}})",
+        [](SettledOnce& f) {
+            f.backend->fallback([](const FakeRequest&) { return kNoData; });
+            f.backend->on("GET", QStringLiteral("/api/v1/trades/t1"), [](const FakeRequest&) {
+                return FakeReply::json(200, R"({"data":{"id":"t1","status":"InDelivery","my_role":"buyer","amount_minor":"15000",)"
+                                            R"("currency":"EGP","inspection_started_at":"2026-03-01T09:00:00Z",)"
+                                            R"("inspectionStartedAt":"2026-03-01T09:00:00Z"}})");
+            });
+        },
+        [](SettledOnce& f, QWidget* w) -> QWidget* {
+            QWidget* page = buildTradeDetailScreen(*f.container, QStringLiteral("t1"), std::nullopt, true);
+            page->setParent(w);
+            return page;
+        },
+        [](QWidget* p) -> QAbstractButton* {
+            auto* screen = p->findChild<TradeDetailScreen*>();
+            if (!screen || screen->state()->busy() || screen->state()->loading()) return nullptr;
+            return enabledButton(p, "tradeDetailPrimaryActionButton");
+        },
+        {"appConfirmConfirm"}, [](QWidget*) { return false; }, false};
+    serve(release);
+    lose = true;  // booked, the answer lost
+    QWidget* shown = open(release);
+    press(release, shown);
+    ASSERT_TRUE(test_support::spinUntil([&] { return checkAgainButton(shown) != nullptr; }, 10000)) << snackOf(shown).toStdString();
+    lose = false;
+    ASSERT_EQ(booked.size(), 1u);
+    const int sent = writes(release);
+
+    ahead = serverAheadMs = 20 * hour;
+    oncePromptClosed = true;
+    checkAgainButton(shown)->click();
+    QTest::qWait(200);
+    oncePromptClosed = false;
+    EXPECT_EQ(writes(release), sent) << "the closed prompt sends nothing";
+    ASSERT_TRUE(test_support::spinUntil([&] { return checkAgainButton(shown) != nullptr; }, 3000)) << "still offered";
+
+    ahead = serverAheadMs = 30 * hour;
+    checkAgainButton(shown)->click();
+    EXPECT_TRUE(test_support::spinUntil([&] { return says(shown, lostAnswerUnverifiableText()); }, 5000))
+        << "the attempt can no longer be checked; it says: " << snackOf(shown).toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(writes(release), sent) << "nothing sent past the window of the first send";
+    EXPECT_EQ(booked.size(), 1u) << "booked once";
+    EXPECT_FALSE(says(shown, QStringLiteral("Product accepted")));
+    intents->setClock(nullptr);
+}
+
+// The send page: past the window, "Send a new payment", then the PIN sheet closed. The earlier
+// attempt stays as it was: told, stored, and asked about again at the next press.
+TEST_F(SettledOnce, ANewPaymentYesThenAClosedPinLeavesTheEarlierAttempt) {
+    const qint64 hour = 3600 * 1000;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    qint64 ahead = 0;
+    intents->setClock([&] { return QDateTime::currentDateTimeUtc().addMSecs(ahead); }, [&] { return sinceStart.elapsed() + 10 * hour + ahead; },
+                      [] { return QStringLiteral("boot-1"); });
+    std::optional<OncePage> found;
+    for (const OncePage& p : pages())
+        if (QByteArray(p.name) == "send money") found = p;
+    ASSERT_TRUE(found);
+    const OncePage& page = *found;
+    serve(page);
+    lose = true;  // booked, the answer lost
+    QWidget* shown = open(page);
+    press(page, shown);
+    ASSERT_TRUE(test_support::spinUntil([&] { return checkAgainButton(shown) != nullptr; }, 10000));
+    lose = false;
+    const QString kept = sentKeys.value(0);
+    const int sent = writes(page);
+
+    ahead = serverAheadMs = 25 * hour;
+    checkAgainButton(shown)->click();
+    ASSERT_TRUE(test_support::spinUntil([&] { return says(shown, lostAnswerUnverifiableText()); }, 5000));
+    sameAnswer = true;  // "Send a new payment"
+    ASSERT_TRUE(test_support::spinUntil([&] { return checkAgainButton(shown) != nullptr; }, 3000));
+    checkAgainButton(shown)->click();
+    ASSERT_TRUE(test_support::spinUntil([&] { return questions == 1; }, 3000));
+    QLineEdit* pin = nullptr;
+    ASSERT_TRUE(test_support::spinUntil([&] { return (pin = visibleNamed<QLineEdit>(shown, "walletPinField")) != nullptr; }, 3000));
+    QTest::keyClick(pin, Qt::Key_Escape);  // the PIN sheet closed
+    QTest::qWait(200);
+    EXPECT_EQ(writes(page), sent) << "nothing left";
+    EXPECT_EQ(intents->keptKey({QStringLiteral("send"), moneyIntentPhone(u"01009998887"), moneyIntentAmount(u"200"), {}}).isEmpty(), false);
+    EXPECT_TRUE(intents->hasUnknown()) << "the earlier attempt is still unknown";
+    EXPECT_TRUE(says(shown, lostAnswerUnverifiableText())) << "the page still tells it";
+
+    // The next press of the same payment asks again; no sends nothing.
+    sameAnswer = false;
+    const int asked = questions;
+    closeAll();
+    shown = open(page);
+    QAbstractButton* go = page.action(shown);
+    ASSERT_NE(go, nullptr);
+    go->click();
+    follow(page.steps, shown);
+    EXPECT_TRUE(test_support::spinUntil([&] { return questions == asked + 1; }, 3000)) << "asked about again";
+    QTest::qWait(100);
+    EXPECT_EQ(writes(page), sent);
+    EXPECT_EQ(booked.size(), 1u);
+    EXPECT_EQ(booked[0].key, kept);
+    intents->setClock(nullptr);
+}
+
+// The intents kept in a protected store for the signed-in user, as the application keeps them.
+class SettledOnceSignedIn : public SettledOnce {
+protected:
+    std::shared_ptr<MoneyIntents> makeIntents() override {
+        return std::make_shared<MoneyIntents>(store, [this] { return signedIn; });
+    }
+
+public:
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
+    QString signedIn = QStringLiteral("mock-user-1");
+};
+
+// A promotion on its way when its sheet closes and the user signs out; its answer is lost after
+// the server booked it. The same user signs in again, presses the same promotion, and is asked.
+TEST_F(SettledOnceSignedIn, ASheetClosedMidFlightThenASignOutKeepsTheLostAnswerForItsUser) {
+    std::optional<OncePage> found;
+    for (const OncePage& p : pages())
+        if (QByteArray(p.name) == "reel promotion") found = p;
+    ASSERT_TRUE(found);
+    const OncePage& page = *found;
+    serve(page);
+    auto gate = std::make_shared<FakeReplyGate>();
+    backend->on(page.method, page.path, [this, &page, gate](const FakeRequest& r) {
+        const QString key = keyOf(page, r);
+        sentKeys << key;
+        if (std::none_of(booked.begin(), booked.end(), [&](const Booking& b) { return b.key == key; }))
+            booked.push_back({key, r.body, QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc()});
+        // The first answer is held, then lost; a key seen before gets its answer.
+        if (sentKeys.size() == 1) return FakeReply::drop().heldBy(gate);
+        return FakeReply::json(200, page.goodReply);
+    });
+    test_support::runTask(intents->ready());
+    QWidget* shown = open(page);
+    press(page, shown);
+    ASSERT_TRUE(test_support::spinUntil([&] { return sentKeys.size() == 1; }, 5000));
+    const QString kept = sentKeys[0];
+    closeAll();  // the sheet closed mid-flight
+    test_support::runTask(intents->clear());
+    signedIn.clear();  // signed out
+    gate->open();
+    ASSERT_TRUE(test_support::spinUntil([&] { return store->value(MoneyIntents::storeKeyOf(QStringLiteral("mock-user-1"))).value_or(QString()).contains(kept); }, 8000))
+        << "the lost answer is stored for its user";
+
+    signedIn = QStringLiteral("mock-user-1");
+    test_support::runTask(intents->ready());
+    sameAnswer = true;  // "Yes, the same one"
+    shown = open(page);
+    press(page, shown);
+    EXPECT_TRUE(test_support::spinUntil([&] { return page.showsDone(shown); }, 8000)) << snackOf(shown).toStdString();
+    EXPECT_EQ(questions, 1) << "asked whether it is the same payment";
+    EXPECT_EQ(sentKeys, QStringList({kept, kept})) << "the kept key, once more";
+    EXPECT_EQ(booked.size(), 1u) << "one promotion booked";
 }
 
 }  // namespace

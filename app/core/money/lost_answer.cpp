@@ -69,6 +69,18 @@ void LostAnswer::follow(const MoneyWrite& write, bool unchanged, MoneyOutcome ou
         return;
     }
     if (outcome != MoneyOutcome::unknown) {
+        // Another payment of the page ended: this one's lost answer stays, words and all.
+        const std::shared_ptr<MoneyIntentRecord>& ended = write.state()->record;
+        if (record_ && ended && MoneyIntents::idOf(ended->intent) != MoneyIntents::idOf(record_->intent)) {
+            Q_EMIT changed();
+            return;
+        }
+        clear();
+        return;
+    }
+    // The end of a write of a session that ended is kept for its user, never shown after it.
+    const std::shared_ptr<MoneyIntentRecord>& lostRec = write.state()->record;
+    if (lostRec && write.state()->intents && lostRec->generation != write.state()->intents->session()) {
         clear();
         return;
     }
@@ -146,11 +158,11 @@ QCoro::Task<> LostAnswer::check() {
     std::shared_ptr<MoneyWriteState> state = state_;
     std::shared_ptr<MoneyIntentRecord> rec = record_;
     std::shared_ptr<MoneyIntents> intents = state->intents;
-    const QString user = intents->user();
+    const quint64 session = intents->session();
     // Another page's write of it is under way: its end decides.
     while (rec->busy) {
         co_await qCoro(rec.get(), &MoneyIntentRecord::busyChanged);
-        if (!self || intents->user() != user) co_return;
+        if (!self || intents->session() != session) co_return;
     }
     if (!self || record_ != rec) co_return;
     if (!rec->unknown || rec->key.isEmpty() || rec->attempt != attempt_) {
@@ -180,15 +192,32 @@ QCoro::Task<> LostAnswer::check() {
             di::reportError(std::current_exception(), QStringLiteral("new-payment question"));
         }
         if (!self) co_return;
-        checking_ = false;
-        Q_EMIT changed();
-        if (!yes.value_or(false) || rec->busy || intents->user() != user || record_ != rec) co_return;
-        intents->settle(rec, MoneyOutcome::refused);
-        attempt_ = rec->attempt + 1;  // the new payment is this page's attempt now
+        if (!yes.value_or(false) || rec->busy || intents->session() != session || record_ != rec) {
+            checking_ = false;
+            Q_EMIT changed();
+            co_return;
+        }
+        // The earlier attempt stays as it is until the new payment's write leaves: a prompt
+        // closed on the way leaves it unverifiable and stored, to be asked about again.
         Repeat repeat = repeat_;
         state->checking = false;
-        auto t = repeat();
-        co_await std::move(t);
+        state->newPaymentAgreed = true;
+        try {
+            auto t = repeat();
+            co_await std::move(t);
+        } catch (...) {
+            state->newPaymentAgreed = false;
+            if (self) {
+                checking_ = false;
+                Q_EMIT changed();
+            }
+            throw;
+        }
+        state->newPaymentAgreed = false;
+        if (!self) co_return;
+        checking_ = false;
+        Q_EMIT changed();
+        recordChanged();
         co_return;
     }
     // The kept key, and only it: the step refuses to mint for this press.
@@ -212,6 +241,8 @@ QCoro::Task<> LostAnswer::check() {
     if (!self) co_return;
     checking_ = false;
     Q_EMIT changed();
+    // An end told while the repeat ran (the page's reload found it) is told now.
+    recordChanged();
 }
 
 QString lostAnswerUnverifiableText() {

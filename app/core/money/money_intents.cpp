@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <limits>
 #include <ctime>
 
 #include "app/core/di/error_report.h"
@@ -15,6 +16,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/network/money_write_transport.h"
 #include "app/core/session/sign_in_status.h"
 #include "app/core/storage/protected_store.h"
 
@@ -42,6 +44,10 @@ struct MoneyIntents::State {
     std::function<QString()> bootId;
     QElapsedTimer steady;
     MoneyIntentsLoad sessionEvents;
+    // Records of ended sessions whose write was under way at the end: their key may still leave
+    // and their end is still stored for their user.
+    std::vector<std::weak_ptr<MoneyIntentRecord>> ended;
+    std::shared_ptr<void> leaving;  // the transport's word on keys leaving
 };
 
 namespace {
@@ -77,32 +83,49 @@ QString moneyIntentsBootId(const MoneyIntents::State& s) {
 
 constexpr qint64 kMoneyIntentsKeepMs = MoneyIntents::kKeyKeepSecs * 1000;
 
-// Since the key's last send, by the larger of the two clocks. A wall clock set back counts
-// nothing; a key sent before this boot is at least as old as the boot.
-qint64 moneyIntentsElapsed(const MoneyIntents::State& s, const QDateTime& keptAt, const std::optional<qint64>& sentBoot) {
-    const qint64 wall = keptAt.isValid() ? std::max<qint64>(0, keptAt.msecsTo(moneyIntentsNow(s))) : 0;
+// No clock tells the age: as old as anything.
+constexpr qint64 kMoneyIntentsAgeless = std::numeric_limits<qint64>::max() / 4;
+
+// The two clocks' readings since the key's first send: the wall clock's (negative when the send
+// lies ahead of now) and the boot clock's (a key sent before this boot is at least as old as it).
+std::pair<qint64, qint64> moneyIntentsAges(const MoneyIntents::State& s, const QDateTime& keptAt, const std::optional<qint64>& sentBoot) {
+    const qint64 wall = keptAt.isValid() ? keptAt.msecsTo(moneyIntentsNow(s)) : 0;
     const qint64 boot = sentBoot ? moneyIntentsBoot(s) - *sentBoot : moneyIntentsBoot(s);
-    return std::max(wall, boot);
+    return {wall, boot};
+}
+
+// By the larger of the two clocks. A wall clock set back counts nothing on the boot that sent
+// the key; a key of another boot whose wall time lies ahead could be of any age.
+qint64 moneyIntentsElapsed(const MoneyIntents::State& s, const QDateTime& keptAt, const std::optional<qint64>& sentBoot) {
+    const auto [wall, boot] = moneyIntentsAges(s, keptAt, sentBoot);
+    if (!sentBoot && wall < 0) return kMoneyIntentsAgeless;
+    return std::max({wall, boot, qint64(0)});
 }
 
 bool moneyIntentsLapsed(const MoneyIntents::State& s, const MoneyIntentRecord& r) {
     return moneyIntentsElapsed(s, r.keptAt, r.sentBoot) >= kMoneyIntentsKeepMs;
 }
 
+// The stored entry of a record's lost answer (the earlier attempt while a new payment has not
+// left); nothing when it has none.
+std::optional<json::Object> moneyIntentsEntry(const MoneyIntents::State& s, const MoneyIntentRecord& r) {
+    const MoneyIntentBefore kept = r.earlier.value_or(MoneyIntents::before(r));
+    if (!kept.unknown || kept.key.isEmpty()) return std::nullopt;
+    return json::Object{{QStringLiteral("action"), r.intent.action},
+                        {QStringLiteral("target"), r.intent.target},
+                        {QStringLiteral("amount"), r.intent.amount},
+                        {QStringLiteral("detail"), r.intent.detail},
+                        {QStringLiteral("key"), kept.key},
+                        {QStringLiteral("at"), kept.keptAt.isValid() ? json::Value(kept.keptAt.toMSecsSinceEpoch()) : json::Value()},
+                        {QStringLiteral("boot"), kept.sentBoot ? json::Value(*kept.sentBoot) : json::Value()},
+                        {QStringLiteral("bootId"), moneyIntentsBootId(s)},
+                        {QStringLiteral("lapsed"), kept.unverifiable}};
+}
+
 QString moneyIntentsStoredValue(const MoneyIntents::State& s) {
     json::Array list;
-    for (const auto& [id, r] : s.records) {
-        if (!r->unknown || r->key.isEmpty()) continue;
-        list.push_back(json::Object{{QStringLiteral("action"), r->intent.action},
-                                    {QStringLiteral("target"), r->intent.target},
-                                    {QStringLiteral("amount"), r->intent.amount},
-                                    {QStringLiteral("detail"), r->intent.detail},
-                                    {QStringLiteral("key"), r->key},
-                                    {QStringLiteral("at"), r->keptAt.toMSecsSinceEpoch()},
-                                    {QStringLiteral("boot"), r->sentBoot ? json::Value(*r->sentBoot) : json::Value()},
-                                    {QStringLiteral("bootId"), moneyIntentsBootId(s)},
-                                    {QStringLiteral("lapsed"), r->unverifiable}});
-    }
+    for (const auto& [id, r] : s.records)
+        if (std::optional<json::Object> e = moneyIntentsEntry(s, *r)) list.push_back(std::move(*e));
     return QString::fromUtf8(json::serialize(json::Value(std::move(list))));
 }
 
@@ -149,26 +172,31 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
             MoneyIntent intent{e["action"].toString(), e["target"].toString(), e["amount"].toString(), e["detail"].toString()};
             const QString key = e["key"].toString();
             if (key.isEmpty()) continue;
-            // A key stored before keys were timed counts from now.
+            // A key with no time could be of any age: it is asked about, never sent again.
             const std::optional<qint64> at = e["at"].toInt64();
-            const QDateTime now = moneyIntentsNow(*s);
-            const QDateTime keptAt = at ? QDateTime::fromMSecsSinceEpoch(*at, QTimeZone::utc()) : now;
+            const QDateTime keptAt = at ? QDateTime::fromMSecsSinceEpoch(*at, QTimeZone::utc()) : QDateTime();
             // The boot reading counts only on the boot that took it.
             std::optional<qint64> sentBoot;
             if (e["bootId"].toString() == moneyIntentsBootId(*s) && !e["bootId"].toString().isEmpty()) sentBoot = e["boot"].toInt64();
-            const qint64 elapsed = moneyIntentsElapsed(*s, keptAt, sentBoot);
-            if (elapsed >= MoneyIntents::kUnverifiableKeepSecs * 1000) continue;
+            const qint64 elapsed = at ? moneyIntentsElapsed(*s, keptAt, sentBoot) : kMoneyIntentsAgeless;
+            // It goes only when both clocks say it is past keeping: a wall clock set ahead alone
+            // never drops a lost answer.
+            const auto [wall, boot] = moneyIntentsAges(*s, keptAt, sentBoot);
+            constexpr qint64 keepMs = MoneyIntents::kUnverifiableKeepSecs * 1000;
+            if (at && wall >= keepMs && boot >= keepMs) continue;
             auto& r = s->records[MoneyIntents::idOf(intent)];
             if (!r) {
                 r = std::make_shared<MoneyIntentRecord>();
                 r->intent = intent;
                 r->generation = generation;
+                r->user = s->loadedUser;
             }
             // An intent pressed while the keys were read keeps the stored key all the same.
             if (!r->busy) {
                 r->key = key;
                 r->keptAt = keptAt;
                 r->sentBoot = sentBoot;
+                r->sentKey = key;
                 r->unknown = true;
                 r->unverifiable = e["lapsed"].toBool() || elapsed >= kMoneyIntentsKeepMs;
             }
@@ -178,6 +206,81 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
     Q_EMIT s->loadSignal.ended();
 }
 
+// The key's first send starts its window; the earlier attempt of a new payment ends with it.
+void moneyIntentsStamp(const std::shared_ptr<MoneyIntents::State>& s, const std::shared_ptr<MoneyIntentRecord>& r, const QDateTime& at,
+                       qint64 atBoot) {
+    if (r->key.isEmpty() || r->sentKey == r->key) return;
+    r->sentKey = r->key;
+    r->keptAt = at;
+    r->sentBoot = atBoot;
+    if (!r->earlier && !r->unknown) return;
+    r->earlier.reset();
+    if (r->generation != s->generation) return;  // its end is stored for its user when it comes
+    s->dirty = true;
+    auto t = moneyIntentsSave(s);
+    Q_UNUSED(t);
+}
+
+void moneyIntentsKeyLeft(const std::shared_ptr<MoneyIntents::State>& s, const QString& key) {
+    std::shared_ptr<MoneyIntentRecord> found;
+    for (const auto& [id, r] : s->records)
+        if (r->key == key) found = r;
+    if (!found)
+        for (const auto& w : s->ended)
+            if (const auto r = w.lock(); r && r->key == key) found = r;
+    if (found) moneyIntentsStamp(s, found, moneyIntentsNow(*s), moneyIntentsBoot(*s));
+}
+
+// The session ends: the records of writes still under way stay reachable by their key.
+void moneyIntentsKeepUnderWay(MoneyIntents::State& s) {
+    std::erase_if(s.ended, [](const std::weak_ptr<MoneyIntentRecord>& w) { return w.expired(); });
+    for (const auto& [id, r] : s.records)
+        if (r->busy) s.ended.push_back(r);
+}
+
+// The end of a write of an ended session, kept in its user's stored entry: their next sign-in
+// finds a lost answer (and a definite end drops it).
+QCoro::Task<> moneyIntentsKeepEnded(std::shared_ptr<MoneyIntents::State> s, std::shared_ptr<MoneyIntentRecord> r) {
+    if (!s->store || r->user.isEmpty()) co_return;
+    const QString user = r->user;
+    const QString id = MoneyIntents::idOf(r->intent);
+    std::optional<QString> text;
+    try {
+        auto t = s->store->read(MoneyIntents::storeKeyOf(user));
+        text = co_await std::move(t);
+    } catch (...) {
+        di::reportError(std::current_exception(), QStringLiteral("reading money intents"));
+    }
+    json::Array list;
+    if (text)
+        for (const json::Value& e : json::parse(text->toUtf8()).value.toArray()) {
+            const MoneyIntent i{e["action"].toString(), e["target"].toString(), e["amount"].toString(), e["detail"].toString()};
+            if (MoneyIntents::idOf(i) != id) list.push_back(e);
+        }
+    if (std::optional<json::Object> e = moneyIntentsEntry(*s, *r)) list.push_back(std::move(*e));
+    try {
+        if (list.empty()) {
+            auto t = s->store->remove(MoneyIntents::storeKeyOf(user));
+            co_await std::move(t);
+        } else {
+            auto t = s->store->write(MoneyIntents::storeKeyOf(user), QString::fromUtf8(json::serialize(json::Value(std::move(list)))));
+            co_await std::move(t);
+        }
+    } catch (...) {
+        di::reportError(std::current_exception(), QStringLiteral("keeping money intents"));
+    }
+    // The user signed in again meanwhile and read the entry before it was written.
+    if (s->loadedUser == user && !s->loading) {
+        auto& mine = s->records[id];
+        if (r->unknown && !r->key.isEmpty() && (!mine || (!mine->busy && mine->key.isEmpty()))) {
+            r->generation = s->generation;
+            mine = r;
+        } else if (!mine) {
+            s->records.erase(id);
+        }
+    }
+}
+
 // Follows the signed-in user: another user finds none of the last one's intents.
 void moneyIntentsSync(const std::shared_ptr<MoneyIntents::State>& s) {
     const QString user = s->user ? s->user() : QString();
@@ -185,6 +288,7 @@ void moneyIntentsSync(const std::shared_ptr<MoneyIntents::State>& s) {
     s->synced = true;
     s->loadedUser = user;
     ++s->generation;
+    moneyIntentsKeepUnderWay(*s);
     s->records.clear();
     s->dirty = false;
     Q_EMIT s->sessionEvents.sessionEnded();
@@ -203,7 +307,13 @@ void moneyIntentsSync(const std::shared_ptr<MoneyIntents::State>& s) {
 
 }  // namespace
 
-MoneyIntents::MoneyIntents() : s_(std::make_shared<State>()) { s_->steady.start(); }
+MoneyIntents::MoneyIntents() : s_(std::make_shared<State>()) {
+    s_->steady.start();
+    std::weak_ptr<State> weak = s_;
+    s_->leaving = watchMoneyKeysLeaving([weak](const QString& key) {
+        if (const std::shared_ptr<State> s = weak.lock()) moneyIntentsKeyLeft(s, key);
+    });
+}
 
 MoneyIntents::MoneyIntents(std::shared_ptr<ProtectedStore> store, std::function<QString()> user) : MoneyIntents() {
     s_->store = std::move(store);
@@ -242,9 +352,37 @@ std::shared_ptr<MoneyIntentRecord> MoneyIntents::record(const MoneyIntent& inten
         r = std::make_shared<MoneyIntentRecord>();
         r->intent = intent;
         r->generation = s_->generation;
+        r->user = s_->loadedUser;
     }
     if (!r->busy) checkLapsed(r);
     return r;
+}
+
+quint64 MoneyIntents::session() {
+    moneyIntentsSync(s_);
+    return s_->generation;
+}
+
+MoneyIntentBefore MoneyIntents::before(const MoneyIntentRecord& r) {
+    return MoneyIntentBefore{r.key, r.keptAt, r.sentBoot, r.unknown, r.unverifiable, r.sentKey, r.attempt};
+}
+
+void MoneyIntents::startNewAttempt(const std::shared_ptr<MoneyIntentRecord>& r) {
+    if (!r) return;
+    // The store keeps the earlier attempt's entry: nothing is written until the new write leaves.
+    if (!r->earlier && r->unknown && !r->key.isEmpty()) r->earlier = before(*r);
+    r->key.clear();
+    r->keptAt = QDateTime();
+    r->sentBoot.reset();
+    r->sentKey.clear();
+    r->unknown = false;
+    r->unverifiable = false;
+}
+
+void MoneyIntents::keyLeft(const QString& key) { moneyIntentsKeyLeft(s_, key); }
+
+void MoneyIntents::sentUnseen(const std::shared_ptr<MoneyIntentRecord>& r, const QDateTime& at, qint64 atBoot) {
+    if (r) moneyIntentsStamp(s_, r, at, atBoot);
 }
 
 bool MoneyIntents::checkLapsed(const std::shared_ptr<MoneyIntentRecord>& r) {
@@ -265,12 +403,15 @@ bool MoneyIntents::checkLapsed(const std::shared_ptr<MoneyIntentRecord>& r) {
 
 void MoneyIntents::putBack(const std::shared_ptr<MoneyIntentRecord>& r, const MoneyIntentBefore& before) {
     if (!r) return;
-    const bool stored = r->unknown || before.unknown;
+    const bool stored = r->unknown || before.unknown || r->earlier;
     r->key = before.key;
     r->keptAt = before.keptAt;
     r->sentBoot = before.sentBoot;
+    r->sentKey = before.sentKey;
+    r->attempt = before.attempt;
     r->unknown = before.unknown;
     r->unverifiable = before.unverifiable;
+    r->earlier.reset();
     if (stored && r->generation == s_->generation) {
         s_->dirty = true;
         auto t = moneyIntentsSave(s_);
@@ -294,7 +435,9 @@ bool MoneyIntents::busy(const MoneyIntent& intent) {
 void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutcome outcome, std::any value,
                           std::exception_ptr error) {
     if (!r) return;
-    const bool wasStored = r->unknown;
+    const bool wasStored = r->unknown || r->earlier;
+    const QString keyBefore = r->earlier ? r->earlier->key : r->key;
+    r->earlier.reset();
     r->last = MoneyWriteEnded{outcome, std::move(value), std::move(error), moneyIntentsNow(*s_)};
     ++r->ends;
     r->unverifiable = false;
@@ -306,8 +449,30 @@ void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutc
         r->unknown = false;
     }
     Q_EMIT r->changed();
-    if (r->generation != s_->generation) return;  // a session that ended
-    if (outcome == MoneyOutcome::unknown || wasStored) {
+    if (outcome != MoneyOutcome::unknown && !wasStored) return;
+    if (r->generation != s_->generation) {
+        // A write of a session that ended: its user's next sign-in finds its end (the user
+        // signed in again now finds it at once).
+        moneyIntentsSync(s_);
+        const QString id = idOf(r->intent);
+        auto it = s_->records.find(id);
+        const std::shared_ptr<MoneyIntentRecord> mine = it != s_->records.end() ? it->second : nullptr;
+        const bool again = r->user == s_->loadedUser && !s_->loading;
+        if (again && mine && !mine->busy && !mine->key.isEmpty() && mine->key == keyBefore) {
+            // The same lost answer, read again at this sign-in: it ends with this end.
+            settle(mine, outcome, r->last->value, r->last->error);
+            return;
+        }
+        if (!again || (mine && (mine->busy || !mine->key.isEmpty()))) {
+            auto t = moneyIntentsKeepEnded(s_, r);
+            Q_UNUSED(t);
+            return;
+        }
+        if (!r->unknown || r->key.isEmpty()) return;
+        r->generation = s_->generation;
+        s_->records[id] = r;
+    }
+    {
         s_->dirty = true;
         auto t = moneyIntentsSave(s_);
         Q_UNUSED(t);
@@ -362,24 +527,13 @@ qint64 MoneyIntents::elapsedMs(const MoneyIntentRecord& r) const { return moneyI
 
 MoneyIntentsLoad* MoneyIntents::sessionEvents() const { return &s_->sessionEvents; }
 
-void MoneyIntents::markSent(const std::shared_ptr<MoneyIntentRecord>& r) {
-    if (!r) return;
-    r->keptAt = moneyIntentsNow(*s_);
-    r->sentBoot = moneyIntentsBoot(*s_);
-    // A stored key keeps the time of its last send, so a restart measures from it too.
-    if (r->unknown && r->generation == s_->generation) {
-        s_->dirty = true;
-        auto t = moneyIntentsSave(s_);
-        Q_UNUSED(t);
-    }
-}
-
 QCoro::Task<> MoneyIntents::clear() {
     std::shared_ptr<State> s = s_;
     moneyIntentsSync(s);
     // The stored keys stay: only they tell a lost answer's payment from a new one when the user
     // signs in again (a forced sign-out as much as the user's own). The next sign-in reads them.
     ++s->generation;
+    moneyIntentsKeepUnderWay(*s);
     s->records.clear();
     s->dirty = false;
     s->synced = false;

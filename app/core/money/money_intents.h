@@ -26,16 +26,29 @@
 
 class ProtectedStore;
 
+// What a write that sent nothing puts back: the record as it was before the press.
+struct MoneyIntentBefore {
+    QString key;
+    QDateTime keptAt;
+    std::optional<qint64> sentBoot;
+    bool unknown = false;
+    bool unverifiable = false;
+    QString sentKey;
+    quint64 attempt = 0;
+};
+
 // One intent's kept key and busy state; shared by every step that runs the intent.
 class MoneyIntentRecord : public QObject {
     Q_OBJECT
 public:
     MoneyIntent intent;
     QString key;        // empty until the first attempt; dropped by a definite answer
-    QDateTime keptAt;   // the wall time of the last send under the key (what is stored and said)
-    // The reading of the clock that counts a suspended machine at the last send, when it was
-    // sent since this machine started (a stored key of an earlier boot has none).
+    QDateTime keptAt;   // the wall time of the key's first send (what is stored and said)
+    // The reading of the clock that counts a suspended machine at the key's first send, when it
+    // was sent since this machine started (a stored key of an earlier boot has none).
     std::optional<qint64> sentBoot;
+    QString sentKey;    // the key whose first send set the times above (empty: not sent yet)
+    QString user;       // the signed-in user whose session made the record
     bool busy = false;  // a write of this intent is under way (or its page is reloading)
     bool unknown = false;
     // Unknown, and its key may have passed the server's window: repeating it could be taken for
@@ -46,6 +59,9 @@ public:
     quint64 ends = 0;                     // writes ended so far
     quint64 generation = 0;  // the session the record belongs to
     quint64 attempt = 0;     // keys minted for the intent so far: a new key is another attempt
+    // A new payment's write that has not left yet: the earlier attempt stays stored (and comes
+    // back if nothing leaves) until it does.
+    std::optional<MoneyIntentBefore> earlier;
 
     void setBusy(bool on);
 
@@ -53,15 +69,6 @@ Q_SIGNALS:
     void busyChanged();
     // It ended, lost its answer or became unverifiable.
     void changed();
-};
-
-// What a write that sent nothing puts back: the record as it was before the press.
-struct MoneyIntentBefore {
-    QString key;
-    QDateTime keptAt;
-    std::optional<qint64> sentBoot;
-    bool unknown = false;
-    bool unverifiable = false;
 };
 
 // Says when the stored keys were read, and when the session's intents went (sign-out, another user).
@@ -136,6 +143,14 @@ public:
     bool checkLapsed(const std::shared_ptr<MoneyIntentRecord>& record);
     // A write that sent nothing leaves the intent as it was before the press.
     void putBack(const std::shared_ptr<MoneyIntentRecord>& record, const MoneyIntentBefore& before);
+    // The record as it is now, for `putBack`.
+    static MoneyIntentBefore before(const MoneyIntentRecord& record);
+    // The user asked for a new payment of the intent: the next key is a new one, and the earlier
+    // attempt stays kept (stored too) until the new write leaves the client.
+    void startNewAttempt(const std::shared_ptr<MoneyIntentRecord>& record);
+    // The session now: it changes at every sign-out and sign-in. A step that waited (a
+    // question, a prompt, a reload) sends nothing when it changed meanwhile.
+    quint64 session();
     bool busy(const MoneyIntent& intent);
     // A definite answer drops the intent's key; an unknown one keeps it (and stores it). The
     // end is kept on the record for the presses that waited for it.
@@ -153,7 +168,8 @@ public:
     // anything looser is a hint to show, never an answer.
     std::vector<std::pair<MoneyIntent, QDateTime>> lostAnswers(const QString& action);
     // Sign-out: forgets every intent; the stored keys of lost answers stay for the user's next
-    // sign-in (they lapse with the key window).
+    // sign-in (they lapse with the key window). A write still under way keeps its record: a lost
+    // answer of it is stored for its user all the same.
     QCoro::Task<> clear();
 
     // Asks the same-payment question (the application root installs it). Without one the kept
@@ -167,12 +183,17 @@ public:
     void setClock(std::function<QDateTime()> now, std::function<qint64()> sinceBootMs = {}, std::function<QString()> bootId = {});
     QDateTime now() const;
     qint64 sinceBootMs() const;
-    // How long ago the record's key was last sent: the larger of the two clocks' readings.
+    // How long ago the record's key was first sent: the larger of the two clocks' readings (a
+    // stored key of another boot whose wall time lies ahead has no known age: past every window).
     qint64 elapsedMs(const MoneyIntentRecord& record) const;
     // Says `sessionEnded` when the session's intents go (sign-out, another user).
     MoneyIntentsLoad* sessionEvents() const;
-    // A write of the record's intent leaves under its key now: the key window starts again.
-    void markSent(const std::shared_ptr<MoneyIntentRecord>& record);
+    // A write carrying `key` left the client (the money-write transport tells it): the key's
+    // first send starts its window; a later one changes nothing.
+    void keyLeft(const QString& key);
+    // A write of the record ended without the transport seeing its key leave (a repository that
+    // does not go through the client): its window starts at the press, `at` and `atBoot`.
+    void sentUnseen(const std::shared_ptr<MoneyIntentRecord>& record, const QDateTime& at, qint64 atBoot);
 
     // The identity of an intent: its four parts, the amount as the money value it names.
     static QString idOf(const MoneyIntent& intent);

@@ -107,12 +107,16 @@ QString MoneyWriteState::keyFor(const MoneyIntent& i) {
         record->key = mint && ownerAlive ? mint(i) : uuidV4();
         ++record->attempt;
     }
-    // Every key asked for here is sent: the window runs from this send.
-    intents->markSent(record);
+    // The window starts when the key leaves the client (the transport tells the intents), never
+    // here; a write that reaches no client transport counts from its press.
+    pressedAt = intents->now();
+    pressedBoot = intents->sinceBootMs();
     return record->key;
 }
 
 void MoneyWriteState::settle(MoneyOutcome outcome, std::any value, std::exception_ptr error) {
+    if (outcome == MoneyOutcome::unknown && record && !record->key.isEmpty() && record->sentKey != record->key && pressedAt.isValid())
+        intents->sentUnseen(record, pressedAt, pressedBoot);
     intents->settle(record, outcome, std::move(value), std::move(error));
 }
 
@@ -171,25 +175,31 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
     s->setBusy(true);
     std::shared_ptr<MoneyIntents> intents = s->intents;
     auto ready = intents->ready();
-    const QString user = intents->user();
+    const quint64 session = intents->session();
     co_await std::move(ready);
-    if (intents->user() != user) {
-        // Signed out (or the program closed) while the kept keys were read: nothing is sent.
+    MoneyWriteStart none;
+    none.silent = true;
+    // After every wait: a session that ended (signed out, or the program closed) sends nothing.
+    const auto ended = [&] { return intents->session() != session; };
+    if (ended()) {
         s->setBusy(false);
-        MoneyWriteStart none;
-        none.silent = true;
         co_return none;
     }
     std::shared_ptr<MoneyIntentRecord> rec = intents->record(intent);
     s->intent = intent;
     s->record = rec;
     const bool checking = std::exchange(s->checking, false);
+    const bool agreed = std::exchange(s->newPaymentAgreed, false);
     MoneyWriteStart start;
     if (rec->busy) {
         // Pressed again from a page opened after the first press: that write decides, and this
         // page tells its end.
         const quint64 ends = rec->ends;
         while (rec->busy) co_await qCoro(rec.get(), &MoneyIntentRecord::busyChanged);
+        if (ended()) {
+            s->setBusy(false);
+            co_return none;
+        }
         if (rec->ends != ends && rec->last) start.waited = rec->last;
         else start.waited = MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, intents->now()};
         co_return start;
@@ -201,6 +211,9 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
                            : MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, intents->now()};
         co_return start;
     }
+    // A write that sends nothing leaves the intent as it is now: a lost answer stays lost.
+    const MoneyIntentBefore before = MoneyIntents::before(*rec);
+    bool fresh = false;
     if (rec->unknown && !rec->key.isEmpty() && intents->checkLapsed(rec)) {
         if (checking) {
             s->setBusy(false);
@@ -208,32 +221,34 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
             co_return start;
         }
         // A press of an intent whose earlier attempt can no longer be checked: a new payment only
-        // when the user says so.
-        rec->setBusy(true);
-        auto asked = moneyWriteAskNew(s, rec);
-        const bool fresh = co_await std::move(asked);
-        if (!fresh) {
-            rec->setBusy(false);
-            s->setBusy(false);
-            start.silent = true;
-            co_return start;
+        // when the user says so (at this press, or at the "Check again" that led to it).
+        if (!agreed) {
+            rec->setBusy(true);
+            auto asked = moneyWriteAskNew(s, rec);
+            const bool yes = co_await std::move(asked);
+            if (!yes || ended()) {
+                rec->setBusy(false);
+                s->setBusy(false);
+                co_return none;
+            }
         }
-        intents->settle(rec, MoneyOutcome::refused);
+        fresh = true;
     }
     rec->setBusy(true);
-    if (!checking && !rec->key.isEmpty() && rec->unknown && rec->unknownAt < s->openedAt) {
+    if (!fresh && !checking && !rec->key.isEmpty() && rec->unknown && rec->unknownAt < s->openedAt) {
         auto asked = moneyWriteAskSame(s, rec);
         const std::optional<bool> same = co_await std::move(asked);
-        if (!same) {
+        if (!same || ended()) {
             rec->setBusy(false);
             s->setBusy(false);
-            start.silent = true;
-            co_return start;
+            co_return none;
         }
         // Another payment of the same sum: the kept key stays the old one's no longer.
-        if (!*same) intents->settle(rec, MoneyOutcome::refused);
+        fresh = !*same;
     }
-    start.before = std::make_shared<MoneyIntentBefore>(MoneyIntentBefore{rec->key, rec->keptAt, rec->sentBoot, rec->unknown, rec->unverifiable});
+    // The earlier attempt ends only once the new payment's write leaves.
+    if (fresh) intents->startNewAttempt(rec);
+    start.before = std::make_shared<MoneyIntentBefore>(before);
     start.keyless = keylessMoneyWritesStopped();
     start.key = s->keyFor(intent);
     // What the client notes of this key from here on is this write's alone.

@@ -138,6 +138,11 @@ struct MoneyWriteState {
     std::function<QString(const MoneyIntent&, const QDateTime&)> newPaymentWords;
     // The next press is "Check again": it sends only the kept key, never a new one.
     bool checking = false;
+    // The user said yes to a new payment at "Check again": the next press asks it no more.
+    bool newPaymentAgreed = false;
+    // The clocks at the press that took the key.
+    QDateTime pressedAt;
+    qint64 pressedBoot = 0;
 
     void setBusy(bool on);
     QString keyFor(const MoneyIntent& i);

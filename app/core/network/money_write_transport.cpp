@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <vector>
 
 namespace {
 constexpr const char* kMoneyWriteExtraName = "money_write";
@@ -25,6 +26,7 @@ struct MoneyKeyNotes {
     std::map<QString, bool> left;  // key: true once a request carrying it left, false: stopped before
     std::deque<QString> order;     // oldest first, so notes nobody reads stay few
     quint64 keyless = 0;
+    std::vector<std::weak_ptr<std::function<void(const QString&)>>> watches;
 };
 
 MoneyKeyNotes& moneyKeyNotes() {
@@ -57,7 +59,21 @@ QString moneyKeyOf(const HttpRequest& request) {
 }
 
 void noteMoneyWriteLeft(const HttpRequest& request) {
-    if (const QString key = moneyKeyOf(request); !key.isEmpty()) moneyKeyNote(key, true);
+    const QString key = moneyKeyOf(request);
+    if (key.isEmpty()) return;
+    moneyKeyNote(key, true);
+    MoneyKeyNotes& n = moneyKeyNotes();
+    std::erase_if(n.watches, [](const auto& w) { return w.expired(); });
+    // A watch may end another while it is told: each is told from its own reference.
+    const auto watches = n.watches;
+    for (const auto& w : watches)
+        if (const auto f = w.lock()) (*f)(key);
+}
+
+std::shared_ptr<void> watchMoneyKeysLeaving(std::function<void(const QString& key)> left) {
+    auto watch = std::make_shared<std::function<void(const QString&)>>(std::move(left));
+    moneyKeyNotes().watches.push_back(watch);
+    return watch;
 }
 
 void noteMoneyWriteStopped(const HttpRequest& request) {

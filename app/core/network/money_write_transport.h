@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <functional>
+#include <memory>
+
 #include "app/core/network/http_types.h"
 
 class QNetworkAccessManager;
@@ -30,3 +33,6 @@ bool moneyKeyStopped(const QString& key);
 quint64 keylessMoneyWritesStopped();
 // The step is done with the key: its notes go.
 void forgetMoneyKeyNotes(const QString& key);
+// Told with its key each time a keyed request leaves the client (where a key's window starts),
+// while the returned token lives.
+std::shared_ptr<void> watchMoneyKeysLeaving(std::function<void(const QString& key)> left);

@@ -247,7 +247,7 @@ TEST_F(MoneyIntentsKept, AKeptKeyIsNeverSentOnceEitherClockSaysTheWindowPassed) 
     const qint64 hour = 3600 * 1000;
     struct Case {
         const char* name;
-        qint64 wallMs;  // the wall clock's move since the last send
+        qint64 wallMs;  // the wall clock's move since the first send
         qint64 bootMs;  // the boot clock's
         bool verifiable;
     } cases[] = {
@@ -266,13 +266,13 @@ TEST_F(MoneyIntentsKept, AKeptKeyIsNeverSentOnceEitherClockSaysTheWindowPassed) 
         asked.clear();
         MoneyWrite step(intents);
         loseOne(step);
-        // Sent again twenty hours later and lost again: the window starts from that send.
-        mono += 20 * hour;
-        now = now.addMSecs(20 * hour);
+        // Sent again an hour later and lost again: the window still runs from the first send.
+        mono += hour;
+        now = now.addMSecs(hour);
         loseOne(step);
         ASSERT_EQ(w.keys, QStringList(2, w.keys[0]));
-        now = now.addMSecs(c.wallMs);
-        mono += c.bootMs;
+        now = now.addMSecs(c.wallMs - hour);
+        mono += c.bootMs - hour;
         const std::shared_ptr<MoneyIntentRecord> rec = intents->record(kIntentsPay);
         EXPECT_EQ(rec->unverifiable, !c.verifiable);
         EXPECT_TRUE(intents->hasUnknown()) << "past the window it is still unknown";
@@ -442,7 +442,9 @@ TEST(MoneyIntents, ASignOutWhileTheStoredKeysAreReadLeavesNoPressWaiting) {
     EXPECT_TRUE(w.keys.isEmpty());  // the press waits for the stored keys
     auto cleared = startTask(intents->clear());
     ASSERT_TRUE(test_support::spinUntil([&] { return pressed->done && cleared->done; }, 2000));
-    EXPECT_EQ(w.keys.size(), 1);
+    // The press belonged to the session that ended: it sends nothing and says nothing.
+    EXPECT_TRUE(pressed->value->silent);
+    EXPECT_TRUE(w.keys.isEmpty());
 }
 
 }  // namespace

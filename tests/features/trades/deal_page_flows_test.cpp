@@ -120,7 +120,7 @@ protected:
     FlowUi ui;
 };
 
-TEST_F(DealPageFlows, WalletFundingSendsOneKeyPerPaymentAndReusesItOnTheSettingsRetry) {
+TEST_F(DealPageFlows, WalletFundingSendsOneKeyPerPaymentAndANewOneAfterTheSettingsRefusal) {
     auto p = page();
     ui.fundChoice = deal_page::FundChoice::escrow;
     ui.confirmAnswers = {true};
@@ -148,7 +148,8 @@ TEST_F(DealPageFlows, WalletFundingSendsOneKeyPerPaymentAndReusesItOnTheSettings
                     .hasMatch());
     EXPECT_EQ(first[u"funding_source"].toString(), QStringLiteral("ESCROW"));
     EXPECT_EQ(first[u"payment_authorization_token"].toString(), QStringLiteral("tok-1"));
-    EXPECT_EQ(bodyOf(locks[1])[u"idempotency_key"].toString(), first[u"idempotency_key"].toString());
+    // The refusal ended the first attempt: a key-honouring server would answer it again.
+    EXPECT_NE(bodyOf(locks[1])[u"idempotency_key"].toString(), first[u"idempotency_key"].toString());
     EXPECT_EQ(ui.snacks.last(), QStringLiteral("The amount is now held in escrow"));
     EXPECT_FALSE(p->busy());
     EXPECT_FALSE(p->moneyFlowRunning());

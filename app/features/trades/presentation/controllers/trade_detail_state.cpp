@@ -6,7 +6,6 @@
 
 #include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
-#include "app/core/network/money_write_transport.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/presentation/controllers/deal_settings_controller.h"
 #include "app/features/trades/presentation/controllers/trade_detail_flow_support.h"
@@ -148,62 +147,100 @@ QCoro::Task<void> TradeDetailScreenState::runAction(TradeAction action, QString 
 }
 
 QCoro::Task<void> TradeDetailScreenState::runMoneyAction(MoneyAction money, QString successText, bool retriedAfterSettings) {
-    return runWrite({}, std::move(successText), retriedAfterSettings, std::move(money));
+    QPointer<TradeDetailScreenState> self(this);
+    MoneyWrite* write = money.write;
+    // The same steps again for the same intent; they take their key from the step then.
+    const LostAnswer::Repeat repeat = [self, money, successText]() -> QCoro::Task<void> {
+        if (!self) return []() -> QCoro::Task<void> { co_return; }();
+        return self->runMoneyAction(money, successText);
+    };
+    setBusy(true);
+    tdf::FlagGuard guard(self, &TradeDetailScreenState::setBusy);
+    // The step takes the kept key at this press (never a new one for "Check again"), reads the
+    // intent again after the page's own dialogs, and tells the intents its end, also when the
+    // page has gone meanwhile.
+    const MoneyWrite::Classify classify = [](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const TradeRefetchFailed&) {
+            return MoneyOutcome::done;  // the write took effect; only reading it back failed
+        } catch (const TradeException& t) {
+            return t.moneyOutcome().value_or(MoneyOutcome::refused);
+        } catch (...) {
+        }
+        return moneyOutcomeOf(e);
+    };
+    auto run = write->run<Trade>(money.intent, money.send, classify);
+    const MoneyWriteResult<Trade> r = co_await std::move(run);
+    if (!self || r.silent) co_return;
+    lost_.after(*write, r, repeat);
+    if (r.unknown() && !r.sentNothing) lostWrite_ = write;
+    QString code;
+    if (r.error) {
+        try {
+            std::rethrow_exception(r.error);
+        } catch (const TradeException& e) {
+            code = e.code();
+        } catch (...) {
+        }
+    }
+    if (r.sentNothing) {
+        // Nothing left: the intent is as it was, a lost answer's key still kept.
+        if (!r.unverifiable && !hasLostAnswer()) ui_->showSnack(code.isEmpty() ? tdf::failedText() : tradeErrorMessage(code));
+        co_return;
+    }
+    if (r.done()) {
+        if (r.value) {
+            ++sequence_;  // an older load still in flight must not replace this
+            store(withEffectiveRole(*r.value, userPhone()));
+            Q_EMIT changed();
+        }
+        ui_->showSnack(successText);
+        if (!r.value) {
+            setBusy(false);
+            auto l = load();
+            co_await std::move(l);
+        }
+        co_return;
+    }
+    if (r.unknown()) {
+        // The money may have moved: the page says so and shows the deal as it is now (its state
+        // may be the server's word on the write); the action stays blocked until then.
+        auto l = load();
+        co_await std::move(l);
+        co_return;
+    }
+    // Refused. The retry after the deal settings is the same intent under a new key: the
+    // refusal ended the first one.
+    if (code != QStringLiteral("DEAL_SETTINGS_REQUIRED") || retriedAfterSettings || r.waited) {
+        ui_->showSnack(code.isEmpty() ? tdf::failedText() : tradeErrorMessage(code));
+        co_return;
+    }
+    sayDealSettingsFirst();
+    setBusy(false);
+    auto settings = afterDealSettings();
+    const bool ready = co_await std::move(settings);
+    if (!self || !ready) co_return;
+    auto again = runMoneyAction(std::move(money), std::move(successText), true);
+    co_await std::move(again);
 }
 
 QCoro::Task<void> TradeDetailScreenState::runWrite(TradeAction action, QString successText, bool retriedAfterSettings,
                                                    std::optional<MoneyAction> moneyAction, bool keylessMove) {
-    QPointer<TradeDetailScreenState> self(this);
-    MoneyWrite* money = moneyAction ? moneyAction->write : nullptr;
-    if (money) {
-        // The key is the step's at this run: the kept one while its answer is unknown (a press,
-        // "Check again", the retry after the deal settings), a new one only once it has ended.
-        const QString key = money->keyFor(moneyAction->intent);
-        action = [send = moneyAction->send, key] { return send(key); };
+    if (moneyAction) {
+        auto run = runMoneyAction(std::move(*moneyAction), std::move(successText), retriedAfterSettings);
+        co_await std::move(run);
+        co_return;
     }
-    // The same steps again for the same intent; they take their key from the step then.
-    const LostAnswer::Repeat repeat = [self, moneyAction, successText]() -> QCoro::Task<void> {
-        if (!self || !moneyAction) return []() -> QCoro::Task<void> { co_return; }();
-        return self->runMoneyAction(*moneyAction, successText);
-    };
+    QPointer<TradeDetailScreenState> self(this);
     setBusy(true);
     tdf::FlagGuard guard(self, &TradeDetailScreenState::setBusy);
-    // The intent is under way for the whole session while this sends: the same press from the
-    // page opened again sends nothing and shows the deal as it is.
-    std::shared_ptr<void> claim;
-    // The intent's end is told to the session's intents, also when the page has gone meanwhile:
-    // a lost answer's key is then kept (and stored) for the next press from a page opened again.
-    std::function<void(MoneyOutcome)> settle = [](MoneyOutcome) {};
-    if (money) {
-        claim = money->claim();
-        if (!claim) {
-            // A lost answer past its window sends nothing: the page tells it, and only its
-            // "Check again" can lead to a new payment, on the user's word.
-            if (const std::optional<MoneyIntent> intent = money->pendingIntent(); intent && !money->busyFor(*intent)) {
-                lostWrite_ = money;
-                lost_.showIfLost(*money, *intent, repeat);
-            }
-            auto l = load();
-            co_await std::move(l);
-            co_return;
-        }
-        if (const std::optional<MoneyIntent> intent = money->pendingIntent()) {
-            settle = [intents = money->intents(), intent = *intent](MoneyOutcome outcome) { intents->settle(intents->record(intent), outcome); };
-        }
-    }
     bool reload = false;
     bool needSettings = false;
     bool unknown = false;
-    // Whether anything of this write leaves the client: a closed prompt sends nothing and keeps
-    // the intent as it was (a lost answer's key stays kept).
-    const QString sentKey = money ? money->pendingKey() : QString();
-    const quint64 keyless = keylessMoneyWritesStopped();
-    if (!sentKey.isEmpty()) forgetMoneyKeyNotes(sentKey);
-    const auto sentNothing = [&](std::exception_ptr e) { return money && moneyWriteSentNothing(sentKey, e, keyless); };
     try {
         auto task = action();
         Trade updated = co_await std::move(task);
-        settle(MoneyOutcome::done);
         if (!self) co_return;
         ++sequence_;  // an older load still in flight must not replace this
         store(withEffectiveRole(std::move(updated), userPhone()));
@@ -211,47 +248,24 @@ QCoro::Task<void> TradeDetailScreenState::runWrite(TradeAction action, QString s
         ui_->showSnack(successText);
     } catch (const TradeRefetchFailed&) {
         // The write took effect; only reading it back failed.
-        settle(MoneyOutcome::done);
         if (!self) co_return;
         ui_->showSnack(successText);
         reload = true;
     } catch (const TradeException& e) {
-        if (sentNothing(std::current_exception())) {
-            if (!self) co_return;
-            if (!hasLostAnswer()) ui_->showSnack(tradeErrorMessage(e.code()));
-            co_return;
-        }
         const MoneyOutcome outcome = e.moneyOutcome().value_or(MoneyOutcome::refused);
         const bool settingsFirst = e.code() == QStringLiteral("DEAL_SETTINGS_REQUIRED") && !retriedAfterSettings;
-        // The retry after the deal settings is the same intent: its key stays until it answers.
-        if (!settingsFirst || outcome == MoneyOutcome::unknown) settle(outcome);
         if (!self) co_return;
-        if ((money || keylessMove) && outcome == MoneyOutcome::unknown) unknown = true;
+        if (keylessMove && outcome == MoneyOutcome::unknown) unknown = true;
         else if (settingsFirst) needSettings = true;
         else ui_->showSnack(tradeErrorMessage(e.code()));
     } catch (...) {
-        if (sentNothing(std::current_exception())) {
-            if (self && !hasLostAnswer()) ui_->showSnack(tdf::failedText());
-            co_return;
-        }
-        settle(MoneyOutcome::unknown);
         if (!self) co_return;
-        if (money || keylessMove) unknown = true;
+        if (keylessMove) unknown = true;
         else ui_->showSnack(tdf::failedText());
     }
-    if (money && !unknown && !needSettings && lostWrite_ == money) lost_.follow(*money, false, MoneyOutcome::done, {});
-    if (unknown && !money) {
+    if (unknown) {
         // A move the API gives no key: the deal as read now tells whether it went.
         ui_->showSnack(moneyOutcomeUnknownText());
-        auto l = load();
-        co_await std::move(l);
-        co_return;
-    }
-    if (unknown) {
-        // The money may have moved: the page says so and shows the deal as it is now; the
-        // action stays blocked until then, and "Check again" repeats the same key.
-        lostWrite_ = money;
-        lost_.follow(*money, false, MoneyOutcome::unknown, repeat);
         auto l = load();
         co_await std::move(l);
         co_return;
@@ -263,21 +277,31 @@ QCoro::Task<void> TradeDetailScreenState::runWrite(TradeAction action, QString s
         co_return;
     }
     if (!needSettings) co_return;
+    sayDealSettingsFirst();
     setBusy(false);
+    auto settings = afterDealSettings();
+    const bool ready = co_await std::move(settings);
+    if (!self || !ready) co_return;
+    auto again = runWrite(std::move(action), std::move(successText), true, std::nullopt, keylessMove);
+    co_await std::move(again);
+}
+
+void TradeDetailScreenState::sayDealSettingsFirst() {
     ui_->showSnack(tr2(QStringLiteral("اضبط «إعدادات صفقاتي» أولًا — ثم نُكمل القبول"),
                        QStringLiteral("Set up “My deal settings” first — then we’ll complete acceptance")));
+}
+
+QCoro::Task<bool> TradeDetailScreenState::afterDealSettings() {
+    QPointer<TradeDetailScreenState> self(this);
     auto open = ui_->openDealSettings();
     co_await std::move(open);
-    if (!self) co_return;
+    if (!self) co_return false;
     std::shared_ptr<DealSettingsController> settings = deps_.settings;
-    if (!settings) co_return;
+    if (!settings) co_return false;
     auto reloadSettings = settings->load();
     co_await std::move(reloadSettings);
-    if (!self) co_return;
-    if (!settings->state().bundle.settings.completed) co_return;
-    claim.reset();
-    auto again = runWrite(money ? TradeAction() : std::move(action), std::move(successText), true, std::move(moneyAction), keylessMove);
-    co_await std::move(again);
+    if (!self) co_return false;
+    co_return settings->state().bundle.settings.completed;
 }
 
 QCoro::Task<void> TradeDetailScreenState::confirmThenRun(TradeDetailDialog dialog, TradeAction action, QString successText) {

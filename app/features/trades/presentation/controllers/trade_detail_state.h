@@ -244,6 +244,10 @@ private:
     // so and shows the deal as read again, whose state tells whether it went.
     QCoro::Task<void> runWrite(TradeAction action, QString successText, bool retriedAfterSettings,
                                std::optional<MoneyAction> money, bool keylessMove = false);
+    // The deal settings are needed first: says so, then opens them; true when they are complete
+    // after.
+    void sayDealSettingsFirst();
+    QCoro::Task<bool> afterDealSettings();
     // A write on this deal: through the deal list when it lives, else on the repository.
     template <class... Args>
     TradeAction throughList(QCoro::Task<Trade> (TradeCenterController::*onList)(QString, Args...),
