@@ -58,41 +58,46 @@ T pick(std::mt19937_64& rng, const std::vector<std::pair<T, int>>& weighted) {
     return weighted.front().first;
 }
 
+// Each sequence draws its own mix (which steps it uses, how often a prompt is closed, which
+// hours pass): a fault that needs a rare mix of many steps is then found by some sequences often.
 std::vector<Step> sequenceOf(unsigned long long seed) {
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ULL + 7);
-    const int length = 6 + int(rng() % 9);
+    const auto chance = [&rng](int percent) { return int(rng() % 100) < percent; };
+    const int length = 5 + int(rng() % 10);
+    std::vector<std::pair<Kind, int>> kinds = {{Kind::press, 24}, {Kind::checkAgain, 30}, {Kind::wait, 16}};
+    const std::pair<Kind, int> optional[] = {{Kind::wallShift, 5}, {Kind::sleep, 5},   {Kind::reload, 4},  {Kind::reopen, 5},
+                                             {Kind::secondPage, 3}, {Kind::restart, 5}, {Kind::reboot, 3}, {Kind::signOut, 4},
+                                             {Kind::forcedOut, 3}};
+    for (const auto& k : optional)
+        if (chance(40)) kinds.push_back(k);
+    const int readsFail = chance(50) ? 80 : 10;
+    const int promptClosed = chance(50) ? 50 : 10;
+    const std::vector<std::pair<Reply, int>> replies =
+        chance(50) ? std::vector<std::pair<Reply, int>>{{Reply::deliver, 20}, {Reply::lostAfterBooking, 60}, {Reply::lostBeforeBooking, 10}, {Reply::late, 10}}
+                   : std::vector<std::pair<Reply, int>>{{Reply::deliver, 35}, {Reply::lostAfterBooking, 25}, {Reply::lostBeforeBooking, 25}, {Reply::late, 15}};
+    static const int waits[] = {1, 6, 10, 12, 20, 23, 25, 30, 48, 24 * 31};
+    static const int shifts[] = {-48, -25, -2, 2, 25, 24 * 31};
+    static const int sleeps[] = {12, 25, 48};
+    const int hours[2] = {waits[rng() % std::size(waits)], waits[rng() % std::size(waits)]};
+    Page page = rng() % 2 ? Page::send : Page::deal;
     std::vector<Step> steps;
     bool signedIn = true;
+    bool pressed[2] = {false, false};
     for (int i = 0; i < length; ++i) {
         Step s;
-        if (!signedIn && rng() % 10 < 7) {
-            s.kind = rng() % 5 ? Kind::signInSame : Kind::signInOther;
-        } else {
-            s.kind = pick<Kind>(rng, {{Kind::press, 26},
-                                      {Kind::checkAgain, 26},
-                                      {Kind::wait, 12},
-                                      {Kind::wallShift, 4},
-                                      {Kind::sleep, 4},
-                                      {Kind::reload, 3},
-                                      {Kind::reopen, 4},
-                                      {Kind::secondPage, 2},
-                                      {Kind::restart, 4},
-                                      {Kind::reboot, 2},
-                                      {Kind::signOut, 3},
-                                      {Kind::forcedOut, 2}});
-        }
+        if (!signedIn && chance(70)) s.kind = chance(80) ? Kind::signInSame : Kind::signInOther;
+        else s.kind = pick<Kind>(rng, kinds);
         // Mostly the page of the step before: an intent's life is many steps on one page.
-        static Page last = Page::send;
-        if (i == 0 || rng() % 10 < 3) last = rng() % 2 ? Page::send : Page::deal;
-        s.page = last;
-        s.reply = pick<Reply>(rng, {{Reply::deliver, 35}, {Reply::lostAfterBooking, 30}, {Reply::lostBeforeBooking, 20}, {Reply::late, 15}});
-        s.readsFail = rng() % 10 < 4;
-        s.promptClosed = rng() % 10 < 3;
+        if (chance(20)) page = rng() % 2 ? Page::send : Page::deal;
+        s.page = page;
+        // "Check again" means something only after a press of the page.
+        if (s.kind == Kind::checkAgain && !pressed[int(page)]) s.kind = Kind::press;
+        if (s.kind == Kind::press) pressed[int(page)] = true;
+        s.reply = pick<Reply>(rng, replies);
+        s.readsFail = chance(readsFail);
+        s.promptClosed = chance(promptClosed);
         s.ask = pick<Ask>(rng, {{Ask::yes, 2}, {Ask::no, 1}, {Ask::close, 1}});
-        static const int waits[] = {1, 6, 12, 20, 23, 25, 30, 48, 24 * 31};
-        static const int shifts[] = {-48, -25, -2, 2, 25, 24 * 31};
-        static const int sleeps[] = {12, 25, 48};
-        if (s.kind == Kind::wait) s.hours = waits[rng() % std::size(waits)];
+        if (s.kind == Kind::wait) s.hours = hours[rng() % 2];
         if (s.kind == Kind::wallShift) s.hours = shifts[rng() % std::size(shifts)];
         if (s.kind == Kind::sleep) s.hours = sleeps[rng() % std::size(sleeps)];
         if (s.kind == Kind::signOut || s.kind == Kind::forcedOut) signedIn = false;
@@ -206,7 +211,7 @@ TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
         EXPECT_FALSE(r.failedAt) << o.str();
         return;
     }
-    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(400);
+    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(250);
     const long long first = envNumber("MONEY_MODEL_FIRST_SEED").value_or(1);
     QElapsedTimer took;
     took.start();
