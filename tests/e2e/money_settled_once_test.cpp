@@ -187,7 +187,7 @@ protected:
     // Kept in the protected store for `signedInUser` where a test signs in; in memory otherwise.
     virtual std::shared_ptr<MoneyIntents> makeIntents() {
         if (signedInUser.isEmpty()) return std::make_shared<MoneyIntents>();
-        return std::make_shared<MoneyIntents>(std::make_shared<MemoryProtectedStore>(), [this] { return signedInUser; });
+        return std::make_shared<MoneyIntents>(store, [this] { return signedInUser; });
     }
 
 public:
@@ -218,6 +218,7 @@ public:
     std::shared_ptr<FakeReplyGate> hold;  // holds the first booking's answer until opened
     int questions = 0;
     QString signedInUser;  // set before SetUp: the intents follow this user, their lost answers stored
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
 
     static QString snackOf(QWidget* page) {
         AppSnackBar* bar = AppSnackHost::of(page->window())->current();
@@ -1114,18 +1115,6 @@ TEST_F(SettledOnce, ANewPaymentYesThenAClosedPinLeavesTheEarlierAttempt) {
     intents->setClock(nullptr);
 }
 
-// The intents kept in a protected store for the signed-in user, as the application keeps them.
-class SettledOnceSignedIn : public SettledOnce {
-protected:
-    std::shared_ptr<MoneyIntents> makeIntents() override {
-        return std::make_shared<MoneyIntents>(store, [this] { return signedIn; });
-    }
-
-public:
-    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
-    QString signedIn = QStringLiteral("mock-user-1");
-};
-
 // A promotion on its way when its sheet closes and the user signs out; its answer is lost after
 // the server booked it. The same user signs in again, presses the same promotion, and is asked.
 TEST_F(SettledOnceSignedIn, ASheetClosedMidFlightThenASignOutKeepsTheLostAnswerForItsUser) {
@@ -1152,12 +1141,12 @@ TEST_F(SettledOnceSignedIn, ASheetClosedMidFlightThenASignOutKeepsTheLostAnswerF
     const QString kept = sentKeys[0];
     closeAll();  // the sheet closed mid-flight
     test_support::runTask(intents->clear());
-    signedIn.clear();  // signed out
+    signedInUser.clear();  // signed out
     gate->open();
     ASSERT_TRUE(test_support::spinUntil([&] { return store->value(MoneyIntents::storeKeyOf(QStringLiteral("mock-user-1"))).value_or(QString()).contains(kept); }, 8000))
         << "the lost answer is stored for its user";
 
-    signedIn = QStringLiteral("mock-user-1");
+    signedInUser = QStringLiteral("mock-user-1");
     test_support::runTask(intents->ready());
     sameAnswer = true;  // "Yes, the same one"
     shown = open(page);
