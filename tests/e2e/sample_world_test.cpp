@@ -1150,14 +1150,18 @@ TEST(SampleWorldPeople, OneNameAndOneVerificationLevelOnEveryPageAndAnEditReache
     EXPECT_EQ(trust.verificationLevel == QStringLiteral("VERIFIED"), world->verified());
     EXPECT_EQ(std::any_of(trust.badges.begin(), trust.badges.end(), [](const TrustBadge& b) { return b.code == QStringLiteral("IDENTITY_VERIFIED"); }),
               world->verified());
-    // a new person's record: no deal completed yet, as their deal list says
-    qint64 completed = 0;
-    for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) completed += t.status == TradeStatus::completed;
+    // a new person's record: their own sales in their deal list (what they bought is the other side's)
+    qint64 completed = 0, sales = 0;
+    for (const Trade& t : runTask(trades->fetchTrades(std::nullopt)).trades) {
+        if (t.myRole != QStringLiteral("seller")) continue;
+        ++sales;
+        completed += t.status == TradeStatus::completed;
+    }
     EXPECT_EQ(trust.completedTrades, completed);
     // the store's home counts the same deals as the trust card
     EXPECT_EQ(store.completedTrades, trust.completedTrades);
     EXPECT_EQ(store.disputedTrades, trust.disputedTrades);
-    EXPECT_EQ(store.totalTrades, qint64(runTask(trades->fetchTrades(std::nullopt)).trades.size()));
+    EXPECT_EQ(store.totalTrades, sales);
 
     const AccountProfile edited = runTask(profiles->updateProfile(QStringLiteral("هالة كمال"), std::nullopt, std::nullopt));
     EXPECT_EQ(edited.displayName, QStringLiteral("هالة كمال"));
