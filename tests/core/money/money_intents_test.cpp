@@ -290,7 +290,7 @@ TEST_F(MoneyIntentsKept, AKeptKeyIsNeverSentOnceEitherClockSaysTheWindowPassed) 
         EXPECT_EQ(w.keys.size(), 2) << "no answer, nothing sent";
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked[0].contains(QStringLiteral("1,500.50"))) << asked[0].toStdString();
-        EXPECT_TRUE(asked[0].contains(QStringLiteral("c1"))) << "the target is named";
+        EXPECT_FALSE(asked[0].contains(QStringLiteral("c1"))) << "an internal target is left out (its page names it)";
         answer = true;
         EXPECT_TRUE(runTask(step.run<int>(kIntentsPay, w.fn())).done());
         ASSERT_EQ(w.keys.size(), 3);

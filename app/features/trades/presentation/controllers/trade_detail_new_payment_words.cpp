@@ -5,7 +5,6 @@
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/widgets/same_payment_question.h"
-#include "app/features/trades/presentation/controllers/trade_detail_state.h"
 
 QString tradeNewPaymentWordsOf(const std::optional<Trade>& trade, const MoneyIntent& intent, const QDateTime& at) {
     const QString a = intent.action;
@@ -24,8 +23,8 @@ QString tradeNewPaymentWordsOf(const std::optional<Trade>& trade, const MoneyInt
     return newPaymentWordsOf(earlier, at, tr2(QStringLiteral("هل ترسل عملية جديدة؟"), QStringLiteral("Send a new payment?")));
 }
 
-std::function<QString(const MoneyIntent&, const QDateTime&)> tradeNewPaymentWords(QPointer<TradeDetailScreenState> page) {
-    return [page](const MoneyIntent& intent, const QDateTime& at) {
-        return tradeNewPaymentWordsOf(page ? page->trade() : std::optional<Trade>(), intent, at);
+std::function<QString(const MoneyIntent&, const QDateTime&)> tradeNewPaymentWords(std::function<std::optional<Trade>()> shown) {
+    return [shown = std::move(shown)](const MoneyIntent& intent, const QDateTime& at) {
+        return tradeNewPaymentWordsOf(shown ? shown() : std::nullopt, intent, at);
     };
 }

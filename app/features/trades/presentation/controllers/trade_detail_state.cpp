@@ -49,7 +49,8 @@ TradeDetailScreenState::TradeDetailScreenState(QString tradeId, std::optional<Tr
     : QObject(parent), tradeId_(std::move(tradeId)), deps_(std::move(deps)), ui_(ui) {
     for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_})
         w->useIntents(deps_.intents);
-    for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_}) w->setNewPaymentWords(tradeNewPaymentWords(this));
+    for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_})
+        w->setNewPaymentWords(tradeNewPaymentWords([self = QPointer(this)]() -> std::optional<Trade> { return self ? self->trade() : std::nullopt; }));
     if (initial) store(withEffectiveRole(*initial, userPhone()));
     loading_ = !trade_;
 }
