@@ -58,8 +58,10 @@ public:
     }
     QCoro::Task<std::optional<QString>> enterWalletPin(bool create) override {
         pinCreate.push_back(create);
+        if (std::function<void()> once = std::exchange(onPin, nullptr)) once();
         co_return std::optional<QString>(pin);
     }
+    std::function<void()> onPin;  // once, while the PIN sheet is open
     QCoro::Task<bool> openCheckout(QUrl url) override {
         opened << url;
         co_return openResult;
@@ -330,6 +332,37 @@ TEST_F(DealPageFlows, ALostFundingTheReloadedDealShowsHeldEndsItsKey) {
     p.reset();
     p = page();
     EXPECT_FALSE(deps.intents->hasUnknown()) << "the page opened later finds the deal completed";
+}
+
+// "Check again" of a lost funding asks for its confirmation and PIN anew; a reload that finds
+// the money held while they are open ends the intent, and nothing more is sent.
+TEST_F(DealPageFlows, CheckAgainOfAFundingEndedByAReloadDuringItsDialogsSendsNothing) {
+    authorizer = [](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("act-1"); };
+    deps.intents = std::make_shared<MoneyIntents>();
+    bool held = false;
+    backend->on("POST", "/api/v1/trades/t 1/lock", FakeReply::drop());
+    backend->on("GET", "/api/v1/trades/t 1", [&](const FakeRequest&) {
+        return FakeReply::json(200, QByteArray(R"({"data":{"id":"t 1","status":")") + (held ? "Active" : "AwaitingFunding") +
+                                        R"(","my_role":"buyer","amount_minor":"15000","currency":"EGP"}})");
+    });
+    auto p = page();
+    ui.fundChoice = deal_page::FundChoice::escrow;
+    ui.confirmAnswers = {true};
+    ui.pin = QStringLiteral("123456");
+    runTask(p->chooseFundingSource());
+    ASSERT_EQ(p->lostAnswer().shows(), LostAnswer::Shows::unknown);
+    ASSERT_TRUE(deps.intents->hasUnknown());
+
+    ui.confirmAnswers = {true};
+    ui.onPin = [&] {
+        held = true;
+        runTask(p->load());
+    };
+    runTask(p->lostAnswer().check());
+    EXPECT_EQ(sent("POST", QStringLiteral("/api/v1/trades/t 1/lock")).size(), 1) << "no second funding";
+    EXPECT_FALSE(deps.intents->hasUnknown());
+    EXPECT_EQ(p->lostAnswer().shows(), LostAnswer::Shows::nothing);
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("The amount is now held in escrow")) << "its end is told";
 }
 
 TEST_F(DealPageFlows, APageOpenedAgainAfterALostAnswerSendsTheSameKey) {
