@@ -32,12 +32,14 @@ SampleShowroom store(const char* slug, const char16_t* ar, const char* en) {
 std::vector<SampleShowroom> build() {
     std::vector<SampleShowroom> out;
 
+    // The person's own store: their verification (not yet verified) and the record of their own
+    // deal list (one completed sale of four), as every page that reads the store shows them.
     SampleShowroom demo = store(kSampleOwnStoreSlug, u"متجر التجربة", "Test Store");
-    demo.verified = true;
+    demo.verified = false;
     demo.merchantLevel = QStringLiteral("GOLD");
-    demo.completedTrades = 21;
-    demo.totalTrades = 24;
-    demo.reviewCount = 12;
+    demo.completedTrades = 1;
+    demo.totalTrades = 4;
+    demo.reviewCount = 1;
     demo.avgRating = 4.6;
     demo.disputeRate = 4.2;
     SampleShowroomProduct earbuds = product("p1", u"سماعة لاسلكية بعلبة شحن", "Wireless earbuds with charging case", 125000, "headphones");

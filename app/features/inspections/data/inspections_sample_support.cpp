@@ -2,7 +2,6 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_world.h"
-#include "app/features/inspections/data/inspections_samples.h"
 
 namespace insp::samples {
 

@@ -18,6 +18,11 @@
 
 class SampleWorld;
 
+namespace insp {
+// The sample deal the inspections stand around.
+inline const char* const kSampleTradeId = "trade-demo-1";
+}  // namespace insp
+
 namespace insp::samples {
 
 // A sample record's JSON with its words in the language of the read.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/features/inspections/data/expert_repository.h"
+#include "app/features/inspections/data/inspections_sample_support.h"
 #include "app/features/inspections/data/shipping_repository.h"
 #include "app/features/trades/domain/trade_enums.h"
 
@@ -18,9 +19,6 @@ class TradeRepository;
 class SampleWorld;
 
 namespace insp {
-
-// The sample deal the inspections stand around.
-inline const char* const kSampleTradeId = "trade-demo-1";
 
 class SampleExpertRepository : public ExpertRepository {
 public:
