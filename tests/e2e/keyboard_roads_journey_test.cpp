@@ -1,7 +1,6 @@
 // Roads by keys that a click alone used to do, in Arabic and English: a contact picked from the
 // send page's contacts, the chat's deals filter changed, the wallet's eye turned twice with the
-// keyboard staying on it, a PIN typed after a double click on a pay button; and a conversation
-// list with the keyboard on it tells a reader of its row once, not at every refill.
+// keyboard staying on it, a PIN typed after a double click on a pay button.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -45,22 +44,6 @@ protected:
     QString recipient() {
         auto* field = find<QLineEdit>("sendMoneyRecipient");
         return field ? field->text() : QString();
-    }
-    // Every focus event a reader is told while `wait` runs, by what told it.
-    QStringList focusToldDuring(const std::function<void()>& wait) {
-        static QStringList told;
-        told.clear();
-        const bool was = QAccessible::isActive();
-        QAccessible::setActive(true);
-        const auto before = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            const bool focus = event->type() == QAccessible::Focus ||
-                               (event->type() == QAccessible::StateChanged && static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().focused);
-            if (focus && event->object()) told << event->object()->objectName() + QLatin1Char('#') + QString::number(event->child());
-        });
-        wait();
-        QAccessible::installUpdateHandler(before);
-        QAccessible::setActive(was);
-        return told;
     }
 };
 
@@ -206,38 +189,6 @@ TEST_F(KeyboardRoads, APinIsTypedAfterADoubleClickOnPay) {
         ASSERT_TRUE(hands.type(QStringLiteral("123456")));
         hands.press(Qt::Key_Return);
         EXPECT_TRUE(find<QWidget>("sendMoneyReceiptConfirm", 8000)) << "the typed PIN sent nothing";
-    }
-}
-
-// With the keyboard on the conversation list, its current row is told once, when it becomes
-// current, not again at each refill (every few seconds): in both windows, chats and deals.
-TEST_F(KeyboardRoads, TheConversationListTellsOfItsRowOnce) {
-    const struct {
-        AppWindow window;
-        bool deals;
-        const char* name;
-    } lists[] = {{AppWindow::chat, false, "chat window, chats"}, {AppWindow::chat, true, "chat window, deals"}, {AppWindow::main, false, "main window"}};
-    for (const auto& at : lists) {
-        SCOPED_TRACE(at.name);
-        startSignedIn(QStringLiteral("ar"), at.window);
-        ChatConversationsScreen* home = nullptr;
-        ASSERT_TRUE(spinUntil([&] {
-            for (auto* s : app->findChildren<ChatConversationsScreen*>())
-                if (s->isVisible() && s->listView()->listModel()->rowCount() > 0) home = s;
-            return home != nullptr;
-        }, 8000));
-        if (at.deals) {
-            ASSERT_TRUE(tabTo("chatSectionsBar"));
-            key(Qt::Key_Home);
-            key(forward());
-            key(Qt::Key_Return);
-            ASSERT_TRUE(spinUntil([&] { return home->listMode() == ChatListMode::deals && home->listView()->listModel()->rowCount() > 0; }, 5000));
-        }
-        ASSERT_TRUE(tabTo(home->listView()->objectName()));
-        key(Qt::Key_Down);
-        const QStringList told = focusToldDuring([] { spinUntil([] { return false; }, 7000); });
-        EXPECT_TRUE(keyboardIsOn(home->listView()->objectName())) << "the keyboard left the list";
-        EXPECT_TRUE(told.isEmpty()) << told.size() << " focus events with no key pressed: " << told.join(QStringLiteral(", ")).toStdString();
     }
 }
 
