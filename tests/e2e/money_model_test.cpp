@@ -107,6 +107,35 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
     return steps;
 }
 
+Step stepOf(Kind kind, Page page, Reply reply = Reply::deliver, bool readsFail = false, bool promptClosed = false, Ask ask = Ask::yes,
+            int hours = 0) {
+    Step s;
+    s.kind = kind;
+    s.page = page;
+    s.reply = reply;
+    s.readsFail = readsFail;
+    s.promptClosed = promptClosed;
+    s.ask = ask;
+    s.hours = hours;
+    return s;
+}
+
+// Sequences that once found a fault, shrunk: every run replays them first, under both servers.
+std::vector<std::pair<const char*, std::vector<Step>>> corpus() {
+    const auto wait = [](int h) { return stepOf(Kind::wait, Page::send, Reply::deliver, false, false, Ask::yes, h); };
+    return {
+        {"the deal page's closed money-exit prompt on Check again, then time",
+         {stepOf(Kind::press, Page::deal, Reply::lostAfterBooking, true), wait(20),
+          stepOf(Kind::checkAgain, Page::deal, Reply::deliver, true, true), wait(10), stepOf(Kind::checkAgain, Page::deal, Reply::deliver, true)}},
+        {"a yes to a new payment, then the PIN closed",
+         {stepOf(Kind::press, Page::send, Reply::lostAfterBooking, true), wait(25), stepOf(Kind::checkAgain, Page::send),
+          stepOf(Kind::checkAgain, Page::send, Reply::deliver, false, true, Ask::yes), stepOf(Kind::press, Page::send)}},
+        {"a start with the wall clock a month ahead",
+         {stepOf(Kind::press, Page::send, Reply::lostAfterBooking), stepOf(Kind::wallShift, Page::send, Reply::deliver, false, false, Ask::yes, 744),
+          stepOf(Kind::restart, Page::send), stepOf(Kind::press, Page::send)}},
+    };
+}
+
 struct SeqRun {
     std::optional<std::size_t> failedAt;
     std::vector<std::string> why;
@@ -211,6 +240,11 @@ TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
         EXPECT_FALSE(r.failedAt) << o.str();
         return;
     }
+    for (const auto& [name, steps] : corpus())
+        for (KeyedPayments::Keeps keeps : {KeyedPayments::Keeps::sinceLast, KeyedPayments::Keeps::sinceFirst}) {
+            const SeqRun r = runSteps(steps, keeps);
+            if (r.failedAt) ADD_FAILURE() << name << ":\n" << told(0, keeps, steps, r);
+        }
     const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(250);
     const long long first = envNumber("MONEY_MODEL_FIRST_SEED").value_or(1);
     QElapsedTimer took;
