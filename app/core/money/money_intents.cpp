@@ -252,8 +252,10 @@ QCoro::Task<> moneyIntentsKeepEnded(std::shared_ptr<MoneyIntents::State> s, std:
         di::reportError(std::current_exception(), QStringLiteral("reading money intents"));
     }
     json::Array list;
+    // The parsed text outlives the loop: its array is read by reference.
+    const json::ParseResult parsed = text ? json::parse(text->toUtf8()) : json::ParseResult{};
     if (text)
-        for (const json::Value& e : json::parse(text->toUtf8()).value.toArray()) {
+        for (const json::Value& e : parsed.value.toArray()) {
             const MoneyIntent i{e["action"].toString(), e["target"].toString(), e["amount"].toString(), e["detail"].toString()};
             if (MoneyIntents::idOf(i) != id) list.push_back(e);
         }
