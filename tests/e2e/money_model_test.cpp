@@ -245,6 +245,13 @@ TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
             const SeqRun r = runSteps(steps, keeps);
             if (r.failedAt) ADD_FAILURE() << name << ":\n" << told(0, keeps, steps, r);
         }
+    // Seeds whose sequences once ended the program: a lost answer kept for a user who had signed
+    // out read its stored entries after they were freed.
+    for (unsigned long long seed : {5793ULL, 5985ULL}) {
+        const std::vector<Step> steps = sequenceOf(seed);
+        const SeqRun r = runSteps(steps, keepsOf(seed));
+        if (r.failedAt) ADD_FAILURE() << told(seed, keepsOf(seed), steps, r);
+    }
     const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(250);
     const long long first = envNumber("MONEY_MODEL_FIRST_SEED").value_or(1);
     QElapsedTimer took;
