@@ -178,6 +178,12 @@ World::World(KeyedPayments::Keeps keeps) : keeps_(keeps) {
             else if (toldDone_.erase({user_, path})) ++allowed_[{user_, path}];
             // So is a press after the last write's answer said done (a done ends the intent).
             else if (answered_.erase({user_, path})) ++allowed_[{user_, path}];
+            // And a press once both clocks put the last attempt past its keeping time.
+            else if (const auto at = lastKeyAt_.find({user_, path}); at != lastKeyAt_.end()) {
+                const qint64 keepMs = MoneyIntents::kUnverifiableKeepSecs * 1000;
+                if (trueMs_ - at->second.first >= keepMs && wallMs() - at->second.second >= keepMs) ++allowed_[{user_, path}];
+            }
+            lastKeyAt_[{user_, path}] = {trueMs_, wallMs()};
         } else if (it->second != user_) {
             violations_.push_back("a write of " + it->second.toStdString() + "'s session left in " +
                                   (user_.isEmpty() ? std::string("no session") : user_.toStdString() + "'s"));

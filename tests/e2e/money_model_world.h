@@ -126,7 +126,11 @@ private:
     std::map<QString, QString> keyUser_;
     std::set<QString> newAskedFor_;
     std::set<std::pair<QString, QString>> toldDone_;
-    std::set<std::pair<QString, QString>> answered_;  // the last write there was answered done  // a page told the user's last payment there done  // routes where a new payment was asked for in this step
+    std::set<std::pair<QString, QString>> answered_;  // the last write there was answered done
+    // Per user and route: when the last key first arrived, by the true and the wall clock. An
+    // attempt both clocks put past the keeping time may be forgotten, and its next press is then
+    // a new payment.
+    std::map<std::pair<QString, QString>, std::pair<qint64, qint64>> lastKeyAt_;
 };
 
 }  // namespace money_model
