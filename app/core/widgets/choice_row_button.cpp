@@ -5,8 +5,6 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_icon_view.h"
@@ -27,12 +25,7 @@ AppText* rowText(const QString& text, qreal size, int weight, AppText::ColorRole
 }  // namespace
 
 ChoiceRowButton::ChoiceRowButton(const QString& title, const QStringList& lines, QStringView icon, QWidget* parent)
-    : QPushButton(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    sp.setHeightForWidth(true);
-    setSizePolicy(sp);
+    : LaidOutButton(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
@@ -53,17 +46,6 @@ ChoiceRowButton::ChoiceRowButton(const QString& title, const QStringList& lines,
         if (!line.isEmpty()) all << line;
     setText(all.join(QLatin1Char('\n')));
 }
-
-QSize ChoiceRowButton::sizeHint() const { return layout()->sizeHint(); }
-
-// Tall enough for its lines at its natural width. At the narrowest width every line wraps to its
-// cap, and a sheet or scroll area that takes that as the least height stands tall with gaps.
-QSize ChoiceRowButton::minimumSizeHint() const {
-    const int w = layout()->minimumSize().width();
-    return {w, heightForWidth(std::max(w, sizeHint().width()))};
-}
-
-int ChoiceRowButton::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
 void ChoiceRowButton::paintEvent(QPaintEvent*) {
     const AppPalette& pal = AppTheme::of(this).palette;

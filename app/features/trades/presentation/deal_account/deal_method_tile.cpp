@@ -6,8 +6,6 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "app/core/theme/app_palette.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/widgets/app_symbols.h"
@@ -19,13 +17,8 @@ constexpr int kPad = 14;
 }  // namespace
 
 DealMethodTile::DealMethodTile(const QString& name, const QString& feeLine, Fee fee, QWidget* parent)
-    : QPushButton(parent), fee_(fee) {
+    : LaidOutButton(parent), fee_(fee) {
     setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    sp.setHeightForWidth(true);
-    setSizePolicy(sp);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPad, 10, kPad, 10);
     row->setSpacing(12);
@@ -70,22 +63,13 @@ void DealMethodTile::showChoice() {
 void DealMethodTile::changeEvent(QEvent* event) {
     // Another look (light or dark) gives the fee line its colour again.
     if (event->type() == QEvent::PaletteChange) showChoice();
-    QPushButton::changeEvent(event);
+    LaidOutButton::changeEvent(event);
 }
 
 void DealMethodTile::showEvent(QShowEvent* event) {
     showChoice();  // in the look of the page it stands on
-    QPushButton::showEvent(event);
+    LaidOutButton::showEvent(event);
 }
-
-QSize DealMethodTile::sizeHint() const { return layout()->sizeHint(); }
-
-QSize DealMethodTile::minimumSizeHint() const {
-    const int w = layout()->minimumSize().width();
-    return {w, heightForWidth(std::max(w, sizeHint().width()))};
-}
-
-int DealMethodTile::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
 void DealMethodTile::paintEvent(QPaintEvent*) {
     const AppPalette& pal = AppTheme::of(this).palette;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPushButton>
+#include "app/core/widgets/laid_out_button.h"
 
 class AppText;
 
@@ -8,7 +8,7 @@ class AppText;
 // (amber for a gateway's cut, muted grey for a method outside the app), when it has one; at
 // the end a gold check circle when chosen, an empty circle when not. One checkable button: a
 // press or Space switches it, and a reader hears its name and fee line as a check box.
-class DealMethodTile : public QPushButton {
+class DealMethodTile : public LaidOutButton {
     Q_OBJECT
 public:
     enum class Fee { none, gateway, outside };
@@ -16,11 +16,6 @@ public:
 
     AppText* nameText() const { return name_; }
     AppText* feeText() const { return feeLine_; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
