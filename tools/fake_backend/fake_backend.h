@@ -46,6 +46,9 @@ public:
     void open();
     bool isOpen() const { return open_; }
     void whenOpen(std::function<void()> step);
+    // Forgets the replies held here: a gate never opened would keep them, and their
+    // connections, alive with itself.
+    void drop() { waiting_.clear(); }
 
 private:
     bool open_ = false;

@@ -6,6 +6,11 @@
 KeyedPayments::KeyedPayments(FakeBackend& backend, Keeps keeps, std::function<qint64()> nowMs)
     : backend_(backend), keeps_(keeps), now_(std::move(nowMs)) {}
 
+// Answers still held at the end are never sent.
+KeyedPayments::~KeyedPayments() {
+    for (Late& l : late_) l.gate->drop();
+}
+
 KeyedPayments::KeyOf KeyedPayments::headerKey() {
     return [](const FakeRequest& r) { return QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray())); };
 }

@@ -34,6 +34,7 @@ public:
     using KeyOf = std::function<QString(const FakeRequest&)>;
 
     KeyedPayments(FakeBackend& backend, Keeps keeps, std::function<qint64()> nowMs);
+    ~KeyedPayments();
 
     // The key in the Idempotency-Key header, or in a JSON body field.
     static KeyOf headerKey();
