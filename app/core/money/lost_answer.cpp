@@ -43,7 +43,11 @@ void LostAnswer::set(Shows shows) {
 // is told here, and "Check again" goes.
 void LostAnswer::recordChanged() {
     if (!record_ || checking_ || record_->busy || shows_ == Shows::nothing || shows_ == Shows::ended) return;
-    if (!record_->unknown || record_->key.isEmpty() || record_->attempt != attempt_) tellEnd();
+    if (!stillLost()) tellEnd();
+}
+
+bool LostAnswer::stillLost() const {
+    return record_ && record_->unknown && !record_->key.isEmpty() && MoneyAttempt{record_->key, record_->attempt} == attempt_;
 }
 
 void LostAnswer::tellEnd() {
@@ -54,7 +58,8 @@ void LostAnswer::tellEnd() {
     if (said.isEmpty()) said = end.outcome == MoneyOutcome::done ? lostAnswerDoneText() : lostAnswerRefusedText();
     // Another attempt went under a new key since (the same sum taken as a new payment), or the
     // key was given up: the lost one can no longer be checked by repeating it.
-    if (end.outcome == MoneyOutcome::unknown || !record_ || record_->attempt != attempt_ || (!end.error && end.outcome == MoneyOutcome::refused))
+    if (end.outcome == MoneyOutcome::unknown || !record_ || record_->attempt != attempt_.attempt ||
+        (!end.error && end.outcome == MoneyOutcome::refused))
         said = lostAnswerUnverifiableText();
     endWords_ = said;
     hint_.reset();
@@ -86,7 +91,7 @@ void LostAnswer::follow(const MoneyWrite& write, bool unchanged, MoneyOutcome ou
     }
     attach(write.state());
     record_ = write.state()->record;
-    attempt_ = record_ ? record_->attempt : 0;
+    attempt_ = record_ ? MoneyAttempt{record_->key, record_->attempt} : MoneyAttempt{};
     repeat_ = std::move(repeat);
     set(record_ && record_->unverifiable ? Shows::unverifiable : Shows::unknown);
 }
@@ -100,7 +105,7 @@ bool LostAnswer::showIfLost(const MoneyWrite& write, const MoneyIntent& intent, 
     state->intent = intent;
     state->record = rec;
     record_ = rec;
-    attempt_ = rec->attempt;
+    attempt_ = MoneyAttempt{rec->key, rec->attempt};
     repeat_ = std::move(repeat);
     set(rec->unverifiable ? Shows::unverifiable : Shows::unknown);
     return true;
@@ -165,7 +170,7 @@ QCoro::Task<> LostAnswer::check() {
         if (!self || intents->session() != session) co_return;
     }
     if (!self || record_ != rec) co_return;
-    if (!rec->unknown || rec->key.isEmpty() || rec->attempt != attempt_) {
+    if (!stillLost()) {
         // Ended by a page meanwhile: that end is the answer; nothing is sent.
         tellEnd();
         co_return;
@@ -192,28 +197,30 @@ QCoro::Task<> LostAnswer::check() {
             di::reportError(std::current_exception(), QStringLiteral("new-payment question"));
         }
         if (!self) co_return;
-        if (!yes.value_or(false) || rec->busy || intents->session() != session || record_ != rec) {
+        if (!yes.value_or(false) || rec->busy || intents->session() != session || record_ != rec || !stillLost()) {
             checking_ = false;
             Q_EMIT changed();
+            // A yes to an attempt that ended or was replaced meanwhile sends nothing: that is told.
+            recordChanged();
             co_return;
         }
         // The earlier attempt stays as it is until the new payment's write leaves: a prompt
         // closed on the way leaves it unverifiable and stored, to be asked about again.
         Repeat repeat = repeat_;
-        state->checking = false;
-        state->newPaymentAgreed = true;
+        state->checking.reset();
+        state->agreed = attempt_;
         try {
             auto t = repeat();
             co_await std::move(t);
         } catch (...) {
-            state->newPaymentAgreed = false;
+            state->agreed.reset();
             if (self) {
                 checking_ = false;
                 Q_EMIT changed();
             }
             throw;
         }
-        state->newPaymentAgreed = false;
+        state->agreed.reset();
         if (!self) co_return;
         checking_ = false;
         Q_EMIT changed();
@@ -224,12 +231,12 @@ QCoro::Task<> LostAnswer::check() {
     checking_ = true;
     Q_EMIT changed();
     Repeat repeat = repeat_;
-    state->checking = true;
+    state->checking = attempt_;
     try {
         auto t = repeat();
         co_await std::move(t);
     } catch (...) {
-        state->checking = false;
+        state->checking.reset();
         if (self) {
             checking_ = false;
             Q_EMIT changed();
@@ -237,7 +244,7 @@ QCoro::Task<> LostAnswer::check() {
         throw;
     }
     // The page's steps stopped before its write (a prompt closed): the next press checks again.
-    state->checking = false;
+    state->checking.reset();
     if (!self) co_return;
     checking_ = false;
     Q_EMIT changed();

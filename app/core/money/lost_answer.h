@@ -75,6 +75,8 @@ private:
     void set(Shows shows);
     void recordChanged();
     void tellEnd();
+    // The record is still the attempt whose answer was lost, unknown.
+    bool stillLost() const;
 
     std::shared_ptr<MoneyWriteState> state_;
     std::shared_ptr<MoneyIntentRecord> record_;
@@ -85,7 +87,7 @@ private:
     QString endWords_;
     std::function<QString(const MoneyWriteEnded&)> endWordsOf_;
     bool checking_ = false;
-    quint64 attempt_ = 0;  // the attempt whose answer was lost
+    MoneyAttempt attempt_;  // the attempt whose answer was lost: "Check again" sends its key only
     QMetaObject::Connection sessionEnded_;
     QMetaObject::Connection busyChanged_;
     QMetaObject::Connection recordChanged_;

@@ -6,8 +6,9 @@
 #include <QTimeZone>
 
 #include <algorithm>
-#include <limits>
 #include <ctime>
+#include <limits>
+#include <stdexcept>
 
 #include "app/core/di/error_report.h"
 #include "app/core/di/live_container.h"
@@ -38,6 +39,11 @@ struct MoneyIntents::State {
     std::map<QString, std::shared_ptr<MoneyIntentRecord>> records;
     bool saving = false;
     bool dirty = false;
+    // Changes asked to be stored, the last one a write tried and the last one on disk: a write
+    // ahead waits for its own.
+    quint64 asked = 0;
+    quint64 tried = 0;
+    quint64 stored = 0;
     SamePaymentAsk ask;
     std::function<QDateTime()> now;
     std::function<qint64()> boot;
@@ -106,11 +112,12 @@ bool moneyIntentsLapsed(const MoneyIntents::State& s, const MoneyIntentRecord& r
     return moneyIntentsElapsed(s, r.keptAt, r.sentBoot) >= kMoneyIntentsKeepMs;
 }
 
-// The stored entry of a record's lost answer (the earlier attempt while a new payment has not
-// left); nothing when it has none.
+// The stored entry of a record whose answer is not known: a lost answer, or a write whose key
+// left and whose answer has not come (the earlier attempt while a new payment has not left);
+// nothing when it has none. Both read back as a lost answer.
 std::optional<json::Object> moneyIntentsEntry(const MoneyIntents::State& s, const MoneyIntentRecord& r) {
     const MoneyIntentBefore kept = r.earlier.value_or(MoneyIntents::before(r));
-    if (!kept.unknown || kept.key.isEmpty()) return std::nullopt;
+    if (kept.key.isEmpty() || (!kept.unknown && kept.sentKey != kept.key)) return std::nullopt;
     return json::Object{{QStringLiteral("action"), r.intent.action},
                         {QStringLiteral("target"), r.intent.target},
                         {QStringLiteral("amount"), r.intent.amount},
@@ -134,8 +141,10 @@ QCoro::Task<> moneyIntentsSave(std::shared_ptr<MoneyIntents::State> s) {
     s->saving = true;
     while (s->dirty) {
         s->dirty = false;
+        const quint64 ticket = s->asked;
         const QString user = s->loadedUser;
         const QString value = moneyIntentsStoredValue(*s);
+        bool ok = true;
         try {
             if (value == QStringLiteral("[]")) {
                 auto t = s->store->remove(MoneyIntents::storeKeyOf(user));
@@ -145,16 +154,48 @@ QCoro::Task<> moneyIntentsSave(std::shared_ptr<MoneyIntents::State> s) {
                 co_await std::move(t);
             }
         } catch (...) {
+            ok = false;
             di::reportError(std::current_exception(), QStringLiteral("keeping money intents"));
         }
+        if (ok) s->stored = std::max(s->stored, ticket);
+        s->tried = std::max(s->tried, ticket);
+        Q_EMIT s->loadSignal.saved();
         if (s->loadedUser != user) break;
     }
     s->saving = false;
+    // What the last user asked for is no longer written: a write waiting for it waits no more.
+    if (s->tried < s->asked && !s->dirty) {
+        s->tried = s->asked;
+        Q_EMIT s->loadSignal.saved();
+    }
     // The next user's keys changed while the last user's were written.
     if (s->dirty) {
         auto again = moneyIntentsSave(s);
         Q_UNUSED(again);
     }
+}
+
+// The session's records went: what they asked to store is not written, and nobody waits for it.
+void moneyIntentsDropUnsaved(MoneyIntents::State& s) {
+    s.dirty = false;
+    if (s.saving || s.tried >= s.asked) return;
+    s.tried = s.asked;
+    Q_EMIT s.loadSignal.saved();
+}
+
+// The records changed what is stored: written soon, in order. Gives the change's ticket.
+quint64 moneyIntentsChanged(const std::shared_ptr<MoneyIntents::State>& s) {
+    s->dirty = true;
+    const quint64 ticket = ++s->asked;
+    auto t = moneyIntentsSave(s);
+    Q_UNUSED(t);
+    return ticket;
+}
+
+// Waits until the change `ticket` is on disk; throws when its write failed.
+QCoro::Task<> moneyIntentsWritten(std::shared_ptr<MoneyIntents::State> s, quint64 ticket) {
+    while (s->tried < ticket) co_await qCoro(&s->loadSignal, &MoneyIntentsLoad::saved);
+    if (s->stored < ticket) throw ProtectedStoreError("the payment could not be kept before it was sent");
 }
 
 QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 generation) {
@@ -197,6 +238,7 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
                 r->keptAt = keptAt;
                 r->sentBoot = sentBoot;
                 r->sentKey = key;
+                if (!r->minted.contains(key)) r->minted << key;
                 r->unknown = true;
                 r->unverifiable = e["lapsed"].toBool() || elapsed >= kMoneyIntentsKeepMs;
             }
@@ -207,28 +249,49 @@ QCoro::Task<> moneyIntentsLoad(std::shared_ptr<MoneyIntents::State> s, quint64 g
 }
 
 // The key's first send starts its window; the earlier attempt of a new payment ends with it.
-void moneyIntentsStamp(const std::shared_ptr<MoneyIntents::State>& s, const std::shared_ptr<MoneyIntentRecord>& r, const QDateTime& at,
+// True when that changed what is stored.
+bool moneyIntentsStamp(const std::shared_ptr<MoneyIntents::State>& s, const std::shared_ptr<MoneyIntentRecord>& r, const QDateTime& at,
                        qint64 atBoot) {
-    if (r->key.isEmpty() || r->sentKey == r->key) return;
+    if (r->key.isEmpty() || r->sentKey == r->key) return false;
     r->sentKey = r->key;
     r->keptAt = at;
     r->sentBoot = atBoot;
-    if (!r->earlier && !r->unknown) return;
     r->earlier.reset();
-    if (r->generation != s->generation) return;  // its end is stored for its user when it comes
-    s->dirty = true;
-    auto t = moneyIntentsSave(s);
-    Q_UNUSED(t);
+    return true;
 }
 
-void moneyIntentsKeyLeft(const std::shared_ptr<MoneyIntents::State>& s, const QString& key) {
+QCoro::Task<bool> moneyIntentsKeepEnded(std::shared_ptr<MoneyIntents::State> s, std::shared_ptr<MoneyIntentRecord> r);
+
+// A keyed write is about to leave the client. Its record is written ahead, "sent, answer not yet
+// known" (a new payment's key replacing the earlier attempt's entry in the same write), and the
+// bytes go only once that is on disk. A key of an attempt that ended or was replaced since it was
+// taken (a reload found it made while the PIN sheet was open) does not go at all.
+QCoro::Task<> moneyIntentsLeaving(std::shared_ptr<MoneyIntents::State> s, QString key) {
     std::shared_ptr<MoneyIntentRecord> found;
-    for (const auto& [id, r] : s->records)
+    std::shared_ptr<MoneyIntentRecord> stale;
+    const auto look = [&](const std::shared_ptr<MoneyIntentRecord>& r) {
         if (r->key == key) found = r;
+        else if (r->minted.contains(key)) stale = r;
+    };
+    for (const auto& [id, r] : s->records) look(r);
     if (!found)
         for (const auto& w : s->ended)
-            if (const auto r = w.lock(); r && r->key == key) found = r;
-    if (found) moneyIntentsStamp(s, found, moneyIntentsNow(*s), moneyIntentsBoot(*s));
+            if (const auto r = w.lock()) look(r);
+    if (!found) {
+        if (stale) throw std::runtime_error("the payment's attempt ended before it was sent");
+        co_return;
+    }
+    if (!moneyIntentsStamp(s, found, moneyIntentsNow(*s), moneyIntentsBoot(*s))) co_return;
+    if (!s->store || found->user.isEmpty()) co_return;
+    if (found->generation != s->generation) {
+        // A write of a session that ended: its user's entry.
+        auto kept = moneyIntentsKeepEnded(s, found);
+        if (!co_await std::move(kept)) throw ProtectedStoreError("the payment could not be kept before it was sent");
+        co_return;
+    }
+    if (s->loadedUser.isEmpty()) co_return;
+    auto written = moneyIntentsWritten(s, moneyIntentsChanged(s));
+    co_await std::move(written);
 }
 
 // The session ends: the records of writes still under way stay reachable by their key.
@@ -239,9 +302,9 @@ void moneyIntentsKeepUnderWay(MoneyIntents::State& s) {
 }
 
 // The end of a write of an ended session, kept in its user's stored entry: their next sign-in
-// finds a lost answer (and a definite end drops it).
-QCoro::Task<> moneyIntentsKeepEnded(std::shared_ptr<MoneyIntents::State> s, std::shared_ptr<MoneyIntentRecord> r) {
-    if (!s->store || r->user.isEmpty()) co_return;
+// finds a lost answer (and a definite end drops it). False when it could not be written.
+QCoro::Task<bool> moneyIntentsKeepEnded(std::shared_ptr<MoneyIntents::State> s, std::shared_ptr<MoneyIntentRecord> r) {
+    if (!s->store || r->user.isEmpty()) co_return true;
     const QString user = r->user;
     const QString id = MoneyIntents::idOf(r->intent);
     std::optional<QString> text;
@@ -260,6 +323,7 @@ QCoro::Task<> moneyIntentsKeepEnded(std::shared_ptr<MoneyIntents::State> s, std:
             if (MoneyIntents::idOf(i) != id) list.push_back(e);
         }
     if (std::optional<json::Object> e = moneyIntentsEntry(*s, *r)) list.push_back(std::move(*e));
+    bool ok = true;
     try {
         if (list.empty()) {
             auto t = s->store->remove(MoneyIntents::storeKeyOf(user));
@@ -269,6 +333,7 @@ QCoro::Task<> moneyIntentsKeepEnded(std::shared_ptr<MoneyIntents::State> s, std:
             co_await std::move(t);
         }
     } catch (...) {
+        ok = false;
         di::reportError(std::current_exception(), QStringLiteral("keeping money intents"));
     }
     // The user signed in again meanwhile and read the entry before it was written.
@@ -281,6 +346,7 @@ QCoro::Task<> moneyIntentsKeepEnded(std::shared_ptr<MoneyIntents::State> s, std:
             s->records.erase(id);
         }
     }
+    co_return ok;
 }
 
 // Follows the signed-in user: another user finds none of the last one's intents.
@@ -292,7 +358,7 @@ void moneyIntentsSync(const std::shared_ptr<MoneyIntents::State>& s) {
     ++s->generation;
     moneyIntentsKeepUnderWay(*s);
     s->records.clear();
-    s->dirty = false;
+    moneyIntentsDropUnsaved(*s);
     Q_EMIT s->sessionEvents.sessionEnded();
     if (!user.isEmpty() && !s->store && s->storeOf) s->store = s->storeOf();
     if (!s->store || user.isEmpty()) {
@@ -312,8 +378,11 @@ void moneyIntentsSync(const std::shared_ptr<MoneyIntents::State>& s) {
 MoneyIntents::MoneyIntents() : s_(std::make_shared<State>()) {
     s_->steady.start();
     std::weak_ptr<State> weak = s_;
-    s_->leaving = watchMoneyKeysLeaving([weak](const QString& key) {
-        if (const std::shared_ptr<State> s = weak.lock()) moneyIntentsKeyLeft(s, key);
+    s_->leaving = watchMoneyKeysLeaving([weak](QString key) -> QCoro::Task<> {
+        if (const std::shared_ptr<State> s = weak.lock()) {
+            auto t = moneyIntentsLeaving(s, std::move(key));
+            co_await std::move(t);
+        }
     });
 }
 
@@ -381,10 +450,10 @@ void MoneyIntents::startNewAttempt(const std::shared_ptr<MoneyIntentRecord>& r) 
     r->unverifiable = false;
 }
 
-void MoneyIntents::keyLeft(const QString& key) { moneyIntentsKeyLeft(s_, key); }
+QCoro::Task<> MoneyIntents::keyLeaving(QString key) { return moneyIntentsLeaving(s_, std::move(key)); }
 
 void MoneyIntents::sentUnseen(const std::shared_ptr<MoneyIntentRecord>& r, const QDateTime& at, qint64 atBoot) {
-    if (r) moneyIntentsStamp(s_, r, at, atBoot);
+    if (r && moneyIntentsStamp(s_, r, at, atBoot) && r->generation == s_->generation) moneyIntentsChanged(s_);
 }
 
 bool MoneyIntents::checkLapsed(const std::shared_ptr<MoneyIntentRecord>& r) {
@@ -394,18 +463,14 @@ bool MoneyIntents::checkLapsed(const std::shared_ptr<MoneyIntentRecord>& r) {
     // Past the client's window the server may have forgotten the key: a repeat could book it
     // again. It stays unknown, never sent again.
     r->unverifiable = true;
-    if (r->generation == s_->generation) {
-        s_->dirty = true;
-        auto t = moneyIntentsSave(s_);
-        Q_UNUSED(t);
-    }
+    if (r->generation == s_->generation) moneyIntentsChanged(s_);
     Q_EMIT r->changed();
     return true;
 }
 
 void MoneyIntents::putBack(const std::shared_ptr<MoneyIntentRecord>& r, const MoneyIntentBefore& before) {
     if (!r) return;
-    const bool stored = r->unknown || before.unknown || r->earlier;
+    const std::optional<json::Object> was = moneyIntentsEntry(*s_, *r);
     r->key = before.key;
     r->keptAt = before.keptAt;
     r->sentBoot = before.sentBoot;
@@ -414,11 +479,7 @@ void MoneyIntents::putBack(const std::shared_ptr<MoneyIntentRecord>& r, const Mo
     r->unknown = before.unknown;
     r->unverifiable = before.unverifiable;
     r->earlier.reset();
-    if (stored && r->generation == s_->generation) {
-        s_->dirty = true;
-        auto t = moneyIntentsSave(s_);
-        Q_UNUSED(t);
-    }
+    if ((was || moneyIntentsEntry(*s_, *r)) && r->generation == s_->generation) moneyIntentsChanged(s_);
 }
 
 QString MoneyIntents::keptKey(const MoneyIntent& intent) {
@@ -437,7 +498,8 @@ bool MoneyIntents::busy(const MoneyIntent& intent) {
 void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutcome outcome, std::any value,
                           std::exception_ptr error) {
     if (!r) return;
-    const bool wasStored = r->unknown || r->earlier;
+    const std::optional<json::Object> was = moneyIntentsEntry(*s_, *r);
+    const bool wasStored = was.has_value();
     const QString keyBefore = r->earlier ? r->earlier->key : r->key;
     r->earlier.reset();
     r->last = MoneyWriteEnded{outcome, std::move(value), std::move(error), moneyIntentsNow(*s_)};
@@ -473,12 +535,11 @@ void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutc
         if (!r->unknown || r->key.isEmpty()) return;
         r->generation = s_->generation;
         s_->records[id] = r;
+        moneyIntentsChanged(s_);
+        return;
     }
-    {
-        s_->dirty = true;
-        auto t = moneyIntentsSave(s_);
-        Q_UNUSED(t);
-    }
+    // A write whose answer is lost was stored as it left: nothing more to write.
+    if (was != moneyIntentsEntry(*s_, *r)) moneyIntentsChanged(s_);
 }
 
 void MoneyIntents::forget(const MoneyIntent& intent) {
@@ -491,7 +552,11 @@ void MoneyIntents::forget(const MoneyIntent& intent) {
 void MoneyIntents::resolve(const MoneyIntent& intent, bool made) {
     moneyIntentsSync(s_);
     auto it = s_->records.find(idOf(intent));
-    if (it == s_->records.end() || it->second->key.isEmpty() || !it->second->unknown) return;
+    if (it == s_->records.end()) return;
+    // The earlier attempt of a new payment that has not left: its end ends the new one too (the
+    // user's yes was to replace that attempt; its key never goes).
+    const bool earlier = it->second->earlier && it->second->earlier->unknown;
+    if (!earlier && (it->second->key.isEmpty() || !it->second->unknown)) return;
     settle(it->second, made ? MoneyOutcome::done : MoneyOutcome::refused);
 }
 
@@ -537,7 +602,7 @@ QCoro::Task<> MoneyIntents::clear() {
     ++s->generation;
     moneyIntentsKeepUnderWay(*s);
     s->records.clear();
-    s->dirty = false;
+    moneyIntentsDropUnsaved(*s);
     s->synced = false;
     Q_EMIT s->sessionEvents.sessionEnded();
     // A read still under way belongs to the ended session: nobody waits for it any more.

@@ -5,12 +5,15 @@
 // way. Pages and sheets come and go; the intent's key stays here until a definite answer, so
 // closing a sheet mid-flight or after a lost answer and opening it again can never send the
 // same payment under a second key. Keys of lost answers are also kept in the protected store,
-// so a restart and a sign-in again reuse them, until the server's key window has passed.
+// so a restart and a sign-in again reuse them, until the server's key window has passed; so is
+// every keyed write as it leaves ("sent, answer not yet known"), before its bytes go, so a
+// program ended mid-payment finds it as a lost answer at its next start.
 // Sign-out empties the memory; the stored keys of lost answers stay for that user.
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -48,6 +51,7 @@ public:
     // was sent since this machine started (a stored key of an earlier boot has none).
     std::optional<qint64> sentBoot;
     QString sentKey;    // the key whose first send set the times above (empty: not sent yet)
+    QStringList minted;  // every key of the intent's attempts in this run: an old one never leaves
     QString user;       // the signed-in user whose session made the record
     bool busy = false;  // a write of this intent is under way (or its page is reloading)
     bool unknown = false;
@@ -77,6 +81,8 @@ class MoneyIntentsLoad : public QObject {
 Q_SIGNALS:
     void ended();
     void sessionEnded();
+    // A write of the stored keys ended (or was given up).
+    void saved();
 };
 
 // Put to the user when a key kept from a lost answer would go with a press from a page opened
@@ -188,9 +194,12 @@ public:
     qint64 elapsedMs(const MoneyIntentRecord& record) const;
     // Says `sessionEnded` when the session's intents go (sign-out, another user).
     MoneyIntentsLoad* sessionEvents() const;
-    // A write carrying `key` left the client (the money-write transport tells it): the key's
-    // first send starts its window; a later one changes nothing.
-    void keyLeft(const QString& key);
+    // A write carrying `key` is leaving the client (the money-write transport awaits it): the
+    // key's first send starts its window and is written ahead to the store (a new payment's key
+    // replacing the earlier attempt's entry in that one write); the bytes go once it is on disk.
+    // Throws when it could not be written, or when the key is of an attempt that ended or was
+    // replaced since it was taken: then nothing leaves.
+    QCoro::Task<> keyLeaving(QString key);
     // A write of the record ended without the transport seeing its key leave (a repository that
     // does not go through the client): its window starts at the press, `at` and `atBoot`.
     void sentUnseen(const std::shared_ptr<MoneyIntentRecord>& record, const QDateTime& at, qint64 atBoot);

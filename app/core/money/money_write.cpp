@@ -106,6 +106,7 @@ QString MoneyWriteState::keyFor(const MoneyIntent& i) {
     if (record->key.isEmpty()) {
         record->key = mint && ownerAlive ? mint(i) : uuidV4();
         ++record->attempt;
+        record->minted << record->key;
     }
     // The window starts when the key leaves the client (the transport tells the intents), never
     // here; a write that reaches no client transport counts from its press.
@@ -163,13 +164,43 @@ bool moneyWriteSentNothing(const QString& key, std::exception_ptr error, quint64
            keylessMoneyWritesStopped() != keylessBefore;
 }
 
-void moneyWriteUnsent(std::shared_ptr<MoneyWriteState> s, const MoneyWriteStart& start) {
+MoneyWriteUnsent moneyWriteUnsent(std::shared_ptr<MoneyWriteState> s, const MoneyWriteStart& start) {
     std::shared_ptr<MoneyIntentRecord> rec = s->record;
-    if (rec && start.before) s->intents->putBack(rec, *start.before);
+    MoneyWriteUnsent unsent;
+    if (rec && start.key && rec->key != *start.key) {
+        // Ended by a reload, or replaced, while the write waited to leave: what it is now stays.
+        unsent.moved = true;
+        if (rec->key.isEmpty() && rec->attempt == start.attempt.attempt && rec->last && rec->last->outcome != MoneyOutcome::unknown)
+            unsent.end = rec->last;
+    } else if (rec && start.before) {
+        s->intents->putBack(rec, *start.before);
+    }
     if (start.key) forgetMoneyKeyNotes(*start.key);
     if (rec) rec->setBusy(false);
     s->setBusy(false);
+    return unsent;
 }
+
+namespace {
+// The user's word was about `was`, and the intent is no longer that attempt unknown: it ended
+// (its own end is told) or another attempt took its place (it can no longer be checked by
+// repeating it). Nothing is sent.
+MoneyWriteStart moneyWriteMovedOn(const std::shared_ptr<MoneyWriteState>& s, const std::shared_ptr<MoneyIntentRecord>& rec,
+                                  const MoneyAttempt& was) {
+    MoneyWriteStart start;
+    if (rec->attempt == was.attempt && rec->key.isEmpty() && rec->last && rec->last->outcome != MoneyOutcome::unknown) {
+        start.waited = *rec->last;
+        return start;
+    }
+    s->setBusy(false);
+    start.unverifiable = true;
+    return start;
+}
+
+bool moneyWriteStillLost(const MoneyIntentRecord& rec, const MoneyAttempt& was) {
+    return rec.unknown && MoneyAttempt{rec.key, rec.attempt} == was;
+}
+}  // namespace
 
 QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s, MoneyIntent intent) {
     s->setBusy(true);
@@ -188,8 +219,8 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
     std::shared_ptr<MoneyIntentRecord> rec = intents->record(intent);
     s->intent = intent;
     s->record = rec;
-    const bool checking = std::exchange(s->checking, false);
-    const bool agreed = std::exchange(s->newPaymentAgreed, false);
+    const std::optional<MoneyAttempt> checking = std::exchange(s->checking, std::nullopt);
+    const std::optional<MoneyAttempt> agreed = std::exchange(s->agreed, std::nullopt);
     MoneyWriteStart start;
     if (rec->busy) {
         // Pressed again from a page opened after the first press: that write decides, and this
@@ -200,17 +231,18 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
             s->setBusy(false);
             co_return none;
         }
+        // A word about one attempt is not told another attempt's end.
+        if (const std::optional<MoneyAttempt> word = checking ? checking : agreed; word && rec->attempt != word->attempt)
+            co_return moneyWriteMovedOn(s, rec, *word);
         if (rec->ends != ends && rec->last) start.waited = rec->last;
         else start.waited = MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, intents->now()};
         co_return start;
     }
-    if (checking && (!rec->unknown || rec->key.isEmpty())) {
-        // "Check again" of an intent another page ended: its end is told, nothing is sent.
-        start.waited = rec->last && rec->last->outcome != MoneyOutcome::unknown
-                           ? *rec->last
-                           : MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, intents->now()};
-        co_return start;
-    }
+    // "Check again", or a yes to a new payment given there, of an attempt another page ended
+    // or replaced while the page's own dialogs were open: that end is told, nothing is sent
+    // (another attempt's key is never sent, nor its receipt shown, as this one's).
+    if (checking && !moneyWriteStillLost(*rec, *checking)) co_return moneyWriteMovedOn(s, rec, *checking);
+    if (agreed && !(moneyWriteStillLost(*rec, *agreed) && rec->unverifiable)) co_return moneyWriteMovedOn(s, rec, *agreed);
     // A write that sends nothing leaves the intent as it is now: a lost answer stays lost.
     const MoneyIntentBefore before = MoneyIntents::before(*rec);
     bool fresh = false;
@@ -224,24 +256,35 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
         // when the user says so (at this press, or at the "Check again" that led to it).
         if (!agreed) {
             rec->setBusy(true);
-            auto asked = moneyWriteAskNew(s, rec);
-            const bool yes = co_await std::move(asked);
+            const MoneyAttempt asked{rec->key, rec->attempt};
+            auto ask = moneyWriteAskNew(s, rec);
+            const bool yes = co_await std::move(ask);
             if (!yes || ended()) {
                 rec->setBusy(false);
                 s->setBusy(false);
                 co_return none;
+            }
+            // The yes is about the attempt it was asked of: one a reload ended meanwhile is told.
+            if (!(moneyWriteStillLost(*rec, asked) && rec->unverifiable)) {
+                rec->setBusy(false);
+                co_return moneyWriteMovedOn(s, rec, asked);
             }
         }
         fresh = true;
     }
     rec->setBusy(true);
     if (!fresh && !checking && !rec->key.isEmpty() && rec->unknown && rec->unknownAt < s->openedAt) {
-        auto asked = moneyWriteAskSame(s, rec);
-        const std::optional<bool> same = co_await std::move(asked);
+        const MoneyAttempt asked{rec->key, rec->attempt};
+        auto ask = moneyWriteAskSame(s, rec);
+        const std::optional<bool> same = co_await std::move(ask);
         if (!same || ended()) {
             rec->setBusy(false);
             s->setBusy(false);
             co_return none;
+        }
+        if (!moneyWriteStillLost(*rec, asked)) {
+            rec->setBusy(false);
+            co_return moneyWriteMovedOn(s, rec, asked);
         }
         // Another payment of the same sum: the kept key stays the old one's no longer.
         fresh = !*same;
@@ -251,6 +294,7 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
     start.before = std::make_shared<MoneyIntentBefore>(before);
     start.keyless = keylessMoneyWritesStopped();
     start.key = s->keyFor(intent);
+    start.attempt = MoneyAttempt{*start.key, rec->attempt};
     // What the client notes of this key from here on is this write's alone.
     forgetMoneyKeyNotes(*start.key);
     co_return start;

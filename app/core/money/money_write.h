@@ -118,6 +118,15 @@ class MoneyIntents;
 class MoneyIntentRecord;
 struct MoneyIntentBefore;
 
+// One attempt of an intent: its key and its place among the intent's keys. A user's word (a yes
+// to a new payment, "Check again") is about one attempt; once the intent moved on to another
+// (or the attempt ended), the word sends nothing.
+struct MoneyAttempt {
+    QString key;
+    quint64 attempt = 0;
+    bool operator==(const MoneyAttempt&) const = default;
+};
+
 // The session-wide order of money events (a step made, a lost answer told): tells whether a page
 // was opened after a lost answer was shown.
 quint64 moneyEventOrder();
@@ -136,10 +145,11 @@ struct MoneyWriteState {
     std::function<QCoro::Task<void>()> reconcile;
     std::function<QString(const MoneyIntent&, const QDateTime&)> samePaymentWords;
     std::function<QString(const MoneyIntent&, const QDateTime&)> newPaymentWords;
-    // The next press is "Check again": it sends only the kept key, never a new one.
-    bool checking = false;
-    // The user said yes to a new payment at "Check again": the next press asks it no more.
-    bool newPaymentAgreed = false;
+    // The next press is "Check again" of this attempt: it sends only its key, never a new one.
+    std::optional<MoneyAttempt> checking;
+    // The user said yes to a new payment instead of this attempt at "Check again": the next
+    // press asks it no more (while the attempt is still the unverifiable one it was).
+    std::optional<MoneyAttempt> agreed;
     // The clocks at the press that took the key.
     QDateTime pressedAt;
     qint64 pressedBoot = 0;
@@ -161,12 +171,19 @@ struct MoneyWriteStart {
     bool silent = false;
     bool unverifiable = false;  // "Check again" of a key past the window: nothing to send
     std::shared_ptr<MoneyIntentBefore> before;  // the record before the press, put back if nothing leaves
+    MoneyAttempt attempt;                        // the attempt the key is of
     quint64 keyless = 0;                        // keyless writes refused so far
 };
 // Nothing of this write left the client: its key never went out and the client stopped it.
 bool moneyWriteSentNothing(const QString& key, std::exception_ptr error, quint64 keylessBefore);
-// A write that sent nothing: the intent is put back as it was, and the step is free again.
-void moneyWriteUnsent(std::shared_ptr<MoneyWriteState> state, const MoneyWriteStart& start);
+// A write that sent nothing: the intent is put back as it was, and the step is free again. When
+// its attempt ended or was replaced meanwhile (the wire refused its key), nothing is put back:
+// `moved`, with that attempt's own end when it had one (else it can no longer be checked).
+struct MoneyWriteUnsent {
+    bool moved = false;
+    std::optional<MoneyWriteEnded> end;
+};
+MoneyWriteUnsent moneyWriteUnsent(std::shared_ptr<MoneyWriteState> state, const MoneyWriteStart& start);
 // The intent's key; when a press of the same intent (from this or another page) is under way,
 // waits for it and sends nothing. A key kept from a lost answer that a page opened since then
 // would send is first put to the user as the same payment or a new one.
@@ -224,9 +241,24 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
     }
     if (r.error && moneyWriteSentNothing(r.key, r.error, start.keyless)) {
         // Nothing went: a lost answer stays lost, with its key; the page still offers to check.
-        moneyWriteUnsent(s, start);
+        const MoneyWriteUnsent unsent = moneyWriteUnsent(s, start);
         r.sentNothing = true;
         r.outcome = MoneyOutcome::refused;
+        if (unsent.moved) {
+            // The attempt ended meanwhile: its end is told as this press's, and nothing went.
+            r.value.reset();
+            r.error = {};
+            r.outcome = MoneyOutcome::unknown;
+            if (unsent.end) {
+                r.waited = true;
+                r.sentNothing = false;
+                r.outcome = unsent.end->outcome;
+                r.error = unsent.end->error;
+                if (const T* v = std::any_cast<T>(&unsent.end->value)) r.value = *v;
+            } else {
+                r.unverifiable = true;
+            }
+        }
         co_return r;
     }
     std::any value;

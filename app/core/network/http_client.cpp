@@ -35,7 +35,8 @@ QCoro::Task<HttpResponse> transport(std::shared_ptr<HttpClient::Core> core, Http
         throw HttpFailure(HttpFailure::Kind::Unknown, req, std::nullopt, QStringLiteral("invalid request address"));
     // Also the bare client's: a client without interceptors sends no keyless money write either.
     MoneyWriteInterceptor::refuseKeylessMoneyWrite(req);
-    noteMoneyWriteLeft(req);
+    // A keyed write is on disk before its bytes go: a program ended right after finds it.
+    co_await moneyWriteLeaving(req);
     // The network library is loaded by the first request, not by the start; the process's
     // first request waits for the events already queued, among them the frame of the page
     // that sent it (a restored home's first requests, which no reply can answer before it).

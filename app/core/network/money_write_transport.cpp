@@ -26,7 +26,7 @@ struct MoneyKeyNotes {
     std::map<QString, bool> left;  // key: true once a request carrying it left, false: stopped before
     std::deque<QString> order;     // oldest first, so notes nobody reads stay few
     quint64 keyless = 0;
-    std::vector<std::weak_ptr<std::function<void(const QString&)>>> watches;
+    std::vector<std::weak_ptr<std::function<QCoro::Task<>(QString)>>> watches;
 };
 
 MoneyKeyNotes& moneyKeyNotes() {
@@ -60,20 +60,33 @@ QString moneyKeyOf(const HttpRequest& request) {
 
 void noteMoneyWriteLeft(const HttpRequest& request) {
     const QString key = moneyKeyOf(request);
-    if (key.isEmpty()) return;
-    moneyKeyNote(key, true);
-    MoneyKeyNotes& n = moneyKeyNotes();
-    std::erase_if(n.watches, [](const auto& w) { return w.expired(); });
-    // A watch may end another while it is told: each is told from its own reference.
-    const auto watches = n.watches;
-    for (const auto& w : watches)
-        if (const auto f = w.lock()) (*f)(key);
+    if (!key.isEmpty()) moneyKeyNote(key, true);
 }
 
-std::shared_ptr<void> watchMoneyKeysLeaving(std::function<void(const QString& key)> left) {
-    auto watch = std::make_shared<std::function<void(const QString&)>>(std::move(left));
+std::shared_ptr<void> watchMoneyKeysLeaving(std::function<QCoro::Task<>(QString key)> leaving) {
+    auto watch = std::make_shared<std::function<QCoro::Task<>(QString)>>(std::move(leaving));
     moneyKeyNotes().watches.push_back(watch);
     return watch;
+}
+
+QCoro::Task<> moneyWriteLeaving(HttpRequest request) {
+    const QString key = moneyKeyOf(request);
+    if (key.isEmpty()) co_return;
+    MoneyKeyNotes& n = moneyKeyNotes();
+    std::erase_if(n.watches, [](const auto& w) { return w.expired(); });
+    // A watch may end another while it is awaited: each is told from its own reference.
+    const auto watches = n.watches;
+    try {
+        for (const auto& w : watches)
+            if (const auto f = w.lock()) {
+                auto t = (*f)(key);
+                co_await std::move(t);
+            }
+    } catch (const std::exception& e) {
+        noteMoneyWriteStopped(request);
+        throw HttpFailure(HttpFailure::Kind::Unknown, request, std::nullopt, QString::fromUtf8(e.what()));
+    }
+    noteMoneyWriteLeft(request);
 }
 
 void noteMoneyWriteStopped(const HttpRequest& request) {

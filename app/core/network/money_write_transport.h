@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,11 @@ bool moneyKeyStopped(const QString& key);
 quint64 keylessMoneyWritesStopped();
 // The step is done with the key: its notes go.
 void forgetMoneyKeyNotes(const QString& key);
-// Told with its key each time a keyed request leaves the client (where a key's window starts),
-// while the returned token lives.
-std::shared_ptr<void> watchMoneyKeysLeaving(std::function<void(const QString& key)> left);
+// Awaited with its key each time a keyed request is about to leave the client (where a key's
+// window starts, and where the money intents write it ahead to the protected store), while the
+// returned token lives. A watch that throws keeps the request from leaving.
+std::shared_ptr<void> watchMoneyKeysLeaving(std::function<QCoro::Task<>(QString key)> leaving);
+// The client's last step before a keyed request's bytes go: every watch is awaited, then the
+// request is noted as left. A watch that threw stops it (noted as stopped), and it fails as the
+// client's own `HttpFailure` (kind Unknown, the watch's words): nothing left.
+QCoro::Task<> moneyWriteLeaving(HttpRequest request);

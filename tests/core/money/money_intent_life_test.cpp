@@ -53,7 +53,7 @@ struct LifeWire {
             throw lifeFailure(428, QStringLiteral("ACTION_AUTHORIZATION_CANCELLED"));
         }
         if (self->beforeLeaving) self->beforeLeaving();
-        noteMoneyWriteLeft(req);
+        co_await moneyWriteLeaving(req);
         self->sent << key;
         while (self->holdAfter) co_await QCoro::sleepFor(std::chrono::milliseconds(2));
         if (self->next == Next::lost) throw lifeFailure(0);
