@@ -83,19 +83,23 @@ BENCHMARK(BM_QStringToDouble_Baseline);
 
 constexpr int kMoneyWrites = 200;
 
+QCoro::Task<int> moneyBenchSend(std::shared_ptr<HttpClient> client, QString key) {
+    HttpRequest req;
+    req.method = "POST";
+    req.path = QStringLiteral("/api/v1/wallet/send");
+    req.headers.set("Idempotency-Key", key.toUtf8());
+    req.body = json::Object{{QStringLiteral("amount"), QStringLiteral("2.00")}};
+    auto sent = client->send(std::move(req));
+    co_await std::move(sent);
+    co_return 1;
+}
+
 QCoro::Task<> moneyWrites(std::shared_ptr<MoneyIntents> intents, std::shared_ptr<HttpClient> client, int n, QEventLoop* loop, int* done) {
     MoneyWrite step(intents);
     for (int i = 0; i < n; ++i) {
         const MoneyIntent intent{QStringLiteral("send"), QStringLiteral("1001234567"), QString::number(100 + i % 7)};
-        auto r = co_await step.run<int>(intent, [client](QString key) -> QCoro::Task<int> {
-            HttpRequest req;
-            req.method = "POST";
-            req.path = QStringLiteral("/api/v1/wallet/send");
-            req.headers.set("Idempotency-Key", key.toUtf8());
-            req.body = json::Object{{QStringLiteral("amount"), QStringLiteral("2.00")}};
-            co_await client->send(std::move(req));
-            co_return 1;
-        });
+        auto run = step.run<int>(intent, [client](QString key) { return moneyBenchSend(client, std::move(key)); });
+        const MoneyWriteResult<int> r = co_await std::move(run);
         *done += r.done() ? 1 : 0;
     }
     loop->quit();
