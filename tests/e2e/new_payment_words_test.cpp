@@ -1,7 +1,8 @@
 // The new-payment question names the earlier attempt as the user knows it, on every page whose
 // money step can reach it, in Arabic and English: the customer and the entry's kind on the cash
 // book, the clip's title, the deal's title and amount, the invoice's buyer, channel and amount,
-// the company's destination; never an internal id, a "0/0" or an amount left empty. The shared
+// the company's destination, each step in its own words (a release asks "Release the money
+// again?"); never an internal id, a "0/0" or an amount left empty. The shared
 // words name only what a page's intent lets them: the amount and a phone.
 #include <gtest/gtest.h>
 
@@ -15,7 +16,19 @@
 #include "app/features/merchant/books/presentation/collect_rules.h"
 #include "app/features/merchant/books/presentation/invoice_sheets.h"
 #include "app/features/reels/live/presentation/promote_sheet.h"
+#include "app/features/cashpoint/presentation/ccash_point_screen.h"
+#include "app/features/contracts/presentation/controllers/contract_detail_state.h"
+#include "app/features/creator_market/presentation/clip_money_actions.h"
+#include "app/features/experts/presentation/expert_requests_screen.h"
+#include "app/features/identity/presentation/controllers/esim_number_selection_controller.h"
+#include "app/features/identity/presentation/controllers/sim_line_purchase_controller.h"
+#include "app/features/inspections/presentation/inspection_detail_sheet.h"
+#include "app/features/ledger/presentation/screens/ledger_screens.h"
+#include "app/features/merchant/promote/promote_screens.h"
+#include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
 #include "app/features/trades/presentation/controllers/trade_detail_new_payment_words.h"
+#include "app/features/wallet/presentation/screens/send_money_flow.h"
+#include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
 
 namespace {
 
@@ -86,6 +99,76 @@ TEST(NewPaymentWords, EveryPageNamesThePaymentAsTheUserKnowsIt) {
                                                  t);
          },
          [&] { return QStringList{QStringLiteral("EG12345"), money("150050")}; }, {QStringLiteral("company-demo-1")}},
+        // The deal page's steps ask in their own words.
+        {"deal release, its own question",
+         [&](const QDateTime& t) { return tradeNewPaymentWordsOf(deal, {QStringLiteral("trade_confirm"), deal.tradeId, {}}, t); },
+         [&] {
+             return QStringList{QStringLiteral("«Used laptop»"), money("1200000"),
+                                tr2(QStringLiteral("هل تحرّر المال مرة أخرى؟"), QStringLiteral("Release the money again?"))};
+         },
+         {deal.tradeId, QStringLiteral("هل ترسل عملية جديدة؟"), QStringLiteral("Send a new payment?")}},
+        {"deal refund, its own question",
+         [&](const QDateTime& t) { return tradeNewPaymentWordsOf(deal, {QStringLiteral("trade_inspection_return_refund"), deal.tradeId, {}}, t); },
+         [&] { return QStringList{tr2(QStringLiteral("هل تردّ المال مرة أخرى؟"), QStringLiteral("Refund the money again?"))}; },
+         {deal.tradeId, QStringLiteral("هل ترسل عملية جديدة؟"), QStringLiteral("Send a new payment?")}},
+        {"deal amendment approval, its own question",
+         [&](const QDateTime& t) { return tradeNewPaymentWordsOf(deal, {QStringLiteral("trade_amend_approve"), deal.tradeId, {}}, t); },
+         [&] { return QStringList{tr2(QStringLiteral("هل توافق على التعديل مرة أخرى؟"), QStringLiteral("Approve the amendment again?"))}; },
+         {deal.tradeId, QStringLiteral("هل ترسل عملية جديدة؟"), QStringLiteral("Send a new payment?")}},
+        {"deal card checkout",
+         [&](const QDateTime& t) { return tradeNewPaymentWordsOf(deal, {QStringLiteral("trade_card_fund"), deal.tradeId, QStringLiteral("1200000")}, t); },
+         [&] { return QStringList{money("1200000"), tr2(QStringLiteral("هل تموّل الصفقة مرة أخرى؟"), QStringLiteral("Fund the deal again?"))}; },
+         {deal.tradeId}},
+        {"eSIM hold",
+         [&](const QDateTime& t) {
+             AvailableEsimNumber n;
+             n.id = QStringLiteral("inv-77");
+             n.msisdn = QStringLiteral("+201001234567");
+             n.priceMinor = MinorUnits(7500);
+             return esimHoldNewPaymentWords({n}, {QStringLiteral("esim_number_reserve"), n.id, {}, {}}, t);
+         },
+         [&] { return QStringList{QStringLiteral("+201001234567"), money("7500")}; }, {QStringLiteral("inv-77")}},
+        // Every other page's step: its own words, the step's amount, never its target's id.
+        {"deal stage release", [&](const QDateTime& t) { return tradeNewPaymentWords({})({QStringLiteral("milestone_release"), deal.tradeId, {}, QStringLiteral("2")}, t); },
+         [&] { return QStringList{tr2(QStringLiteral("هل تحرّر المال مرة أخرى؟"), QStringLiteral("Release the money again?"))}; }, {deal.tradeId}},
+        {"deal seal fee", [&](const QDateTime& t) { return tradeNewPaymentWords({})({QStringLiteral("seal_fee"), deal.tradeId, QStringLiteral("2500")}, t); },
+         [&] { return QStringList{money("2500")}; }, {deal.tradeId}},
+        {"transfer", [&](const QDateTime& t) { return walletNewPaymentWords({QStringLiteral("send"), QStringLiteral("1009998887"), QStringLiteral("20000"), QStringLiteral("rent")}, t); },
+         [&] { return QStringList{QStringLiteral("010…"), money("20000")}; }, {QStringLiteral("1009998887")}},
+        {"deal wallet withdrawal", [&](const QDateTime& t) { return walletNewPaymentWords({QStringLiteral("deal_wallet_send"), QStringLiteral("self"), QStringLiteral("30000")}, t); },
+         [&] { return QStringList{money("30000")}; }, {QStringLiteral("self")}},
+        {"points redemption", [&](const QDateTime& t) { return walletNewPaymentWords({QStringLiteral("loyalty_redeem"), QStringLiteral("self"), QStringLiteral("1500")}, t); },
+         [&] { return QStringList{QStringLiteral("1500")}; }, {QStringLiteral("self")}},
+        {"extra line", [&](const QDateTime& t) { return simLineNewPaymentWords({QStringLiteral("sim_line_purchase"), QStringLiteral("ESIM"), QStringLiteral("7500")}, t); },
+         [&] { return QStringList{money("7500")}; }, {QStringLiteral("ESIM")}},
+        {"Zenvar Pro", [&](const QDateTime& t) { return zenvarProNewPaymentWords({QStringLiteral("ZENVAR_PRO_PAY"), QStringLiteral("self"), QStringLiteral("9900"), QStringLiteral("30")}, t); },
+         [&] { return QStringList{money("9900")}; }, {QStringLiteral("self")}},
+        {"clip purchase", [&](const QDateTime& t) { return creatorNewPaymentWords({QStringLiteral("clip-buy"), QStringLiteral("lst-9"), QStringLiteral("4000"), QStringLiteral("full")}, t); },
+         [&] { return QStringList{money("4000")}; }, {QStringLiteral("lst-9")}},
+        {"clip offer", [&](const QDateTime& t) { return creatorNewPaymentWords({QStringLiteral("clip-offer"), QStringLiteral("lst-9"), QStringLiteral("3000")}, t); },
+         [&] { return QStringList{money("3000")}; }, {QStringLiteral("lst-9")}},
+        {"card top-up", [&](const QDateTime& t) { return creatorNewPaymentWords({QStringLiteral("wallet_card_topup"), QString(), QStringLiteral("5000")}, t); },
+         [&] { return QStringList{money("5000")}; }, {}},
+        {"domain fee", [&](const QDateTime& t) { return domainFeeNewPaymentWords({QStringLiteral("domain_pay"), QStringLiteral("CUSTOM"), QStringLiteral("19900")}, t); },
+         [&] { return QStringList{money("19900")}; }, {QStringLiteral("CUSTOM")}},
+        {"point to bank", [&](const QDateTime& t) { return ccashPointNewPaymentWords({QStringLiteral("viban-transfer"), QStringLiteral("vault-me"), QStringLiteral("249999")}, t); },
+         [&] { return QStringList{money("249999")}; }, {QStringLiteral("vault-me")}},
+        {"ledger settlement", [&](const QDateTime& t) { return ledgerNewPaymentWords({QStringLiteral("ledger_settle"), QStringLiteral("lp-1"), {}}, t); },
+         [] { return QStringList{}; }, {QStringLiteral("lp-1")}},
+        {"expert report", [&](const QDateTime& t) { return expertNewPaymentWords({QStringLiteral("expert-report-deliver"), QStringLiteral("er-3"), {}}, t); },
+         [] { return QStringList{}; }, {QStringLiteral("er-3")}},
+        {"company top-up", [&](const QDateTime& t) { return companyNewPaymentWords({QStringLiteral("company-topup"), QStringLiteral("company-demo-1"), QStringLiteral("100000")}, t); },
+         [&] { return QStringList{money("100000")}; }, {QStringLiteral("company-demo-1")}},
+        {"payroll", [&](const QDateTime& t) { return companyNewPaymentWords({QStringLiteral("payroll-pay"), QStringLiteral("company-demo-1/b-2"), QStringLiteral("300000")}, t); },
+         [&] { return QStringList{money("300000")}; }, {QStringLiteral("b-2"), QStringLiteral("company-demo-1")}},
+        {"inspection fee", [&](const QDateTime& t) { return inspectionNewPaymentWords({QStringLiteral("expert-fee"), QStringLiteral("ir-5"), QStringLiteral("15000")}, t); },
+         [&] { return QStringList{money("15000")}; }, {QStringLiteral("ir-5")}},
+        {"campaign start", [&](const QDateTime& t) { return campaignNewPaymentWords({QStringLiteral("campaign.start"), QStringLiteral("p-4"), QStringLiteral("25000")}, t); },
+         [&] { return QStringList{money("25000")}; }, {QStringLiteral("p-4")}},
+        {"contract escrow", [&](const QDateTime& t) { return contractNewPaymentWords({QStringLiteral("escrow_hold"), QStringLiteral("t-8"), QStringLiteral("50000")}, t); },
+         [&] { return QStringList{money("50000")}; }, {QStringLiteral("t-8")}},
+        {"contract proof file", [&](const QDateTime& t) { return contractNewPaymentWords({QStringLiteral("proof_file"), QStringLiteral("c-2"), QStringLiteral("1000")}, t); },
+         [&] { return QStringList{money("1000")}; }, {QStringLiteral("c-2")}},
         // The shared words, for a page that gives none.
         {"shared, a transfer", [&](const QDateTime& t) { return newPaymentQuestionText({QStringLiteral("send"), QStringLiteral("1009998887"), QStringLiteral("20000")}, t); },
          [&] { return QStringList{QStringLiteral("010…"), money("20000")}; }, {}},

@@ -12,6 +12,7 @@
 #include "app/core/router/location_uri.h"
 #include "app/core/router/route_table.h"
 #include "app/core/sharing/shared_link_store.h"
+#include "app/core/widgets/modal_overlay.h"
 
 namespace {
 
@@ -23,9 +24,11 @@ QCoro::Task<bool> confirmWithDialog(QPointer<QWidget> page, QString description)
     if (!page) co_return false;
     auto* dialog = new SharedLinkResumeDialog(description, page->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The question is the session's: a sign-out closes it, and a yes heard after it opens nothing.
+    const quint64 session = ModalOverlay::session();
     dialog->open();
     const bool yes = co_await SharedLinkResumeDialog::answerOf(dialog);
-    co_return yes;
+    co_return yes && ModalOverlay::session() == session;
 }
 
 std::optional<QString> readSystemClipboard() {

@@ -3,6 +3,7 @@
 #include "app/core/widgets/accessible_names.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -215,6 +216,7 @@ void ModalOverlay::close(const QVariant& value) {
 
 void ModalOverlay::endSession() {
     ++endedSessions;
+    QList<QPointer<QDialog>> dialogs;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         QList<QPointer<ModalOverlay>> open;
         for (ModalOverlay* o : top->findChildren<ModalOverlay*>())
@@ -222,7 +224,12 @@ void ModalOverlay::endSession() {
         if (auto* o = qobject_cast<ModalOverlay*>(top); o && !o->isFinished()) open.append(o);
         for (const QPointer<ModalOverlay>& o : open)
             if (o) o->dismiss();
+        // The plain dialogs of the session (QDialog, QMessageBox: a question, a form with what was
+        // typed) go the same way, rejected; code awaiting one compares `session()` before and after.
+        if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) dialogs.append(d);
     }
+    for (const QPointer<QDialog>& d : dialogs)
+        if (d) d->reject();
 }
 
 quint64 ModalOverlay::session() { return endedSessions; }

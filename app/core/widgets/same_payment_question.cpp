@@ -47,6 +47,12 @@ QString newPaymentWordsOf(const QString& earlier, const QDateTime& at, const QSt
                QStringLiteral("%1 at %2 could not be confirmed, and it can no longer be checked. %3").arg(earlier, time, again));
 }
 
+QString newPaymentStepWords(const QString& earlier, const QString& minor, const QDateTime& at, const QString& again) {
+    const QString money = newPaymentMoneyText(minor);
+    if (money.isEmpty()) return newPaymentWordsOf(earlier, at, again);
+    return newPaymentWordsOf(earlier + tr2(QStringLiteral(" بمبلغ %1"), QStringLiteral(" of %1")).arg(money), at, again);
+}
+
 QString newPaymentQuoted(const QString& name) {
     const QString n = name.simplified();
     return n.isEmpty() ? QString() : QStringLiteral("«") + n + QStringLiteral("»");

@@ -17,6 +17,9 @@ class QDateTime;
 // «Summer sale» for EGP 50.00"), `again` asks for the new one ("Start a new promotion?"); both
 // already in the shown language. The time of the earlier attempt goes between them.
 QString newPaymentWordsOf(const QString& earlier, const QDateTime& at, const QString& again);
+// The same for a step named by `earlier` ("An earlier top-up of the company wallet"): the amount
+// `minor` follows it when it names one ("… of EGP 50.00"), then `again` ("Top it up again?").
+QString newPaymentStepWords(const QString& earlier, const QString& minor, const QDateTime& at, const QString& again);
 // An intent's amount (minor units) as the questions say it ("EGP 50.00"); empty when it names none.
 QString newPaymentMoneyText(const QString& minor);
 // A name the user gave, quoted for the question («Summer sale»); empty when there is none.

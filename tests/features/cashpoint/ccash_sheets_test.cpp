@@ -473,3 +473,37 @@ TEST_F(CcashSheetsTest, ALostEntryStaysUnknownUntilCheckAgainRecordsItOnce) {
         c.reset();
     }
 }
+
+// Another entry recorded from the sheet while an earlier one's answer is lost keeps the sheet
+// open with that lost answer and its "Check again"; the check records the earlier one once, and
+// only then the sheet closes.
+TEST_F(CcashSheetsTest, AnotherEntryRecordedKeepsTheSheetOpenWithTheEarlierLostAnswer) {
+    QStringList keys, booked;
+    backend->on("POST", "/api/v1/ccash/transactions", [&](const FakeRequest& r) {
+        const QString key = QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+        keys << key;
+        if (keys.size() == 1) return FakeReply::drop();
+        if (!booked.contains(key)) booked << key;
+        return FakeReply::json(201, R"({"success":true})");
+    });
+    auto* overlay = ccash_ui::openSheet(&host.window, [this](ModalOverlay* s) -> QWidget* { return new CcashRecordSheet(*c, s); });
+    QPointer<CcashRecordSheet> sheet = overlay->findChild<CcashRecordSheet*>();
+    cashpointFind<QLineEdit>(sheet, QStringLiteral("txAmount"))->setText(QStringLiteral("100"));
+    ASSERT_TRUE(pressed(sheet, "submitTx"));
+    ASSERT_TRUE(spinUntil([&] { return lostWordsOf(sheet) == moneyOutcomeUnknownText(); }, 5000));
+    cashpointFind<QLineEdit>(sheet, QStringLiteral("txAmount"))->setText(QStringLiteral("50"));
+    ASSERT_TRUE(spinUntil([&] {
+        auto* submit = cashpointFind<QAbstractButton>(sheet, QStringLiteral("submitTx"));
+        return submit && submit->isEnabled();
+    }, 5000));
+    ASSERT_TRUE(pressed(sheet, "submitTx"));
+    ASSERT_TRUE(spinUntil([&] { return booked.size() == 1; }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return snackOf(&host.window) == QStringLiteral("Recorded in your book"); }, 5000));
+    ASSERT_TRUE(sheet) << "the sheet stays while the earlier entry's answer is lost";
+    EXPECT_EQ(lostWordsOf(sheet), moneyOutcomeUnknownText());
+    ASSERT_TRUE(pressed(sheet, "moneyCheckAgain"));
+    ASSERT_TRUE(spinUntil([&] { return !sheet; }, 5000));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys[2], keys[0]);
+    EXPECT_EQ(booked.size(), 2);
+}

@@ -96,10 +96,13 @@ struct LostRig {
     std::unique_ptr<QWidget> window;
 };
 
-// "Withdraw", then "Yes, withdraw".
-void confirmWithdrawal(LostRig& rig, SettleSheet* sheet) {
-    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("settleAmount")), QStringLiteral("1,500.5"));
-    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("settleRef")), QStringLiteral("EG12345"));
+// "Withdraw" of `amount` to EG12345, then "Yes, withdraw".
+void confirmWithdrawal(LostRig& rig, SettleSheet* sheet, const QString& amount = QStringLiteral("1,500.5")) {
+    auto* amountField = sheet->findChild<QLineEdit*>(QStringLiteral("settleAmount"));
+    amountField->clear();
+    QTest::keyClicks(amountField, amount);
+    auto* reference = sheet->findChild<QLineEdit*>(QStringLiteral("settleRef"));
+    if (reference->text().isEmpty()) QTest::keyClicks(reference, QStringLiteral("EG12345"));
     sheet->findChild<QPushButton*>(QStringLiteral("doSettle"))->click();
     QAbstractButton* yes = nullptr;
     ASSERT_TRUE(spinUntil([&] {
@@ -219,4 +222,40 @@ TEST(CompanyLostAnswers, ALostWriteStaysUnknownUntilCheckAgainBooksItOnce) {
         EXPECT_FALSE(rig.visible(QStringLiteral("moneyCheckAgain"))) << row.name;
         delete page;
     }
+}
+
+// Another withdrawal requested from the same sheet hides the form, not the first one's lost
+// answer: it stays told with "Check again", which books the first one once under its key.
+TEST(CompanyLostAnswers, AnotherWithdrawalDoneLeavesTheFirstOnesLostAnswerShown) {
+    LostRig rig;
+    const QString settle = QStringLiteral("/api/v1/corporate/company-demo-1/settle");
+    QStringList keys, booked;
+    rig.backend->on("POST", settle, [&](const FakeRequest& r) {
+        const QString key = QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+        keys << key;
+        // The first withdrawal's first request is lost; everything else is booked once.
+        if (keys.size() == 1) return FakeReply::drop();
+        if (!booked.contains(key)) booked << key;
+        return FakeReply::json(200, R"({"success":true,"data":{}})");
+    });
+    auto* sheet = new SettleSheet(*rig.container, rig.window.get());
+    sheet->resize(420, 1200);
+    sheet->show();
+    confirmWithdrawal(rig, sheet);
+    ASSERT_TRUE(spinUntil([&] { return rig.saysLost() && rig.visible<QPushButton>(QStringLiteral("moneyCheckAgain")); }, 5000));
+
+    // Another amount: another withdrawal, requested.
+    confirmWithdrawal(rig, sheet, QStringLiteral("200"));
+    ASSERT_TRUE(spinUntil([&] { return rig.visible(QStringLiteral("settleRequested")) != nullptr; }, 5000));
+    ASSERT_EQ(booked.size(), 1);
+    EXPECT_TRUE(rig.saysLost()) << "the first withdrawal's lost answer is still told";
+    QPushButton* again = rig.visible<QPushButton>(QStringLiteral("moneyCheckAgain"));
+    ASSERT_TRUE(again);
+    again->click();
+    ASSERT_TRUE(spinUntil([&] { return booked.size() == 2; }, 5000));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys[2], keys[0]);
+    ASSERT_TRUE(spinUntil([&] { return !rig.visible(QStringLiteral("moneyCheckAgain")); }, 5000));
+    EXPECT_FALSE(rig.intents->hasUnknown());
+    delete sheet;
 }

@@ -413,6 +413,46 @@ TEST(EsimNumberSelectionTest, ALostHoldKeepsItsKeyThroughANewLookAtTheList) {
     EXPECT_EQ(numbers->reserveKeys, (QStringList{"k1/mock-inv-1", "k1/mock-inv-1"}));
 }
 
+// A hold whose answer was lost, pressed again past its key's window, can no longer be checked:
+// the user is asked first, "no" sends nothing, and yes reserves the number under a new key.
+TEST(EsimNumberSelectionTest, AHoldPastItsWindowAsksBeforeANewOne) {
+    auto numbers = std::make_shared<EsimFakeNumbers>();
+    int minted = 0;
+    EsimNumberSelectionController c(numbers, std::make_shared<MockSimLineRepository>(), [&] { return QStringLiteral("k%1").arg(++minted); });
+    auto intents = std::make_shared<MoneyIntents>();
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    qint64 boot = 1000;
+    intents->setClock([&] { return now; }, [&] { return boot; }, [] { return QStringLiteral("boot-1"); });
+    std::optional<bool> answer = false;
+    std::vector<SamePaymentQuestion> asked;
+    intents->setSamePaymentAsk([&](SamePaymentQuestion q) -> QCoro::Task<std::optional<bool>> {
+        asked.push_back(q);
+        co_return answer;
+    });
+    c.useIntents(intents);
+    runTask(c.load());
+    numbers->loseNext = true;
+    runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
+    EXPECT_EQ(c.state().phase, EsimNumberPhase::selectionError);
+    EXPECT_TRUE(intents->hasUnknown());
+
+    now = now.addSecs(MoneyIntents::kKeyKeepSecs + 60);
+    boot += (MoneyIntents::kKeyKeepSecs + 60) * 1000;
+    runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].newPayment);
+    EXPECT_TRUE(asked[0].words.contains(MockEsimNumberRepository::samples()[0].displayMsisdn())) << asked[0].words.toStdString();
+    EXPECT_NE(c.state().errorKey, std::optional<QString>(QStringLiteral("esim_reservation_active")));
+    EXPECT_EQ(numbers->reserveKeys.size(), 1);
+
+    answer = true;
+    numbers->confirms = {[] { EsimNumberReservation r; r.id = QStringLiteral("r"); r.msisdn = QStringLiteral("2"); return r; }};
+    runTask(c.selectNumber(QStringLiteral("mock-inv-1")));
+    EXPECT_EQ(c.state().phase, EsimNumberPhase::confirmed);
+    EXPECT_EQ(numbers->reserveKeys, (QStringList{"k1/mock-inv-1", "k2/mock-inv-1"}));
+    EXPECT_FALSE(intents->hasUnknown());
+}
+
 TEST(EsimNumberSelectionTest, TheDevSamplesHoldTheFirstNumberForAnHour) {
     const QDateTime now(QDate(2026, 1, 1), QTime(10, 0), QTimeZone::utc());
     MockEsimNumberRepository mock([now] { return now; });

@@ -10,6 +10,7 @@
 #include "app/core/money/lost_answer.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/network/money_exit_routes.h"
+#include "app/core/storage/memory_protected_store.h"
 #include "app/features/trades/data/deal_settings_repository.h"
 #include "app/features/trades/data/deal_v2_repository.h"
 #include "app/features/trades/data/http_trade_repository.h"
@@ -241,17 +242,77 @@ TEST_F(DealPageFlows, CardFundingOpensOnlyASecureCheckoutAndClearsBusyOnEveryPat
     EXPECT_EQ(ui.snacks.last(), QStringLiteral("The amount is now held in escrow"));
     EXPECT_FALSE(p->busy());
 
-    // Closed without confirmation: nothing said; a refused intent: its own text.
+    // Closed without confirmation: told inside the page as a lost answer, no message; a refused
+    // intent: its own text.
     ui.confirmAnswers = {true};
     ui.checkoutResult = false;
     const int snacks = ui.snacks.size();
     runTask(p->fundByCard());
     EXPECT_EQ(ui.snacks.size(), snacks);
+    EXPECT_EQ(p->lostAnswer().shows(), LostAnswer::Shows::unknown);
     backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(403, R"({"error":{"code":"INSUFFICIENT_ROLE"}})"));
     ui.confirmAnswers = {true};
     runTask(p->fundByCard());
     EXPECT_EQ(ui.snacks.last(), QStringLiteral("Only the buyer can fund the deal"));
     EXPECT_FALSE(p->busy());
+}
+
+// A checkout opened and left before the deal shows funded may still be paid: its key is kept and
+// stored for the user, the next press opens the same checkout under it, and past the key's window
+// a new checkout goes only on the user's word, under a new key.
+TEST_F(DealPageFlows, ACardCheckoutLeftUnconfirmedIsALostAnswerKeptForItsWindow) {
+    backend->on("GET", "/api/v1/trades/t 1",
+                FakeReply::json(200, R"({"data":{"id":"t 1","status":"AwaitingFunding","my_role":"buyer","amount_minor":"505"}})"));
+    backend->on("POST", "/api/v1/deposit/intent", FakeReply::json(200, R"({"data":{"iframe_url":"https://pay.example/x"}})"));
+    auto store = std::make_shared<MemoryProtectedStore>();
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    qint64 boot = 1000;
+    deps.intents = std::make_shared<MoneyIntents>(std::shared_ptr<ProtectedStore>(store), [] { return QStringLiteral("u-1"); });
+    deps.intents->setClock([&] { return now; }, [&] { return boot; }, [] { return QStringLiteral("boot-1"); });
+    std::vector<SamePaymentQuestion> asked;
+    deps.intents->setSamePaymentAsk([&](SamePaymentQuestion q) -> QCoro::Task<std::optional<bool>> {
+        asked.push_back(q);
+        co_return true;
+    });
+    const auto keys = [this] {
+        QStringList out;
+        for (const FakeRequest& r : sent("POST", QStringLiteral("/api/v1/deposit/intent")))
+            out << QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
+        return out;
+    };
+    auto p = page();
+    ui.confirmAnswers = {true};
+    ui.checkoutResult = false;
+    runTask(p->fundByCard());
+    ASSERT_EQ(keys().size(), 1);
+    EXPECT_EQ(p->lostAnswer().shows(), LostAnswer::Shows::unknown);
+    EXPECT_TRUE(deps.intents->hasUnknown());
+    ASSERT_TRUE(test_support::spinUntil([&] {
+        const std::optional<QString> kept = runTask(store->read(MoneyIntents::storeKeyOf(QStringLiteral("u-1"))));
+        return kept && kept->contains(keys()[0]);
+    }));
+    EXPECT_FALSE(p->busy());
+
+    // Pressed again within the window: the same checkout, nothing asked.
+    ui.confirmAnswers = {true};
+    runTask(p->fundByCard());
+    ASSERT_EQ(keys().size(), 2);
+    EXPECT_EQ(keys()[1], keys()[0]);
+    EXPECT_TRUE(asked.empty());
+
+    // Past the window: asked first, then a new checkout under a new key, which is paid.
+    now = now.addSecs(MoneyIntents::kKeyKeepSecs + 60);
+    boot += (MoneyIntents::kKeyKeepSecs + 60) * 1000;
+    ui.confirmAnswers = {true};
+    ui.checkoutResult = true;
+    runTask(p->fundByCard());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].newPayment);
+    EXPECT_TRUE(asked[0].words.contains(QStringLiteral("Fund the deal again?"))) << asked[0].words.toStdString();
+    ASSERT_EQ(keys().size(), 3);
+    EXPECT_NE(keys()[2], keys()[0]);
+    EXPECT_EQ(ui.snacks.last(), QStringLiteral("The amount is now held in escrow"));
+    EXPECT_FALSE(deps.intents->hasUnknown());
 }
 
 TEST_F(DealPageFlows, ALostAnswerSaysSoReloadsTheDealAndTheNextPressRepeatsTheKey) {

@@ -1,17 +1,22 @@
 // A session's money surfaces go with it: a sign-out, the user's own or a forced one, closes the
 // payment questions, the send confirmation, the PIN sheet and the money-exit prompt unanswered,
 // leaves nothing of the user on screen, and a yes given just before it counts as closed. The next
-// session's surfaces answer as before.
+// session's surfaces answer as before. The plain dialogs of the session go the same way.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "app/core/money/money_intents.h"
 #include "app/core/network/forced_logout_signal.h"
+#include "app/core/router/route_table.h"
 #include "app/core/session/sign_out_steps.h"
+#include "app/core/sharing/shared_link_resume.h"
+#include "app/core/sharing/shared_link_store.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/storage/session_storage.h"
 #include "app/core/widgets/app_text.h"
@@ -20,6 +25,8 @@
 #include "app/features/auth/auth_module.h"
 #include "app/features/auth/data/auth_repository_provider.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/profile/reputation/data/seller_rating_repository.h"
+#include "app/features/profile/reputation/presentation/received_ratings_screen.h"
 #include "app/features/wallet/data/wallet_device_stores.h"
 #include "app/features/wallet/presentation/money_exit_prompt/money_exit_prompt.h"
 #include "app/features/wallet/presentation/screens/send_money_screen.h"
@@ -36,6 +43,16 @@ namespace {
 
 const MoneyIntent kTransfer{QStringLiteral("send"), QStringLiteral("1009998887"), QStringLiteral("20000")};
 
+// The run's ratings, noting every appeal sent.
+class AppealsSent : public MockSellerRatingRepository {
+public:
+    QStringList details;
+    QCoro::Task<void> submitAppeal(QString, SellerRatingAppealReason, QString text) override {
+        details << text;
+        co_return;
+    }
+};
+
 class SessionMoneySurfaces : public ::testing::Test {
 public:
     void SetUp() override {
@@ -46,6 +63,7 @@ public:
         overrides.push_back(protectedStoreProvider.overrideWithValue(std::shared_ptr<ProtectedStore>(store)));
         overrides.push_back(sessionStorageProvider.overrideWithValue(std::make_shared<MemorySessionStorage>()));
         overrides.push_back(signOutStepsProvider.overrideWithValue(std::make_shared<const std::vector<SignOutStep>>()));
+        overrides.push_back(sellerRatingRepositoryProvider.overrideWithValue(std::shared_ptr<SellerRatingRepository>(appeals)));
         container = std::make_unique<di::ProviderContainer>(std::move(overrides));
         controller = std::static_pointer_cast<AuthController>(container->read(authControllerProvider.notifier));
         window.resize(460, 900);
@@ -93,6 +111,7 @@ public:
     }
 
     std::shared_ptr<ScriptedAuthRepository> repo = std::make_shared<ScriptedAuthRepository>();
+    std::shared_ptr<AppealsSent> appeals = std::make_shared<AppealsSent>();
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
     std::unique_ptr<di::ProviderContainer> container;
     std::shared_ptr<AuthController> controller;
@@ -190,6 +209,80 @@ TEST_F(SessionMoneySurfaces, EverySignOutClosesThemUnansweredAndALateYesCountsAs
                 ASSERT_TRUE(test_support::spinUntil([&] { return ended.has_value(); }));
                 EXPECT_TRUE(ended->has_value()) << "the next session's answer is heard";
                 runTask(controller->logout());
+            }
+        }
+    }
+}
+
+// The shared-link question (naming what the link leads to) and the seller's rating appeal with
+// its typed details are plain dialogs: a sign-out closes them too, and a yes heard after it
+// opens nothing.
+TEST_F(SessionMoneySurfaces, EverySignOutClosesThePlainDialogsToo) {
+    struct Plain {
+        const char* name;
+        std::function<QCoro::Task<Given>(SessionMoneySurfaces&)> open;
+        const char* dialog;
+        const char* yes;
+        std::function<void(QWidget*)> fill;
+        bool heardLater;  // its answer is heard from the event loop, after a sign-out may have come
+    };
+    const Plain dialogs[] = {
+        {"the shared-link question",
+         [](SessionMoneySurfaces& f) -> QCoro::Task<Given> {
+             resetSharedLinkResumeForTests();
+             SharedLinkResumeDeps deps;
+             deps.store = std::make_shared<SecureSharedLinkStore>(std::make_shared<MemoryProtectedStore>());
+             deps.table = std::make_shared<RouteTable>(appRouteList(RouteGroups{}));
+             deps.readClipboard = [] { return std::optional<QString>(QStringLiteral("https://corvelpay.com/deal/tok")); };
+             auto went = std::make_shared<Given>();
+             deps.navigate = [went](const QString& l) { *went = l; };
+             auto t = maybeResumeSharedLink(&f.window, deps);
+             co_await std::move(t);
+             co_return *went;
+         },
+         "sharedLinkResumeDialog", "sharedLinkResumeGo", nullptr, true},
+        {"the rating appeal",
+         [](SessionMoneySurfaces& f) -> QCoro::Task<Given> {
+             QPointer<SellerReceivedRatingsScreen> screen = new SellerReceivedRatingsScreen(*f.container, &f.window);
+             const qsizetype before = f.appeals->details.size();
+             auto t = screen->openAppeal(QStringLiteral("r-1"));
+             co_await std::move(t);
+             delete screen.data();
+             co_return f.appeals->details.size() > before ? Given(f.appeals->details.last()) : Given();
+         },
+         "appealDialog", "appealSubmit",
+         [](QWidget* d) {
+             QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("appealDetails")), QStringLiteral("The parcel left on time"));
+         },
+         false},
+    };
+    const auto shownDialog = [this](const char* name) -> QDialog* {
+        for (QDialog* d : window.findChildren<QDialog*>(QString::fromLatin1(name)))
+            if (d->isVisible()) return d;
+        return nullptr;
+    };
+    for (const Plain& p : dialogs) {
+        for (bool forced : {false, true}) {
+            for (bool yesJustBefore : {false, true}) {
+                if (yesJustBefore && !p.heardLater) continue;
+                SCOPED_TRACE(std::string(p.name) + (forced ? ", a forced sign-out" : ", the user's sign-out") +
+                             (yesJustBefore ? ", a yes just before it" : ""));
+                signIn();
+                std::optional<Given> ended;
+                auto run = [](SessionMoneySurfaces* f, const Plain* p, std::optional<Given>* out) -> QCoro::Task<> {
+                    auto t = p->open(*f);
+                    *out = co_await std::move(t);
+                };
+                auto task = run(this, &p, &ended);
+                ASSERT_TRUE(test_support::spinUntil([&] { return shownDialog(p.dialog) != nullptr; })) << "it shows";
+                QPointer<QDialog> dialog = shownDialog(p.dialog);
+                if (p.fill) p.fill(dialog);
+                if (yesJustBefore) dialog->findChild<QAbstractButton*>(QString::fromLatin1(p.yes))->click();
+                signOut(forced);
+                ASSERT_TRUE(test_support::spinUntil([&] { return ended.has_value(); }))
+                    << "it ends with the session; dialog " << (dialog.isNull() ? "gone" : dialog->isVisible() ? "shown" : "hidden");
+                EXPECT_EQ(*ended, std::nullopt) << "closed: nothing given";
+                EXPECT_TRUE(dialog.isNull() || !dialog->isVisible()) << "nothing of the user stays over the sign-in page";
             }
         }
     }

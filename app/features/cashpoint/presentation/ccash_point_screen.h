@@ -99,9 +99,11 @@ private:
     QString key_;
     bool busy_ = false;
     bool sent_ = false;
-    // The transfer's key is the quote's; once sent it stays with the transfer (wallet, amount) in
-    // the session's intents, so a sheet opened again after a lost answer repeats it.
-    MoneyWrite transfer_{[this](const MoneyIntent&) { return key_; }};
+    // The transfer's first key is the quote's; once sent it stays with the transfer (wallet,
+    // amount) in the session's intents, so a sheet opened again after a lost answer repeats it.
+    // Each key taken is the sheet's once: a new attempt of the same transfer gets a new one.
+    MoneyWrite transfer_{[this](const MoneyIntent& i) { return takeKey(i); }};
+    QString takeKey(const MoneyIntent& intent);
     di::Bindings bindings_{this};
 };
 
@@ -140,3 +142,6 @@ private:
 };
 
 }  // namespace ccash
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString ccashPointNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

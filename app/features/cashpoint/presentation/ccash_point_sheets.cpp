@@ -1,4 +1,5 @@
 #include "app/features/cashpoint/presentation/ccash_point_screen.h"
+#include "app/core/widgets/same_payment_question.h"
 
 #include "app/core/money/money_intents.h"
 #include <QCheckBox>
@@ -217,6 +218,14 @@ QCoro::Task<> TransferSheet::getQuote() {
     self->render();
 }
 
+QString TransferSheet::takeKey(const MoneyIntent& intent) {
+    const QString taken = key_;
+    QString next = mintIdempotencyKey(intent.target, intent.amount.toLongLong());
+    if (next == taken) next += QStringLiteral("-1");
+    key_ = next;
+    return taken;
+}
+
 QString transferConfirmText(const VibanQuote& quote) {
     const QString net = moneyInTextFromMinor(quote.netMinor), fee = moneyInTextFromMinor(quote.feeMinor);
     // The Arabic sentence names the pound after the net amount itself ("… جنيهًا، بعد رسوم"), so the
@@ -261,6 +270,7 @@ QCoro::Task<> TransferSheet::confirm() {
         c.invalidate(ccashWalletsProvider);
         co_return;
     });
+    self->transfer_.setNewPaymentWords(&ccashPointNewPaymentWords);
     auto run = self->transfer_.run<bool>({QStringLiteral("viban-transfer"), wallet, QString::number(amount), {}},
                                           [repo, amount, wallet](QString k) { return moneyWriteCompleted(repo->transferToBank(amount, wallet, k)); });
     const MoneyWriteResult<bool> r = co_await std::move(run);
@@ -280,12 +290,7 @@ QCoro::Task<> TransferSheet::confirm() {
         self->render();
         co_return;
     }
-    // A refusal ends the transfer: a retry, changed or not, is a new one under a new key.
-    if (r.refused()) {
-        QString next = mintIdempotencyKey(wallet, amount);
-        if (next == self->key_) next += QStringLiteral("-1");
-        self->key_ = next;
-    }
+    // A refusal ends the transfer: a retry, changed or not, is a new one under the next key.
     // A press that waited for a write whose end nobody recorded has no error: it is unknown.
     QString failure = r.unknown() ? moneyOutcomeUnknownText() : ccash_ui::saveFailedText();
     if (r.error) {
@@ -442,3 +447,10 @@ NearbySheet::NearbySheet(di::ProviderContainer& c, QWidget* parent) : QWidget(pa
 }
 
 }  // namespace ccash
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString ccashPointNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    return newPaymentStepWords(
+        tr2(QStringLiteral("تحويل سابق من نقطتك إلى البنك"), QStringLiteral("An earlier transfer from your point to the bank")), i.amount,
+        at, tr2(QStringLiteral("هل تحوّله مرة أخرى؟"), QStringLiteral("Transfer it again?")));
+}

@@ -225,7 +225,8 @@ QCoro::Task<> CcashRecordSheet::record(Entry e) {
         ccash_ui::setError(self->error_, ccash_ui::saveFailedText());
         co_return;
     }
-    if (self->overlay_) self->overlay_->close(QVariant(true));
+    // An earlier entry's lost answer still told here keeps the sheet open with its "Check again".
+    if (self->overlay_ && self->lost_.shows() == LostAnswer::Shows::nothing) self->overlay_->close(QVariant(true));
     if (window) showAppSnack(window, recorded);
 }
 

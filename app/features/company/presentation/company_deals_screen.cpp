@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/company_deals_screen.h"
+#include "app/features/company/presentation/treasury/settle_sheet.h"
 #include "app/core/money/display_formats.h"
 
 #include "app/core/money/money_intents.h"
@@ -226,6 +227,7 @@ void CompanyDealsScreen::act(const CompanyDeal& deal, CompanyDealAction action) 
     const QString id = deal.id;
     MoneyWrite& write = writeFor(id, action);
     if (action == CompanyDealAction::pay) {
+        write.setNewPaymentWords(&companyNewPaymentWords);
         auto run = write.run<QString>({QStringLiteral("company-deal-pay"), company + u'/' + id, deal.amountMinor, QString()},
                                       [repo, company, id](QString key) { return repo->fundDeal(company, id, key); });
         auto t = finishAct<QString>(this, container_, std::move(run), [](const QString& status) {
@@ -237,6 +239,7 @@ void CompanyDealsScreen::act(const CompanyDeal& deal, CompanyDealAction action) 
         });
         Q_UNUSED(t);
     } else {
+        write.setNewPaymentWords(&companyNewPaymentWords);
         auto run = write.run<bool>({QStringLiteral("company-deal-confirm"), company + u'/' + id, deal.amountMinor, QString()},
                                    [repo, company, id](QString key) { return moneyWriteCompleted(repo->confirmDeal(company, id, key)); });
         auto t = finishAct<bool>(this, container_, std::move(run), [](const bool&) {

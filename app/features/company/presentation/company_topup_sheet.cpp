@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/company_topup_sheet.h"
+#include "app/features/company/presentation/treasury/settle_sheet.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +146,7 @@ QCoro::Task<> CompanyTopupSheet::runStart(QPointer<CompanyTopupSheet> self, QPoi
     };
     // The checkout is asked for under the top-up's key: a press again, from here or a sheet
     // opened again, while it is under way or after a lost answer asks for the same order.
+    self->topup_.setNewPaymentWords(&companyNewPaymentWords);
     auto run = self->topup_.run<CompanyTopup>({QStringLiteral("company-topup"), companyId, QString::number(amountMinor), QString()},
                                               [repo, companyId, amountMinor](QString key) { return repo->createTopup(companyId, amountMinor, key); });
     const MoneyWriteResult<CompanyTopup> r = co_await std::move(run);

@@ -1,4 +1,5 @@
 #include "app/features/creator_market/presentation/clip_money_actions.h"
+#include "app/core/widgets/same_payment_question.h"
 
 #include "app/core/money/money_intents.h"
 #include "app/core/di/live_container.h"
@@ -78,6 +79,7 @@ QCoro::Task<void> clipBuyRun(ClipCore core, QString listingId, QString kind, QSt
     core->buy.setReconcile([live = core->live, repo, intents = core->buy.intents(), listingId] {
         return clipBuyReconcile(live, repo, intents, listingId);
     });
+    core->buy.setNewPaymentWords(&creatorNewPaymentWords);
     auto run = core->buy.run<ClipBuyResult>({QStringLiteral("clip-buy"), listingId, price, kind},
                                             [repo, listingId, kind](QString key) { return repo->buy(listingId, kind, key); });
     const MoneyWriteResult<ClipBuyResult> r = co_await std::move(run);
@@ -101,6 +103,7 @@ QCoro::Task<void> clipOfferRun(ClipCore core, QString listingId, QString kind, q
     };
     clipMoneyWire(core, core->offer, listingId);
     const QString amountText = QString::number(amount);
+    core->offer.setNewPaymentWords(&creatorNewPaymentWords);
     auto run = core->offer.run<ClipBuyResult>({QStringLiteral("clip-offer"), listingId, amountText, kind + QLatin1Char('|') + note.trimmed()},
                                               [repo, listingId, kind, amount, note](QString key) {
                                                   return repo->offer(listingId, kind, amount, note, key);
@@ -128,6 +131,7 @@ QCoro::Task<void> clipCounterRun(ClipCore core, QString listingId, QString offer
         return []() -> QCoro::Task<void> { co_return; }();
     };
     clipMoneyWire(core, core->counter, listingId);
+    core->counter.setNewPaymentWords(&creatorNewPaymentWords);
     auto run = core->counter.run<bool>({QStringLiteral("clip-accept-counter"), offerId, counter, {}}, [repo, offerId](QString key) {
         return moneyWriteCompleted(repo->acceptCounter(offerId, key));
     });
@@ -173,3 +177,28 @@ QString ClipMoneyActions::pendingBuyKey() const { return core_->buy.pendingKey()
 bool ClipMoneyActions::hasLostAnswer() const { return core_->lost.shows() != LostAnswer::Shows::nothing; }
 
 LostAnswer& ClipMoneyActions::lostAnswer() { return core_->lost; }
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString creatorNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    if (i.action == u"wallet_card_topup")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("شحن سابق لمحفظتك بالبطاقة"), QStringLiteral("An earlier card top-up of your wallet")), i.amount, at,
+            tr2(QStringLiteral("هل تشحنها مرة أخرى؟"), QStringLiteral("Top it up again?")));
+    if (i.action == u"clip-offer")
+        return newPaymentStepWords(tr2(QStringLiteral("عرض سابق على المقطع"), QStringLiteral("An earlier offer for the clip")), i.amount,
+                                   at, tr2(QStringLiteral("هل ترسل العرض مرة أخرى؟"), QStringLiteral("Send the offer again?")));
+    if (i.action == u"clip-accept-counter")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("قبول سابق للعرض المقابل"), QStringLiteral("An earlier acceptance of the counter-offer")), i.amount, at,
+            tr2(QStringLiteral("هل تقبله مرة أخرى؟"), QStringLiteral("Accept it again?")));
+    if (i.action == u"clip-offer-respond")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("ردّ سابق على عرض لمقطعك"), QStringLiteral("An earlier answer to an offer for your clip")), i.amount, at,
+            tr2(QStringLiteral("هل تردّ مرة أخرى؟"), QStringLiteral("Answer it again?")));
+    if (i.action == u"clip-request-choose")
+        return newPaymentWordsOf(
+            tr2(QStringLiteral("اختيار سابق لمتقدّم على طلبك"), QStringLiteral("An earlier choice of an applicant for your request")), at,
+            tr2(QStringLiteral("هل تختاره مرة أخرى؟"), QStringLiteral("Choose again?")));
+    return newPaymentStepWords(tr2(QStringLiteral("شراء سابق للمقطع"), QStringLiteral("An earlier purchase of the clip")), i.amount, at,
+                               tr2(QStringLiteral("هل تشتريه مرة أخرى؟"), QStringLiteral("Buy it again?")));
+}

@@ -1,4 +1,5 @@
 #include "app/features/creator_market/presentation/creator_offers.h"
+#include "app/features/creator_market/presentation/clip_money_actions.h"
 
 #include "app/core/money/money_intents.h"
 #include <QAbstractButton>
@@ -160,6 +161,7 @@ QCoro::Task<void> CreatorOffersList::respond(QString offerId, QString action, QS
     auto repo = c->read(creatorRepositoryProvider);
     std::shared_ptr<MoneyWrite> accept = accept_;
     // Accepting charges the buyer: one key for that answer until it is definite.
+    accept->setNewPaymentWords(&creatorNewPaymentWords);
     auto run = accept->run<QString>({QStringLiteral("clip-offer-respond"), offerId, amountMinor, action},
                                     [repo, offerId, action, counterNote, counterAmount](QString key) {
                                         return repo->respond(offerId, action, counterNote, counterAmount, key);

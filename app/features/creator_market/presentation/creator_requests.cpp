@@ -1,4 +1,5 @@
 #include "app/core/money/money_intents.h"
+#include "app/features/creator_market/presentation/clip_money_actions.h"
 #include "app/features/creator_market/presentation/creator_requests.h"
 #include "app/core/widgets/drawn_rows.h"
 
@@ -382,6 +383,7 @@ QCoro::Task<void> CreatorRequestScreen::choose(QString applicationId) {
     // Choosing opens the guarded deal the requester pays: one key for it until a definite answer.
     auto write = std::make_shared<MoneyWrite>(c->read(moneyIntentsProvider));
     auto repo = c->read(creatorRepositoryProvider);
+    write->setNewPaymentWords(&creatorNewPaymentWords);
     auto run = write->run<QString>({QStringLiteral("clip-request-choose"), request, {}, applicationId},
                                    [repo, request, applicationId](QString key) { return repo->choose(request, applicationId, key); });
     const MoneyWriteResult<QString> r = co_await std::move(run);

@@ -1,4 +1,5 @@
 #include "app/features/creator_market/presentation/creator_ui.h"
+#include "app/features/creator_market/presentation/clip_money_actions.h"
 #include "app/core/money/display_formats.h"
 
 #include <QGuiApplication>
@@ -261,19 +262,6 @@ std::optional<qint64> payShortfall(std::exception_ptr error, const QString& requ
     return std::nullopt;
 }
 
-// A deposit intent refused outright frees its key; a lost answer or an unreadable one keeps it.
-static MoneyOutcome creatorDepositOutcome(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const DepositException& d) {
-        const QString code = d.code();
-        return code == u"network_error" || code == u"server_error" || code == u"malformed_response" ? MoneyOutcome::unknown
-                                                                                                    : MoneyOutcome::refused;
-    } catch (...) {
-    }
-    return moneyOutcomeOf(e);
-}
-
 QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContainer* c, std::exception_ptr error, QString requiredMinor) {
     if (!context) co_return;
     if (moneyExitPromptCancelled(error)) co_return;
@@ -305,10 +293,11 @@ QCoro::Task<void> handlePayError(QPointer<QWidget> context, di::ProviderContaine
         MoneyWrite topUp(c->read(moneyIntentsProvider));
         std::shared_ptr<DepositRepository> deposits = c->read(depositRepositoryProvider);
         const QString amount = minorToPoundsWithCents(*shortfall);
+        topUp.setNewPaymentWords(&creatorNewPaymentWords);
         auto run = topUp.run<DepositIntent>(
             MoneyIntent{QStringLiteral("wallet_card_topup"), QString(), QString::number(*shortfall), QString()},
             [deposits, amount](QString key) { return deposits->createPaymentIntent(amount, std::nullopt, key); },
-            [](std::exception_ptr e) { return creatorDepositOutcome(e); });
+            [](std::exception_ptr e) { return depositMoneyOutcome(e); });
         MoneyWriteResult<DepositIntent> r = co_await std::move(run);
         if (!live) co_return;
         if (r.silent) co_return;

@@ -1,4 +1,5 @@
 #include "app/features/experts/presentation/expert_report_flow.h"
+#include "app/features/experts/presentation/expert_requests_screen.h"
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -226,6 +227,7 @@ QCoro::Task<void> ExpertReportFlow::deliverAndSend(std::shared_ptr<bool> alive) 
     if (!state_.delivered) {
         std::shared_ptr<insp::ExpertRepository> repo = deps_.experts;
         const QString id = request_.id;
+        deliver_.setNewPaymentWords(&expertNewPaymentWords);
         auto run = deliver_.run<bool>(MoneyIntent{QStringLiteral("expert-report-deliver"), id, {}, {}},
                                       [repo, id](QString key) { return expertReportDeliverWrite(repo, id, key); });
         const MoneyWriteResult<bool> r = co_await std::move(run);

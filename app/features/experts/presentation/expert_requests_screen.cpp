@@ -1,4 +1,5 @@
 #include "app/features/experts/presentation/expert_requests_screen.h"
+#include "app/core/widgets/same_payment_question.h"
 
 #include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
@@ -173,6 +174,7 @@ QCoro::Task<void> ExpertRequestCard::runMove() {
     try {
         if (move == ExpertMove::itemReceived || move == ExpertMove::deliverReport) {
             // Money exits: one key per intent, kept while the answer is unknown.
+            money_.setNewPaymentWords(&expertNewPaymentWords);
             auto run = money_.run<bool>(MoneyIntent{move == ExpertMove::itemReceived ? QStringLiteral("custody-received")
                                                                                        : QStringLiteral("expert-report-deliver"),
                                                     id, {}, {}},
@@ -227,3 +229,14 @@ QCoro::Task<void> ExpertRequestCard::publish() {
 }
 
 }  // namespace experts
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString expertNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    if (i.action == u"custody-received")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("تأكيد سابق لاستلام السلعة"), QStringLiteral("An earlier confirmation that the item was received")),
+            i.amount, at, tr2(QStringLiteral("هل تؤكّده مرة أخرى؟"), QStringLiteral("Confirm it again?")));
+    return newPaymentStepWords(
+        tr2(QStringLiteral("تسليم سابق لتقرير الفحص"), QStringLiteral("An earlier delivery of the inspection report")), i.amount, at,
+        tr2(QStringLiteral("هل تسلّمه مرة أخرى؟"), QStringLiteral("Deliver it again?")));
+}

@@ -461,6 +461,7 @@ QCoro::Task<void> BuyerRequestCard::pay() {
     setBusy(true);
     std::shared_ptr<ExpertRepository> repo = c->read(expertRepositoryProvider);
     const QString id = request_.id;
+    pay_.setNewPaymentWords(&inspectionNewPaymentWords);
     auto run = pay_.run<bool>(MoneyIntent{QStringLiteral("expert-fee"), id, request_.feeMinor, {}},
                               [repo, id](QString key) { return buyerPayWrite(repo, id, key); });
     const MoneyWriteResult<bool> r = co_await std::move(run);

@@ -1,4 +1,5 @@
 #include "app/features/inspections/presentation/shipment_views.h"
+#include "app/features/inspections/presentation/inspection_detail_sheet.h"
 
 #include "app/core/money/money_intents.h"
 
@@ -281,6 +282,7 @@ QCoro::Task<void> runShipmentAction(di::ProviderContainer* c, ShipmentAction a, 
         auto repo = c->read(shippingRepositoryProvider);
         MoneyWrite step(c->read(moneyIntentsProvider));
         auto keyed = a.runKeyed;
+        step.setNewPaymentWords(&inspectionNewPaymentWords);
         auto run = step.run<bool>(*a.moneyIntent, [repo, keyed](QString key) { return moneyWriteCompleted(keyed(repo, key)); });
         const MoneyWriteResult<bool> r = co_await std::move(run);
         setBusy(false);

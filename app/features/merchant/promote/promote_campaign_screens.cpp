@@ -1,4 +1,5 @@
 #include "app/features/merchant/promote/promote_screens.h"
+#include "app/core/widgets/same_payment_question.h"
 
 #include "app/core/money/money_intents.h"
 #include <QCheckBox>
@@ -150,6 +151,7 @@ QCoro::Task<void> MerchantCampaignsScreen::cancel(MerchantCampaign m) {
     auto asked = showAppConfirmDialog(this, o);
     if (!co_await std::move(asked) || !self) co_return;
     // The refund moves money: one key for this campaign's cancellation until a definite answer.
+    refund_.setNewPaymentWords(&campaignNewPaymentWords);
     auto run = refund_.run<qint64>({QStringLiteral("campaign.cancel"), m.id, QString::number(m.refundableMinor), QString()},
                                    [c, id = m.id](QString key) { return c->read(merchantStoreRepositoryProvider)->cancelCampaignKeyed(id, key); },
                                    promoteOutcome);
@@ -244,6 +246,7 @@ QCoro::Task<void> CampaignSheet::submit() {
     }
     di::ProviderContainer* c = c_;
     const di::LiveContainer live(c);
+    start_.setNewPaymentWords(&campaignNewPaymentWords);
     auto run = start_.run<bool>({QStringLiteral("campaign.start"), productId, QString::number(*budget), QString()},
                                 [c, amount = *budget, productId](QString key) {
                                     return moneyWriteCompleted(c->read(merchantStoreRepositoryProvider)->startCampaignKeyed(amount, productId, key));
@@ -308,3 +311,13 @@ CampaignResultsView::CampaignResultsView(di::ProviderContainer& c, QString campa
 }
 
 }  // namespace promote
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString campaignNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    if (i.action == u"campaign.cancel")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("إيقاف سابق للحملة مع ردّ المتبقّي"), QStringLiteral("An earlier stop of the campaign with its refund")),
+            i.amount, at, tr2(QStringLiteral("هل توقفها مرة أخرى؟"), QStringLiteral("Stop it again?")));
+    return newPaymentStepWords(tr2(QStringLiteral("بدء سابق لحملة ترويج بميزانية"), QStringLiteral("An earlier start of a campaign")),
+                               i.amount, at, tr2(QStringLiteral("هل تبدؤها مرة أخرى؟"), QStringLiteral("Start it again?")));
+}

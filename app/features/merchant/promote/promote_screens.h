@@ -159,3 +159,6 @@ private:
 };
 
 }  // namespace promote
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString campaignNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

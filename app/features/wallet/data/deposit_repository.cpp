@@ -100,3 +100,15 @@ QCoro::Task<DepositIntent> MockDepositRepository::createPaymentIntent(QString, s
     throw DepositException(QStringLiteral("card_unavailable"));
     co_return DepositIntent{};
 }
+
+MoneyOutcome depositMoneyOutcome(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const DepositException& d) {
+        const QString code = d.code();
+        return code == u"network_error" || code == u"server_error" || code == u"malformed_response" ? MoneyOutcome::unknown
+                                                                                                    : MoneyOutcome::refused;
+    } catch (...) {
+    }
+    return moneyOutcomeOf(e);
+}

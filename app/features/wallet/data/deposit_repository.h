@@ -5,10 +5,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+#include "app/core/money/money_write.h"
 #include "app/core/network/http_types.h"
 #include "app/core/network/server_refusals.h"
 
@@ -37,6 +39,10 @@ private:
     QString code_;
     std::optional<QString> message_;
 };
+
+// A deposit intent refused outright frees its key; a lost answer or an unreadable one keeps it
+// (any other failure by its class, as every money write's).
+MoneyOutcome depositMoneyOutcome(std::exception_ptr error);
 
 class DepositRepository {
 public:

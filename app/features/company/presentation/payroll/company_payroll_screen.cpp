@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/payroll/company_payroll_screen.h"
+#include "app/features/company/presentation/treasury/settle_sheet.h"
 
 #include "app/core/money/money_intents.h"
 #include <QHBoxLayout>
@@ -373,6 +374,7 @@ QCoro::Task<> CompanyPayrollScreen::payNow(QPointer<CompanyPayrollScreen> self, 
     const di::LiveContainer live(c);
     std::shared_ptr<PayrollRepository> repo = c->read(payrollRepositoryProvider);
     const QString id = batch.id;
+    self->payWrite(id).setNewPaymentWords(&companyNewPaymentWords);
     auto run = self->payWrite(id).run<bool>(self->payIntent(batch), [repo, id](QString key) { return moneyWriteCompleted(repo->process(id, key)); });
     MoneyWriteResult<bool> r = co_await std::move(run);
     if (self)
@@ -557,6 +559,7 @@ void PayrollBatchSheet::create() {
     }
     std::shared_ptr<PayrollRepository> repo = container_->read(payrollRepositoryProvider);
     const QString company = companyId_;
+    write_.setNewPaymentWords(&companyNewPaymentWords);
     auto run = write_.run<PayrollBatchCreated>({QStringLiteral("payroll-batch"), company, QString::number(total), detail},
                                                [repo, company, d = *draft](QString key) {
                                                    return repo->createBatch(company, d.amounts, key, d.reference);

@@ -1,4 +1,5 @@
 #include "app/features/company/presentation/payroll/my_salaries_screen.h"
+#include "app/features/company/presentation/treasury/settle_sheet.h"
 #include "app/core/money/display_formats.h"
 
 #include "app/core/money/money_intents.h"
@@ -146,6 +147,7 @@ void MySalariesScreen::receive(const SalaryHold& hold) {
     if (receiving(hold.holdId)) return;
     std::shared_ptr<PayrollRepository> repo = container_->read(payrollRepositoryProvider);
     const QString id = hold.holdId;
+    claimWrite(id).setNewPaymentWords(&companyNewPaymentWords);
     auto run = claimWrite(id).run<bool>({QStringLiteral("payroll-claim"), id, hold.amountMinor, QString()},
                                         [repo, id](QString) { return moneyWriteCompleted(repo->claim(id)); });
     auto t = finishReceive(this, window(), container_, id, std::move(run));

@@ -42,6 +42,9 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
     l->setSpacing(10);
     l->addWidget(treasury_look::title(tr2(QStringLiteral("السحب الخارجي"), QStringLiteral("External withdrawal"))));
     l->addWidget(treasury_look::note(tr2(QStringLiteral("هذه الخطوة تحرّك مالًا فعليًّا."), QStringLiteral("This moves real money.")), treasury_look::amber()));
+    // Outside the form: a withdrawal whose answer was lost is still told, with "Check again",
+    // once another one was requested (or a dual-approval request opened) and the form went.
+    l->addWidget(new LostAnswerView(&lost_));
 
     form_ = new QWidget;
     auto* f = new QVBoxLayout(form_);
@@ -65,7 +68,6 @@ SettleSheet::SettleSheet(di::ProviderContainer& c, QWidget* parent)
     errorText_ = treasury_look::note(QString(), treasury_look::red());
     errorText_->setObjectName(QStringLiteral("settleError"));
     f->addWidget(errorText_);
-    f->addWidget(new LostAnswerView(&lost_));
     dual_ = treasury_look::button(tr2(QStringLiteral("افتح طلب توقيعٍ مزدوج"), QStringLiteral("Open a dual-approval request")),
                                   QStringLiteral("how_to_vote"), QStringLiteral("openDualApproval"));
     dual_->setFlat(true);
@@ -347,4 +349,36 @@ QCoro::Task<> SettleSheet::runDual(QPointer<SettleSheet> self, di::ProviderConta
 ModalOverlay* showSettleSheet(QWidget* context, di::ProviderContainer& c) {
     return openAppBottomSheet(
         context, [&c](ModalOverlay*) -> QWidget* { return new SettleSheet(c); }, std::nullopt, std::nullopt);
+}
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString companyNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    if (i.action == u"company-topup")
+        return newPaymentStepWords(tr2(QStringLiteral("شحن سابق لمحفظة الشركة"), QStringLiteral("An earlier top-up of the company wallet")),
+                                   i.amount, at, tr2(QStringLiteral("هل تشحنها مرة أخرى؟"), QStringLiteral("Top it up again?")));
+    if (i.action == u"company-deal-pay")
+        return newPaymentStepWords(tr2(QStringLiteral("دفع سابق لصفقة الشركة"), QStringLiteral("An earlier payment of a company deal")),
+                                   i.amount, at, tr2(QStringLiteral("هل تدفعها مرة أخرى؟"), QStringLiteral("Pay it again?")));
+    if (i.action == u"company-deal-confirm")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("تحرير سابق لمال صفقة الشركة"), QStringLiteral("An earlier release of the money of a company deal")),
+            i.amount, at, tr2(QStringLiteral("هل تحرّر المال مرة أخرى؟"), QStringLiteral("Release the money again?")));
+    if (i.action == u"payroll-pay")
+        return newPaymentStepWords(tr2(QStringLiteral("صرف سابق لكشف الرواتب"), QStringLiteral("An earlier payment of the payroll")),
+                                   i.amount, at, tr2(QStringLiteral("هل تصرفه مرة أخرى؟"), QStringLiteral("Pay it again?")));
+    if (i.action == u"payroll-batch")
+        return newPaymentStepWords(tr2(QStringLiteral("كشف رواتب سابق"), QStringLiteral("An earlier payroll")), i.amount, at,
+                                   tr2(QStringLiteral("هل تنشئه مرة أخرى؟"), QStringLiteral("Create it again?")));
+    if (i.action == u"payroll-claim")
+        return newPaymentStepWords(tr2(QStringLiteral("استلام سابق لراتبك"), QStringLiteral("An earlier claim of your salary")), i.amount,
+                                   at, tr2(QStringLiteral("هل تستلمه مرة أخرى؟"), QStringLiteral("Claim it again?")));
+    if (i.action == u"corp-approval-approve")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("موافقة سابقة على طلب من الخزينة"), QStringLiteral("An earlier approval of a treasury request")), i.amount,
+            at, tr2(QStringLiteral("هل توافق عليه مرة أخرى؟"), QStringLiteral("Approve it again?")));
+    if (i.action == u"corp-approval-execute")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("تنفيذ سابق لطلب معتمد من الخزينة"), QStringLiteral("An earlier execution of an approved treasury request")),
+            i.amount, at, tr2(QStringLiteral("هل تنفّذه مرة أخرى؟"), QStringLiteral("Carry it out again?")));
+    return companySettleNewPaymentWords(i, at);
 }

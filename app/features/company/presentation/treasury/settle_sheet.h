@@ -98,3 +98,6 @@ private:
 };
 
 ModalOverlay* showSettleSheet(QWidget* context, di::ProviderContainer& c);
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString companyNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -65,6 +65,7 @@ QCoro::Task<std::optional<Trade>> ContractDetailState::fundTradeWithPin(MinorUni
     // One key per payment of this deal and amount, kept while its outcome is unknown.
     std::shared_ptr<ContractEscrowDeals> trades = deps_.trades;
     auto write = [trades, tradeId, token](QString key) { return trades->fundTrade(tradeId, key, token); };
+    escrowHold_.setNewPaymentWords(&contractNewPaymentWords);
     auto run = escrowHold_.run<Trade>({QStringLiteral("escrow_hold"), tradeId, QString::fromStdString(amount.str())}, write);
     const MoneyWriteResult<Trade> r = co_await std::move(run);
     if (!self || r.silent) co_return std::nullopt;
@@ -176,6 +177,7 @@ QCoro::Task<void> ContractDetailState::runEscrowAction(EscrowOp op, QString succ
             auto write = [trades, inspections, deal, startInspection](QString key) {
                 return releaseEscrow(trades, inspections, deal.tradeId, startInspection, key);
             };
+            escrowRelease_.setNewPaymentWords(&contractNewPaymentWords);
             auto run = escrowRelease_.run<Trade>({QStringLiteral("escrow_release"), deal.tradeId, deal.amountMinor.value_or(QString())}, write);
             r = co_await std::move(run);
         } else {

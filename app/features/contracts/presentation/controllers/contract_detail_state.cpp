@@ -1,4 +1,7 @@
 #include "app/features/contracts/presentation/controllers/contract_detail_state.h"
+#include "app/features/trades/presentation/controllers/trade_detail_new_payment_words.h"
+#include "app/core/money/money_intents.h"
+#include "app/core/widgets/same_payment_question.h"
 #include <utility>
 
 #include "app/core/l10n/app_localizations.h"
@@ -478,6 +481,7 @@ QCoro::Task<void> ContractDetailState::acceptTermination() {
     std::shared_ptr<ContractRepository> contracts = deps_.contracts;
     const QString id = contractId_;
     auto write = [contracts, id](QString key) { return moneyWriteCompleted(contracts->acceptTermination(id, key)); };
+    termination_.setNewPaymentWords(&contractNewPaymentWords);
     auto run = termination_.run<bool>({QStringLiteral("contract_terminate"), id, {}}, write);
     const MoneyWriteResult<bool> r = co_await std::move(run);
     if (!self) co_return;
@@ -497,3 +501,15 @@ QCoro::Task<void> contractPageSwallow(QCoro::Task<void> step) {
 }  // namespace
 
 void startContractPageStep(QCoro::Task<void> step) { contractPageSwallow(std::move(step)); }
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString contractNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    if (i.action == u"contract_terminate")
+        return newPaymentStepWords(tr2(QStringLiteral("إنهاء سابق للعقد"), QStringLiteral("An earlier termination of the contract")),
+                                   i.amount, at, tr2(QStringLiteral("هل تنهيه مرة أخرى؟"), QStringLiteral("Terminate it again?")));
+    if (i.action == u"proof_file")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("دفع سابق لملف إثبات العقد"), QStringLiteral("An earlier payment for the contract's proof file")), i.amount,
+            at, tr2(QStringLiteral("هل تدفعه مرة أخرى؟"), QStringLiteral("Pay it again?")));
+    return tradeNewPaymentWordsOf(std::nullopt, i, at);
+}

@@ -152,3 +152,6 @@ private:
     MoneyWrite termination_;
     std::optional<QString> lastAmendmentId_;
 };
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString contractNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -1,4 +1,5 @@
 #include "app/features/contracts/presentation/widgets/contract_proof_file_card.h"
+#include "app/features/contracts/presentation/controllers/contract_detail_state.h"
 #include "app/core/l10n/shown_dates.h"
 #include "app/core/money/display_formats.h"
 
@@ -126,6 +127,7 @@ QCoro::Task<void> ContractProofFileCard::request() {
     std::shared_ptr<ContractProofFileRepository> repo = repository();
     const QString contractId = contractId_;
     auto write = [repo, contractId, expected](QString key) { return repo->request(contractId, key, expected); };
+    proofPay_.setNewPaymentWords(&contractNewPaymentWords);
     auto run = proofPay_.run<std::optional<ContractProofFileIssued>>({QStringLiteral("proof_file"), contractId, expected}, write);
     const MoneyWriteResult<std::optional<ContractProofFileIssued>> r = co_await std::move(run);
     if (!self || r.silent) co_return;

@@ -1,6 +1,10 @@
 #include "app/features/identity/presentation/controllers/esim_number_selection_controller.h"
 
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/money/money_intents.h"
+#include "app/core/widgets/same_payment_question.h"
 
 namespace {
 
@@ -13,6 +17,17 @@ QCoro::Task<std::optional<AdditionalLineQuote>> esimLoadQuoteSafe(std::shared_pt
     }
 }
 
+// The hold: the reservation, then its confirmation; `confirming` says the first one went.
+QCoro::Task<EsimNumberReservation> esimHold(std::shared_ptr<EsimNumberRepository> numbers, QString key, QString inventoryId,
+                                            std::shared_ptr<bool> confirming, std::function<void()> reserved) {
+    auto task = numbers->reserveEsimNumber(key, inventoryId);
+    const EsimNumberReservation hold = co_await std::move(task);
+    *confirming = true;
+    reserved();
+    auto confirm = numbers->confirmReservation(hold.id);
+    co_return co_await std::move(confirm);
+}
+
 }  // namespace
 
 EsimNumberSelectionController::EsimNumberSelectionController(std::shared_ptr<EsimNumberRepository> numbers,
@@ -21,7 +36,9 @@ EsimNumberSelectionController::EsimNumberSelectionController(std::shared_ptr<Esi
     : StateNotifier(EsimNumberSelectionState{}),
       numbers_(std::move(numbers)),
       lines_(std::move(lines)),
-      reserve_(mintKey ? MoneyWrite(std::move(mintKey)) : MoneyWrite()) {}
+      reserve_(mintKey ? MoneyWrite(std::move(mintKey)) : MoneyWrite()) {
+    reserve_.setNewPaymentWords([this](const MoneyIntent& i, const QDateTime& at) { return esimHoldNewPaymentWords(state().numbers, i, at); });
+}
 
 QCoro::Task<void> EsimNumberSelectionController::load() {
     std::weak_ptr<void> alive = aliveToken();
@@ -60,50 +77,67 @@ QCoro::Task<void> EsimNumberSelectionController::selectNumber(QString inventoryI
     if (start.phase != EsimNumberPhase::ready && start.phase != EsimNumberPhase::selectionError) co_return;
     bool listed = false;
     for (const auto& n : start.numbers) listed = listed || n.id == inventoryId;
-    if (!listed) co_return;
-    // The hold's key lasts from the reservation to its confirmation.
-    const QString key = reserve_.keyFor({QStringLiteral("esim_number_reserve"), moneyIntentId(inventoryId), QString(), QString()});
+    if (!listed || reserve_.busy()) co_return;
     std::weak_ptr<void> alive = aliveToken();
     std::shared_ptr<EsimNumberRepository> numbers = numbers_;
-    // The hold is under way for the whole session while it is asked for: the same number from
-    // the page opened again sends nothing and says a reservation is already running.
-    std::shared_ptr<void> claim = reserve_.claim();
-    if (!claim) {
-        setState(state().copyWith(EsimNumberPhase::selectionError, QStringLiteral("esim_reservation_active")));
+    // The hold is one write from the reservation to its confirmation, under one key: a lost
+    // answer of either keeps it (stored too) for the key's window, the same number pressed again
+    // repeats it, and past the window a new hold goes only on the user's word.
+    auto confirming = std::make_shared<bool>(false);
+    const auto phase = [this, alive, inventoryId](EsimNumberPhase next) {
+        if (!alive.expired()) setState(state().copyWith(next, std::nullopt, inventoryId));
+    };
+    auto run = reserve_.run<EsimNumberReservation>(
+        {QStringLiteral("esim_number_reserve"), moneyIntentId(inventoryId), QString(), QString()},
+        [numbers, inventoryId, confirming, phase](QString key) {
+            phase(EsimNumberPhase::reserving);
+            return esimHold(numbers, key, inventoryId, confirming, [phase] { phase(EsimNumberPhase::confirming); });
+        },
+        [confirming](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const EsimNumberException& x) {
+                // A reservation's failure keeps the class of its reply; a confirmation the server
+                // refused ends the hold (the number chosen again goes under a new key).
+                if (!*confirming) return x.moneyOutcome().value_or(MoneyOutcome::unknown);
+                return x.code() == u"esim_number_network_error" || x.code() == u"malformed_response" ? MoneyOutcome::unknown
+                                                                                                     : MoneyOutcome::refused;
+            } catch (...) {
+            }
+            return moneyOutcomeOf(e);
+        });
+    const MoneyWriteResult<EsimNumberReservation> r = co_await std::move(run);
+    // Silent: the new-hold question was answered no, or the hold is under way: the list stays.
+    if (alive.expired() || r.silent) co_return;
+    if (r.done() && r.value) {
+        EsimNumberSelectionState s = state().copyWith(EsimNumberPhase::confirmed);
+        s.reservation = *r.value;
+        setState(std::move(s));
         co_return;
     }
-    setState(state().copyWith(EsimNumberPhase::reserving, std::nullopt, inventoryId));
-    EsimNumberReservation reserved;
-    try {
-        auto task = numbers->reserveEsimNumber(key, inventoryId);
-        reserved = co_await std::move(task);
-    } catch (const EsimNumberException& e) {
-        if (alive.expired()) co_return;
-        // A refusal frees the key; a lost answer (or one we could not read) keeps it, so the
-        // retry finds the hold it may have made.
-        reserve_.settle(e.moneyOutcome().value_or(MoneyOutcome::unknown));
-        setState(state().copyWith(EsimNumberPhase::selectionError, e.code()));
-        co_return;
+    QString code = r.done() ? QStringLiteral("esim_reservation_active") : QStringLiteral("esim_number_network_error");
+    if (r.error) {
+        try {
+            std::rethrow_exception(r.error);
+        } catch (const EsimNumberException& x) {
+            code = x.code();
+        } catch (...) {
+            if (r.refused()) code = QStringLiteral("esim_reserve_failed");
+        }
     }
-    if (alive.expired()) co_return;
-    setState(state().copyWith(EsimNumberPhase::confirming, std::nullopt, inventoryId));
-    EsimNumberReservation confirmed;
-    try {
-        auto task = numbers->confirmReservation(reserved.id);
-        confirmed = co_await std::move(task);
-    } catch (const EsimNumberException& e) {
-        if (alive.expired()) co_return;
-        // The server's refusal ends the hold's intent: the number chosen again, or after a
-        // reselect, is reserved under a new key. Only a lost answer keeps it.
-        if (e.code() != QLatin1String("esim_number_network_error") && e.code() != QLatin1String("malformed_response"))
-            reserve_.settle(MoneyOutcome::refused);
-        const bool expired = e.code() == QLatin1String("esim_reservation_expired");
-        setState(state().copyWith(expired ? EsimNumberPhase::expired : EsimNumberPhase::selectionError, e.code()));
-        co_return;
-    }
-    if (alive.expired()) co_return;
-    reserve_.settle(MoneyOutcome::done);
-    EsimNumberSelectionState s = state().copyWith(EsimNumberPhase::confirmed);
-    s.reservation = std::move(confirmed);
-    setState(std::move(s));
+    const bool expired = code == QLatin1String("esim_reservation_expired");
+    setState(state().copyWith(expired ? EsimNumberPhase::expired : EsimNumberPhase::selectionError, code));
+}
+
+QString esimHoldNewPaymentWords(const std::vector<AvailableEsimNumber>& listed, const MoneyIntent& intent, const QDateTime& at) {
+    const AvailableEsimNumber* number = nullptr;
+    for (const AvailableEsimNumber& n : listed)
+        if (n.id == intent.target) number = &n;
+    QString earlier = tr2(QStringLiteral("تثبيت سابق لرقم eSIM"), QStringLiteral("An earlier reservation of an eSIM number"));
+    if (number)
+        earlier = tr2(QStringLiteral("تثبيت سابق للرقم %1"), QStringLiteral("An earlier reservation of the number %1")).arg(bidi::ltr(number->displayMsisdn()));
+    const QString price = number && number->priceMinor ? moneyInText(*number->priceMinor) : QString();
+    const QString again = price.isEmpty() ? tr2(QStringLiteral("هل تثبّته من جديد؟"), QStringLiteral("Reserve it anew?"))
+                                          : tr2(QStringLiteral("هل تثبّته من جديد بسعر %1؟"), QStringLiteral("Reserve it anew at %1?")).arg(price);
+    return newPaymentWordsOf(earlier, at, again);
 }

@@ -31,8 +31,13 @@ struct EsimNumberSelectionState {
     }
 };
 
+// The new-payment question of a hold that can no longer be checked: the number as listed and
+// its price, never the inventory id.
+QString esimHoldNewPaymentWords(const std::vector<AvailableEsimNumber>& listed, const MoneyIntent& intent, const QDateTime& at);
+
 // Lists the numbers in stock with the line's price, reserves one and confirms the hold. A
 // retry of the same number carries the same key; another number, or a reload, a new one.
+// A hold whose answer was lost keeps its key for the key's window, through a reload too.
 class EsimNumberSelectionController : public di::StateNotifier<EsimNumberSelectionState> {
 public:
     EsimNumberSelectionController(std::shared_ptr<EsimNumberRepository> numbers, std::shared_ptr<SimLineRepository> lines,

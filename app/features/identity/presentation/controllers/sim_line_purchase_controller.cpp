@@ -1,4 +1,7 @@
 #include "app/features/identity/presentation/controllers/sim_line_purchase_controller.h"
+#include "app/core/money/money_intents.h"
+#include "app/core/l10n/runtime_localizations.h"
+#include "app/core/widgets/same_payment_question.h"
 
 SimLinePurchaseController::SimLinePurchaseController(std::shared_ptr<SimLineRepository> repository,
                                                      std::function<void()> afterPurchase, std::function<QString()> mintKey)
@@ -61,6 +64,7 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
                              start.quote->priceMinor ? QString::fromStdString(start.quote->priceMinor->str()) : QString(), QString()};
     auto reloaded = std::make_shared<std::optional<AdditionalLineQuote>>();
     purchase_.setReconcile([repository, reloaded] { return simLineReloadQuote(repository, reloaded); });
+    purchase_.setNewPaymentWords(&simLineNewPaymentWords);
     auto run = purchase_.run<SimLinePurchaseResult>(
         intent, [repository](QString key) { return repository->purchaseAdditionalEsimLine(std::move(key)); });
     MoneyWriteResult<SimLinePurchaseResult> r = co_await std::move(run);
@@ -96,4 +100,10 @@ QCoro::Task<void> SimLinePurchaseController::purchase() {
     s.errorKey = code;
     s.outcomeUnknown = unknown;
     setState(std::move(s));
+}
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString simLineNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    return newPaymentStepWords(tr2(QStringLiteral("شراء سابق لخط eSIM إضافي"), QStringLiteral("An earlier purchase of an extra eSIM line")),
+                               i.amount, at, tr2(QStringLiteral("هل تشتريه مرة أخرى؟"), QStringLiteral("Buy it again?")));
 }

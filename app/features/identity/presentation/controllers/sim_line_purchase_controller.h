@@ -36,3 +36,6 @@ private:
     std::function<void()> afterPurchase_;
     MoneyWrite purchase_;
 };
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString simLineNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -1,5 +1,6 @@
 // The ledger page: its parts, loading, the one runner of its steps, and the banners.
 #include "app/features/ledger/presentation/screens/ledger_page_screen.h"
+#include "app/features/ledger/presentation/screens/ledger_screens.h"
 
 #include "app/core/money/money_intents.h"
 #include <QBuffer>
@@ -331,6 +332,7 @@ QCoro::Task<void> ChatLedgerPageScreen::settle(QString done) {
     std::shared_ptr<ChatLedgerRepository> repository = repo();
     const QString pageId = page_->id;
     auto write = [repository, pageId](QString key) { return repository->settle(pageId, key); };
+    settle_.setNewPaymentWords(&ledgerNewPaymentWords);
     auto t = settle_.run<ChatLedgerPageSummaryDto>({QStringLiteral("ledger_settle"), pageId, {}}, write);
     const MoneyWriteResult<ChatLedgerPageSummaryDto> r = co_await std::move(t);
     if (!self) co_return;

@@ -1,4 +1,5 @@
 #include "app/features/ledger/presentation/screens/ledger_screens.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/widgets/app_card.h"
 #include "app/core/widgets/kept_focus.h"
@@ -323,6 +324,7 @@ QCoro::Task<void> ChatLedgerReviewScreen::approve() {
     std::shared_ptr<ChatLedgerRepository> repo = container_.read(chatLedgerRepositoryProvider);
     const QString requestId = requestId_;
     auto write = [repo, requestId](QString key) { return repo->approve(requestId, key); };
+    approve_.setNewPaymentWords(&ledgerNewPaymentWords);
     auto t = approve_.run<ChatLedgerRequestDto>({QStringLiteral("ledger_approve"), requestId, {}}, write);
     const MoneyWriteResult<ChatLedgerRequestDto> r = co_await std::move(t);
     if (!self) co_return;
@@ -487,3 +489,13 @@ void ChatLedgerReviewScreen::rebuild() {
     content_->addStretch(1);
 }
 
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString ledgerNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    if (i.action == u"ledger_settle")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("تسوية سابقة لصفحة الدفتر"), QStringLiteral("An earlier settlement of the ledger page")), i.amount, at,
+            tr2(QStringLiteral("هل تسوّيها مرة أخرى؟"), QStringLiteral("Settle it again?")));
+    return newPaymentStepWords(
+        tr2(QStringLiteral("موافقة سابقة على طلب في الدفتر"), QStringLiteral("An earlier approval of a ledger request")), i.amount, at,
+        tr2(QStringLiteral("هل توافق عليه مرة أخرى؟"), QStringLiteral("Approve it again?")));
+}

@@ -112,3 +112,6 @@ private:
     QWidget* bottom_ = nullptr;
     LedgerButton* addButton_ = nullptr;
 };
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString ledgerNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

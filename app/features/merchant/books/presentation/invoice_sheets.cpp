@@ -165,7 +165,8 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
         collect_ui::say(snacks, books::collectSaveFailedText());
         co_return;
     }
-    if (overlay) overlay->close(QVariant(true));
+    // Another channel's lost answer still told in the sheet keeps it open with "Check again".
+    if (overlay && self && self->lost_.shows() == LostAnswer::Shows::nothing) overlay->close(QVariant(true));
     if (!r.value) {
         // Sent, with a reply that cannot be read.
         collect_ui::say(snacks, tr2(QStringLiteral("أُرسلت الفاتورة"), QStringLiteral("The invoice was sent")));

@@ -13,10 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
-
 #include "app/core/widgets/app_spinner.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/di/queued_result.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/widgets/app_snack.h"
@@ -259,10 +258,16 @@ QCoro::Task<void> SellerReceivedRatingsScreen::openAppeal(QString ratingId) {
         dialog->accept();
     });
     l->addWidget(buttons);
+    // The appeal is the session's: a sign-out closes it with what was typed, and an answer
+    // heard after it sends nothing.
+    const quint64 session = ModalOverlay::session();
+    // The answer outlives the dialog: one closed and deleted at once (a sign-out) still ends this.
+    di::QueuedResult<int> answer;
+    QObject::connect(dialog, &QDialog::finished, dialog, [answer](int r) mutable { answer.set(r); });
+    QObject::connect(dialog, &QObject::destroyed, [answer]() mutable { answer.set(QDialog::Rejected); });
     dialog->open();
-    auto finished = qCoro(dialog, &QDialog::finished);
-    const int result = co_await std::move(finished);
-    if (!self || result != QDialog::Accepted) co_return;
+    const int result = co_await answer.wait();
+    if (!self || result != QDialog::Accepted || ModalOverlay::session() != session) co_return;
     const auto reason = static_cast<SellerRatingAppealReason>(chosen->first);
     const QString text = chosen->second;
     try {

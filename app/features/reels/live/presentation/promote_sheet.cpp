@@ -237,7 +237,8 @@ QCoro::Task<> PromoteSheet::runPay(QPointer<PromoteSheet> self, PromoteStart req
             // Paid: this sheet starts nothing more; another promotion is another sheet.
             self->paid_ = true;
             self->refresh();
-            if (self->overlay_) self->overlay_->close(QVariant(true));
+            // An earlier promotion's lost answer still told here keeps the sheet open with it.
+            if (self->overlay_ && self->lost_.shows() == LostAnswer::Shows::nothing) self->overlay_->close(QVariant(true));
         }
         if (below)
             showAppSnack(below, tr2(QStringLiteral("بدأ الترويج. تابعه من «ترويجاتي»."), QStringLiteral("Promotion started. Follow it in «My promotions».")));

@@ -1,4 +1,5 @@
 #include "app/features/reels/live/presentation/zenvar_pro_sheet.h"
+#include "app/core/widgets/same_payment_question.h"
 
 #include "app/core/l10n/shown_dates.h"
 #include "app/core/theme/app_palette.h"
@@ -291,6 +292,7 @@ QCoro::Task<> ZenvarProSheet::runBuy(QPointer<ZenvarProSheet> self, di::Provider
     auto repository = container->read(zenvarProRepositoryProvider);
     const MoneyIntent intent{QStringLiteral("ZENVAR_PRO_PAY"), QStringLiteral("self"), QString::number(plan.priceMinor),
                              QString::number(plan.periodDays)};
+    self->pay_.setNewPaymentWords(&zenvarProNewPaymentWords);
     auto task = self->pay_.run<bool>(intent, [repository](QString key) { return moneyWriteCompleted(repository->subscribe(key)); });
     const MoneyWriteResult<bool> r = co_await std::move(task);
     if (r.silent) co_return;
@@ -321,4 +323,10 @@ QCoro::Task<> showZenvarProSheet(QPointer<QWidget> context, di::ProviderContaine
     if (!context || !container) co_return;
     auto builder = [container](ModalOverlay*) -> QWidget* { return new ZenvarProSheet(*container); };
     co_await showAppBottomSheet(context, builder);
+}
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString zenvarProNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    return newPaymentStepWords(tr2(QStringLiteral("اشتراك سابق في زنفار برو"), QStringLiteral("An earlier Zenvar Pro subscription")),
+                               i.amount, at, tr2(QStringLiteral("هل تشترك مرة أخرى؟"), QStringLiteral("Subscribe again?")));
 }

@@ -78,3 +78,6 @@ protected:
 private:
     std::vector<double> heights_;
 };
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString zenvarProNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -20,6 +20,16 @@ TradeDetailDialog::Note tdUnverifiedSellerNote() {
             deal_page::Tone::warning};
 }
 
+// The card checkout was opened and left before the deal showed funded (or the page went with
+// it): the payment may still go through.
+struct CardCheckoutUnconfirmed : std::runtime_error {
+    CardCheckoutUnconfirmed() : std::runtime_error("card checkout not confirmed") {}
+};
+// No checkout was opened: nobody can pay it.
+struct CardCheckoutNotOpened : std::runtime_error {
+    CardCheckoutNotOpened() : std::runtime_error("card checkout not opened") {}
+};
+
 // Clears the page's money-flow flag on every way out, while the page lives.
 class MoneyFlowGuard {
 public:
@@ -32,6 +42,29 @@ private:
     QPointer<TradeDetailScreenState> page_;
     bool* flag_;
 };
+
+// The card payment's write: the checkout under `key`, opened and waited for; true once the deal
+// is funded, a throw otherwise (a checkout left unconfirmed is an unknown end). `ui` is used only
+// while the page lives.
+QCoro::Task<bool> cardCheckout(QPointer<TradeDetailScreenState> self, TradeDetailUi* ui, std::shared_ptr<DepositRepository> deposits,
+                               QString amountText, QString tradeId, QString key) {
+    if (!self) throw CardCheckoutUnconfirmed();
+    auto intentTask = deposits->createPaymentIntent(amountText, tradeId, key);
+    const DepositIntent intent = co_await std::move(intentTask);
+    // The page went with a checkout that may be paid: its end is unknown.
+    if (!self) throw CardCheckoutUnconfirmed();
+    // Only a secure checkout address is opened.
+    const QUrl url(intent.iframeUrl);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty()) throw CardCheckoutNotOpened();
+    auto open = ui->openCheckout(url);
+    const bool opened = co_await std::move(open);
+    if (!self) throw CardCheckoutUnconfirmed();
+    if (!opened) throw CardCheckoutNotOpened();
+    auto wait = ui->waitForCardCheckout(tradeId);
+    const bool confirmed = co_await std::move(wait);
+    if (!confirmed) throw CardCheckoutUnconfirmed();
+    co_return true;
+}
 
 }  // namespace
 
@@ -210,55 +243,74 @@ QCoro::Task<void> TradeDetailScreenState::fundByCardSteps() {
     setBusy(true);
     tdf::FlagGuard busy(self, &TradeDetailScreenState::setBusy);
     std::shared_ptr<DepositRepository> deposits = deps_.deposits;
-    std::optional<QString> failureText;
-    bool confirmed = false;
-    try {
-        if (!deposits) throw DepositException(QStringLiteral("card_unavailable"));
-        const QString key = cardWrite_.keyFor({QStringLiteral("trade_card_fund"), tradeId_, QString::fromStdString(amount->str()), {}});
-        // The payment is under way for the whole session while its checkout is asked for: the
-        // same press from the page opened again sends nothing and shows the deal as it is.
-        std::shared_ptr<void> claim = cardWrite_.claim();
-        if (!claim) {
-            auto l = load();
-            co_await std::move(l);
-            co_return;
-        }
-        auto intentTask = deposits->createPaymentIntent(deal_page::cardAmountText(*amount), tradeId_, key);
-        const DepositIntent intent = co_await std::move(intentTask);
-        claim.reset();
-        if (!self) co_return;
-        // Only a secure checkout address is opened.
-        const QUrl url(intent.iframeUrl);
-        bool opened = false;
-        if (url.isValid() && url.scheme() == u"https" && !url.host().isEmpty()) {
-            auto open = ui_->openCheckout(url);
-            opened = co_await std::move(open);
-            if (!self) co_return;
-        }
-        if (!opened) {
-            failureText = tr2(QStringLiteral("تعذّر فتح صفحة الدفع"), QStringLiteral("Could not open the payment page"));
-        } else {
-            auto wait = ui_->waitForCardCheckout(tradeId_);
-            confirmed = co_await std::move(wait);
-            if (!self) co_return;
-            if (confirmed) {
-                cardWrite_.settle(MoneyOutcome::done);
-                ui_->refreshMoneyViews();
-                auto l = load();
-                co_await std::move(l);
-                if (!self) co_return;
-                ui_->showSnack(tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
+    if (!deposits) {
+        ui_->showSnack(deal_page::depositErrorMessage(QStringLiteral("card_unavailable"), std::nullopt));
+        co_return;
+    }
+    // The checkout is the write: its key goes with the payment intent, and a checkout opened
+    // and closed before the deal shows funded is a lost answer like any other, kept (stored
+    // too) for its window, asked about at the next press, and checked again under its key.
+    const MoneyIntent intent{QStringLiteral("trade_card_fund"), tradeId_, QString::fromStdString(amount->str()), {}};
+    const QString cardAmount = deal_page::cardAmountText(*amount);
+    auto run = cardWrite_.run<bool>(
+        intent, [self, ui = ui_, deposits, cardAmount, id = tradeId_](QString key) { return cardCheckout(self, ui, deposits, cardAmount, id, key); },
+        [](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const CardCheckoutUnconfirmed&) {
+                return MoneyOutcome::unknown;
+            } catch (const CardCheckoutNotOpened&) {
+                return MoneyOutcome::refused;
+            } catch (...) {
             }
-        }
+            // Refused outright: no checkout was opened, so the next press starts afresh.
+            return depositMoneyOutcome(e);
+        });
+    const MoneyWriteResult<bool> r = co_await std::move(run);
+    if (!self || r.silent) co_return;
+    // Asking for the checkout got no answer: no checkout opened, so nothing can have been paid
+    // yet; the key stays for the same checkout and the retry text says what failed.
+    std::optional<QString> askFailed;
+    try {
+        if (r.unknown() && r.error) std::rethrow_exception(r.error);
     } catch (const DepositException& e) {
-        // Refused outright: the checkout was never opened, so the next press starts afresh.
-        if (e.code() != u"network_error" && e.code() != u"server_error" && e.code() != u"malformed_response")
-            if (self) cardWrite_.settle(MoneyOutcome::refused);
+        askFailed = deal_page::depositErrorMessage(e.code(), e.message());
+    } catch (...) {
+    }
+    if (askFailed) {
+        ui_->showSnack(*askFailed);
+        co_return;
+    }
+    lost_.after(cardWrite_, r, [self]() -> QCoro::Task<void> {
+        if (!self) return []() -> QCoro::Task<void> { co_return; }();
+        return self->fundByCard();
+    });
+    if (r.unknown() && !r.sentNothing) lostWrite_ = &cardWrite_;
+    if (r.done()) {
+        ui_->refreshMoneyViews();
+        auto l = load();
+        co_await std::move(l);
+        if (!self) co_return;
+        ui_->showSnack(tr2(QStringLiteral("تم حجز المبلغ في الضمان"), QStringLiteral("The amount is now held in escrow")));
+        co_return;
+    }
+    if (r.unknown()) {
+        // The payment may have gone through: the deal as read now may show it funded.
+        if (r.sentNothing) co_return;
+        auto l = load();
+        co_await std::move(l);
+        co_return;
+    }
+    if (r.sentNothing && moneyExitPromptCancelled(r.error)) co_return;
+    std::optional<QString> failureText;
+    try {
+        if (r.error) std::rethrow_exception(r.error);
+    } catch (const CardCheckoutNotOpened&) {
+        failureText = tr2(QStringLiteral("تعذّر فتح صفحة الدفع"), QStringLiteral("Could not open the payment page"));
+    } catch (const DepositException& e) {
         failureText = deal_page::depositErrorMessage(e.code(), e.message());
     } catch (...) {
-        failureText = tdf::refusalText(std::current_exception())
-                          .value_or(tr2(QStringLiteral("تعذر بدء الدفع بالبطاقة البنكية"), QStringLiteral("Could not start the bank card payment")));
+        failureText = tdf::refusalText(std::current_exception());
     }
-    if (!self) co_return;
-    if (failureText) ui_->showSnack(*failureText);
+    ui_->showSnack(failureText.value_or(tr2(QStringLiteral("تعذر بدء الدفع بالبطاقة البنكية"), QStringLiteral("Could not start the bank card payment"))));
 }

@@ -1,4 +1,5 @@
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
+#include "app/features/trades/presentation/controllers/trade_detail_new_payment_words.h"
 #include "app/core/money/display_formats.h"
 
 #include <QPointer>
@@ -61,6 +62,7 @@ QCoro::Task<void> DealSealFlow::seal() {
             auto issue = steps_.issue;
             const QString id = tradeId_;
             auto write = [issue, id](QString key) { return issue(id, key); };
+            seal_.setNewPaymentWords(tradeNewPaymentWords({}));
             auto issuing = seal_.run<DealSeal>({QStringLiteral("seal_fee"), tradeId_, quote.feeMinor}, write);
             const MoneyWriteResult<DealSeal> r = co_await std::move(issuing);
             if (!self) co_return;

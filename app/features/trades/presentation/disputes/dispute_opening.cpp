@@ -31,30 +31,46 @@ QCoro::Task<std::optional<Trade>> openDisputeWithEvidence(DisputeOpeningDeps dep
     if (hooks.setBusy) hooks.setBusy(true);
     std::optional<Trade> opened;
     bool refetchFailed = false;
-    // One key per dispute of this deal with these answers, kept while its outcome is unknown.
-    const QString key = deps.key ? deps.key->keyFor({QStringLiteral("trade_dispute"), tradeId, {},
-                                                     result.disputeType + QLatin1Char('\n') + result.reason})
-                                 : QString();
-    MoneyOutcome outcome = MoneyOutcome::done;
-    try {
-        if (deps.center) {
-            auto open = deps.center->openDispute(tradeId, result.disputeType, result.reason, key);
-            opened = co_await std::move(open);
-        } else {
-            auto open = deps.trades->openDispute(tradeId, result.disputeType, result.reason, key);
-            opened = co_await std::move(open);
-        }
-    } catch (const TradeRefetchFailed&) {
-        refetchFailed = true;
-    } catch (const TradeException& e) {
-        outcome = e.moneyOutcome().value_or(MoneyOutcome::refused);
-        if (alive && hooks.snack)
-            hooks.snack(outcome == MoneyOutcome::unknown ? moneyOutcomeUnknownText() : trade_detail_texts::tradeErrorMessage(e.code()));
-    } catch (...) {
-        outcome = MoneyOutcome::unknown;
-        if (alive && hooks.snack) hooks.snack(moneyOutcomeUnknownText());
+    // One key per dispute of this deal with these answers, kept while its outcome is unknown,
+    // on the rules of every money step (the same-payment and new-payment questions included).
+    MoneyWrite own;
+    MoneyWrite* step = deps.key ? deps.key : &own;
+    const MoneyIntent intent{QStringLiteral("trade_dispute"), tradeId, {}, result.disputeType + QLatin1Char('\n') + result.reason};
+    auto run = step->run<Trade>(
+        intent,
+        [center = deps.center, trades = deps.trades, tradeId, type = result.disputeType, reason = result.reason](QString key) {
+            return center ? center->openDispute(tradeId, type, reason, key) : trades->openDispute(tradeId, type, reason, key);
+        },
+        [](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const TradeRefetchFailed&) {
+                return MoneyOutcome::done;  // the dispute exists; only reading the deal back failed
+            } catch (const TradeException& t) {
+                return t.moneyOutcome().value_or(MoneyOutcome::refused);
+            } catch (...) {
+            }
+            return MoneyOutcome::unknown;
+        });
+    const MoneyWriteResult<Trade> r = co_await std::move(run);
+    if (!alive) co_return std::nullopt;
+    if (r.silent) {
+        if (hooks.setBusy) hooks.setBusy(false);
+        co_return std::nullopt;
     }
-    if (alive && deps.key) deps.key->settle(outcome);
+    if (r.done()) {
+        opened = r.value;
+        refetchFailed = !r.value;
+    } else if (hooks.snack && !(r.sentNothing && moneyExitPromptCancelled(r.error))) {
+        QString code;
+        try {
+            if (r.error) std::rethrow_exception(r.error);
+        } catch (const TradeException& e) {
+            code = e.code();
+        } catch (...) {
+        }
+        hooks.snack(r.unknown() ? moneyOutcomeUnknownText() : trade_detail_texts::tradeErrorMessage(code));
+    }
     if (!alive) co_return std::nullopt;
     if (refetchFailed && deps.trades) {
         // The dispute exists; only reading the deal back failed. One more read gives the

@@ -1,4 +1,5 @@
 #include "app/features/trades/presentation/widgets/deal_v2_sections.h"
+#include "app/features/trades/presentation/controllers/trade_detail_new_payment_words.h"
 
 #include <QDateTime>
 
@@ -374,6 +375,7 @@ QCoro::Task<void> StagedMilestonesSection::act(qint64 milestone, bool release) {
         auto write = [repository, id, milestone](QString key) {
             return moneyWriteCompleted(repository->releaseMilestone(id, milestone, key));
         };
+        releaseWrite_.setNewPaymentWords(tradeNewPaymentWords({}));
         auto run = releaseWrite_.run<bool>({QStringLiteral("milestone_release"), id, {}, QString::number(milestone)}, write);
         const MoneyWriteResult<bool> r = co_await std::move(run);
         if (!self) co_return;

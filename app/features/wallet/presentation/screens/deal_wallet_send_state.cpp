@@ -1,4 +1,5 @@
 #include "app/features/wallet/presentation/screens/deal_wallet_send_state.h"
+#include "app/features/wallet/presentation/screens/send_money_flow.h"
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
@@ -117,6 +118,7 @@ QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> s
     std::weak_ptr<DealWalletSendState> weak = self;
     self->send_.setReconcile([weak, typed] { return rereadQuote(weak, typed); });
     auto write = [repository, typed](QString key) { return repository->send(typed, key); };
+    self->send_.setNewPaymentWords(&walletNewPaymentWords);
     auto t = self->send_.run<qint64>({QStringLiteral("deal_wallet_send"), QStringLiteral("self"), QString::number(typed)},
                                      write);
     const MoneyWriteResult<qint64> r = co_await std::move(t);
@@ -130,7 +132,8 @@ QCoro::Task<> DealWalletSendState::doSend(std::shared_ptr<DealWalletSendState> s
     if (r.silent) co_return;
     if (r.done()) {
         self->ui_->reloadMoneyViews();
-        if (self->ui_->isOpen()) self->ui_->closeSheet();
+        // An earlier amount's lost answer still told in the sheet keeps it open with "Check again".
+        if (self->ui_->isOpen() && self->lost_.shows() == LostAnswer::Shows::nothing) self->ui_->closeSheet();
         self->ui_->showMessage(r.value ? tr2(QStringLiteral("خرج المبلغ في طريقه إلى حسابك، ويصلك "),
                                              QStringLiteral("Your money is on its way — you receive ")) +
                                              dealSendMoney(*r.value)

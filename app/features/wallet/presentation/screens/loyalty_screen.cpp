@@ -1,4 +1,5 @@
 #include "app/features/wallet/presentation/screens/loyalty_screen.h"
+#include "app/features/wallet/presentation/screens/send_money_flow.h"
 #include "app/core/money/display_formats.h"
 
 #include "app/core/l10n/bidi_text.h"
@@ -350,6 +351,7 @@ QCoro::Task<> LoyaltyScreen::redeemNow(LoyaltyPoints points) {
         }
     } reset{self};
     auto write = [repository, points](QString key) { return repository->redeem(points, key); };
+    redeemWrite_.setNewPaymentWords(&walletNewPaymentWords);
     auto t = redeemWrite_.run<RedeemResult>({QStringLiteral("loyalty_redeem"), QStringLiteral("self"),
                                              QString::fromStdString(points.str())},
                                             write);

@@ -1,4 +1,6 @@
 #include "app/features/wallet/presentation/screens/send_money_flow.h"
+#include "app/core/l10n/bidi_text.h"
+#include "app/core/widgets/same_payment_question.h"
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
@@ -233,6 +235,7 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
         return sendWithRetry(repository, WalletSendRequest{amountText, key, note, token, phone}, sleep);
     };
     *self->hint_ = std::nullopt;
+    self->transfer_.setNewPaymentWords(&walletNewPaymentWords);
     auto sent = self->transfer_.run<WalletSendResult>(intent, write);
     const MoneyWriteResult<WalletSendResult> result = co_await std::move(sent);
     if (!ui->mounted() || result.silent) co_return;
@@ -293,4 +296,23 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
     } catch (const WalletAuthException& e) {
         ui->showMessage(sendMoneyAuthText(e));
     }
+}
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString walletNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    if (i.action == u"deal_wallet_send")
+        return newPaymentStepWords(tr2(QStringLiteral("سحب سابق من محفظة الصفقات إلى حسابك"),
+                                       QStringLiteral("An earlier withdrawal from the deal wallet to your account")),
+                                   i.amount, at, tr2(QStringLiteral("هل تسحبه مرة أخرى؟"), QStringLiteral("Withdraw it again?")));
+    if (i.action == u"loyalty_redeem")
+        return newPaymentWordsOf(tr2(QStringLiteral("استبدال سابق لـ %1 نقطة"), QStringLiteral("An earlier redemption of %1 points"))
+                                     .arg(bidi::ltr(i.amount.trimmed())),
+                                 at, tr2(QStringLiteral("هل تستبدلها مرة أخرى؟"), QStringLiteral("Redeem them again?")));
+    QString earlier =
+        newPaymentMoneyText(i.amount).isEmpty()
+            ? tr2(QStringLiteral("تحويل سابق"), QStringLiteral("An earlier transfer"))
+            : tr2(QStringLiteral("تحويل سابق بمبلغ %1"), QStringLiteral("An earlier transfer of %1")).arg(newPaymentMoneyText(i.amount));
+    const QString to = moneyIntentTargetText(i.target);
+    if (to.endsWith(QChar(0x2026))) earlier += tr2(QStringLiteral(" إلى %1"), QStringLiteral(" to %1")).arg(to);
+    return newPaymentWordsOf(earlier, at, tr2(QStringLiteral("هل ترسله مرة أخرى؟"), QStringLiteral("Send it again?")));
 }

@@ -112,3 +112,6 @@ private:
     LostAnswer lost_;
     std::shared_ptr<std::optional<QString>> hint_ = std::make_shared<std::optional<QString>>();
 };
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString walletNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -1,4 +1,5 @@
 #include "app/core/money/money_intents.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
 
 #include <QLabel>
@@ -145,6 +146,7 @@ QCoro::Task<> DomainPaymentSheet::pay() {
     rebuild();
     // The fee as quoted: the same domain at another price is another payment.
     const QString price = QString::fromStdString(quote_->priceMinor.str());
+    pay_.setNewPaymentWords(&domainFeeNewPaymentWords);
     auto run = pay_.run<bool>({QStringLiteral("domain_pay"), type, price, QString()}, [repo, type](QString key) -> QCoro::Task<bool> {
         return moneyWriteCompleted(repo->pay(type, key));
     });
@@ -284,3 +286,8 @@ QCoro::Task<bool> showStoreSetupSheet(QWidget* context, di::ProviderContainer& c
     co_return co_await std::move(t);
 }
 
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString domainFeeNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    return newPaymentStepWords(tr2(QStringLiteral("دفع سابق لرسوم النطاق"), QStringLiteral("An earlier payment of the domain fee")),
+                               i.amount, at, tr2(QStringLiteral("هل تدفعها مرة أخرى؟"), QStringLiteral("Pay it again?")));
+}

@@ -71,3 +71,6 @@ private:
     GoldCtaButton* submit_;
     bool submitting_ = false;
 };
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString domainFeeNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);
