@@ -1,21 +1,27 @@
 // Seeded random sequences over the send page and the deal page against a loopback payment server
-// that keeps keys 24 h (from a key's last request, or from its first): presses, "Check again",
-// prompts answered or closed, the questions answered, answers delivered, lost or late, clocks
-// moved, restarts, reboots and sign-outs. After every step: no intent is booked more often than
-// the user asked for, no page says done for nothing or nothing of a lost answer, no write leaves
-// after its session, nothing of a session outlives its sign-out. A failing sequence is shrunk
-// and printed with its seed.
+// that keeps keys 24 h (from a key's last request, or from its first): presses for two amounts,
+// "Check again", prompts answered, closed or left open, the real questions answered, closed or
+// left open, answers delivered, lost or late, the program ending hard at each point of a write,
+// clocks moved, restarts, reboots, second windows, and the program's own sign-outs. After every
+// step: no payment is booked more often than the user asked for, a new one only for the attempt
+// the user answered while it could not be checked; an answer counts only for the program that
+// heard it; no page says done but for its own attempt's booking, or nothing of a lost answer;
+// "Check again" sends only its own attempt's key; the questions name the step and the amount,
+// never an id; no write leaves after its session, nothing of a session outlives its sign-out.
+// A failing sequence is shrunk and printed with its seed and as a line of the replay corpus.
 //
 // MONEY_MODEL_SEQUENCES=n runs n sequences (from MONEY_MODEL_FIRST_SEED, 1 unless set);
-// MONEY_MODEL_SEED=s replays one sequence and prints every step.
+// MONEY_MODEL_SEED=s replays one sequence and prints every step; MONEY_MODEL_STOP=1 stops at the
+// first fault found.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdlib>
 #include <iostream>
-#include <set>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "app/app_modules.h"
@@ -29,6 +35,7 @@ namespace money_model_test {
 
 using money_model::Ask;
 using money_model::Kind;
+using money_model::Leave;
 using money_model::Page;
 using money_model::Reply;
 using money_model::Step;
@@ -40,10 +47,10 @@ std::optional<long long> envNumber(const char* name) {
     return std::atoll(v);
 }
 
-KeyedPayments::Keeps keepsOf(unsigned long long seed) { return seed % 2 ? KeyedPayments::Keeps::sinceFirst : KeyedPayments::Keeps::sinceLast; }
+bool sinceFirstOf(unsigned long long seed) { return seed % 2; }
 
-const char* keepsName(KeyedPayments::Keeps k) {
-    return k == KeyedPayments::Keeps::sinceLast ? "keys kept 24 h after their last request" : "keys kept 24 h after their first request";
+const char* keepsName(bool sinceFirst) {
+    return sinceFirst ? "keys kept 24 h after their first request" : "keys kept 24 h after their last request";
 }
 
 template <class T>
@@ -58,27 +65,44 @@ T pick(std::mt19937_64& rng, const std::vector<std::pair<T, int>>& weighted) {
     return weighted.front().first;
 }
 
-// Each sequence draws its own mix (which steps it uses, how often a prompt is closed, which
-// hours pass): a fault that needs a rare mix of many steps is then found by some sequences often.
+// Each sequence draws its own mix (which steps it uses, how often a prompt is closed or a dialog
+// left open, which hours pass): a fault that needs a rare mix of many steps is then found by some
+// sequences often. A third of them lean on one road the others seldom take: lost answers with
+// waits that sum past the key's window, dialogs left open across other steps, the program ending
+// hard mid-write, the clocks.
 std::vector<Step> sequenceOf(unsigned long long seed) {
-    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ULL + 7);
+    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ULL + 11);
     const auto chance = [&rng](int percent) { return int(rng() % 100) < percent; };
-    const int length = 5 + int(rng() % 10);
-    std::vector<std::pair<Kind, int>> kinds = {{Kind::press, 24}, {Kind::checkAgain, 30}, {Kind::wait, 16}};
-    const std::pair<Kind, int> optional[] = {{Kind::wallShift, 5}, {Kind::sleep, 5},   {Kind::reload, 4},  {Kind::reopen, 5},
-                                             {Kind::secondPage, 3}, {Kind::restart, 5}, {Kind::reboot, 3}, {Kind::signOut, 4},
-                                             {Kind::forcedOut, 3}};
+    enum class Road { any, window, open, end, clocks };
+    const Road road = pick<Road>(rng, {{Road::any, 40}, {Road::window, 15}, {Road::open, 20}, {Road::end, 15}, {Road::clocks, 10}});
+    const int length = 5 + int(rng() % 9);
+    std::vector<std::pair<Kind, int>> kinds = {{Kind::press, 24}, {Kind::checkAgain, 28}, {Kind::wait, 14}};
+    const std::pair<Kind, int> optional[] = {{Kind::wallShift, 5}, {Kind::sleep, 5},   {Kind::reload, 4},  {Kind::reopen, 4},
+                                             {Kind::secondPage, 4}, {Kind::restart, 4}, {Kind::reboot, 3}, {Kind::kill, 4},
+                                             {Kind::signOut, 4},   {Kind::forcedOut, 3}};
     for (const auto& k : optional)
-        if (chance(40)) kinds.push_back(k);
-    const int readsFail = chance(50) ? 80 : 10;
-    const int promptClosed = chance(50) ? 50 : 10;
-    const std::vector<std::pair<Reply, int>> replies =
-        chance(50) ? std::vector<std::pair<Reply, int>>{{Reply::deliver, 20}, {Reply::lostAfterBooking, 60}, {Reply::lostBeforeBooking, 10}, {Reply::late, 10}}
-                   : std::vector<std::pair<Reply, int>>{{Reply::deliver, 35}, {Reply::lostAfterBooking, 25}, {Reply::lostBeforeBooking, 25}, {Reply::late, 15}};
+        if (chance(35)) kinds.push_back(k);
+    if (road == Road::open)
+        for (Kind k : {Kind::secondPage, Kind::reload, Kind::signOut, Kind::forcedOut, Kind::restart, Kind::kill}) kinds.push_back({k, 4});
+    if (road == Road::end) kinds.push_back({Kind::kill, 8});
+    if (road == Road::clocks)
+        for (Kind k : {Kind::wallShift, Kind::sleep, Kind::reboot, Kind::restart}) kinds.push_back({k, 6});
+    const int readsFail = chance(50) ? 70 : 10;
+    const int promptClosed = chance(50) ? 40 : 8;
+    const int leaveOpen = road == Road::open ? 60 : chance(30) ? 25 : 3;
+    std::vector<std::pair<Reply, int>> replies =
+        chance(50) ? std::vector<std::pair<Reply, int>>{{Reply::deliver, 20}, {Reply::lostAfterBooking, 55}, {Reply::lostBeforeBooking, 10}, {Reply::late, 10}}
+                   : std::vector<std::pair<Reply, int>>{{Reply::deliver, 35}, {Reply::lostAfterBooking, 25}, {Reply::lostBeforeBooking, 20}, {Reply::late, 15}};
+    replies.push_back({Reply::endBeforeBooking, road == Road::end ? 12 : 2});
+    replies.push_back({Reply::endAfterBooking, road == Road::end ? 20 : 3});
     static const int waits[] = {1, 6, 10, 12, 20, 23, 25, 30, 48, 24 * 31};
+    // Two of these sum past the key's window, one alone does not.
+    static const int halves[] = {10, 12, 13, 15, 20};
     static const int shifts[] = {-48, -25, -2, 2, 25, 24 * 31};
     static const int sleeps[] = {12, 25, 48};
-    const int hours[2] = {waits[rng() % std::size(waits)], waits[rng() % std::size(waits)]};
+    const int hours[2] = {road == Road::window ? halves[rng() % std::size(halves)] : waits[rng() % std::size(waits)],
+                          road == Road::window ? halves[rng() % std::size(halves)] : waits[rng() % std::size(waits)]};
+    const bool twoAmounts = chance(30);
     Page page = rng() % 2 ? Page::send : Page::deal;
     std::vector<Step> steps;
     bool signedIn = true;
@@ -97,6 +121,10 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
         s.readsFail = chance(readsFail);
         s.promptClosed = chance(promptClosed);
         s.ask = pick<Ask>(rng, {{Ask::yes, 2}, {Ask::no, 1}, {Ask::close, 1}});
+        if ((s.kind == Kind::press || s.kind == Kind::checkAgain) && chance(leaveOpen))
+            s.leave = pick<Leave>(rng, {{Leave::question, 2}, {Leave::confirm, 1}, {Leave::pin, 2}});
+        if (s.kind == Kind::press || s.kind == Kind::checkAgain) s.first = chance(20);
+        if (s.page == Page::send && twoAmounts && chance(40)) s.amount = 300;
         if (s.kind == Kind::wait) s.hours = hours[rng() % 2];
         if (s.kind == Kind::wallShift) s.hours = shifts[rng() % std::size(shifts)];
         if (s.kind == Kind::sleep) s.hours = sleeps[rng() % std::size(sleeps)];
@@ -107,33 +135,65 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
     return steps;
 }
 
-Step stepOf(Kind kind, Page page, Reply reply = Reply::deliver, bool readsFail = false, bool promptClosed = false, Ask ask = Ask::yes,
-            int hours = 0) {
-    Step s;
-    s.kind = kind;
-    s.page = page;
-    s.reply = reply;
-    s.readsFail = readsFail;
-    s.promptClosed = promptClosed;
-    s.ask = ask;
-    s.hours = hours;
-    return s;
+// MONEY_MODEL_WITHOUT leaves roads aside whose faults are known and not mended yet, so that a
+// planted fault is judged on the rest: "end" (the program never ends hard: a lost answer or a
+// restart instead), "late" (answers are lost, never late), "words" (the questions' words unread).
+std::vector<Step> without(std::vector<Step> steps) {
+    const char* v = std::getenv("MONEY_MODEL_WITHOUT");
+    const std::string w = v ? v : "";
+    if (w.empty()) return steps;
+    for (Step& s : steps) {
+        if (w.find("end") != std::string::npos) {
+            if (s.reply == Reply::endBeforeBooking) s.reply = Reply::lostBeforeBooking;
+            if (s.reply == Reply::endAfterBooking) s.reply = Reply::lostAfterBooking;
+            if (s.kind == Kind::kill) s.kind = Kind::restart;
+        }
+        if (w.find("late") != std::string::npos && s.reply == Reply::late) s.reply = Reply::lostAfterBooking;
+    }
+    return steps;
 }
 
-// Sequences that once found a fault, shrunk: every run replays them first, under both servers.
-std::vector<std::pair<const char*, std::vector<Step>>> corpus() {
-    const auto wait = [](int h) { return stepOf(Kind::wait, Page::send, Reply::deliver, false, false, Ask::yes, h); };
-    return {
-        {"the deal page's closed money-exit prompt on Check again, then time",
-         {stepOf(Kind::press, Page::deal, Reply::lostAfterBooking, true), wait(20),
-          stepOf(Kind::checkAgain, Page::deal, Reply::deliver, true, true), wait(10), stepOf(Kind::checkAgain, Page::deal, Reply::deliver, true)}},
-        {"a yes to a new payment, then the PIN closed",
-         {stepOf(Kind::press, Page::send, Reply::lostAfterBooking, true), wait(25), stepOf(Kind::checkAgain, Page::send),
-          stepOf(Kind::checkAgain, Page::send, Reply::deliver, false, true, Ask::yes), stepOf(Kind::press, Page::send)}},
-        {"a start with the wall clock a month ahead",
-         {stepOf(Kind::press, Page::send, Reply::lostAfterBooking), stepOf(Kind::wallShift, Page::send, Reply::deliver, false, false, Ask::yes, 744),
-          stepOf(Kind::restart, Page::send), stepOf(Kind::press, Page::send)}},
-    };
+std::string codeOf(const std::vector<Step>& steps) {
+    std::string out;
+    for (const Step& s : steps) out += (out.empty() ? "" : " ; ") + s.code();
+    return out;
+}
+
+// The replay corpus: sequences that once found a fault, shrunk.
+std::vector<std::pair<std::string, std::vector<Step>>> corpus() {
+    std::vector<std::pair<std::string, std::vector<Step>>> out;
+    const char* dir = std::getenv("TEST_SOURCE_DIR");
+    QFile f(QString::fromLocal8Bit(dir ? dir : ".") + QStringLiteral("/tests/e2e/money_model_corpus.txt"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "the replay corpus cannot be read: " << f.fileName().toStdString();
+        return out;
+    }
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const std::string line = raw.trimmed().toStdString();
+        if (line.empty() || line[0] == '#') continue;
+        const auto bar = line.find(" | ");
+        if (bar == std::string::npos) {
+            ADD_FAILURE() << "a corpus line without its name: " << line;
+            continue;
+        }
+        std::vector<Step> steps;
+        std::string rest = line.substr(bar + 3);
+        for (std::size_t at = 0; at <= rest.size();) {
+            const std::size_t end = std::min(rest.find(" ; ", at), rest.size());
+            const std::optional<Step> s = Step::parse(rest.substr(at, end - at));
+            if (!s) ADD_FAILURE() << "a corpus step that cannot be read: " << rest.substr(at, end - at);
+            else steps.push_back(*s);
+            at = end + 3;
+        }
+        out.emplace_back(line.substr(0, bar), without(std::move(steps)));
+    }
+    return out;
+}
+
+std::shared_ptr<money_model::Server>& server() {
+    static std::shared_ptr<money_model::Server> s;
+    if (!s) s = money_model::startServer();
+    return s;
 }
 
 struct SeqRun {
@@ -142,9 +202,9 @@ struct SeqRun {
     std::vector<std::string> notes;  // per step
 };
 
-SeqRun runSteps(const std::vector<Step>& steps, KeyedPayments::Keeps keeps) {
+SeqRun runSteps(const std::vector<Step>& steps, bool sinceFirst) {
     SeqRun r;
-    World world(keeps);
+    World world(server(), sinceFirst);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         world.act(steps[i]);
         r.notes.push_back(world.lastNotes());
@@ -168,13 +228,13 @@ std::string faultOf(const SeqRun& r) {
     return out;
 }
 
-std::vector<Step> shrink(std::vector<Step> steps, KeyedPayments::Keeps keeps, const std::string& fault) {
-    const auto stillFails = [&](const std::vector<Step>& s) { return faultOf(runSteps(s, keeps)) == fault; };
+std::vector<Step> shrink(std::vector<Step> steps, bool sinceFirst, const std::string& fault) {
+    const auto stillFails = [&](const std::vector<Step>& s) { return faultOf(runSteps(s, sinceFirst)) == fault; };
     bool changed = true;
     int trials = 0;
-    while (changed && trials < 400) {
+    while (changed && trials < 300) {
         changed = false;
-        for (std::size_t i = 0; i < steps.size() && trials < 400;) {
+        for (std::size_t i = 0; i < steps.size() && trials < 300;) {
             std::vector<Step> t = steps;
             t.erase(t.begin() + std::ptrdiff_t(i));
             ++trials;
@@ -185,16 +245,19 @@ std::vector<Step> shrink(std::vector<Step> steps, KeyedPayments::Keeps keeps, co
                 ++i;
             }
         }
-        // Simpler steps: delivered answers, reads that work, prompts answered, yes.
-        for (std::size_t i = 0; i < steps.size() && trials < 400; ++i) {
-            const Step plain = steps[i];
-            for (int variant = 0; variant < 4; ++variant) {
+        // Simpler steps: delivered answers, reads that work, prompts answered, yes, nothing left
+        // open, the latest window, the first amount.
+        for (std::size_t i = 0; i < steps.size() && trials < 300; ++i) {
+            for (int variant = 0; variant < 7; ++variant) {
                 std::vector<Step> t = steps;
                 Step& s = t[i];
                 if (variant == 0 && s.reply != Reply::deliver) s.reply = Reply::deliver;
                 else if (variant == 1 && s.readsFail) s.readsFail = false;
                 else if (variant == 2 && s.promptClosed) s.promptClosed = false;
                 else if (variant == 3 && s.ask != Ask::yes) s.ask = Ask::yes;
+                else if (variant == 4 && s.leave != Leave::none) s.leave = Leave::none;
+                else if (variant == 5 && s.first) s.first = false;
+                else if (variant == 6 && s.amount != 200) s.amount = 200;
                 else continue;
                 ++trials;
                 if (stillFails(t)) {
@@ -202,18 +265,18 @@ std::vector<Step> shrink(std::vector<Step> steps, KeyedPayments::Keeps keeps, co
                     changed = true;
                 }
             }
-            Q_UNUSED(plain);
         }
     }
     return steps;
 }
 
-std::string told(unsigned long long seed, KeyedPayments::Keeps keeps, const std::vector<Step>& steps, const SeqRun& r) {
+std::string told(unsigned long long seed, bool sinceFirst, const std::vector<Step>& steps, const SeqRun& r) {
     std::ostringstream o;
-    o << "seed " << seed << " (" << keepsName(keeps) << "), shrunk to " << steps.size() << " steps:\n";
+    o << "seed " << seed << " (" << keepsName(sinceFirst) << "), shrunk to " << steps.size() << " steps:\n";
     for (std::size_t i = 0; i < steps.size(); ++i)
         o << "  " << (i + 1) << ". " << steps[i].text() << (i < r.notes.size() ? r.notes[i] : std::string()) << "\n";
     for (const std::string& w : r.why) o << "  -> " << w << "\n";
+    o << "  corpus: " << codeOf(steps) << "\n";
     return o.str();
 }
 
@@ -221,58 +284,67 @@ class MoneyModel : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ServerRefusals::resetForTests();
-        composeModules(AppConfig::developmentDefault(), appModules());
+        const AppComposition c = composeModules(AppConfig::developmentDefault(), appModules());
+        money_model::useSignOutSteps(c.signOutSteps);
     }
-    void SetUp() override { RuntimeLocalizations::use(QStringLiteral("en")); }
+    static void TearDownTestSuite() {
+        server().reset();
+        money_model::useSignOutSteps(nullptr);
+    }
+    void SetUp() override {
+        RuntimeLocalizations::use(QStringLiteral("en"));
+        const char* v = std::getenv("MONEY_MODEL_WITHOUT");
+        money_model::checkWords = !(v && std::string(v).find("words") != std::string::npos);
+    }
     void TearDown() override { RuntimeLocalizations::use(QStringLiteral("ar")); }
 };
 
 TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
     if (const std::optional<long long> one = envNumber("MONEY_MODEL_SEED")) {
         const auto seed = static_cast<unsigned long long>(*one);
-        const std::vector<Step> steps = sequenceOf(seed);
-        const SeqRun r = runSteps(steps, keepsOf(seed));
+        const std::vector<Step> steps = without(sequenceOf(seed));
+        const SeqRun r = runSteps(steps, sinceFirstOf(seed));
         std::ostringstream o;
-        o << "seed " << seed << " (" << keepsName(keepsOf(seed)) << "):\n";
+        o << "seed " << seed << " (" << keepsName(sinceFirstOf(seed)) << "):\n";
         for (std::size_t i = 0; i < r.notes.size(); ++i) o << "  " << (i + 1) << ". " << steps[i].text() << r.notes[i] << "\n";
         for (const std::string& w : r.why) o << "  -> " << w << "\n";
         std::cout << o.str();
         EXPECT_FALSE(r.failedAt) << o.str();
         return;
     }
+    const bool stop = envNumber("MONEY_MODEL_STOP").value_or(0) != 0;
     for (const auto& [name, steps] : corpus())
-        for (KeyedPayments::Keeps keeps : {KeyedPayments::Keeps::sinceLast, KeyedPayments::Keeps::sinceFirst}) {
-            const SeqRun r = runSteps(steps, keeps);
-            if (r.failedAt) ADD_FAILURE() << name << ":\n" << told(0, keeps, steps, r);
+        for (bool sinceFirst : {false, true}) {
+            const SeqRun r = runSteps(steps, sinceFirst);
+            if (!r.failedAt) continue;
+            ADD_FAILURE() << name << ":\n" << told(0, sinceFirst, steps, r);
+            std::cout << "[ money model ] found in the corpus (" << name << "): " << faultOf(r) << "\n";
+            if (stop) return;
         }
-    // Seeds whose sequences once ended the program: a lost answer kept for a user who had signed
-    // out read its stored entries after they were freed.
-    for (unsigned long long seed : {5793ULL, 5985ULL}) {
-        const std::vector<Step> steps = sequenceOf(seed);
-        const SeqRun r = runSteps(steps, keepsOf(seed));
-        if (r.failedAt) ADD_FAILURE() << told(seed, keepsOf(seed), steps, r);
-    }
-    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(250);
+    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(400);
     const long long first = envNumber("MONEY_MODEL_FIRST_SEED").value_or(1);
     QElapsedTimer took;
     took.start();
     std::set<std::string> found;
-    for (long long n = 0; n < count; ++n) {
+    long long ran = 0;
+    for (long long n = 0; n < count; ++n, ++ran) {
         const auto seed = static_cast<unsigned long long>(first + n);
-        const KeyedPayments::Keeps keeps = keepsOf(seed);
-        std::vector<Step> steps = sequenceOf(seed);
-        const SeqRun r = runSteps(steps, keeps);
+        const bool sinceFirst = sinceFirstOf(seed);
+        std::vector<Step> steps = without(sequenceOf(seed));
+        const SeqRun r = runSteps(steps, sinceFirst);
         if (!r.failedAt) continue;
         const std::string fault = faultOf(r);
         if (found.count(fault)) continue;  // told once, shrunk from its first seed
         found.insert(fault);
         steps.resize(*r.failedAt + 1);
-        steps = shrink(std::move(steps), keeps, fault);
-        const SeqRun again = runSteps(steps, keeps);
-        ADD_FAILURE() << told(seed, keeps, steps, again);
-        if (found.size() >= 6) break;
+        steps = shrink(std::move(steps), sinceFirst, fault);
+        const SeqRun again = runSteps(steps, sinceFirst);
+        ADD_FAILURE() << told(seed, sinceFirst, steps, again);
+        std::cout << "[ money model ] found at seed " << seed << " in " << steps.size() << " steps: " << fault << "\n"
+                  << "[ money model ] corpus: " << codeOf(steps) << "\n";
+        if (stop || found.size() >= 6) break;
     }
-    std::cout << "[ money model ] " << count << " sequences in " << took.elapsed() << " ms\n";
+    std::cout << "[ money model ] " << ran << " sequences in " << took.elapsed() << " ms\n";
 }
 
 }  // namespace money_model_test

@@ -4,14 +4,23 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTimeZone>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QTimeZone>
+
+#include <list>
+#include <sstream>
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/display_formats.h"
 #include "app/core/money/lost_answer.h"
 #include "app/core/money/money_intents.h"
 #include "app/core/money/money_write.h"
@@ -19,11 +28,13 @@
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/money_exit_routes.h"
 #include "app/core/network/token_refresher.h"
+#include "app/core/session/sign_out_steps.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
 #include "app/core/widgets/gold_cta_button.h"
 #include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/same_payment_question.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/trades/data/http_trade_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
@@ -52,16 +63,6 @@ const char* askName(Ask a) {
     case Ask::yes: return "yes";
     case Ask::no: return "no";
     case Ask::close: return "closed";
-    }
-    return "?";
-}
-
-const char* replyName(Reply r) {
-    switch (r) {
-    case Reply::deliver: return "delivered";
-    case Reply::lostAfterBooking: return "lost after booking";
-    case Reply::lostBeforeBooking: return "lost before booking";
-    case Reply::late: return "late";
     }
     return "?";
 }
@@ -132,16 +133,159 @@ std::string shownText(QWidget* root) {
 
 QString releaseText() { return QStringLiteral("Product accepted and the funds transferred to the seller"); }
 
+
+const qint64 kServerKeepMs = 24 * kHourMs;  // the server keeps a key this long
+const QString kSendRoute = QStringLiteral("send#");
+const QString kReleaseRoute = QStringLiteral("release");
+
+// Writes reaching the disk only while their program runs: a program that ended (hard, or closed)
+// writes nothing more, so the next start finds what was written before its end.
+class DiskStore : public ProtectedStore {
+public:
+    DiskStore(std::shared_ptr<MemoryProtectedStore> disk, std::shared_ptr<bool> alive) : disk_(std::move(disk)), alive_(std::move(alive)) {}
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        auto disk = disk_;
+        if (!*alive_) co_return std::nullopt;
+        auto t = disk->read(std::move(key));
+        co_return co_await std::move(t);
+    }
+    QCoro::Task<> write(QString key, QString value) override {
+        auto disk = disk_;
+        if (!*alive_) co_return;
+        auto t = disk->write(std::move(key), std::move(value));
+        co_await std::move(t);
+    }
+    QCoro::Task<> remove(QString key) override {
+        auto disk = disk_;
+        if (!*alive_) co_return;
+        auto t = disk->remove(std::move(key));
+        co_await std::move(t);
+    }
+    QCoro::Task<> writeBatch(StoreBatch batch) override {
+        auto disk = disk_;
+        if (!*alive_) co_return;
+        auto t = disk->writeBatch(std::move(batch));
+        co_await std::move(t);
+    }
+
+private:
+    std::shared_ptr<MemoryProtectedStore> disk_;
+    std::shared_ptr<bool> alive_;
+};
+
+const char* leaveName(Leave l) {
+    switch (l) {
+    case Leave::none: return "";
+    case Leave::question: return "question";
+    case Leave::confirm: return "confirmation";
+    case Leave::pin: return "PIN";
+    }
+    return "?";
+}
+
+QString overlayText(QWidget* o) {
+    QStringList parts;
+    for (QLabel* l : o->findChildren<QLabel*>())
+        if (!l->text().isEmpty()) parts << l->text();
+    for (AppText* t : o->findChildren<AppText*>())
+        if (!t->text().isEmpty()) parts << t->text();
+    return parts.join(QLatin1Char(' '));
+}
+
+// The composed program's sign-out steps, as the application root has them.
+std::shared_ptr<const std::vector<SignOutStep>>& composedSignOutSteps() {
+    static std::shared_ptr<const std::vector<SignOutStep>> steps;
+    return steps;
+}
+
+}  // namespace
+
+void useSignOutSteps(std::shared_ptr<const std::vector<SignOutStep>> steps) { composedSignOutSteps() = std::move(steps); }
+
+bool checkWords = true;
+
+// The loopback server, started once; each run's world answers its routes while it lives.
+class Server {
+public:
+    std::unique_ptr<FakeBackend> backend = test_support::startFakeBackend();
+    World* world = nullptr;
+    std::function<FakeReply(const FakeRequest&)> handler;
+    Server() {
+        backend->fallback([this](const FakeRequest& r) {
+            if (handler) return handler(r);
+            return FakeReply::json(404, R"({"success":false,"error":{"code":"NOT_FOUND"}})");
+        });
+    }
+};
+
+std::shared_ptr<Server> startServer() { return std::make_shared<Server>(); }
+
+namespace {
+const char* kindCode(Kind k) {
+    switch (k) {
+    case Kind::press: return "press";
+    case Kind::checkAgain: return "check";
+    case Kind::wait: return "wait";
+    case Kind::wallShift: return "wall";
+    case Kind::sleep: return "sleep";
+    case Kind::reload: return "reload";
+    case Kind::reopen: return "reopen";
+    case Kind::secondPage: return "second";
+    case Kind::restart: return "restart";
+    case Kind::reboot: return "reboot";
+    case Kind::kill: return "kill";
+    case Kind::signOut: return "signout";
+    case Kind::forcedOut: return "forced";
+    case Kind::signInSame: return "signin";
+    case Kind::signInOther: return "signinother";
+    }
+    return "?";
+}
+const char* replyCode(Reply r) {
+    switch (r) {
+    case Reply::deliver: return "deliver";
+    case Reply::lostAfterBooking: return "lostafter";
+    case Reply::lostBeforeBooking: return "lostbefore";
+    case Reply::late: return "late";
+    case Reply::endBeforeBooking: return "endbefore";
+    case Reply::endAfterBooking: return "endafter";
+    }
+    return "?";
+}
+const char* replyWords(Reply r) {
+    switch (r) {
+    case Reply::deliver: return "delivered";
+    case Reply::lostAfterBooking: return "lost after booking";
+    case Reply::lostBeforeBooking: return "lost before booking";
+    case Reply::late: return "late";
+    case Reply::endBeforeBooking: return "the program ends hard once it left";
+    case Reply::endAfterBooking: return "the program ends hard once it was booked";
+    }
+    return "?";
+}
+const char* leaveCode(Leave l) {
+    switch (l) {
+    case Leave::none: return "none";
+    case Leave::question: return "question";
+    case Leave::confirm: return "confirm";
+    case Leave::pin: return "pin";
+    }
+    return "?";
+}
 }  // namespace
 
 std::string Step::text() const {
-    const std::string on = page == Page::send ? "send page" : "deal page";
+    const std::string on = std::string(first ? "first " : "") + (page == Page::send ? "send page" : "deal page");
     switch (kind) {
     case Kind::press:
-    case Kind::checkAgain:
-        return std::string(kind == Kind::press ? "press" : "Check again") + " on the " + on + " (answer " + replyName(reply) +
-               (readsFail ? ", reads fail" : "") + (promptClosed ? ", prompt closed" : ", prompt answered") + ", question " +
-               askName(ask) + ")";
+    case Kind::checkAgain: {
+        std::string s = std::string(kind == Kind::press ? "press" : "Check again") + " on the " + on;
+        if (page == Page::send && kind == Kind::press) s += " for EGP " + std::to_string(amount);
+        s += std::string(" (answer ") + replyWords(reply) + (readsFail ? ", reads fail" : "") +
+             (promptClosed ? ", prompt closed" : ", prompt answered") + ", question " + askName(ask);
+        if (leave != Leave::none) s += std::string(", the ") + leaveName(leave) + " left open";
+        return s + ")";
+    }
     case Kind::wait: return "wait " + std::to_string(hours) + " h";
     case Kind::wallShift: return "wall clock " + std::string(hours >= 0 ? "+" : "") + std::to_string(hours) + " h";
     case Kind::sleep: return "sleep " + std::to_string(hours) + " h";
@@ -150,6 +294,7 @@ std::string Step::text() const {
     case Kind::secondPage: return "another window of the " + on;
     case Kind::restart: return "restart";
     case Kind::reboot: return "reboot";
+    case Kind::kill: return "the program ends hard";
     case Kind::signOut: return "sign out";
     case Kind::forcedOut: return "forced sign-out";
     case Kind::signInSame: return "sign in, the same user";
@@ -158,54 +303,102 @@ std::string Step::text() const {
     return "?";
 }
 
-World::World(KeyedPayments::Keeps keeps) : keeps_(keeps) {
-    backend_ = test_support::startFakeBackend();
-    pay_ = std::make_unique<KeyedPayments>(*backend_, keeps_, [this] { return trueMs_; });
-    store_ = std::make_shared<MemoryProtectedStore>();
-    storage_ = std::make_shared<MemorySessionStorage>();
-    storage_->seed(QStringLiteral("a1"), QStringLiteral("r1"));
-    pay_->serve("POST", kSendPath, KeyedPayments::bodyKey("idempotency_key"),
-                R"({"success":true,"data":{"serial_code":"TX-1","amount_minor":"20000","fee_minor":"0","net_amount_minor":"20000"}})");
-    pay_->serve("POST", kReleasePath, KeyedPayments::bodyKey("idempotency_key"), R"({"success":true,"data":{}})");
-    pay_->onArrival([this](const QString& path, const QString& key) {
-        if (user_.isEmpty()) violations_.push_back("a write left with nobody signed in (" + path.toStdString() + ")");
-        auto it = keyUser_.find(key);
-        if (it == keyUser_.end()) {
-            keyUser_[key] = user_;
-            // A new key right after the user asked for a new payment: that payment may be booked.
-            if (newAskedFor_.erase(path)) ++allowed_[{user_, path}];
-            // A press after the page told the last one done is another payment the user made.
-            else if (toldDone_.erase({user_, path})) ++allowed_[{user_, path}];
-            // So is a press after the last write's answer said done (a done ends the intent).
-            else if (answered_.erase({user_, path})) ++allowed_[{user_, path}];
-            // And a press once both clocks put the last attempt past its keeping time.
-            else if (const auto at = lastKeyAt_.find({user_, path}); at != lastKeyAt_.end()) {
-                const qint64 keepMs = MoneyIntents::kUnverifiableKeepSecs * 1000;
-                if (trueMs_ - at->second.first >= keepMs && wallMs() - at->second.second >= keepMs) ++allowed_[{user_, path}];
-            }
-            lastKeyAt_[{user_, path}] = {trueMs_, wallMs()};
-        } else if (it->second != user_) {
-            violations_.push_back("a write of " + it->second.toStdString() + "'s session left in " +
-                                  (user_.isEmpty() ? std::string("no session") : user_.toStdString() + "'s"));
+std::string Step::code() const {
+    std::ostringstream o;
+    o << kindCode(kind) << (page == Page::send ? " send" : " deal");
+    if (reply != Reply::deliver) o << " reply=" << replyCode(reply);
+    if (readsFail) o << " readsfail";
+    if (promptClosed) o << " promptclosed";
+    if (ask != Ask::yes) o << " ask=" << (ask == Ask::no ? "no" : "close");
+    if (leave != Leave::none) o << " leave=" << leaveCode(leave);
+    if (first) o << " first";
+    if (amount != 200) o << " amount=" << amount;
+    if (hours != 0) o << " hours=" << hours;
+    return o.str();
+}
+
+std::optional<Step> Step::parse(const std::string& code) {
+    std::istringstream in(code);
+    std::string word;
+    Step s;
+    if (!(in >> word)) return std::nullopt;
+    bool known = false;
+    for (int k = 0; k <= int(Kind::signInOther); ++k)
+        if (word == kindCode(Kind(k))) {
+            s.kind = Kind(k);
+            known = true;
         }
-    });
-    pay_->onAnswer([this](const QString& path, const QString& key) {
-        auto it = keyUser_.find(key);
-        if (it != keyUser_.end()) answered_.insert({it->second, path});
-    });
-    backend_->on("GET", QStringLiteral("/api/v1/trades/t1"), [this](const FakeRequest&) {
-        if (readsFail_) return FakeReply::json(503, R"({"success":false})");
-        const bool released = !pay_->booked(kReleasePath).empty();
-        const QByteArray status = released ? "Completed" : "InDelivery";
-        return FakeReply::json(200, R"({"data":{"id":"t1","status":")" + status +
-                                        R"(","my_role":"buyer","amount_minor":"15000","currency":"EGP",)"
-                                        R"("inspection_started_at":"2026-12-28T10:00:00Z"}})");
-    });
-    backend_->fallback([this](const FakeRequest& r) {
+    if (!known) return std::nullopt;
+    while (in >> word) {
+        const auto eq = word.find('=');
+        const std::string name = word.substr(0, eq);
+        const std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
+        if (word == "send") s.page = Page::send;
+        else if (word == "deal") s.page = Page::deal;
+        else if (word == "readsfail") s.readsFail = true;
+        else if (word == "promptclosed") s.promptClosed = true;
+        else if (word == "first") s.first = true;
+        else if (name == "ask") s.ask = value == "no" ? Ask::no : value == "close" ? Ask::close : Ask::yes;
+        else if (name == "amount") s.amount = std::stoi(value);
+        else if (name == "hours") s.hours = std::stoi(value);
+        else if (name == "reply") {
+            bool found = false;
+            for (int r = 0; r <= int(Reply::endAfterBooking); ++r)
+                if (value == replyCode(Reply(r))) {
+                    s.reply = Reply(r);
+                    found = true;
+                }
+            if (!found) return std::nullopt;
+        } else if (name == "leave") {
+            bool found = false;
+            for (int l = 0; l <= int(Leave::pin); ++l)
+                if (value == leaveCode(Leave(l))) {
+                    s.leave = Leave(l);
+                    found = true;
+                }
+            if (!found) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return s;
+}
+
+World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std::move(server)), sinceFirst_(keepsSinceFirst) {
+    server_->world = this;
+    server_->backend->clearLog();
+    disk_ = std::make_shared<MemoryProtectedStore>();
+    server_->handler = [this](const FakeRequest& r) -> FakeReply {
+        const QByteArray token = r.header("Authorization").value_or(QByteArray());
+        if (r.method == "POST" && (r.path == kSendPath || r.path == kReleasePath)) {
+            bool drop = false, hold = false;
+            const QByteArray reply = arrive(r.path, r.body, token, drop, hold);
+            if (drop) return FakeReply::drop();
+            if (hold) {
+                auto gate = std::make_shared<FakeReplyGate>();
+                late_.push_back({gate, QJsonDocument::fromJson(r.body).object().value(QStringLiteral("idempotency_key")).toString(), program_});
+                return FakeReply::json(200, reply).heldBy(gate);
+            }
+            return FakeReply::json(200, reply);
+        }
+        if (r.method == "GET" && r.path == QStringLiteral("/api/v1/trades/t1")) {
+            if (readsFail_) return FakeReply::json(503, R"({"success":false})");
+            bool released = false;
+            for (Attempt& a : attempts_)
+                if (a.user == user_ && a.route == kReleaseRoute && a.booked > 0) released = true;
+            // The running program read it made.
+            if (released && token == "Bearer p" + QByteArray::number(program_))
+                for (Attempt& a : attempts_)
+                    if (a.user == user_ && a.route == kReleaseRoute && a.booked > 0) a.knownDone = true;
+            const QByteArray status = released ? "Completed" : "InDelivery";
+            return FakeReply::json(200, R"({"data":{"id":"t1","status":")" + status +
+                                            R"(","my_role":"buyer","amount_minor":"15000","currency":"EGP",)"
+                                            R"("inspection_started_at":"2026-12-28T10:00:00Z"}})");
+        }
         if (readsFail_) return FakeReply::json(503, R"({"success":false})");
         if (r.path.startsWith(QStringLiteral("/api/v1/trades"))) return FakeReply::json(200, R"({"success":true,"data":{}})");
         return FakeReply::json(404, R"({"success":false,"error":{"code":"NOT_FOUND"}})");
-    });
+    };
     boot();
 }
 
@@ -214,54 +407,169 @@ World::~World() {
     container_.reset();
     intents_.reset();
     client_.reset();
-    backend_.reset();
+    for (Held& h : late_) h.gate->drop();
+    late_.clear();
+    if (alive_) *alive_ = false;
+    QCoreApplication::processEvents();
+    server_->handler = nullptr;
+    server_->world = nullptr;
 }
 
 qint64 World::wallMs() const { return kWallBaseMs + trueMs_ + wallErrorMs_; }
 // The boot clock counts from some minutes before the program started on this boot.
 qint64 World::bootMs() const { return 5 * 60 * 1000 + trueMs_ - bootStartMs_; }
 
+World::Attempt* World::latest(const QString& user, const QString& route) {
+    for (auto it = attempts_.rbegin(); it != attempts_.rend(); ++it)
+        if (it->user == user && it->route == route) return &*it;
+    return nullptr;
+}
+
+// As the client reads its clocks: the larger of the wall clock's and the boot clock's age since
+// the first send; a key of another boot whose wall time lies ahead has no known age. Once past,
+// always past (the client stores it so).
+bool World::unverifiable(Attempt& a) {
+    if (a.lapsed) return true;
+    const qint64 wall = wallMs() - a.wallAt;
+    const qint64 boot = a.boot == boot_ ? trueMs_ - a.trueAt : bootMs();
+    if ((a.boot != boot_ && wall < 0) || std::max(wall, boot) >= MoneyIntents::kKeyKeepSecs * 1000) a.lapsed = true;
+    return a.lapsed;
+}
+
+QByteArray World::arrive(const QString& path, const QByteArray& body, const QByteArray& token, bool& drop, bool& hold) {
+    const QJsonObject json = QJsonDocument::fromJson(body).object();
+    const QByteArray reply = path == kSendPath
+                                 ? QByteArray(R"({"success":true,"data":{"serial_code":"TX-1","amount_minor":"20000","fee_minor":"0","net_amount_minor":"20000"}})")
+                                 : QByteArray(R"({"success":true,"data":{}})");
+    // A program that ended sends nothing more: what it had under way died with it.
+    if (token != "Bearer p" + QByteArray::number(program_)) {
+        drop = true;
+        return reply;
+    }
+    ++arrivals_;
+    if (user_.isEmpty()) violations_.push_back("a write left with nobody signed in (" + path.toStdString() + ")");
+    const QString key = json.value(QStringLiteral("idempotency_key")).toString();
+    const QString route = path == kSendPath ? kSendRoute + json.value(QStringLiteral("amount")).toString() : kReleaseRoute;
+    Attempt* a = nullptr;
+    for (Attempt& any : attempts_)
+        if (any.key == key && any.route == route) a = &any;
+    bool answeredNew = false;
+    if (!a) {
+        const std::pair<QString, QString> at{user_, route};
+        Attempt* p = latest(user_, route);
+        bool allow = !p;
+        if (p) {
+            // The user asked for a new payment of that very attempt, while it was still one the
+            // client could not check (or said it was another payment).
+            const auto ans = answered_.find(at);
+            answeredNew = ans != answered_.end() && ans->second.about == p->key && (!ans->second.newPayment || unverifiable(*p));
+            // The last attempt ended in an answer its program heard, or its page said done.
+            const bool ended = p->heard || p->knownDone || toldDone_.count(at);
+            // Both clocks put the attempt past its keeping time: the client forgets it.
+            const qint64 keepMs = MoneyIntents::kUnverifiableKeepSecs * 1000;
+            const bool forgotten = trueMs_ - p->trueAt >= keepMs && wallMs() - p->wallAt >= keepMs;
+            allow = answeredNew || ended || forgotten;
+        }
+        toldDone_.erase(at);
+        if (allow && p) ++allowed_[at];
+        answered_.erase(at);
+        Attempt n;
+        n.key = key;
+        n.user = user_;
+        n.route = route;
+        n.trueAt = trueMs_;
+        n.wallAt = wallMs();
+        n.boot = boot_;
+        attempts_.push_back(n);
+        a = &attempts_.back();
+    } else if (a->user != user_) {
+        violations_.push_back("a write of " + a->user.toStdString() + "'s session left in " +
+                              (user_.isEmpty() ? std::string("no session") : user_.toStdString() + "'s"));
+    }
+    if (acting_) {
+        // "Check again" repeats only the attempt whose answer its page lost.
+        if (checkingStep_ && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
+            violations_.push_back(std::string("Check again on the ") + (acting_->kind == Page::send ? "send" : "deal") +
+                                  " page sent another attempt's key than the one whose answer it lost");
+        acting_->sentKey = key;
+        acting_->sentKeys.insert(key);
+        // The new payment the user asked for is now the attempt the page checks.
+        if (answeredNew) acting_->lostKey = key;
+    }
+    const Reply mode = step_ ? step_->reply : Reply::deliver;
+    if (mode == Reply::lostBeforeBooking || mode == Reply::endBeforeBooking) {
+        if (mode == Reply::endBeforeBooking) {
+            endNow_ = true;
+            *alive_ = false;
+        }
+        drop = true;
+        return reply;
+    }
+    auto& kept = kept_[route];
+    auto known = kept.find(key);
+    const bool keeps = !key.isEmpty() && known != kept.end() &&
+                       trueMs_ - (sinceFirst_ ? known->second.first : known->second.last) < kServerKeepMs;
+    if (keeps) {
+        known->second.last = trueMs_;
+    } else {
+        ++a->booked;
+        if (!key.isEmpty()) kept[key] = Kept{trueMs_, trueMs_};
+    }
+    switch (mode) {
+    case Reply::lostAfterBooking: drop = true; break;
+    case Reply::endAfterBooking:
+        endNow_ = true;
+        *alive_ = false;
+        drop = true;
+        break;
+    case Reply::late: hold = true; break;
+    default: a->heard = true; break;
+    }
+    return reply;
+}
+
 void World::boot() {
-    HttpOptions options = apiClientOptions(backend_->baseUrl());
+    // Every run of the program, in any world, signs with a token of its own: a program of an
+    // earlier world still sending is as dead as one of this world.
+    static int programs = 0;
+    program_ = ++programs;
+    storage_ = std::make_shared<MemorySessionStorage>();
+    storage_->seed(QStringLiteral("p%1").arg(program_), QStringLiteral("r1"));
+    const QString base = server_->backend->baseUrl();
+    HttpOptions options = apiClientOptions(base);
     options.receiveTimeoutMs = 4000;
     client_ = buildDioClient(
         options, std::make_shared<ForcedLogoutSignal>(), [] {}, storage_,
-        std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(backend_->baseUrl())), storage_),
+        std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(base)), storage_),
         [this] {
             return MoneyExitAuthorizer([this](QString, QString) -> QCoro::Task<std::optional<QString>> {
                 const bool closed = step_ && step_->promptClosed;
                 notes_ += closed ? " [money-exit prompt closed]" : " [money-exit prompt answered]";
-                if (closed) co_return std::nullopt;
+                if (closed) {
+                    if (acting_) answered_.erase({user_, routeOf(*acting_)});
+                    co_return std::nullopt;
+                }
                 co_return QStringLiteral("act-1");
             });
         },
         [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
-    intents_ = std::make_shared<MoneyIntents>(std::shared_ptr<ProtectedStore>(store_), [this] { return user_; });
+    alive_ = std::make_shared<bool>(true);
+    intents_ = std::make_shared<MoneyIntents>(std::shared_ptr<ProtectedStore>(std::make_shared<DiskStore>(disk_, alive_)), [this] { return user_; });
     intents_->setClock([this] { return QDateTime::fromMSecsSinceEpoch(wallMs(), Qt::UTC); }, [this] { return bootMs(); },
                        [this] { return QStringLiteral("boot-%1").arg(boot_); });
-    intents_->setSamePaymentAsk([this](SamePaymentQuestion q) -> QCoro::Task<std::optional<bool>> {
-        const Ask a = step_ ? step_->ask : Ask::close;
-        notes_ += std::string(q.newPayment ? " [new-payment question: " : " [same-payment question: ") + askName(a) + "]";
-        const QString path = q.intent.action == QStringLiteral("send") ? kSendPath : kReleasePath;
-        std::optional<bool> answer;
-        if (a == Ask::yes) answer = true;
-        else if (a == Ask::no) answer = false;
-        // A yes to a new payment, or "no, another payment" to the same-payment question.
-        if ((q.newPayment && a == Ask::yes) || (!q.newPayment && a == Ask::no)) newAskedFor_.insert(path);
-        co_return answer;
-    });
     buildContainer();
 }
 
 void World::buildContainer() {
     pages_.clear();
+    acting_ = nullptr;
     container_.reset();
     auto c = client_;
     AuthUser user;
     user.userId = user_;
     user.phoneNumber = QStringLiteral("+201001112223");
     auto auth = std::make_shared<wallet_test::FakeWalletAuth>();
-    container_ = std::make_unique<di::ProviderContainer>(std::vector<di::Override>{
+    std::vector<di::Override> overrides{
         appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
         moneyIntentsProvider.overrideWithValue(intents_),
         currentUserProvider.overrideWithValue(user_.isEmpty() ? std::optional<AuthUser>() : std::optional<AuthUser>(user)),
@@ -269,14 +577,20 @@ void World::buildContainer() {
         walletSendRepositoryProvider.overrideWithValue(std::shared_ptr<WalletSendRepository>(std::make_shared<HttpWalletSendRepository>(c))),
         walletRepositoryProvider.overrideWithValue(std::shared_ptr<WalletRepository>(std::make_shared<MockWalletRepository>())),
         tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(c))),
-    });
+    };
+    if (composedSignOutSteps()) overrides.push_back(signOutStepsProvider.overrideWithValue(composedSignOutSteps()));
+    container_ = std::make_unique<di::ProviderContainer>(std::move(overrides));
 }
 
-QString World::pathOf(Page page) const { return page == Page::send ? kSendPath : kReleasePath; }
+QString World::routeOf(const OpenPage& p) const {
+    return p.kind == Page::send ? kSendRoute + QString::number(p.amount) : kReleaseRoute;
+}
 
-void World::open(Page page) {
-    OpenPage p{page, std::make_unique<QWidget>(), user_};
+void World::open(Page page, int amount) {
+    OpenPage p{page, std::make_unique<QWidget>(), user_, amount, false, {}, {}, {}};
     p.window->resize(460, 1100);
+    // Shown as a person sees it, but never painted: the model's time goes to the money.
+    p.window->setAttribute(Qt::WA_DontShowOnScreen);
     if (page == Page::send) {
         auto* screen = new SendMoneyScreen(*container_, QStringLiteral("01009998887"), p.window.get());
         // The waits between attempts pass at once: the model's time is its own.
@@ -292,13 +606,19 @@ void World::open(Page page) {
     turn(&pages_.back(), Step{});
 }
 
-World::OpenPage* World::pageOf(Page page) {
+World::OpenPage* World::pageOf(Page page, bool first) {
+    if (first) {
+        for (OpenPage& p : pages_)
+            if (p.kind == page) return &p;
+        return nullptr;
+    }
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
         if (it->kind == page) return &*it;
     return nullptr;
 }
 
 void World::closeAll() {
+    acting_ = nullptr;
     pages_.clear();
     QCoreApplication::processEvents();
 }
@@ -315,24 +635,68 @@ bool World::ready(OpenPage& p) const {
     return !submit || !submit->isLoading();
 }
 
-// Answers what the page asks while the step runs, until the page is still.
+// The question in the page's words: the step and the amount named, never an id.
+void World::answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step) {
+    auto* yes = visibleNamed<QAbstractButton>(o, "newPaymentYes");
+    const bool newPayment = yes != nullptr;
+    if (!yes) yes = visibleNamed<QAbstractButton>(o, "samePaymentYes");
+    QAbstractButton* no = visibleNamed<QAbstractButton>(o, newPayment ? "newPaymentNo" : "samePaymentNo");
+    const QString words = overlayText(o);
+    const std::string which = newPayment ? "the new-payment question" : "the same-payment question";
+    const QString money = p->kind == Page::send ? moneyInText(MinorUnits(qint64(p->amount) * 100)) : moneyInText(MinorUnits(15000));
+    if (checkWords && !words.contains(money))
+        violations_.push_back(which + " does not name the amount " + money.toStdString() + ": " + words.toStdString());
+    if (checkWords && (words.contains(QStringLiteral("0/0")) || words.contains(QRegularExpression(QStringLiteral("\\bt1\\b")))))
+        violations_.push_back(which + " names an id: " + words.toStdString());
+    if (checkWords && p->kind == Page::deal && newPayment && words.contains(QStringLiteral("Send a new payment")))
+        violations_.push_back(which + " on the deal page asks for a new payment, not in the release's words: " + words.toStdString());
+    const Ask a = step.ask;
+    notes_ += std::string(" [") + which.substr(4) + ": " + askName(a) + "]";
+    // The attempt the question is about: the last one that left when it was first shown.
+    const QString route = routeOf(*p);
+    Attempt* about = latest(user_, route);
+    if (about && newPayment) unverifiable(*about);
+    if (about && ((newPayment && a == Ask::yes) || (!newPayment && a == Ask::no)))
+        answered_[{user_, route}] = Answered{about->key, newPayment};
+    if (a == Ask::yes && yes) yes->click();
+    else if (a == Ask::no && no) no->click();
+    else o->dismiss();
+}
+
+// Answers what the page asks while the step runs, until the page is still; what the step leaves
+// open stays open for a later step.
 void World::turn(OpenPage* p, const Step& step) {
     int still = 0;
     int seen = -1;
     QElapsedTimer since;
     since.start();
-    while (still < 4 && since.elapsed() < 2000) {
+    while (still < 3 && since.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (endNow_) return;
         bool acted = false;
-        for (OpenPage& any : pages_) {
-            QWidget* w = any.window.get();
+        bool leftOpen = false;
+        if (p) {
+            QWidget* w = p->window.get();
             for (ModalOverlay* o : openOverlays(w)) {
-                if (auto* confirm = enabledButton(o, "sendMoneyConfirmConfirm")) {
-                    confirm->click();
+                acting_ = p;
+                const bool question = visibleNamed<QWidget>(o, "newPaymentYes") || visibleNamed<QWidget>(o, "samePaymentYes");
+                auto* field = visibleNamed<QLineEdit>(o, "walletPinField");
+                QAbstractButton* confirm = enabledButton(o, "sendMoneyConfirmConfirm");
+                if (!confirm) confirm = enabledButton(o, "appConfirmConfirm");
+                const Leave kind = question ? Leave::question : field ? Leave::pin : confirm ? Leave::confirm : Leave::none;
+                if (kind != Leave::none && kind == step.leave) {
+                    if (!leftOpen) notes_ += std::string(" [") + leaveName(kind) + " left open]";
+                    leftOpen = true;
+                    continue;
+                }
+                if (question) {
+                    answerQuestion(o, p, step);
                     acted = true;
-                } else if (auto* field = visibleNamed<QLineEdit>(o, "walletPinField")) {
+                } else if (field) {
                     if (step.promptClosed) {
                         notes_ += " [PIN closed]";
+                        // A yes followed by a press that sends nothing is no new payment.
+                        answered_.erase({user_, routeOf(*p)});
                         o->dismiss();
                     } else {
                         notes_ += " [PIN entered]";
@@ -340,30 +704,48 @@ void World::turn(OpenPage* p, const Step& step) {
                         if (auto* submit = enabledButton(o, "walletPinSubmit")) submit->click();
                     }
                     acted = true;
-                } else if (auto* yes = enabledButton(o, "appConfirmConfirm")) {
-                    yes->click();
+                } else if (confirm) {
+                    confirm->click();
                     acted = true;
                 }
             }
+            // Notes of a dialog left open are said once per step.
+            if (leftOpen) {
+                const std::string mark = std::string(" [") + leaveName(step.leave) + " left open]";
+                const auto firstAt = notes_.find(mark);
+                if (firstAt != std::string::npos)
+                    for (auto again = notes_.find(mark, firstAt + 1); again != std::string::npos; again = notes_.find(mark, firstAt + 1))
+                        notes_.erase(again, mark.size());
+            }
         }
-        const int log = int(backend_->log().size());
-        const bool quiet = !acted && log == seen && (!p || ready(*p) || pay_->heldLate() > 0);
+        const int log = int(server_->backend->log().size());
+        const bool quiet = !acted && log == seen && (!p || leftOpen || ready(*p) || !late_.empty());
         still = quiet ? still + 1 : 0;
         seen = log;
-        if (!quiet) QTest::qWait(1);
+        if (!quiet) {
+            // Wakes as soon as the loopback server or a timer has something, within 2 ms.
+            QTimer guard;
+            guard.setSingleShot(true);
+            guard.start(2);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
-    if (still < 4) violations_.push_back("the pages never came to rest after: " + step.text());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (still < 3) violations_.push_back("the pages never came to rest after: " + step.text());
 }
 
 void World::press(OpenPage& p, const Step& step) {
     QWidget* w = p.window.get();
     QAbstractButton* action = nullptr;
     if (p.kind == Page::send) {
-        if (auto* amount = visibleNamed<QLineEdit>(w, "sendMoneyAmount"); amount && amount->text() != QStringLiteral("200")) {
+        const QString amountText = QString::number(step.amount);
+        if (auto* amount = visibleNamed<QLineEdit>(w, "sendMoneyAmount"); amount && amount->isEnabled() && amount->text() != amountText) {
             amount->clear();
-            QTest::keyClicks(amount, QStringLiteral("200"));
+            QTest::keyClicks(amount, amountText);
         }
         action = enabledButton(w, "sendMoneySubmit");
+        // The page's payment is the amount it sends, once its action can be pressed.
+        if (auto* amount = visibleNamed<QLineEdit>(w, "sendMoneyAmount"); amount && action) p.amount = amount->text().toInt();
     } else {
         action = enabledButton(w, "tradeDetailPrimaryActionButton");
         if (action && !action->text().contains(QStringLiteral("Accept product")) &&
@@ -401,7 +783,11 @@ std::vector<std::string> World::surfacesLeft() const {
     std::vector<std::string> out;
     for (const OpenPage& p : pages_) {
         QWidget* w = p.window.get();
-        if (!openOverlays(w).empty()) out.push_back("a dialog or sheet of the ended session is still open");
+        for (ModalOverlay* o : w->findChildren<ModalOverlay*>())
+            if (o->isVisible()) {
+                out.push_back("a dialog or sheet of the ended session is still open: " + overlayText(o).left(80).toStdString());
+                break;
+            }
         if (checkAgainButton(w) || saysAny(w, {moneyOutcomeUnknownText(), sendMoneyRefusalText(QStringLiteral("outcome_unknown")),
                                                lostAnswerUnverifiableText()}))
             out.push_back("the ended session's lost answer is still on screen");
@@ -411,12 +797,27 @@ std::vector<std::string> World::surfacesLeft() const {
     return out;
 }
 
-void World::signOut() {
+// The program's own sign-out steps; a forced one runs while answers still arrive.
+void World::signOut(bool forced) {
     if (user_.isEmpty()) return;
-    auto cleared = intents_->clear();
+    std::shared_ptr<SessionFeatureCacheCleaner> cleaner = container_->read(sessionFeatureCacheCleanerProvider);
+    auto cleared = cleaner->clearUserScopedCaches();
+    if (forced && !late_.empty()) {
+        // The server's word on the writes under way comes while the session ends.
+        QCoreApplication::processEvents();
+        std::vector<Held> held = std::move(late_);
+        late_.clear();
+        for (Held& h : held) {
+            for (Attempt& a : attempts_)
+                if (a.key == h.key && h.program == program_) a.heard = true;
+            h.gate->open();
+        }
+    }
+    QElapsedTimer took;
+    took.start();
     test_support::runTask(std::move(cleared));
-    AppSnackHost::dismissEverywhere();
     QCoreApplication::processEvents();
+    if (std::getenv("MONEY_MODEL_TIMES")) notes_ += " (sign-out steps: " + std::to_string(took.elapsed()) + " ms)";
     lastUser_ = user_;
     user_.clear();
     for (const std::string& s : surfacesLeft()) violations_.push_back(s);
@@ -432,21 +833,54 @@ void World::signIn(const QString& user) {
     test_support::runTask(std::move(ready));
 }
 
+// The program ends: closed (its pages go first, and what they do as they close is written), or
+// hard (nothing more reaches the disk from the moment it ends). Either way nothing it had under
+// way is heard afterwards.
+void World::endProgram(bool hard) {
+    QElapsedTimer took;
+    took.start();
+    std::string times;
+    const auto lap = [&](const char* what) {
+        if (std::getenv("MONEY_MODEL_TIMES")) times += std::string(" ") + what + "=" + std::to_string(took.restart());
+    };
+    if (hard) *alive_ = false;
+    closeAll();
+    lap("pages");
+    container_.reset();
+    intents_.reset();
+    client_.reset();
+    lap("client");
+    *alive_ = false;
+    for (Held& h : late_) h.gate->drop();
+    late_.clear();
+    QCoreApplication::processEvents();
+    endNow_ = false;
+    boot();
+    lap("boot");
+    if (!user_.isEmpty()) {
+        auto ready = intents_->ready();
+        test_support::runTask(std::move(ready));
+    }
+    lap("ready");
+    if (!times.empty()) notes_ += " (end:" + times + ")";
+}
+
 void World::act(const Step& step) {
     notes_.clear();
     QElapsedTimer took;
     took.start();
     step_ = &step;
-    pay_->setAnswer(KeyedPayments::Answer(int(step.reply)));
+    acting_ = nullptr;
+    checkingStep_ = false;
     // Answers held back by an earlier step arrive now, while this one acts.
-    const bool releaseLate = pay_->heldLate() > 0;
+    const bool releaseLate = !late_.empty();
     OpenPage* p = nullptr;
     const bool signedIn = !user_.isEmpty();
     switch (step.kind) {
     case Kind::press:
     case Kind::checkAgain:
         if (!signedIn) break;
-        p = pageOf(step.page);
+        p = pageOf(step.page, step.first);
         if (p && p->kind == Page::send && visibleNamed<QWidget>(p->window.get(), "sendMoneyReceipt")) {
             // The receipt is the page's end: the user leaves it, and a new transfer starts afresh.
             for (auto it = pages_.begin(); it != pages_.end(); ++it)
@@ -458,12 +892,15 @@ void World::act(const Step& step) {
             p = nullptr;
         }
         if (!p) {
-            open(step.page);
+            open(step.page, step.amount);
             p = &pages_.back();
         }
         for (OpenPage& any : pages_) any.owesWords = false;
+        installSamePaymentQuestion(intents_, p->window.get());
         // The page's reads fail from the press on (a page opened here read its truth first).
         readsFail_ = step.readsFail;
+        acting_ = p;
+        checkingStep_ = step.kind == Kind::checkAgain;
         if (step.kind == Kind::press) press(*p, step);
         else checkAgain(*p, step);
         break;
@@ -477,74 +914,87 @@ void World::act(const Step& step) {
     case Kind::reopen:
         if (!signedIn) break;
         for (auto it = pages_.begin(); it != pages_.end();)
-            it = it->kind == step.page ? pages_.erase(it) : it + 1;
+            it = it->kind == step.page ? pages_.erase(it) : std::next(it);
+        acting_ = nullptr;
         QCoreApplication::processEvents();
-        open(step.page);
+        open(step.page, step.amount);
         p = &pages_.back();
         break;
     case Kind::secondPage:
         if (!signedIn) break;
-        open(step.page);
+        open(step.page, step.amount);
         p = &pages_.back();
         break;
     case Kind::restart:
     case Kind::reboot:
-        closeAll();
-        container_.reset();
-        intents_.reset();
-        client_.reset();
+    case Kind::kill:
         if (step.kind == Kind::reboot) {
             ++boot_;
             bootStartMs_ = trueMs_;
         }
-        boot();
-        if (!user_.isEmpty()) {
-            auto ready = intents_->ready();
-            test_support::runTask(std::move(ready));
-        }
+        endProgram(step.kind == Kind::kill);
         break;
     case Kind::signOut:
-    case Kind::forcedOut: signOut(); break;
+    case Kind::forcedOut: signOut(step.kind == Kind::forcedOut); break;
     case Kind::signInSame: signIn(lastUser_); break;
     case Kind::signInOther: signIn(lastUser_ == QStringLiteral("user-a") ? QStringLiteral("user-b") : QStringLiteral("user-a")); break;
     }
-    const int arrivedBefore = pay_->arrived(kSendPath) + pay_->arrived(kReleasePath);
-    if (releaseLate) pay_->releaseLate();
+    const int arrivedBefore = arrivals_;
+    if (releaseLate) {
+        std::vector<Held> held = std::move(late_);
+        late_.clear();
+        for (Held& h : held) {
+            // Heard only by the program that sent it.
+            if (h.program == program_)
+                for (Attempt& a : attempts_)
+                    if (a.key == h.key) a.heard = true;
+            h.gate->open();
+        }
+    }
     turn(p, step);
+    if (endNow_) {
+        notes_ += " [the program ended hard]";
+        endProgram(true);
+        p = nullptr;
+    }
     if (p && (step.kind == Kind::press || step.kind == Kind::checkAgain) &&
-        (step.reply == Reply::lostAfterBooking || step.reply == Reply::lostBeforeBooking) &&
-        pay_->arrived(kSendPath) + pay_->arrived(kReleasePath) > arrivedBefore)
+        (step.reply == Reply::lostAfterBooking || step.reply == Reply::lostBeforeBooking) && arrivals_ > arrivedBefore) {
         p->owesWords = true;
-    newAskedFor_.clear();
+        p->lostKey = p->sentKey;
+    }
+    for (Attempt& a : attempts_) unverifiable(a);
     if (std::getenv("MONEY_MODEL_TIMES")) notes_ += " (" + std::to_string(took.elapsed()) + " ms)";
     step_ = nullptr;
+    acting_ = nullptr;
+    checkingStep_ = false;
     readsFail_ = false;
 }
 
 std::vector<std::string> World::check() {
     std::vector<std::string> out = std::move(violations_);
     violations_.clear();
-    for (const QString& path : {kSendPath, kReleasePath}) {
-        std::map<QString, int> byUser;
-        for (const KeyedPayments::Booking& b : pay_->booked(path)) ++byUser[keyUser_[b.key]];
-        for (const auto& [user, n] : byUser) {
-            const int allowed = 1 + allowed_[{user, path}];
-            if (n > allowed)
-                out.push_back(std::to_string(n) + " payments booked at " + path.toStdString() + " for " + user.toStdString() +
-                              ", at most " + std::to_string(allowed) + " allowed");
-        }
+    std::map<std::pair<QString, QString>, int> booked;
+    for (const Attempt& a : attempts_) booked[{a.user, a.route}] += a.booked;
+    for (const auto& [at, n] : booked) {
+        const int allowed = 1 + allowed_[at];
+        if (n > allowed)
+            out.push_back(std::to_string(n) + " payments booked at " + at.second.toStdString() + " for " + at.first.toStdString() +
+                          ", at most " + std::to_string(allowed) + " allowed");
     }
     for (const OpenPage& p : pages_) {
         if (p.user != user_ || user_.isEmpty()) continue;
-        int mine = 0;
-        for (const KeyedPayments::Booking& b : pay_->booked(pathOf(p.kind)))
-            if (keyUser_[b.key] == user_) ++mine;
-        if (showsDone(p)) toldDone_.insert({user_, pathOf(p.kind)});
-        if (showsDone(p) && mine == 0) out.push_back(std::string(p.kind == Page::send ? "the send page" : "the deal page") +
-                                                     " says done, and nothing was booked");
-        if (p.owesWords && !saysLost(p))
-            out.push_back(std::string(p.kind == Page::send ? "the send page" : "the deal page") +
-                          " says nothing of its lost answer; it shows: " + shownText(p.window.get()));
+        const QString route = routeOf(p);
+        const std::string name = p.kind == Page::send ? "the send page" : "the deal page";
+        if (showsDone(p)) {
+            toldDone_.insert({user_, route});
+            // Done only for this attempt's own booking (a page that sent nothing tells another
+            // page's write of the same payment).
+            bool own = false;
+            for (const Attempt& a : attempts_)
+                if (a.user == user_ && a.booked > 0 && (p.sentKey.isEmpty() ? a.route == route : p.sentKeys.count(a.key) > 0)) own = true;
+            if (!own) out.push_back(name + " says done, and " + (p.sentKey.isEmpty() ? "nothing was booked" : "its own attempt was not booked"));
+        }
+        if (p.owesWords && !saysLost(p)) out.push_back(name + " says nothing of its lost answer; it shows: " + shownText(p.window.get()));
     }
     return out;
 }

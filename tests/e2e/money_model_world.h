@@ -2,14 +2,22 @@
 
 // One run of the money model: the real send page and deal page (widgets with their real state,
 // pressed by their visible controls), the session's intents over a protected store, the shared
-// client with its money-write transport, and a loopback payment server that keeps keys 24 h.
-// The clocks are the model's: true time (the server's), the wall clock's error, the boot clock.
-// A step acts, then the world turns until the pages are still; `check` reads the invariants.
+// client with its money-write transport, the program's own sign-out steps, the real questions,
+// and a loopback payment server that keeps keys 24 h. The clocks are the model's: true time
+// (the server's), the wall clock's error, the boot clock. A step acts, then the world turns
+// until the pages are still (a dialog the step leaves open stays open); `check` reads the
+// invariants.
+//
+// The program can end hard: its memory goes, the protected store keeps only what was written
+// before the end, and nothing it sends or is sent afterwards is heard. Each run of the program
+// signs its requests with its own token, so the server tells a dead program's writes (dropped)
+// and answers (heard by nobody).
 
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,13 +25,14 @@
 #include <string>
 #include <vector>
 
-#include "tools/fake_backend/keyed_payments.h"
-
 class FakeBackend;
+class FakeReplyGate;
 class HttpClient;
 class MemoryProtectedStore;
 class MemorySessionStorage;
 class MoneyIntents;
+class ModalOverlay;
+struct SignOutStep;
 namespace di {
 class ProviderContainer;
 }
@@ -41,14 +50,24 @@ enum class Kind {
     secondPage,   // another window of the same page
     restart,      // the program closed and started again (the store stays)
     reboot,       // a restart on a new boot: the boot clock starts again
-    signOut,      // the user's own sign-out
-    forcedOut,    // the server ended the session
+    kill,         // the program ends hard now: only what the store holds survives
+    signOut,      // the user's own sign-out (the program's sign-out steps)
+    forcedOut,    // the server ended the session (the same steps, while answers still arrive)
     signInSame,   // the same user signs in again
     signInOther,  // another user signs in
 };
 enum class Page { send, deal };
-enum class Reply { deliver, lostAfterBooking, lostBeforeBooking, late };
+enum class Reply {
+    deliver,
+    lostAfterBooking,
+    lostBeforeBooking,
+    late,
+    endBeforeBooking,  // the program ends hard once the write left, before the server books it
+    endAfterBooking,   // the program ends hard once the server booked it, before the answer
+};
 enum class Ask { yes, no, close };
+// What the step leaves open for a later step: the question, the send confirmation, the PIN.
+enum class Leave { none, question, confirm, pin };
 
 struct Step {
     Kind kind = Kind::press;
@@ -57,13 +76,29 @@ struct Step {
     bool readsFail = false;     // the page's reads fail while the step runs
     bool promptClosed = false;  // the PIN or the money-exit prompt is closed
     Ask ask = Ask::yes;         // the same-payment or new-payment question
+    Leave leave = Leave::none;
+    bool first = false;         // on the earliest window of the page (else the latest)
+    int amount = 200;           // the send page's amount, in pounds
     int hours = 0;              // for the clock steps (negative: back)
     std::string text() const;
+    // One line of the replay corpus, and back.
+    std::string code() const;
+    static std::optional<Step> parse(const std::string& code);
 };
+
+// The composed program's sign-out steps (the test composes the modules once).
+void useSignOutSteps(std::shared_ptr<const std::vector<SignOutStep>> steps);
+
+// Whether the questions' words are read (a run that leaves a known open fault of words aside).
+extern bool checkWords;
+
+// The loopback server, started once for many runs.
+class Server;
+std::shared_ptr<Server> startServer();
 
 class World {
 public:
-    explicit World(KeyedPayments::Keeps keeps);
+    World(std::shared_ptr<Server> server, bool keepsSinceFirst);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -80,12 +115,33 @@ private:
         Page kind;
         std::unique_ptr<QWidget> window;
         QString user;
+        int amount = 200;
         bool owesWords = false;  // its last write's answer was lost: it must say so
+        QString sentKey;         // the key its own last write carried
+        QString lostKey;         // the key whose answer it lost (what "Check again" may send)
+        std::set<QString> sentKeys;  // every key it sent
+    };
+    struct Attempt {
+        QString key;
+        QString user;
+        QString route;
+        qint64 trueAt = 0;  // its first arrival, by true time
+        qint64 wallAt = 0;  // and by the wall clock
+        int boot = 0;
+        int booked = 0;
+        bool heard = false;      // its program heard the server's answer
+        bool knownDone = false;  // its program read a truth that shows it made
+        bool lapsed = false;     // the client's clocks put it past its window at some point
+    };
+    struct Answered {
+        QString about;  // the attempt the user answered about
+        bool newPayment = false;
     };
     void boot();
     void buildContainer();
-    void open(Page page);
-    OpenPage* pageOf(Page page);
+    void open(Page page, int amount);
+    OpenPage* pageOf(Page page, bool first);
+    OpenPage* pageOfWindow(QWidget* w);
     void closeAll();
     void press(OpenPage& p, const Step& step);
     void checkAgain(OpenPage& p, const Step& step);
@@ -93,22 +149,27 @@ private:
     bool ready(OpenPage& p) const;
     bool showsDone(const OpenPage& p) const;
     bool saysLost(const OpenPage& p) const;
-    QString pathOf(Page page) const;
+    QString routeOf(const OpenPage& p) const;
     std::vector<std::string> surfacesLeft() const;
-    void signOut();
+    void signOut(bool forced);
     void signIn(const QString& user);
+    void endProgram(bool hard);
+    void answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step);
+    QByteArray arrive(const QString& path, const QByteArray& body, const QByteArray& token, bool& drop, bool& hold);
+    bool unverifiable(Attempt& a);
+    Attempt* latest(const QString& user, const QString& route);
     qint64 wallMs() const;
     qint64 bootMs() const;
 
-    KeyedPayments::Keeps keeps_;
-    std::unique_ptr<FakeBackend> backend_;
-    std::unique_ptr<KeyedPayments> pay_;
+    std::shared_ptr<Server> server_;
+    bool sinceFirst_ = false;
+    std::shared_ptr<MemoryProtectedStore> disk_;  // what survives the program
     std::shared_ptr<MemorySessionStorage> storage_;
     std::shared_ptr<HttpClient> client_;
-    std::shared_ptr<MemoryProtectedStore> store_;
     std::shared_ptr<MoneyIntents> intents_;
+    std::shared_ptr<bool> alive_;  // the running program's store writes reach the disk
     std::unique_ptr<di::ProviderContainer> container_;
-    std::vector<OpenPage> pages_;
+    std::list<OpenPage> pages_;
 
     QString user_ = QStringLiteral("user-a");  // empty: nobody signed in
     QString lastUser_ = user_;
@@ -116,21 +177,35 @@ private:
     qint64 wallErrorMs_ = 0;  // how far the wall clock is off
     qint64 bootStartMs_ = 0;  // true time of this boot's start
     int boot_ = 1;
+    int program_ = 0;  // this run of the program (unique across worlds)
     bool readsFail_ = false;
+    bool endNow_ = false;  // the server saw the write the program ends hard at
     const Step* step_ = nullptr;  // the step under way (answers its questions and prompts)
+    OpenPage* acting_ = nullptr;  // the page whose action or dialog was last answered
     std::string notes_;
     std::vector<std::string> violations_;  // seen while a step ran
+
+    // The server's books: per route, every key it keeps and when.
+    struct Kept {
+        qint64 first = 0;
+        qint64 last = 0;
+    };
+    std::map<QString, std::map<QString, Kept>> kept_;
+    struct Held {
+        std::shared_ptr<FakeReplyGate> gate;
+        QString key;
+        int program = 0;
+    };
+    std::vector<Held> late_;
+    int arrivals_ = 0;
+
+    std::vector<Attempt> attempts_;  // in order of first arrival
     // Per user and route: the payments the user may have booked (one, plus one for each new
-    // payment the user asked for whose write left), and which keys are whose.
+    // payment the rules allow).
     std::map<std::pair<QString, QString>, int> allowed_;
-    std::map<QString, QString> keyUser_;
-    std::set<QString> newAskedFor_;
+    std::map<std::pair<QString, QString>, Answered> answered_;
     std::set<std::pair<QString, QString>> toldDone_;
-    std::set<std::pair<QString, QString>> answered_;  // the last write there was answered done
-    // Per user and route: when the last key first arrived, by the true and the wall clock. An
-    // attempt both clocks put past the keeping time may be forgotten, and its next press is then
-    // a new payment.
-    std::map<std::pair<QString, QString>, std::pair<qint64, qint64>> lastKeyAt_;
+    bool checkingStep_ = false;
 };
 
 }  // namespace money_model
