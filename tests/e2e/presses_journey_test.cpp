@@ -72,8 +72,9 @@ TEST_F(PressesJourney, ADoubleClickOnPayOpensTheSourcesWithoutChoosingOne) {
     EXPECT_TRUE(hands.sees(QStringLiteral(u"تأكيد الدفع")));
 }
 
-// Chat settings and a conversation's settings offer "Blocked users" and "Temporary IDs" again:
-// each opens the page titled by its feature, which says it is not part of this edition.
+// Chat settings and a conversation's settings offer "Chat store", "Blocked users" and
+// "Temporary IDs": each opens the page titled by its feature, which says it is not part of
+// this edition, and its back arrow leaves it.
 TEST_F(PressesJourney, TheChatSettingsRowsOpenTheEditionsStandIn) {
     tempIdsOn = true;
     for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
@@ -87,6 +88,13 @@ TEST_F(PressesJourney, TheChatSettingsRowsOpenTheEditionsStandIn) {
         ASSERT_TRUE(chooseFromMenu("chatMoreMenu", tr2(QStringLiteral("إعدادات الدردشة"), QStringLiteral("Chat settings"))));
         ASSERT_TRUE(reaches(QStringLiteral("/chat/settings")));
         EXPECT_TRUE(hands.locate(tr2(QStringLiteral("الخصوصية والحماية"), QStringLiteral("Privacy & protection"))));
+        // The store has no route: its page goes over the settings, and back leaves it for them.
+        const QString store = tr2(QStringLiteral("متجر الدردشة"), QStringLiteral("Chat store"));
+        ASSERT_TRUE(hands.click(store));
+        standInOpensAndLeaves(store, QStringLiteral("/chat/settings"));
+        EXPECT_FALSE(hands.sees(tr2(QStringLiteral("هذه الميزة ليست جزءًا من هذا الإصدار"), QStringLiteral("This feature is not part of this edition")), 500))
+            << "the store's page stayed";
+        EXPECT_TRUE(hands.locate(store));
         for (const QString& row : {tr2(QStringLiteral("المستخدمون المحظورون"), QStringLiteral("Blocked users")),
                                    tr2(QStringLiteral("المعرفات المؤقتة"), QStringLiteral("Temporary IDs"))}) {
             ASSERT_TRUE(hands.click(row));

@@ -1,5 +1,7 @@
 #include "app/core/l10n/bidi_text.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char16_t kLri = 0x2066, kRli = 0x2067, kFsi = 0x2068, kPdi = 0x2069;
 
@@ -27,7 +29,14 @@ QString isolate(const QString& text) { return bidiWrapped(kFsi, text); }
 
 QString figuresAround(const QString& first, const QString& between, const QString& second, Qt::LayoutDirection reading) {
     // A left-to-right line reads its figures in order already.
-    if (reading != Qt::RightToLeft) return first + QLatin1Char(' ') + between + QLatin1Char(' ') + second;
+    const QString asWritten = first + QLatin1Char(' ') + between + QLatin1Char(' ') + second;
+    if (reading != Qt::RightToLeft) return asWritten;
+    // A sign between them (no letter of either direction) joins them into one figure.
+    const bool word = std::any_of(between.cbegin(), between.cend(), [](QChar c) {
+        const QChar::Direction d = c.direction();
+        return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+    });
+    if (!word) return ltr(asWritten);
     return QChar(kRli) + ltr(first) + QLatin1Char(' ') + between + QLatin1Char(' ') + ltr(second) + QChar(kPdi);
 }
 

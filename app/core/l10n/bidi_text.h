@@ -25,10 +25,11 @@ QString isolate(const QString& text);
 // first letter (an English name went left on an Arabic page).
 QString onReadingSide(const QString& text, Qt::LayoutDirection interface);
 
-// Two figures around a word or a sign ("0 من 35", "3 / 10", "5 of 7"), read in the direction of
-// the line's language: in Arabic the first figure stands at the right, where the reading
-// starts, whatever the direction of the label or paragraph around it; each figure is its own
-// left-to-right run ("1,500.00", "-3" stay whole). A left-to-right line gets them as they are.
+// Two figures around a word ("0 من 35", "5 of 7"), read in the direction of the line's language:
+// in Arabic the first figure stands at the right, where the reading starts, whatever the
+// direction of the label or paragraph around it; each figure is its own left-to-right run
+// ("1,500.00", "-3" stay whole). Two figures around a sign ("62 / 100") are one unit that reads
+// from the left in either language, as a date does. A left-to-right line gets them as they are.
 QString figuresAround(const QString& first, const QString& between, const QString& second, Qt::LayoutDirection reading);
 
 // The text without isolates and direction marks, for copying and comparing.

@@ -60,6 +60,17 @@ void AppRouter::push(const QString& location, std::any extra) {
     publish();
 }
 
+void AppRouter::pushPage(std::function<QWidget*()> build) {
+    if (!build) return;
+    RouterEntry e;
+    e.id = nextId_++;
+    e.routeTable = table_.get();
+    e.state = current().state;
+    e.page = std::move(build);
+    stack_.push_back(std::move(e));
+    publish();
+}
+
 bool AppRouter::goNamed(const QString& name, const QHash<QString, QString>& params,
                         const QList<QPair<QString, QString>>& query, std::any extra) {
     auto loc = table_->locationFor(name, params, query);

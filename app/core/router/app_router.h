@@ -12,6 +12,8 @@
 
 #include "app/core/router/route_table.h"
 
+class QWidget;
+
 // One page of the router's stack: the location it shows and the route it matched, or
 // why it shows none.
 struct RouterEntry {
@@ -21,6 +23,9 @@ struct RouterEntry {
     const AppRoute* route = nullptr;
     const RouteTable* routeTable = nullptr;
     Error error = Error::none;
+    // A page pushed without a route (pushPage): it makes the page whenever the view builds it
+    // (again after a language switch); the entry keeps the location of the page beneath.
+    std::function<QWidget*()> page;
 };
 
 // The application's router: a flat route table, one redirect for every location, and a
@@ -43,6 +48,9 @@ public:
                  const QList<QPair<QString, QString>>& query = {}, std::any extra = {});
     bool pushNamed(const QString& name, const QHash<QString, QString>& params = {},
                    const QList<QPair<QString, QString>>& query = {}, std::any extra = {});
+    // A page that has no route (a feature's own page, such as the chat's stand-ins): it goes on
+    // top like a pushed location, and back takes it away; the location stays the one beneath.
+    void pushPage(std::function<QWidget*()> build);
     bool canPop() const { return stack_.size() > 1; }
     void pop();
 

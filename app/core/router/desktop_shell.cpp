@@ -280,6 +280,8 @@ bool OvaloDesktopShell::signedInNow() const { return signedInNow_ ? signedInNow_
 
 bool OvaloDesktopShell::picking() const {
     if (width() < wideFrom || !signedInNow()) return false;
+    // A page pushed without a route shows, whatever location lies beneath it.
+    if (router_ && router_->current().page) return false;
     const QString loc = location();
     return loc == QStringLiteral("/chat") || loc == QStringLiteral("/") || loc.isEmpty();
 }

@@ -31,6 +31,8 @@ QWidget* ScreenRegistry::build(const PageRequest& request) const {
 }
 
 QWidget* ScreenRegistry::build(const RouterEntry& entry) const {
+    if (entry.page)
+        if (QWidget* w = entry.page()) return w;
     if (entry.route) return build(entry.route->request(entry.state, *entry.routeTable));
     auto* page = new QWidget;
     page->setObjectName(entry.error == RouterEntry::Error::tooManyRedirects ? QStringLiteral("routerRedirectLimit")

@@ -28,7 +28,8 @@ public:
 
     // The page with its wrappers (outermost first); never null.
     QWidget* build(const PageRequest& request) const;
-    // The page of a router entry, or the plain page for a location without one.
+    // The page of a router entry (a page pushed without a route builds itself), or the plain
+    // page for a location without one.
     QWidget* build(const RouterEntry& entry) const;
 
 private:

@@ -143,9 +143,10 @@ TEST(BidiTextTest, WrapsOnceStripsAndFindsTheParagraphDirection) {
     EXPECT_EQ(bidi::directionOf(u("+20 100"), Qt::RightToLeft), Qt::RightToLeft);
 }
 
-// Two figures around a word or a sign read from the reading start of their language: in Arabic
-// the first figure stands at the right, whatever direction the label around them takes, and
-// each figure stays whole.
+// Two figures around a word read from the reading start of their language: in Arabic the first
+// figure stands at the right, whatever direction the label around them takes, and each figure
+// stays whole. Two figures joined by a slash are one unit read from the left in both languages,
+// as a date is.
 TEST(BidiTextTest, TwoFiguresAroundAWordReadInTheLanguagesDirection) {
     const Qt::LayoutDirection rtl = Qt::RightToLeft, ltr = Qt::LeftToRight, automatic = Qt::LayoutDirectionAuto;
     const auto around = [](const char* a, const char* between, const char* b, Qt::LayoutDirection reading) {
@@ -155,8 +156,10 @@ TEST(BidiTextTest, TwoFiguresAroundAWordReadInTheLanguagesDirection) {
         {"score in Arabic", around("0", "من", "35", rtl), rtl, {u("35"), u("من"), u("0")}, true},
         {"score in Arabic, label left to right", around("8", "من", "10", rtl), ltr, {u("10"), u("من"), u("8")}, true},
         {"score in Arabic, label by its text", around("0", "من", "25", rtl), automatic, {u("25"), u("من"), u("0")}, true},
-        {"count with a slash in Arabic", around("3", "/", "10", rtl), rtl, {u("10"), u("/"), u("3")}, true},
-        {"count with a slash in Arabic, label left to right", around("3", "/", "10", rtl), ltr, {u("10"), u("/"), u("3")}, true},
+        {"count with a slash in Arabic", around("62", "/", "100", rtl), rtl, {u("62"), u("/"), u("100")}, true},
+        {"count with a slash in Arabic, label left to right", around("3", "/", "10", rtl), ltr, {u("3"), u("/"), u("10")}, true},
+        {"count with a slash in Arabic, label by its text", around("4", "/", "3", rtl), automatic, {u("4"), u("/"), u("3")}, true},
+        {"instalments paid inside an Arabic row", u("المسدَّد ") + around("2", "/", "6", rtl), rtl, {u("2"), u("/"), u("6"), u("المسدَّد")}, true},
         {"figures stay whole in Arabic", around("-3", "من", "1,500.00", rtl), ltr, {u("1,500.00"), u("من"), u("-3")}, true},
         {"inside an Arabic sentence", u("استلم ") + around("3", "من", "5", rtl), rtl, {u("5"), u("من"), u("3"), u("استلم")}, true},
         {"score in English", around("0", "of", "35", ltr), ltr, {u("0"), u("of"), u("35")}, true},
@@ -166,4 +169,15 @@ TEST(BidiTextTest, TwoFiguresAroundAWordReadInTheLanguagesDirection) {
     };
     for (const BidiCase& c : cases)
         EXPECT_EQ(readsLeftToRight(c.text, c.direction, c.leftToRight), c.expected) << c.what;
+    // What a copy of them holds: the figures in the order written, in both languages.
+    struct Written {
+        const char* a;
+        const char* between;
+        const char* b;
+        const char* text;
+    };
+    for (Qt::LayoutDirection reading : {rtl, ltr})
+        for (const Written& w : {Written{"62", "/", "100", "62 / 100"}, Written{"6", "/", "2", "6 / 2"}, Written{"28", "من", "35", "28 من 35"},
+                                 Written{"28", "of", "35", "28 of 35"}})
+            EXPECT_EQ(bidi::plain(around(w.a, w.between, w.b, reading)), u(w.text)) << w.text;
 }

@@ -189,4 +189,36 @@ TEST(RouterView, APageNobodyBuiltOpensTheStandInNeverItsClassName) {
     EXPECT_FALSE(screens->hasScreen(QStringLiteral("TradeDetailScreen")));  // a stand-in is no built screen
 }
 
+// A page that has no route goes on top of the stack as a pushed location does, keeps the
+// location beneath it (the route table gains nothing), stays through a refresh, and back
+// takes it away to the page below as it was left.
+TEST(RouterView, APagePushedWithoutARouteShowsAndGoesBack) {
+    auto screens = std::make_shared<ScreenRegistry>();
+    AppRouter r(table(), [](const QUrl&) { return std::optional<QString>(); }, QStringLiteral("/chat/settings"));
+    const size_t routes = r.table().routes().size();
+    RouterView view(&r, screens);
+    QWidget* below = view.currentPage();
+    int built = 0;
+    r.pushPage([&built] {
+        ++built;
+        auto* w = new QLabel(QStringLiteral("store"));
+        w->setObjectName(QStringLiteral("pushedStore"));
+        return w;
+    });
+    ASSERT_EQ(r.stack().size(), 2u);
+    EXPECT_TRUE(r.canPop());
+    EXPECT_EQ(view.currentPage()->objectName(), QStringLiteral("pushedStore"));
+    EXPECT_EQ(r.currentLocation(), QStringLiteral("/chat/settings"));
+    EXPECT_EQ(r.current().route, nullptr);
+    EXPECT_EQ(r.table().routes().size(), routes);
+    r.refresh();
+    EXPECT_EQ(r.stack().size(), 2u);
+    EXPECT_EQ(built, 1);
+    r.pop();
+    EXPECT_EQ(view.currentPage(), below);
+    EXPECT_EQ(r.stack().size(), 1u);
+    r.pushPage({});  // nothing to build: nothing pushed
+    EXPECT_EQ(r.stack().size(), 1u);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include "app/features/contracts/presentation/screens/contracts_home_screen.h"
 #include "app/features/contracts/presentation/widgets/contract_invite_sheet.h"
 #include "app/features/contracts/presentation/widgets/contract_sign_sheet.h"
+#include "app/core/theme/mirrored_geometry.h"
+#include "app/features/contracts/presentation/widgets/contract_ui_parts.h"
 #include "app/platform/fakes/platform_fakes.h"
 #include "tests/support/run_task.h"
 
@@ -324,6 +328,41 @@ TEST(ContractsHome, CardsFollowTheListsWidthAsTheWindowNarrows) {
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
         EXPECT_LE(list->visualRect(screen->model()->index(0, 0)).right(), list->viewport()->width());
     }
+}
+
+// A contract number too long for its place on the card is drawn smaller and whole: its ink
+// spans the box and stays inside it, where an elided one would end in "…" at the same width.
+TEST(ContractsHome, TheCardsNumberIsScaledDownToFitNotCut) {
+    struct Ink {
+        int left = -1, right = -1;
+    };
+    const auto draw = [](const QString& number, qreal width, Ink* ink) {
+        QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const QRectF box(20, 10, width, 20);
+        const qreal k = contract_ui::paintCardText(&p, MirroredGeometry(Qt::LeftToRight, QRectF(0, 0, 400, 40)), box, number, 12, 600,
+                                                   Qt::black, Qt::AlignLeft, contract_ui::CardTextFit::scaleDown);
+        p.end();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    if (ink->left < 0) ink->left = x;
+                    ink->right = x;
+                    break;
+                }
+        return k;
+    };
+    const QString number = QStringLiteral("CT-2026-000184-77310");
+    Ink whole, fitted;
+    EXPECT_EQ(draw(number, 380, &whole), 1.0);
+    const qreal natural = whole.right - whole.left;
+    const qreal k = draw(number, 90, &fitted);
+    ASSERT_LT(k, 1.0);
+    EXPECT_GE(fitted.left, 19);
+    EXPECT_LE(fitted.right, 20 + 90 + 1);
+    // Every character kept: the ink is the whole number's, shrunk by the same factor.
+    EXPECT_NEAR(fitted.right - fitted.left, natural * k, 3);
 }
 
 TEST(ContractsModuleTest, RegistersItsPagesByTheRouteTablesNames) {

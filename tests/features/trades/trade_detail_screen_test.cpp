@@ -7,12 +7,16 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/identity_prompts.h"
 #include "app/core/widgets/named_route_pusher.h"
@@ -22,6 +26,7 @@
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/data/trades_providers.h"
 #include "app/features/trades/presentation/screens/trade_detail_screen/trade_detail_screen.h"
+#include "app/features/trades/presentation/controllers/deal_page_content.h"
 #include "app/features/trades/trades_module.h"
 #include "app/core/money/money_write.h"
 #include "app/core/widgets/app_text.h"
@@ -272,6 +277,54 @@ TEST(TradeDetailScreenTest, TheIdentityNoticeOpensTheIdentityRoute) {
     root.show();
     ASSERT_TRUE(clickWhenShown(root, "verifyIdentityAction"));
     EXPECT_EQ(pushed, QStringList{kIdentityVerificationRoute});
+}
+
+// The "Archive & seal" card is one control: a press on its words, far from its chevron, opens
+// the seal page, as Space and Enter do once Tab is on it; a reader hears one button by its title.
+TEST(TradeDetailScreenTest, TheSealCardOpensTheSealPageFromAnywhereOnIt) {
+    for (const char* lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        RuntimeLocalizations::use(QString::fromLatin1(lang));
+        auto router = std::make_shared<AppRouter>(std::make_shared<RouteTable>(appRouteList(RouteGroups{})),
+                                                  [](const QUrl&) { return std::optional<QString>(); }, QStringLiteral("/trades"));
+        di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+                                 goRouterProvider.overrideWithValue(router)});
+        c.read(goRouterProvider);  // the shell reads it first in the application
+        const Trade trade = MockTradeRepository().trades().at(0);
+        ASSERT_EQ(trade.status, TradeStatus::inDelivery);
+        const QString seal = deal_page::sealLocation(trade);
+        QWidget root;
+        auto* layout = new QVBoxLayout(&root);
+        layout->addWidget(buildTradeDetailScreen(c, trade.tradeId, trade, false));
+        root.resize(420, 6000);  // every card in view
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        AppCard* card = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (card = visibleChild<AppCard>(root, "dealSealEntry")) != nullptr; }));
+        EXPECT_TRUE(card->findChildren<QAbstractButton*>().isEmpty()) << "a control inside the card";
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(card);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->role(), QAccessible::Button);
+        EXPECT_EQ(heard->text(QAccessible::Name), tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")));
+
+        for (QWidget* p = card->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(card);
+        spinUntil([] { return false; }, 30);
+        // On the title's reading start, the side away from the chevron.
+        const bool rtl = card->layoutDirection() == Qt::RightToLeft;
+        const QPoint onWords(rtl ? card->width() - 30 : 30, 24);
+        const QPoint inWindow = card->mapTo(&root, onWords);
+        QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, inWindow);
+        EXPECT_EQ(router->currentLocation(), seal);
+        router->pop();
+        for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
+            card->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(card, k);
+            EXPECT_EQ(router->currentLocation(), seal) << k;
+            router->pop();
+        }
+    }
+    RuntimeLocalizations::use(QStringLiteral("ar"));
 }
 
 // The reason prompt of an amendment's rejection: a reason under five characters becomes the fixed text.

@@ -93,20 +93,32 @@ public:
     QCoro::Task<ChatStatusTray> fetchTray() override { co_return ChatStatusTray{}; }
 };
 
+// The chat home on one section, in the light look.
+QWidget* chatSectionScene(ChatSection section, std::vector<di::Override> o) {
+    return new ScenePage(o, [section](di::ProviderContainer& c) -> QWidget* {
+        applyChatLook(AppThemeMode::light);
+        auto chosen = c.read(chatSectionProvider.notifier)->choose(section);
+        Q_UNUSED(chosen);
+        auto* wrapped = ChatLookFrame::wrap(new ChatConversationsScreen(c));
+        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+        return wrapped;
+    });
+}
+
 QWidget* chatStatusesScene(bool groups) {
     std::vector<di::Override> o;
     addChatModuleOverrides(o);
     if (!groups)
         o.push_back(chatStatusRepositoryProvider.overrideWithValue(
             std::shared_ptr<ChatStatusRepository>(std::make_shared<ChatStatusesEmptySceneRepository>())));
-    return new ScenePage(o, [](di::ProviderContainer& c) -> QWidget* {
-        applyChatLook(AppThemeMode::light);
-        auto chosen = c.read(chatSectionProvider.notifier)->choose(ChatSection::statuses);
-        Q_UNUSED(chosen);
-        auto* wrapped = ChatLookFrame::wrap(new ChatConversationsScreen(c));
-        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
-        return wrapped;
-    });
+    return chatSectionScene(ChatSection::statuses, std::move(o));
+}
+
+// The deals section: the filter is the list's first row, above the deal chats.
+QWidget* chatDealsScene() {
+    std::vector<di::Override> o;
+    addChatModuleOverrides(o);
+    return chatSectionScene(ChatSection::deals, std::move(o));
 }
 
 // A direct chat that belongs to a deal: the pinned deal and the deal chat entry above the
@@ -150,6 +162,7 @@ void addChatHomeScenes(std::vector<ScreenScene>& scenes) {
                       [](di::ProviderContainer&) { return chatHomeShareScene(AppThemeMode::light); }});
     scenes.push_back({QStringLiteral("chat_home_share_and_status_rings_dark"), 420, 760,
                       [](di::ProviderContainer&) { return chatHomeShareScene(AppThemeMode::dark); }});
+    scenes.push_back({QStringLiteral("chat_home_deals"), 420, 760, [](di::ProviderContainer&) { return chatDealsScene(); }});
     scenes.push_back({QStringLiteral("chat_statuses"), 420, 760,
                       [](di::ProviderContainer&) { return chatStatusesScene(true); }});
     scenes.push_back({QStringLiteral("chat_statuses_empty"), 420, 760,

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/core/router/app_router.h"
@@ -10,6 +12,7 @@
 #include "app/core/session/sign_in_status.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/features/chat/presentation/home/chat_conversations_controller.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_deals_filter_row.h"
 #include "chat_presentation_support.h"
@@ -133,6 +136,56 @@ TEST(ChatHomeScreen, MergedSectionsShowOneListWithDeals) {
     ChatConversationListModel* m = f.screen->listView()->listModel();
     ASSERT_EQ(m->rowCount(), 3) << "archived row, the chat and the deal chat";
     EXPECT_EQ(m->rowAt(2).conversation.id, QStringLiteral("d1"));
+}
+
+// The deals' filter is a row of the list, right after the archived row: its bar scrolls with
+// the rows, its buttons stay one choice a reader hears by their labels, the arrows pass over
+// its row, and Tab from the list comes to its choice, bringing it back into view.
+TEST(ChatHomeScreen, TheDealsFilterIsARowOfTheListAfterTheArchivedRow) {
+    HomeFixture f;
+    ChatConversation old = conversation("d0", ChatConversationType::dealChat);
+    old.isArchivedForMe = true;
+    std::vector<ChatConversation> deals{old};
+    for (int i = 1; i <= 20; ++i) deals.push_back(conversation(QByteArray("d" + QByteArray::number(i)).constData(), ChatConversationType::dealChat));
+    f.repo->list = deals;
+    runTask(f.container->read(chatConversationsControllerProvider.notifier)->refresh());
+    runTask(f.container->read(chatSectionProvider.notifier)->choose(ChatSection::deals));
+    ChatConversationListView* list = f.screen->listView();
+    ChatConversationListModel* m = list->listModel();
+    ASSERT_TRUE(spinUntil([&] { return m->rowCount() == 22; })) << m->rowCount();
+    EXPECT_EQ(m->rowAt(0).kind, ChatHomeRowKind::archived);
+    EXPECT_EQ(m->rowAt(1).kind, ChatHomeRowKind::dealsFilter);
+    EXPECT_EQ(m->rowAt(2).conversation.id, QStringLiteral("d1"));
+    ChatDealsFilterRow* bar = f.screen->dealsFilterRow();
+    EXPECT_EQ(bar->objectName(), QStringLiteral("chatDealsFilterBar"));
+    EXPECT_EQ(bar->parentWidget(), list->viewport());
+    ASSERT_TRUE(spinUntil([&] { return bar->isVisible() && bar->geometry() == list->visualRect(m->index(1)); }));
+    ASSERT_TRUE(spinUntil([&] { return list->viewport()->height() > 3 * ChatConversationDelegate::kTileHeight; })) << list->viewport()->height();
+
+    list->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(bar->geometry(), list->visualRect(m->index(1))) << "the bar stayed where the row was";
+    EXPECT_EQ(bar->y(), ChatConversationDelegate::kHeaderHeight - 40);
+
+    for (DealsFilter filter : {DealsFilter::needsYou, DealsFilter::active, DealsFilter::done, DealsFilter::all}) {
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(bar->button(filter));
+        ASSERT_TRUE(heard);
+        EXPECT_TRUE(bar->button(filter)->isCheckable());
+        EXPECT_EQ(heard->text(QAccessible::Name), bar->button(filter)->text());
+    }
+    EXPECT_EQ(m->index(1).data(Qt::AccessibleTextRole).toString(), bar->shownWords());
+
+    f.window->activateWindow();
+    QApplication::setActiveWindow(f.window.get());
+    list->setFocus();
+    list->setCurrentIndex(m->index(0));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 2) << "the arrows stopped on the filter's row";
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_FALSE(list->visualRect(m->index(1)).intersects(list->viewport()->rect()));
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->button(f.screen->dealsFilter()));
+    const QRect shown = list->visualRect(m->index(1));
+    EXPECT_TRUE(shown.top() >= 0 && list->viewport()->rect().intersects(shown)) << "the filter stayed out of view at " << shown.top();
 }
 
 }  // namespace

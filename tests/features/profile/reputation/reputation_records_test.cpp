@@ -114,7 +114,9 @@ TEST(TrustScoreRecordTest, DefaultsAndStrictTypes) {
 TEST(TrustScoreCopyTest, TextsTonesAndRing) {
     const TrustScoreCopy en(false), ar(true);
     EXPECT_EQ(en.componentPoints(28, 35), QStringLiteral("28 of 35"));
-    EXPECT_EQ(ar.componentPoints(28, 35), bidi::figuresAround(QStringLiteral("28"), QStringLiteral("من"), QStringLiteral("35"), Qt::RightToLeft));
+    // The words as written; the marks around them only set the reading order.
+    EXPECT_EQ(bidi::plain(en.componentPoints(28, 35)), QStringLiteral("28 of 35"));
+    EXPECT_EQ(bidi::plain(ar.componentPoints(28, 35)), QStringLiteral("28 من 35"));
     EXPECT_EQ(en.deals(1), QStringLiteral("1 deals"));
     EXPECT_EQ(en.dispute(2), QStringLiteral("2.0%"));
     EXPECT_EQ(ar.dispute(3.4), QStringLiteral("3.4٪"));

@@ -247,9 +247,10 @@ protected:
         p.setFont(nf);
         p.drawText(nameBox, Qt::AlignCenter, name);
         p.setFont(df);
-        // "+20" reads left to right in either language: laid out right to left it drew "20+".
+        // A dialling code keeps its "+" in front in either language: laid out right to left it
+        // drew "20+", and the painter's own direction does not reach the text's paragraph.
         p.setLayoutDirection(Qt::LeftToRight);
-        p.drawText(dialBox, Qt::AlignCenter, dial);
+        p.drawText(dialBox, int(Qt::AlignCenter) | Qt::TextForceLeftToRight, bidi::ltr(dial));
     }
 
 private:

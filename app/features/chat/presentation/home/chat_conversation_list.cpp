@@ -91,12 +91,15 @@ QString dealsFilterLabel(DealsFilter f, int needsYou) {
 }
 
 void ChatConversationListModel::setContent(std::optional<chat_home::ArchivedCount> archived, std::vector<ChatConversation> tiles,
-                                           const QSet<QString>& typing, const ChatStatusTray* statuses) {
+                                           const QSet<QString>& typing, const ChatStatusTray* statuses,
+                                           std::optional<QString> dealsFilter) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(tiles.size() + 2);
     archived_ = archived;
+    dealsFilterWords_ = dealsFilter.value_or(QString());
     if (archived) rows_.push_back(ChatHomeRow{ChatHomeRowKind::archived, {}, {}, false, {}});
+    if (dealsFilter) rows_.push_back(ChatHomeRow{ChatHomeRowKind::dealsFilter, {}, {}, false, {}});
     for (ChatConversation& c : tiles) {
         ChatTileView view;
         view.typing = typing.contains(c.id);
@@ -129,6 +132,19 @@ void ChatConversationListModel::setStatuses(const ChatStatusTray* statuses) {
 
 int ChatConversationListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
+int ChatConversationListModel::dealsFilterRow() const {
+    // It follows the archived row, if any.
+    for (int i = 0; i < int(rows_.size()) && i < 2; ++i)
+        if (rows_[std::size_t(i)].kind == ChatHomeRowKind::dealsFilter) return i;
+    return -1;
+}
+
+Qt::ItemFlags ChatConversationListModel::flags(const QModelIndex& index) const {
+    if (index.isValid() && index.row() < int(rows_.size()) && rows_[std::size_t(index.row())].kind == ChatHomeRowKind::dealsFilter)
+        return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index);
+}
+
 QVariant ChatConversationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size())) return {};
     const bool texts = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
@@ -138,6 +154,7 @@ QVariant ChatConversationListModel::data(const QModelIndex& index, int role) con
     case IdRole: return r.conversation.id;
     case Qt::DisplayRole:
         if (r.kind == ChatHomeRowKind::archived) return tr2(QStringLiteral("المؤرشفة"), QStringLiteral("Archived"));
+        if (r.kind == ChatHomeRowKind::dealsFilter) return dealsFilterWords_;
         return r.view.title;
     case Qt::AccessibleTextRole: return r.kind == ChatHomeRowKind::tile ? r.view.spoken : data(index, Qt::DisplayRole);
     default: return {};
@@ -146,6 +163,7 @@ QVariant ChatConversationListModel::data(const QModelIndex& index, int role) con
 
 QSize ChatConversationDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto kind = ChatHomeRowKind(index.data(ChatConversationListModel::KindRole).toInt());
+    // The filter's row is as tall as the archived row: its bar is made to that height.
     return QSize(option.rect.width(), kind == ChatHomeRowKind::tile ? kTileHeight : kHeaderHeight);
 }
 
@@ -164,6 +182,7 @@ void ChatConversationDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
         paintTile(p, option.rect, row, rtl, option.state & QStyle::State_MouseOver, last);
         break;
     }
+    case ChatHomeRowKind::dealsFilter: break;  // its bar stands over it
     }
     p->restore();
 }
@@ -493,6 +512,7 @@ void ChatConversationListView::activateRow(int row, const QPoint& pos) {
     const ChatHomeRow& r = model_->rowAt(row);
     switch (r.kind) {
     case ChatHomeRowKind::archived: Q_EMIT archivedOpened(); break;
+    case ChatHomeRowKind::dealsFilter: break;
     case ChatHomeRowKind::tile:
         if (!r.view.ring.empty() &&
             ChatConversationDelegate::avatarRect(visualRect(model_->index(row)), layoutDirection()).contains(pos))
@@ -500,4 +520,50 @@ void ChatConversationListView::activateRow(int row, const QPoint& pos) {
         else Q_EMIT conversationOpened(r.conversation);
         break;
     }
+}
+
+void ChatConversationListView::setDealsFilterBar(QWidget* bar) {
+    dealsFilter_ = bar;
+    if (!bar) return;
+    bar->setParent(viewport());
+    bar->setFixedHeight(ChatConversationDelegate::kHeaderHeight);
+    // Tab reaches its buttons after the list's own stop, where they stand.
+    QWidget* after = this;
+    for (QWidget* w : bar->findChildren<QWidget*>()) {
+        w->installEventFilter(this);
+        if (w->focusPolicy() != Qt::NoFocus) {
+            QWidget::setTabOrder(after, w);
+            after = w;
+        }
+    }
+    placeDealsFilter();
+}
+
+void ChatConversationListView::placeDealsFilter() {
+    if (!dealsFilter_) return;
+    const int row = model_->dealsFilterRow();
+    if (row < 0) {
+        dealsFilter_->hide();
+        return;
+    }
+    const QRect r = visualRect(model_->index(row));
+    if (r.isValid()) dealsFilter_->setGeometry(r);
+    dealsFilter_->show();
+}
+
+void ChatConversationListView::updateGeometries() {
+    QListView::updateGeometries();
+    placeDealsFilter();
+}
+
+void ChatConversationListView::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    placeDealsFilter();
+}
+
+bool ChatConversationListView::eventFilter(QObject* watched, QEvent* event) {
+    // A filter button taking the keyboard brings its row into view, as the arrows do for a row.
+    if (event->type() == QEvent::FocusIn && dealsFilter_ && watched != dealsFilter_ && dealsFilter_->isAncestorOf(qobject_cast<QWidget*>(watched)))
+        if (const int row = model_->dealsFilterRow(); row >= 0) scrollTo(model_->index(row));
+    return QListView::eventFilter(watched, event);
 }

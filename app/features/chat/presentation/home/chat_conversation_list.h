@@ -1,13 +1,15 @@
 #pragma once
 
 // The chat home's list: one model row per archived row or conversation tile, all painted by one
-// delegate, so a long list scrolls without a widget per row. The deals' filter stands above it,
-// a row of real controls (chat_deals_filter_row.h).
+// delegate, so a long list scrolls without a widget per row. The deals' filter is a row of the
+// list too, after the archived row, that holds real controls (chat_deals_filter_row.h): the
+// view lays the bar over it, so it scrolls with the rows and keeps its keys and its reader.
 
 #include <QAbstractListModel>
 #include <QGradient>
 #include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QListView>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -22,7 +24,7 @@
 
 class QTimer;
 
-enum class ChatHomeRowKind { archived, tile };
+enum class ChatHomeRowKind { archived, tile, dealsFilter };
 
 // What one tile shows, worked out once when the rows change.
 struct ChatTileView {
@@ -84,22 +86,29 @@ public:
     enum Roles { KindRole = Qt::UserRole + 1, IdRole };
     explicit ChatConversationListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
-    // Builds the rows of a mode: archived row, then the tiles.
+    // Builds the rows of a mode: archived row, the deals' filter row (`dealsFilter`: the words
+    // its bar shows, which a reader hears the row by; none: no such row), then the tiles.
     void setContent(std::optional<chat_home::ArchivedCount> archived, std::vector<ChatConversation> tiles,
-                    const QSet<QString>& typing, const ChatStatusTray* statuses = nullptr);
+                    const QSet<QString>& typing, const ChatStatusTray* statuses = nullptr,
+                    std::optional<QString> dealsFilter = std::nullopt);
 
     // Only the rings change (the tray answered): no reset, the rows repaint.
     void setStatuses(const ChatStatusTray* statuses);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The filter's row is no stop of the arrows: its bar's own buttons take the keyboard.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     const ChatHomeRow& rowAt(int row) const;
+    // The filter's row, -1 without one.
+    int dealsFilterRow() const;
     std::optional<chat_home::ArchivedCount> archived() const { return archived_; }
 
 private:
     // Texts are filled on first read (see ChatHomeRow).
     mutable std::vector<ChatHomeRow> rows_;
     std::optional<chat_home::ArchivedCount> archived_;
+    QString dealsFilterWords_;
 };
 
 class ChatConversationDelegate : public QStyledItemDelegate {
@@ -128,6 +137,9 @@ public:
     static constexpr int kRoomBelowRows = 88;
     explicit ChatConversationListView(ChatConversationListModel* model, QWidget* parent = nullptr);
     ChatConversationListModel* listModel() const { return model_; }
+    // The deals' filter bar, laid over the filter's row while the model has one (hidden while
+    // it has none); the view keeps it in view while its keys are used.
+    void setDealsFilterBar(QWidget* bar);
 
 Q_SIGNALS:
     void conversationOpened(const ChatConversation& conversation);
@@ -141,9 +153,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void activateRow(int row, const QPoint& pos);
+    void placeDealsFilter();
+    QPointer<QWidget> dealsFilter_;
     ChatConversationListModel* model_;
     QTimer* longPress_;
     int pressedRow_ = -1;

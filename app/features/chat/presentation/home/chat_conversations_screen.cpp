@@ -197,11 +197,12 @@ ChatConversationsScreen::ChatConversationsScreen(di::ProviderContainer& containe
     // The shared-content banner is made when a share first waits (rebuild), not for every start.
     listLayout_ = lp;
     model_ = new ChatConversationListModel(this);
-    filterRow_ = new ChatDealsFilterRow(listPage);
-    filterRow_->hide();
-    lp->addWidget(filterRow_);
     list_ = new ChatConversationListView(model_, listPage);
     lp->addWidget(list_, 1);
+    // The deals' filter is a row of the list, after the archived row: it scrolls with the rows.
+    filterRow_ = new ChatDealsFilterRow(listPage);
+    filterRow_->hide();
+    list_->setDealsFilterBar(filterRow_);
     blockPage_ = new QWidget(listPage);
     blockLayout_ = new QVBoxLayout(blockPage_);
     blockLayout_->setContentsMargins(0, 0, 0, 0);
@@ -431,7 +432,6 @@ void ChatConversationsScreen::rebuild() {
     if (shareBanner_) shareBanner_->setVisible(banner);
     // Hidden only where it goes: hidden and shown again, it would pass the keyboard on.
     const auto showBlock = [this](QWidget* block) {
-        filterRow_->hide();
         model_->setContent(std::nullopt, {}, {});
         list_->hide();
         blockLayout_->addWidget(block);
@@ -446,14 +446,12 @@ void ChatConversationsScreen::rebuild() {
             // Tab reaches it where the conversation list stands, before the tabs under it.
             QWidget::setTabOrder(list_, statuses_->listView());
         }
-        filterRow_->hide();
         body_->setCurrentWidget(statuses_);
         return;
     }
     switch (state_.status) {
     case ChatConversationsStatus::initial:
     case ChatConversationsStatus::loading:
-        filterRow_->hide();
         body_->setCurrentIndex(0);
         return;
     case ChatConversationsStatus::error: {
@@ -479,7 +477,6 @@ void ChatConversationsScreen::rebuild() {
     if (archived_) {
         std::vector<ChatConversation> rows = chat_home::archivedRowsFor(mode, all);
         const bool none = rows.empty();
-        filterRow_->hide();
         model_->setContent(std::nullopt, std::move(rows), {});
         list_->setObjectName(QStringLiteral("chatArchivedList"));
         if (none) showBlock(emptyBlock(mode, false));
@@ -497,15 +494,15 @@ void ChatConversationsScreen::rebuild() {
     if (!archivedRows.empty()) archivedRow = chat_home::archivedCount(archivedRows);
     const bool bar = mode == ChatListMode::deals && (!none || chat_home::hasUnarchivedDeal(all));
     if (bar) filterRow_->setContent(filter, chat_home::needsYouCount(all));
-    filterRow_->setVisible(bar);
-    model_->setContent(archivedRow, std::move(rows), state_.typingConversationIds, tray_ ? &*tray_ : nullptr);
+    model_->setContent(archivedRow, std::move(rows), state_.typingConversationIds, tray_ ? &*tray_ : nullptr,
+                       bar ? std::optional<QString>(filterRow_->shownWords()) : std::nullopt);
     list_->setObjectName(mode == ChatListMode::all     ? QStringLiteral("chatAllList")
                          : mode == ChatListMode::deals ? QStringLiteral("chatDealsList")
                                                        : QStringLiteral("chatChatsList"));
     body_->setCurrentIndex(1);
     list_->show();
     if (none) {
-        const int headers = archivedRow ? 1 : 0;
+        const int headers = (archivedRow ? 1 : 0) + (bar ? 1 : 0);
         list_->setVisible(headers > 0);
         // The room kept under the last row counts too, or the archived row would have none left.
         list_->setFixedHeight(headers * ChatConversationDelegate::kHeaderHeight + 4 + ChatConversationListView::kRoomBelowRows);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_look.h"
@@ -15,7 +16,7 @@ constexpr DealsFilter kFilters[] = {DealsFilter::needsYou, DealsFilter::active, 
 }  // namespace
 
 ChatDealsFilterRow::ChatDealsFilterRow(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this)) {
-    setObjectName(QStringLiteral("chatDealsFilter"));
+    setObjectName(QStringLiteral("chatDealsFilterBar"));
     group_->setExclusive(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
@@ -47,6 +48,12 @@ void ChatDealsFilterRow::setContent(DealsFilter chosen, int needsYou) {
 }
 
 QAbstractButton* ChatDealsFilterRow::button(DealsFilter f) const { return group_->button(int(f)); }
+
+QString ChatDealsFilterRow::shownWords() const {
+    QStringList words;
+    for (DealsFilter f : kFilters) words << button(f)->text();
+    return words.join(tr2(QStringLiteral("، "), QStringLiteral(", ")));
+}
 
 void ChatDealsFilterRow::restyle() {
     setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:16px;padding:0 14px;"

@@ -1,8 +1,9 @@
 #pragma once
 
-// The deals' filter above the chat home's list: one choice of four ("Needs you", "Active",
-// "Finished", "All"), each a real button in an exclusive group, so a reader hears them as
-// radio buttons named by their labels, and Space, Enter or the arrows choose.
+// The deals' filter in the chat home's list (its row after the archived row): one choice of
+// four ("Needs you", "Active", "Finished", "All"), each a real button in an exclusive group, so
+// a reader hears them as radio buttons named by their labels, and Space, Enter or the arrows
+// choose.
 
 #include <QWidget>
 
@@ -18,6 +19,8 @@ public:
     // The choice in force and the count "Needs you" shows; the buttons stay (and keep the keyboard).
     void setContent(DealsFilter chosen, int needsYou);
     QAbstractButton* button(DealsFilter f) const;
+    // Its labels in order, as the list's row is heard.
+    QString shownWords() const;
 
 Q_SIGNALS:
     void filterPicked(DealsFilter filter);

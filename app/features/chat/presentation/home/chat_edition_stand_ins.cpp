@@ -22,8 +22,8 @@ struct ChatStandInPage {
     const char* glyph;  // a name of the program's icon set
     bool scene;         // drawn by the screenshot tool
 };
-// Every chat page of the route table this edition does not build; the club pages share the
-// clubs' title.
+// Every chat page this edition does not build (the store is pushed without a route); the club
+// pages share the clubs' title.
 const ChatStandInPage kChatStandInPages[] = {
     {"ChatSearchScreen", "chatSearchStandIn", "البحث", "Search", "search", true},
     {"MyClubsScreen", "chatClubsStandIn", "الأندية", "Clubs", "groups", true},
@@ -37,6 +37,7 @@ const ChatStandInPage kChatStandInPages[] = {
     {"PrivacySettingsScreen", "chatPrivacyStandIn", "الخصوصية والحماية", "Privacy & protection", "shield", true},
     {"BlockedUsersScreen", "chatBlockedStandIn", "المستخدمون المحظورون", "Blocked users", "block", true},
     {"TempIdsScreen", "chatTempIdsStandIn", "المعرفات المؤقتة", "Temporary IDs", "badge", true},
+    {"ChatStoreScreen", "chatStoreStandIn", "متجر الدردشة", "Chat store", "storefront", true},
 };
 QString chatStandInTitle(const ChatStandInPage& p) { return tr2(QString::fromUtf8(p.ar), QString::fromUtf8(p.en)); }
 const ChatStandInPage* chatStandInOf(const QString& page) {
@@ -59,17 +60,18 @@ QWidget* buildChatEditionStandIn(di::ProviderContainer& container, const QString
     return frame;
 }
 
+QWidget* chatEditionStandInPage(const QString& page) {
+    const ChatStandInPage* known = chatStandInOf(page);
+    const QString key = known ? QString::fromLatin1(known->key) : QStringLiteral("editionStandIn");
+    return new ContainerScopedPage(key, [page, known](di::ProviderContainer& c) {
+        return buildChatEditionStandIn(c, page, known ? chatStandInTitle(*known) : QString());
+    });
+}
+
 void registerChatEditionStandIns(ScreenRegistry& registry) {
     // Any page of the table without a built screen, in the chat area or not, says so; a page
     // not listed above is titled by nothing but the note.
-    registry.setStandIn([](const PageRequest& request) -> QWidget* {
-        const ChatStandInPage* known = chatStandInOf(request.page);
-        const QString page = request.page;
-        const QString key = known ? QString::fromLatin1(known->key) : QStringLiteral("editionStandIn");
-        return new ContainerScopedPage(key, [page, known](di::ProviderContainer& c) {
-            return buildChatEditionStandIn(c, page, known ? chatStandInTitle(*known) : QString());
-        });
-    });
+    registry.setStandIn([](const PageRequest& request) -> QWidget* { return chatEditionStandInPage(request.page); });
 }
 
 void addChatEditionStandInScenes(std::vector<ScreenScene>& scenes) {

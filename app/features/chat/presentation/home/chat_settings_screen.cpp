@@ -10,7 +10,7 @@
 #include "app/core/router/router_provider.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_symbols.h"
-#include "app/core/widgets/app_snack.h"
+#include "app/features/chat/presentation/home/chat_edition_stand_ins.h"
 #include "app/features/chat/presentation/home/chat_look.h"
 #include "app/features/chat/presentation/home/chat_page_frame.h"
 #include "app/features/feature_flags/presentation/feature_flags_controller.h"
@@ -112,9 +112,13 @@ QWidget* buildChatSettingsScreen(di::ProviderContainer& container) {
             if (router) router->pushNamed(QString::fromLatin1(name));
         };
     };
+    // The store has no route: its page is pushed as it is, under the chat look.
+    const auto openStore = [router] {
+        if (router) router->pushPage([] { return ChatLookFrame::wrap(chatEditionStandInPage(QStringLiteral("ChatStoreScreen"))); });
+    };
     col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsStoreTile"), QStringLiteral("storefront"),
-                                               tr2(QStringLiteral("متجر الدردشة"), QStringLiteral("Chat store")),
-                                               [host] { showComingSoonNotice(host); }, host, QColor(), true));
+                                               tr2(QStringLiteral("متجر الدردشة"), QStringLiteral("Chat store")), openStore, host,
+                                               QColor(), true));
     if (flags->canShowChatTools()) {
         col->insertWidget(at++, chat_ui::rowButton(QStringLiteral("chatSettingsPrivacyTile"), QStringLiteral("shield"),
                                                    tr2(QStringLiteral("الخصوصية والحماية"), QStringLiteral("Privacy & protection")),

@@ -204,7 +204,7 @@ void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     // The number always reads left to right.
     const MirroredGeometry ltr(Qt::LeftToRight, card);
     // The amount and the date keep their whole width (up to half the card) at the line's end;
-    // the number and the progress beside them give way, elided, on a narrow card.
+    // beside them the number is drawn smaller and the progress elided on a narrow card.
     const qreal inner = right - left;
     const auto trailingWidth = [p, inner](const QString& text, qreal size, int weight) {
         QFont f = p->font();
@@ -214,7 +214,9 @@ void ContractCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     };
     const qreal amountW = lines.amount ? trailingWidth(*lines.amount, 13, 700) : 0;
     const QRectF numberRect = g.rect(QRectF(left, y, inner - amountW - 8, 20));
-    contract_ui::paintCardText(p, ltr, numberRect, c.contractNumber, 12, 600, secondary, Qt::AlignVCenter | (g.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    contract_ui::paintCardText(p, ltr, numberRect, c.contractNumber, 12, 600, secondary,
+                               Qt::AlignVCenter | (g.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
+                               contract_ui::CardTextFit::scaleDown);
     if (lines.amount) contract_ui::paintCardText(p, g, QRectF(right - amountW, y, amountW, 20), *lines.amount, 13, 700,
                                        QColor::fromRgba(0xFFD4B074), Qt::AlignTrailing);
     y += 24;

@@ -82,18 +82,32 @@ void clearLayout(QLayout* layout) {
     }
 }
 
-void paintCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
-                   const QColor& colour, Qt::Alignment align) {
+qreal paintCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
+                    const QColor& colour, Qt::Alignment align, CardTextFit fit) {
     QFont f = p->font();
     f.setPixelSize(int(size));
     f.setWeight(QFont::Weight(weight));
     p->setFont(f);
     p->setPen(colour);
     const QRectF r = g.rect(logical);
-    const QString elided = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
     // The box clips what it draws: it reaches 3px past the line both ways (its centre kept), as
     // Arabic letters below the line reach under a box of the line's height.
-    p->drawText(r.adjusted(0, -3, 0, 3), int(g.horizontal(align) | Qt::AlignVCenter), elided);
+    const QRectF box = r.adjusted(0, -3, 0, 3);
+    const int flags = int(g.horizontal(align) | Qt::AlignVCenter);
+    const qreal natural = QFontMetricsF(f).horizontalAdvance(text);
+    if (fit == CardTextFit::scaleDown && natural > r.width() && r.width() > 0) {
+        // The drawing shrinks, not the font (whole pixel sizes only), so the line fills the box
+        // exactly, about its vertical centre.
+        const qreal k = r.width() / natural;
+        p->save();
+        p->translate(box.left(), box.center().y());
+        p->scale(k, k);
+        p->drawText(QRectF(0, -box.height() / (2 * k), natural, box.height() / k), flags, text);
+        p->restore();
+        return k;
+    }
+    p->drawText(box, flags, QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width()));
+    return 1.0;
 }
 
 }  // namespace contract_ui

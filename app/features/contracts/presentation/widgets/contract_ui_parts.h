@@ -27,10 +27,12 @@ QPushButton* outlinedButton(const QString& label, std::function<void()> onClick,
 QPushButton* textButton(const QString& label, std::function<void()> onClick, QWidget* parent = nullptr);
 // A chip; `selected` draws it highlighted (the owner rebuilds with the new choice).
 QPushButton* chip(const QString& label, bool selected, std::function<void()> onClick, QWidget* parent = nullptr);
-// One line of a painted card, elided to its box, which is given in left-to-right terms and
-// mirrored by `g`.
-void paintCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
-                   const QColor& colour, Qt::Alignment align = Qt::AlignLeading);
+// How a line too long for its box gives way: cut with an ellipsis, or drawn smaller, whole.
+enum class CardTextFit { elide, scaleDown };
+// One line of a painted card fitted to its box, which is given in left-to-right terms and
+// mirrored by `g`. Returns the factor it was drawn at (1 unless scaled down).
+qreal paintCardText(QPainter* p, const MirroredGeometry& g, const QRectF& logical, const QString& text, qreal size, int weight,
+                    const QColor& colour, Qt::Alignment align = Qt::AlignLeading, CardTextFit fit = CardTextFit::elide);
 // Removes and deletes every item of a layout (and the widgets in it).
 void clearLayout(QLayout* layout);
 

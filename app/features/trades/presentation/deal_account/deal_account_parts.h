@@ -119,6 +119,10 @@ inline bool accountStatusBody(QVBoxLayout* body, const DealSettingsState& s, std
 inline void accountSubtitle(QVBoxLayout* body, const QString& text) {
     QLabel* l = tradeLabel(text, false, "#A8B0C0");
     l->setObjectName(QStringLiteral("dealAccountSectionSubtitle"));
+    QFont f = l->font();
+    if (f.pixelSize() > 0) f.setPixelSize(qMax(1, qRound(f.pixelSize() * 0.9)));
+    else f.setPointSizeF(f.pointSizeF() * 0.9);
+    l->setFont(f);
     body->addWidget(l);
 }
 

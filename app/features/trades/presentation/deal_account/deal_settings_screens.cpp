@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,7 +26,10 @@
 #include "app/core/observability/client_error_reporter.h"
 #include "app/core/router/app_router.h"
 #include "app/core/widgets/accessible_names.h"
+#include "app/core/theme/app_palette.h"
+#include "app/core/widgets/app_card.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/app_spinner.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
@@ -37,6 +42,7 @@
 #include "app/features/trades/presentation/deal_account/deal_seal_flow.h"
 #include "app/features/trades/presentation/deal_account/proceeds_choice_tile.h"
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
+#include "app/features/trades/presentation/widgets/deal_cards.h"
 #include "app/features/trades/presentation/widgets/seller_card_notice.h"
 #include "app/core/config/app_config.h"
 #include "app/core/network/network_providers.h"
@@ -47,6 +53,91 @@
 #include "app/features/trades/presentation/deal_account/deal_account_parts.h"
 
 // ---- Deal settings ----
+
+namespace {
+
+// A section's circular icon: the icon in gold on a soft gold disc.
+class DealSettingsSectionIcon : public QWidget {
+public:
+    explicit DealSettingsSectionIcon(QStringView icon, QWidget* parent = nullptr) : QWidget(parent), icon_(icon.toString()) {
+        setFixedSize(kSide, kSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(BrandColors::gold, 0.16));
+        p.drawEllipse(QRectF(rect()));
+        symbols::paint(p, icon_, QRectF(QPointF(rect().center()) - QPointF(10, 10), QSizeF(20, 20)), QColor::fromRgba(BrandColors::gold));
+    }
+
+private:
+    static constexpr int kSide = 36;
+    QString icon_;
+};
+
+// One section of the form: a card with its circular icon, a bold title and a smaller subtitle
+// beside it, and its content under them (the layout returned).
+QVBoxLayout* dealSettingsSection(QVBoxLayout* body, QStringView icon, const QString& title, const QString& subtitle) {
+    auto* inner = new QWidget;
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(new DealSettingsSectionIcon(icon, inner), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(tradeLabel(title, true));
+    accountSubtitle(texts, subtitle);
+    head->addLayout(texts, 1);
+    col->addLayout(head);
+    AppCardOptions o;
+    o.radius = 16;
+    o.padding = QMargins(14, 14, 14, 14);
+    auto* card = new AppCard(inner, o);
+    card->setObjectName(QStringLiteral("dealSettingsSection"));
+    body->addWidget(card);
+    return col;
+}
+
+// "Save settings" with its check; while a save runs, "Saving" with a small spinner where the
+// check stood, and no press.
+class DealSettingsSaveButton : public IconLabelButton {
+public:
+    explicit DealSettingsSaveButton(bool saving)
+        : IconLabelButton(saving ? u"autorenew" : u"check",
+                          saving ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : tr2(QStringLiteral("حفظ الإعدادات"), QStringLiteral("Save settings"))) {
+        setObjectName(QStringLiteral("dealSettingsSave"));
+        styleAsGoldButton(this);  // the page's one main action
+        setMinimumHeight(48);
+        setEnabled(!saving);
+        if (!saving) return;
+        setIconColor(Qt::transparent);  // the spinner turns in the icon's place
+        AppSpinner::Look look;
+        look.size = 18;
+        look.color = QColor::fromRgba(0xFF1B1206);
+        spinner_ = new AppSpinner(look, this);
+        spinner_->setObjectName(QStringLiteral("dealSettingsSaving"));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        IconLabelButton::resizeEvent(e);
+        if (!spinner_) return;
+        QRect r(QPoint(0, 0), spinner_->sizeHint());
+        r.moveCenter(iconRect().center());
+        spinner_->setGeometry(r);
+    }
+
+private:
+    AppSpinner* spinner_ = nullptr;
+};
+
+}  // namespace
+
 
 DealSettingsScreen::DealSettingsScreen(di::ProviderContainer& container, std::optional<QString> returnTo, QWidget* parent)
     : QWidget(parent), container_(container), returnTo_(std::move(returnTo)) {
@@ -111,17 +202,22 @@ void DealSettingsScreen::drawBody(const DealSettingsState& s) {
         connect(defaults, &QPushButton::clicked, this, [this] { useDefaults(); });
         body_->addWidget(defaults);
     }
-    body_->addWidget(tradeLabel(tr2(QStringLiteral("عملتك الافتراضية"), QStringLiteral("Your default currency")), true));
-    accountSubtitle(body_, tr2(QStringLiteral("تظهر بجانب سعر المنتج في كل صفقاتك. يمكنك تغيير عملة صفقة بعينها من داخلها، وتبقى هذه هي الافتراضية لما بعدها."),
-                               QStringLiteral("It appears beside the product price in all your deals. You can change a specific deal’s currency inside that deal while keeping this as the default for future deals.")));
+    const QString currencyTitle = tr2(QStringLiteral("عملتك الافتراضية"), QStringLiteral("Your default currency"));
+    QVBoxLayout* currencySection = dealSettingsSection(body_, u"currency_exchange", currencyTitle,
+                                                       tr2(QStringLiteral("تظهر بجانب سعر المنتج في كل صفقاتك. يمكنك تغيير عملة صفقة بعينها من داخلها، وتبقى هذه هي الافتراضية لما بعدها."),
+                                                           QStringLiteral("It appears beside the product price in all your deals. You can change a specific deal’s currency inside that deal while keeping this as the default for future deals.")));
     auto* currency = new QComboBox;
     currency->setObjectName(QStringLiteral("dealSettingsCurrency"));
-    for (const DealCurrency& cur : b.currencies) currency->addItem(cur.localizedName(), cur.code);
+    // Heard by its heading, not by the paragraph under it.
+    currency->setAccessibleName(currencyTitle);
+    // The globe stands before the chosen currency, inside the box.
+    const QIcon globe = symbols::icon(u"public", QColor::fromRgba(0xFFA8B0C0));
+    for (const DealCurrency& cur : b.currencies) currency->addItem(globe, cur.localizedName(), cur.code);
     currency->setCurrentIndex(qMax(0, currency->findData(currency_)));
     connect(currency, qOverload<int>(&QComboBox::activated), this, [this, currency](int i) { currency_ = currency->itemData(i).toString(); });
-    body_->addWidget(currency);
+    currencySection->addWidget(currency);
 
-    const auto methods = [this, &b](bool receiving) {
+    const auto methods = [this, &b](QVBoxLayout* section, bool receiving) {
         const QStringList& set = receiving ? receive_ : pay_;
         for (const DealPaymentMethodInfo& m : b.fees.methods) {
             const bool on = set.contains(m.code);
@@ -142,35 +238,40 @@ void DealSettingsScreen::drawBody(const DealSettingsState& s) {
             tile->setChecked(on);
             const DealPaymentMethodInfo method = m;
             connect(tile, &QPushButton::clicked, this, [this, receiving, method] { toggle(receiving, method); });
-            body_->addWidget(tile);
+            section->addWidget(tile);
         }
     };
-    body_->addWidget(tradeLabel(tr2(QStringLiteral("كيف تستقبل المال من العميل؟"), QStringLiteral("How do you receive money from customers?")), true));
-    accountSubtitle(body_, tr2(QStringLiteral("اختر طريقة أو أكثر. كلّما زادت الخيارات سهُل على المشتري الدفع."),
-                               QStringLiteral("Choose one or more methods. More options make it easier for the buyer to pay.")));
-    methods(true);
+    methods(dealSettingsSection(body_, u"savings", tr2(QStringLiteral("كيف تستقبل المال من العميل؟"), QStringLiteral("How do you receive money from customers?")),
+                                tr2(QStringLiteral("اختر طريقة أو أكثر. كلّما زادت الخيارات سهُل على المشتري الدفع."),
+                                    QStringLiteral("Choose one or more methods. More options make it easier for the buyer to pay."))),
+            true);
     if (b.payoutAccount) {
-        body_->addWidget(tradeLabel(tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Your payout account")), true));
-        accountSubtitle(body_, payoutNote(b.payoutDirect));
-        auto* change = new QPushButton(b.payoutAccount->maskedReference().value_or(deal_page::payoutAccountTypeLabel(b.payoutAccount->type)) +
-                                       QStringLiteral("  ›"));
-        change->setObjectName(QStringLiteral("dealSettingsPayoutAccount"));
-        connect(change, &QPushButton::clicked, this, [this] {
+        QVBoxLayout* payout = dealSettingsSection(body_, u"account_balance", tr2(QStringLiteral("حساب استلام أموالك"), QStringLiteral("Your payout account")),
+                                                  payoutNote(b.payoutDirect));
+        auto* summary = new PayoutAccountSummary(*b.payoutAccount, b.walletProviders, b.banks, [this] {
             if (AppRouter* r = deal_nav::routerOf(container_)) r->push(QStringLiteral("/trades/settings/payout-account"));
         });
-        body_->addWidget(change);
+        summary->setObjectName(QStringLiteral("dealSettingsPayoutAccount"));
+        summary->layout()->setContentsMargins(0, 0, 0, 0);  // the section's card holds it
+        payout->addWidget(summary);
     }
-    body_->addWidget(tradeLabel(tr2(QStringLiteral("كيف تدفع للبائع؟"), QStringLiteral("How do you pay the seller?")), true));
-    accountSubtitle(body_, tr2(QStringLiteral("حين تكون أنت المشتري."), QStringLiteral("When you are the buyer.")));
-    methods(false);
-    body_->addWidget(tradeLabel(tr2(QStringLiteral("مهلة القبول أو الدفع"), QStringLiteral("Acceptance or payment deadline")), true));
-    accountSubtitle(body_, tr2(QStringLiteral("كم ساعة أمام الطرف الآخر ليقبل ويدفع قبل انتهاء الدعوة. اتركها فارغة لتستخدم المهلة الافتراضية لكل نوع صفقة."),
-                               QStringLiteral("How many hours the other party has to accept and pay before the invitation expires. Leave it blank to use the default deadline for each deal type.")));
-    QLabel* hoursLabel = tradeLabel(tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)")));
+    methods(dealSettingsSection(body_, u"shopping_cart", tr2(QStringLiteral("كيف تدفع للبائع؟"), QStringLiteral("How do you pay the seller?")),
+                                tr2(QStringLiteral("حين تكون أنت المشتري."), QStringLiteral("When you are the buyer."))),
+            false);
+    QVBoxLayout* deadline = dealSettingsSection(body_, u"timer", tr2(QStringLiteral("مهلة القبول أو الدفع"), QStringLiteral("Acceptance or payment deadline")),
+                                                tr2(QStringLiteral("كم ساعة أمام الطرف الآخر ليقبل ويدفع قبل انتهاء الدعوة. اتركها فارغة لتستخدم المهلة الافتراضية لكل نوع صفقة."),
+                                                    QStringLiteral("How many hours the other party has to accept and pay before the invitation expires. Leave it blank to use the default deadline for each deal type.")));
+    const QString hoursTitle = tr2(QStringLiteral("المهلة بالساعات (اختياري)"), QStringLiteral("Hours (optional)"));
+    QLabel* hoursLabel = tradeLabel(hoursTitle);
     hoursLabel->setObjectName(QStringLiteral("dealSettingsExpiresHoursLabel"));
-    body_->addWidget(hoursLabel);
+    deadline->addWidget(hoursLabel);
     auto* hours = new QLineEdit(hours_);
     hours->setObjectName(QStringLiteral("dealSettingsExpiresHours"));
+    hours->setAccessibleName(hoursTitle);
+    hoursLabel->setBuddy(hours);
+    // The clock inside the field, at its reading start: the field takes the page's direction.
+    hours->setLayoutDirection(RuntimeLocalizations::isEnglish() ? Qt::LeftToRight : Qt::RightToLeft);
+    hours->addAction(symbols::icon(u"schedule", QColor::fromRgba(0xFFA8B0C0)), QLineEdit::LeadingPosition);
     hours->setPlaceholderText(tr2(QStringLiteral("حتى ") + QString::number(b.maxExpiresHours) + QStringLiteral(" ساعة"),
                                   QStringLiteral("Up to ") + QString::number(b.maxExpiresHours) + QStringLiteral(" hours")));
     connect(hours, &QLineEdit::textEdited, this, [this, hours](const QString& t) {
@@ -180,12 +281,8 @@ void DealSettingsScreen::drawBody(const DealSettingsState& s) {
         if (digits != t) hours->setText(digits);
         hours_ = digits;
     });
-    body_->addWidget(hours);
-    auto* save = new QPushButton(saving_ ? tr2(QStringLiteral("جاري الحفظ"), QStringLiteral("Saving")) : tr2(QStringLiteral("حفظ الإعدادات"), QStringLiteral("Save settings")));
-    save->setObjectName(QStringLiteral("dealSettingsSave"));
-    styleAsGoldButton(save);  // the page's one main action
-    save->setMinimumHeight(48);
-    save->setEnabled(!saving_);
+    deadline->addWidget(hours);
+    auto* save = new DealSettingsSaveButton(saving_);
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     body_->addWidget(save);
     body_->addStretch();

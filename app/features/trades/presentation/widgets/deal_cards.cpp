@@ -14,6 +14,8 @@
 #include "app/core/widgets/icon_label_button.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/features/trades/data/trades_providers.h"
+#include "app/core/theme/app_palette.h"
+#include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace deal_cards {
@@ -505,8 +507,23 @@ PayoutAccountSummary::PayoutAccountSummary(const PayoutAccount& account, const s
     : QFrame(parent) {
     setObjectName(QStringLiteral("payoutAccountSummary"));
     const deal_page::PayoutSummaryView v = deal_page::payoutSummary(account, providers, banks);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(14, 12, 14, 12);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 12, 14, 12);
+    outer->setSpacing(10);
+    // The kind's icon in gold, its lines in a column beside it, the button under both.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    const QStringView kind = account.type == PayoutAccountType::mobileWallet  ? QStringView(u"smartphone")
+                             : account.type == PayoutAccountType::bankAccount ? QStringView(u"account_balance")
+                             : account.type == PayoutAccountType::instapay    ? QStringView(u"bolt")
+                                                                              : QStringView(u"account_balance_wallet");
+    auto* icon = new AppIconView(symbols::icon(kind), 24, QColor::fromRgba(BrandColors::gold), this);
+    icon->setObjectName(QStringLiteral("payoutAccountTypeIcon"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* col = new QVBoxLayout;
+    col->setSpacing(4);
+    row->addLayout(col, 1);
+    outer->addLayout(row);
     col->addWidget(text(v.typeLabel, this, true, deal_page::Tone::accent));
     if (v.walletNote) col->addWidget(text(*v.walletNote, this, false, deal_page::Tone::secondary));
     if (v.institution) col->addWidget(text(*v.institution, this));
@@ -524,7 +541,7 @@ PayoutAccountSummary::PayoutAccountSummary(const PayoutAccount& account, const s
     connect(b, &QPushButton::clicked, this, [change] {
         if (change) change();
     });
-    col->addWidget(b);
+    outer->addWidget(b);
 }
 
 QWidget* buildNeighbourCard(di::ProviderContainer& container, const QString& key, const Trade& trade) {

@@ -24,6 +24,8 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router_provider.h"
+#include "app/core/widgets/app_card.h"
+#include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_sheets.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -258,33 +260,44 @@ void TradeDetailScreen::addCard(deal_page::Card card, const Trade& t) {
     case C::actions: addActionSection(t); break;
     case C::timeline: addKept(QStringLiteral("timeline|") + t.tradeId, [&] { return new DealTimelineSection(t.tradeId, v2); }); break;
     case C::sealEntry: {
-        auto* c = deal_cards::card(QStringLiteral("dealSealEntry"), deal_page::Tone::accent);
-        // The texts, and the chevron at the reading end of the row beside them.
-        auto* row = new QHBoxLayout;
+        // One tappable card: a press anywhere on it, Enter or Space opens the seal page, and a
+        // reader hears one button named by its title.
+        auto* body = new QWidget;
+        auto* row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(8);
-        QLabel* sealTitle = deal_cards::text(QString(), c, true, deal_page::Tone::accent);
-        symbols::setWithIcon(sealTitle, u"verified", tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal")));
+        const QString title = tr2(QStringLiteral("الأرشيف والختم"), QStringLiteral("Archive & seal"));
+        const QString subtitle = tr2(QStringLiteral("عقد الصفقة محفوظ ببصمة لا تتغيّر، واختمه بختم CorvelPay"),
+                                     QStringLiteral("The deal's contract is kept with a fingerprint that cannot change; seal it with Corvel's seal"));
+        QLabel* sealTitle = deal_cards::text(QString(), body, true, deal_page::Tone::accent);
+        symbols::setWithIcon(sealTitle, u"verified", title);
         texts->addWidget(sealTitle);
-        texts->addWidget(deal_cards::text(tr2(QStringLiteral("عقد الصفقة محفوظ ببصمة لا تتغيّر، واختمه بختم CorvelPay"),
-                                              QStringLiteral("The deal's contract is kept with a fingerprint that cannot change; seal it with Corvel's seal")),
-                                          c, false, deal_page::Tone::secondary));
+        QLabel* sealSubtitle = deal_cards::text(subtitle, body, false, deal_page::Tone::secondary);
+        texts->addWidget(sealSubtitle);
+        for (QLabel* l : {sealTitle, sealSubtitle}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addLayout(texts, 1);
-        const QString location = deal_page::sealLocation(t);
-        auto* b = new QPushButton(c);
-        b->setObjectName(QStringLiteral("dealSealEntryOpen"));
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFixedSize(40, 40);
         // Towards the end of the reading, by the language: the card is built before it joins
         // the right-to-left page.
-        symbols::setButtonIcon(b, RuntimeLocalizations::isEnglish() ? u"chevron_right" : u"chevron_left");
-        // The chevron is drawn; a reader hears where it leads.
-        b->setAccessibleName(tr2(QStringLiteral("فتح الأرشيف والختم"), QStringLiteral("Open Archive & seal")));
-        row->addWidget(b, 0, Qt::AlignVCenter);
-        qobject_cast<QBoxLayout*>(c->layout())->addLayout(row);
-        connect(b, &QPushButton::clicked, this, [this, location] { pushLocation(location); });
+        row->addWidget(new AppIconView(symbols::icon(RuntimeLocalizations::isEnglish() ? u"chevron_right" : u"chevron_left"), 24,
+                                       deal_page::toneColor(deal_page::Tone::secondary), body),
+                       0, Qt::AlignVCenter);
+        const QString location = deal_page::sealLocation(t);
+        AppCardOptions o;
+        o.radius = 14;
+        o.padding = QMargins(14, 12, 14, 12);
+        QColor edge = deal_page::toneColor(deal_page::Tone::accent);
+        edge.setAlpha(128);
+        o.borderColor = edge;
+        QPointer<TradeDetailScreen> self(this);
+        o.onTap = [self, location] {
+            if (self) self->pushLocation(location);
+        };
+        auto* c = new AppCard(body, o);
+        c->setObjectName(QStringLiteral("dealSealEntry"));
+        c->setAccessibleName(title);
+        c->setAccessibleDescription(subtitle);
         contentLayout_->addWidget(c);
         break;
     }
