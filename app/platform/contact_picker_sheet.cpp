@@ -135,6 +135,8 @@ ContactPickerSheet::ContactPickerSheet(std::shared_ptr<ContactsDirectory> direct
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("contactPickerSearch"));
     search_->setPlaceholderText(contactPickerSearchHint());
+    // Heard by what it does, not by the title above it.
+    search_->setAccessibleName(contactPickerSearchHint());
     search_->setClearButtonEnabled(true);
     layout->addWidget(search_);
 

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QListView>
+#include <QTest>
 #include <QTimer>
 
 #include "app/core/storage/locale_preferences_store.h"
+#include "app/core/widgets/accessible_names.h"
+#include "app/core/widgets/modal_overlay.h"
+#include "app/core/widgets/painted_card_list.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
@@ -70,6 +74,71 @@ TEST_F(PressesJourney, ADoubleClickOnPayOpensTheSourcesWithoutChoosingOne) {
     EXPECT_FALSE(hands.sees(QStringLiteral(u"الدفع ببطاقة بنكية"), 800)) << "the card's dialog opened";
     ASSERT_TRUE(hands.clickContaining(QStringLiteral(u"محفظة CorvelPay")));
     EXPECT_TRUE(hands.sees(QStringLiteral(u"تأكيد الدفع")));
+}
+
+// A double click on the passcode sheet's "Authorize": the first click pays and closes the
+// sheet, the second was meant for the sheet as well and opens nothing on the page it uncovers
+// (it opened the batch lying under the button); the keyboard goes back to what the page shows
+// where the pay button was, not to the page's back arrow.
+TEST_F(PressesJourney, ADoubleClickOnAuthorizeEndsWithTheSheet) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterBySwitcher(QStringLiteral("شركتي"), QString());
+    if (HasFatalFailure()) return;
+    click("quick_company.payroll");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
+    click("payrollNewBatch");
+    ASSERT_TRUE(typeIn("payrollBatchRef", QStringLiteral("November salary")));
+    typeIn("payrollAmount_user-11", QStringLiteral("12,500"));
+    click("payrollBatchCreate");
+    ASSERT_TRUE(noSheet());
+    ASSERT_TRUE(tap(QStringLiteral("اصرف الآن")));
+    ASSERT_TRUE(me.sees(QStringLiteral("اعتماد"), 5000));
+    ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), journey::kSamplePin));
+    ASSERT_TRUE(hands::doubleClick(hands, QStringLiteral("اعتماد"), [&] { return !ModalOverlay::topmostOver(app.get()); }));
+    EXPECT_TRUE(says(QStringLiteral("صُرف الكشف. ينتظر كلّ موظف تأكيد استلامه.")));
+    QTest::qWait(300);
+    EXPECT_EQ(path(), QStringLiteral("/workspaces/company/payroll")) << "the second click opened what lay under the sheet";
+    EXPECT_FALSE(ModalOverlay::topmostOver(app.get()));
+    // The keyboard is on the paid batch, not on the way out.
+    const auto onBatch = [] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("payrollBatch_batch-new-1")) return true;
+        return false;
+    };
+    EXPECT_TRUE(spinUntil(onBatch, 3000)) << (QApplication::focusWidget() ? a11y::accessibleNameOf(QApplication::focusWidget()).toStdString()
+                                                                        : std::string("nothing"));
+}
+
+// "My quotes" and "My services": a click anywhere on a card opens it, away from its title as
+// on it (only the title's press opened it; elsewhere the click drew the ring).
+TEST_F(PressesJourney, AFreelanceCardOpensOnAClickAnywhereOnIt) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterBySwitcher(QStringLiteral("عملي الحرّ"), QString());
+    if (HasFatalFailure()) return;
+    struct Case {
+        QString page;
+        const char* list;
+    };
+    for (const Case& c : {Case{QStringLiteral("عروضي"), "freelancerQuotesList"}, Case{QStringLiteral("خدماتي"), "freelancerServicesList"}}) {
+        SCOPED_TRACE(c.page.toStdString());
+        if (c.page != QStringLiteral("عروضي")) {
+            ASSERT_TRUE(tap(c.page));
+        }
+        auto* list = find<PaintedCardList>(c.list, 8000);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(spinUntil([&] { return list->model()->rowCount() > 0; }, 5000));
+        ASSERT_TRUE(hands::whyUnreachable(list, app.get()).isEmpty()) << hands::whyUnreachable(list, app.get()).toStdString();
+        // The card's lower edge, at its middle: no title, no value there.
+        const QRect card = list->visualRect(list->model()->index(0, 0));
+        const QPoint at = list->viewport()->mapTo(app.get(), QPoint(card.center().x(), card.bottom() - 4));
+        QTest::mouseMove(app->windowHandle(), at);
+        QTest::mouseClick(app->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(spinUntil([&] { return ModalOverlay::topmostOver(app.get()) != nullptr; }, 3000)) << "the card did not open";
+        hands.press(Qt::Key_Escape);
+        ASSERT_TRUE(noSheet());
+    }
 }
 
 // Chat settings and a conversation's settings offer "Chat store", "Blocked users" and

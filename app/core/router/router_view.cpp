@@ -5,6 +5,9 @@
 #include <utility>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -12,6 +15,60 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/screen_registry.h"
+
+namespace {
+// The first control under `area` a reader hears by a name, in reading order (or the one the page
+// keeps for the keyboard); false when none shows yet.
+bool focusFirstNamedControl(QWidget* area) {
+    if (!area || !area->isVisible()) return false;
+    for (QWidget* w : area->findChildren<QWidget*>())
+        if (w->property("takesKeyboardFirst").toBool() && w->isVisible()) return a11y::focusFirstControl(area);
+    a11y::arrangeTabOrder(area);
+    QWidget* w = area;
+    for (int guard = 0; guard < 20000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == area) break;
+        if (area->isAncestorOf(w) && a11y::isInteractive(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !a11y::isCovered(w) && !a11y::accessibleNameOf(w).isEmpty()) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A window's first page takes the keyboard on its first named control once that shows (a page
+// still loading has none yet, and Qt meanwhile gives the keyboard, as the window becomes active,
+// to the first stop of the window's chain: an unnamed filler, a banner's "Dismiss"); a key or
+// a press of the person's own first ends the wait.
+class StartKeyboard final : public QObject {
+public:
+    StartKeyboard(RouterView* view) : QObject(view), view_(view) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { tryNow(0); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->spontaneous() && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) deleteLater();
+        return false;
+    }
+
+private:
+    void tryNow(int tries) {
+        // A page that asked for typing has the keyboard in its field already.
+        QWidget* at = QApplication::focusWidget();
+        if (at && view_->currentWidget() && view_->currentWidget()->isAncestorOf(at) &&
+            (qobject_cast<QLineEdit*>(at) || qobject_cast<QTextEdit*>(at) || qobject_cast<QPlainTextEdit*>(at)))
+            return deleteLater();
+        if (!view_->isVisible() || ModalOverlay::topmostOver(view_) || !focusFirstNamedControl(view_->currentWidget())) {
+            if (tries < 50) QTimer::singleShot(100, this, [this, tries] { tryNow(tries + 1); });
+            else deleteLater();
+            return;
+        }
+        deleteLater();
+    }
+    RouterView* view_;
+};
+}  // namespace
 
 RouterView::~RouterView() { freed_memory::releaseWhenIdle(); }
 
@@ -38,15 +95,7 @@ void RouterView::keyboardToPage() {
 void RouterView::showEvent(QShowEvent* event) {
     QStackedWidget::showEvent(event);
     if (std::exchange(shownOnce_, true)) return;
-    // The window's first page takes the keyboard as a page opened later does: left alone, Qt
-    // gives it, as the window becomes active, to the first stop of the window's chain (an
-    // unnamed part of the frame), and the first Tab goes to the side panel.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible() || ModalOverlay::topmostOver(this) || !currentWidget()) return;
-        if (QWidget* at = QApplication::focusWidget(); at && at->isVisible() && at != window() && currentWidget()->isAncestorOf(at))
-            return;
-        keyboardToPage();
-    });
+    new StartKeyboard(this);
 }
 
 void RouterView::keyboardLost() {

@@ -20,7 +20,9 @@ class FocusRingPainter : public QObject {
 public:
     using QObject::QObject;
 
-    bool keyboard = false;  // the last thing the person did was a key press
+    // The last thing the person did was a key press; before anything, a window that opens shows
+    // where the keyboard starts.
+    bool keyboard = true;
     QPointer<QWidget> ringed;
 
     void follow(QWidget* now) {

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -16,49 +18,216 @@
 namespace {
 // The least of the barrier left above a bottom sheet.
 constexpr int kSheetTopMargin = 48;
-// The event time of the last mouse press anywhere in the application.
+// The event time of the last mouse press anywhere in the application, and how long ago it came;
+// and the control that had the keyboard until it went busy (disabled, Qt passes the keyboard on
+// to the next control, which opened nothing).
 class PressClock final : public QObject {
 public:
-    using QObject::QObject;
+    explicit PressClock(QObject* parent) : QObject(parent) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+            lastLeft = old;
+            if (old && !old->isEnabled() && old->isVisible()) wentBusy = old;
+        });
+    }
     std::optional<quint64> lastPress;
+    QElapsedTimer sincePress;
+    QPointer<QWidget> lastLeft;
+    QPointer<QWidget> wentBusy;
     bool eventFilter(QObject* o, QEvent* event) override {
         // A person's presses only: one a program sends itself carries no time worth comparing.
-        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && event->isSinglePointEvent())
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && event->isSinglePointEvent()) {
             lastPress = static_cast<QMouseEvent*>(event)->timestamp();
+            sincePress.start();
+            wentBusy = nullptr;  // a new press: what went busy before it opened nothing of it
+        } else if (event->type() == QEvent::KeyPress && event->spontaneous()) {
+            wentBusy = nullptr;
+        } else if (event->type() == QEvent::EnabledChange && o == lastLeft && !lastLeft->isEnabled() && lastLeft->isVisible()) {
+            wentBusy = lastLeft;
+        }
         return false;
     }
 };
 QPointer<PressClock> pressClock;
+
+bool isPress(QEvent::Type type) { return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick; }
+
+// A surface that ends on a press leaves that press unfinished: its release, and the second click
+// of a double click, would land on the page the surface covered (a row under "Authorize" opened).
+// They were meant for the surface and end here, at the window, before Qt hands them to a widget.
+class EndingPress final : public QObject {
+public:
+    EndingPress(QWindow* window, quint64 pressedAt) : QObject(window), window_(window), pressedAt_(pressedAt) {
+        releaseDue_ = QGuiApplication::mouseButtons() != Qt::NoButton;
+        qApp->installEventFilter(this);
+        // Past a double click's reach only a release still due is taken.
+        QTimer::singleShot(qMax(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 50, this, [this] {
+            expired_ = true;
+            if (!releaseDue_) deleteLater();
+        });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched != window_ || !event->spontaneous() || (!isPress(type) && type != QEvent::MouseButtonRelease))
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
+            if (!releaseDue_) return false;
+            releaseDue_ = false;
+            if (expired_) deleteLater();
+            return true;
+        }
+        const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
+        const bool secondHalf = !expired_ && at >= pressedAt_ &&
+                                at - pressedAt_ < quint64(qMax(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+        if (secondHalf || (type == QEvent::MouseButtonDblClick && releaseDue_)) {
+            releaseDue_ = true;
+            return true;
+        }
+        // A press of the person's own.
+        deleteLater();
+        releaseDue_ = false;
+        return false;
+    }
+
+private:
+    QPointer<QWindow> window_;
+    quint64 pressedAt_;
+    bool releaseDue_ = false;
+    bool expired_ = false;
+};
+// Ended by a press just now (not by a key, a timer or an answer long after the last press),
+// `overlay` keeps the rest of that press (its release, a double click's second click) from the
+// page it uncovers.
+void swallowEndingPress(ModalOverlay* overlay) {
+    if (!pressClock || !pressClock->lastPress || !pressClock->sincePress.isValid() ||
+        pressClock->sincePress.elapsed() > qMax(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()))
+        return;
+    QWidget* top = overlay->parentWidget() ? overlay->parentWidget()->window() : nullptr;
+    if (QWindow* handle = top ? top->windowHandle() : nullptr) new EndingPress(handle, *pressClock->lastPress);
+}
+// Where the keyboard was before a surface opened, by the names of its places on the page.
+constexpr char kOpenerPlaces[] = "openerPlaces";
 // The sessions ended so far: a surface remembers the one it opened in.
 quint64 endedSessions = 0;
 }  // namespace
 
 namespace {
+// The name that tells `w` apart on its page: its own, else its nearest named holder's.
+QString placeName(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+    return {};
+}
+
+bool takesKeyboard(const QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && a11y::isInteractive(w) && !a11y::isCovered(w);
+}
+
+bool isWayOut(const QString& name) {
+    return name.endsWith(QLatin1String("Back"), Qt::CaseInsensitive) || name.endsWith(QLatin1String("BackButton"), Qt::CaseInsensitive);
+}
+
+// The names of the places a control stands in on its page, surest first: its own (or its
+// nearest named holder's), then the controls before it in Tab order.
+QStringList placesOf(QWidget* opener) {
+    QStringList places;
+    if (!opener) return places;
+    if (const QString own = placeName(opener); !own.isEmpty() && !isWayOut(own)) places << own;
+    // Then the controls before it in Tab order, nearest first, by the names that outlive a
+    // rebuilt page: not what also holds the opener (the page itself) nor the page's way out.
+    QWidget* w = opener;
+    for (int guard = 0; guard < 200 && places.size() < 4; ++guard) {
+        w = w->previousInFocusChain();
+        if (!w || w == opener || w->isWindow()) break;
+        if (!takesKeyboard(w)) continue;
+        const QString name = placeName(w);
+        const QWidget* named = w;
+        while (named && named->objectName() != name) named = named->parentWidget();
+        if (name.isEmpty() || isWayOut(name) || (named && named->isAncestorOf(opener)) || places.contains(name)) continue;
+        places << name;
+    }
+    return places;
+}
+
+// The first control shown at one of `places`: what a rebuilt page shows where a control was.
+QWidget* controlAt(QWidget* window, const QStringList& places) {
+    if (!window) return nullptr;
+    for (const QString& name : places)
+        for (QWidget* place : window->findChildren<QWidget*>(name)) {
+            if (!place->isVisible()) continue;
+            if (takesKeyboard(place)) return place;
+            for (QWidget* inner : place->findChildren<QWidget*>())
+                if (takesKeyboard(inner)) return inner;
+        }
+    return nullptr;
+}
+
+// Notes where the keyboard is now, outside `overlay`, as the place to give it back to.
+void rememberOpener(ModalOverlay* overlay, QPointer<QWidget>& opener) {
+    QWidget* had = QApplication::focusWidget();
+    // The control that went busy as it was pressed (a pay button waiting for its payment)
+    // opened the surface, not the one the keyboard passed on to meanwhile.
+    if (QWidget* busy = pressClock ? pressClock->wentBusy.data() : nullptr;
+        busy && !busy->isEnabled() && busy->isVisible() && busy->window() == overlay->window() && had != busy)
+        had = busy;
+    if (!had || had == overlay || overlay->isAncestorOf(had)) return;
+    opener = had;
+    overlay->setProperty(kOpenerPlaces, placesOf(had));
+}
+
 // Gives the keyboard back to `to` once it can take it again, as long as `holder` kept it
-// meanwhile; any other place the keyboard goes first ends the wait.
+// meanwhile; any other place the keyboard goes first ends the wait. A page that replaces `to`
+// meanwhile (a pay button gone once its batch is paid) shows its result in its place: the
+// keyboard goes to the control standing there (`places`), not back to the page's start.
 class FocusReturn final : public QObject {
 public:
-    FocusReturn(QWidget* to, QWidget* holder) : QObject(to), to_(to), holder_(holder) {
+    FocusReturn(QWidget* to, QWidget* holder, QStringList places)
+        : QObject(to->window()), to_(to), holder_(holder), places_(std::move(places)) {
         to->installEventFilter(this);
+        connect(to, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { giveToSuccessor(0); }); });
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && now != holder_) deleteLater();
+            // The page around `to` gone or hidden, the keyboard goes where the program puts it
+            // meanwhile: then only a person's own key or press ends the wait (below).
+            if (now && now != holder_ && holdsPage()) deleteLater();
         });
+        qApp->installEventFilter(this);
+        // A page that never settles keeps no one waiting.
+        QTimer::singleShot(30000, this, [this] { deleteLater(); });
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == to_ && (event->type() == QEvent::EnabledChange || event->type() == QEvent::Show))
+        const QEvent::Type type = event->type();
+        if (watched == to_ && (type == QEvent::EnabledChange || type == QEvent::Show))
             QTimer::singleShot(0, this, [this] { giveBack(); });
+        else if (!holdsPage() && event->spontaneous() && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress))
+            deleteLater();
         return false;
     }
 
 private:
+    // The page around `to` still shown: hidden or gone, the keyboard it held went elsewhere by
+    // the program's doing, not the person's.
+    bool holdsPage() const { return holder_ && holder_->isVisible(); }
     void giveBack() {
         if (!to_ || !to_->isVisible() || !to_->isEnabled()) return;
         QWidget* now = QApplication::focusWidget();
-        if (now == holder_ || !now) to_->setFocus(Qt::OtherFocusReason);
+        if (now == holder_ || !now || !holdsPage()) to_->setFocus(Qt::OtherFocusReason);
         deleteLater();
+    }
+    // `to` is gone: the control the page shows in its place, once the page has drawn it.
+    void giveToSuccessor(int tries) {
+        auto* window = qobject_cast<QWidget*>(parent());
+        QWidget* now = QApplication::focusWidget();
+        if (!window || (holdsPage() && now && now != holder_)) return deleteLater();
+        if (!ModalOverlay::topmostOver(window))
+            if (QWidget* place = controlAt(window, places_)) {
+                place->setFocus(Qt::OtherFocusReason);
+                return deleteLater();
+            }
+        if (tries < 30) QTimer::singleShot(100, this, [this, tries] { giveToSuccessor(tries + 1); });
+        else deleteLater();
     }
     QPointer<QWidget> to_;
     QPointer<QWidget> holder_;
+    QStringList places_;
 };
 
 // The page around `opener` that can hold the keyboard while `opener` cannot: its nearest shown
@@ -92,6 +261,9 @@ ModalOverlay::ModalOverlay(QWidget* context, Placement placement, const QColor& 
     applyAppTheme(this, AppTheme::modeOf(context));
     setAutoFillBackground(false);
     if (parentWidget()) parentWidget()->installEventFilter(this);
+    // Taken before the panel is made: a panel that gives its field the keyboard as it is built
+    // would leave none to give back.
+    rememberOpener(this, focusBefore_);
 }
 
 ModalOverlay::~ModalOverlay() {
@@ -119,7 +291,7 @@ void ModalOverlay::open() {
     show();
     raise();
     if (panel_) panel_->show();
-    if (QWidget* had = QApplication::focusWidget(); had && had != this && !isAncestorOf(had)) focusBefore_ = had;
+    rememberOpener(this, focusBefore_);
     // Opened by a click, the surface may lie under the pointer when a double click's second
     // press comes: that press (and its release) was the opener's, not a choice on the surface.
     if (pressClock && pressClock->lastPress) {
@@ -132,6 +304,12 @@ void ModalOverlay::open() {
     // The first control is the first in reading order, whatever order the panel built them in.
     a11y::arrangeTabOrder(this);
     QWidget* wanted = panel_ ? panel_->focusWidget() : nullptr;
+    if (!wanted && panel_)
+        for (QWidget* w : panel_->findChildren<QWidget*>())
+            if (w->property("takesKeyboardFirst").toBool() && w->isVisibleTo(this) && w->isEnabled()) {
+                wanted = w;
+                break;
+            }
     if (wanted && wanted != this && isAncestorOf(wanted)) wanted->setFocus(Qt::PopupFocusReason);
     else if (QWidget* first = focusableAfter(this, true)) first->setFocus(Qt::TabFocusReason);
     else setFocus(Qt::PopupFocusReason);
@@ -240,6 +418,7 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     if (finished_) return;
     finished_ = true;
     const bool hadKeyboard = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    const QStringList openerPlaces = property(kOpenerPlaces).toStringList();
     // Given back before the surface hides (finished, it covers nothing now): hiding first would
     // pass it to the next control in the window (a list beside the page), which a screen
     // reader announces on the way.
@@ -253,7 +432,10 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
         // What had it is busy for now: the page around it holds the keyboard, so
         // Escape and Tab still start from there, and gives it back once it can take it.
         holder->setFocus(Qt::OtherFocusReason);
-        new FocusReturn(focusBefore_, holder);
+        new FocusReturn(focusBefore_, holder, openerPlaces);
+    } else if (QWidget* place = hadKeyboard ? controlAt(window(), openerPlaces) : nullptr) {
+        // What had it has gone meanwhile: what the page shows in its place takes it.
+        place->setFocus(Qt::OtherFocusReason);
     } else if (hadKeyboard) {
         // What had it has gone meanwhile (a main button whose step is done): the first control
         // of the pane the surface was opened from, not one in the pane beside.
@@ -269,6 +451,7 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
                 }
         if (pane) a11y::focusFirstControl(pane);
     }
+    swallowEndingPress(this);
     hide();
     deleteLater();
     // Left on the hidden surface (what had it before went busy meanwhile and nothing else takes

@@ -184,6 +184,46 @@ TEST(ModalOverlay, ASurfaceIgnoresTheSecondPressOfTheDoubleClickThatOpenedIt) {
     }
 }
 
+// A surface that ends on a press keeps the rest of it: a double click on the button that
+// closes it, or a press on the barrier, reaches nothing on the page it uncovers (the row under
+// "Authorize" opened); a click of the person's own afterwards does.
+TEST(ModalOverlay, ASurfaceThatEndsOnAPressKeepsTheRestOfItFromThePage) {
+    ModalOverlay::watchPresses();
+    enum class Ends { byItsButton, byTheBarrier };
+    for (Ends ends : {Ends::byItsButton, Ends::byTheBarrier}) {
+        SCOPED_TRACE(int(ends));
+        QWidget window;
+        window.resize(400, 300);
+        auto* row = new QPushButton(QStringLiteral("September salary"), &window);
+        row->setGeometry(0, 0, 400, 300);
+        int opened = 0;
+        QObject::connect(row, &QPushButton::clicked, &window, [&opened] { ++opened; });
+        window.show();
+        QWindow* handle = window.windowHandle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(handle));
+        QPointer<ModalOverlay> overlay = new ModalOverlay(&window, ModalOverlay::Placement::center, Qt::black);
+        auto* panel = new QWidget;
+        auto* authorize = new QPushButton(QStringLiteral("Authorize"));
+        authorize->setFixedSize(120, 40);
+        auto* l = new QVBoxLayout(panel);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(authorize);
+        QObject::connect(authorize, &QPushButton::clicked, [&overlay] { overlay->close(QVariant(true)); });
+        overlay->setPanel(panel);
+        overlay->open();
+        QApplication::processEvents();
+        const QPoint at = ends == Ends::byItsButton ? authorize->mapTo(&window, authorize->rect().center()) : QPoint(10, 10);
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(!overlay || overlay->isFinished());
+        EXPECT_EQ(opened, 0) << "the rest of the press reached the page";
+        // The person's own click, later than a double click's.
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, 1);
+    }
+}
+
 // Closed while the control that opened it is busy (a pay button waiting for its payment), the
 // surface leaves the keyboard with the page around that control, not with the first control of
 // the window (a conversation list beside the page), and the control takes it back once its

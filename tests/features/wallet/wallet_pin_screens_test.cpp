@@ -96,6 +96,44 @@ TEST_F(WalletPinUiTest, EnterSheetSubmitsOnEnterAndDismissGivesNothing) {
     EXPECT_EQ(dismissed->value, std::optional<std::optional<QString>>(std::optional<QString>()));
 }
 
+// The passcode field is told once as the sheet opens (it was told three times, once while the
+// sheet was still hidden), and once the passcode is given the keyboard is back on the control
+// that opened the sheet, not on the page's first control (its back arrow).
+TEST_F(WalletPinUiTest, TheFieldIsToldOnceAndTheKeyboardGoesBackToTheOpener) {
+    auto* back = new QPushButton(QStringLiteral("Back"), &window);
+    back->setGeometry(10, 10, 80, 40);
+    auto* pay = new QPushButton(QStringLiteral("Pay"), &window);
+    pay->setGeometry(10, 80, 80, 40);
+    back->show();
+    pay->show();
+    QApplication::setActiveWindow(&window);
+    pay->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(pay->hasFocus());
+    // Each time the field takes the keyboard, a reader is told of it.
+    struct FocusCount : QObject {
+        int told = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn && qobject_cast<WalletPinField*>(o)) ++told;
+            return false;
+        }
+    } count;
+    qApp->installEventFilter(&count);
+    auto result = startTask(showWalletPinSheet(pay, WalletPinMode::enter));
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    qApp->removeEventFilter(&count);
+    ASSERT_TRUE(sheet());
+    EXPECT_TRUE(sheet()->pinField()->hasFocus());
+    EXPECT_EQ(count.told, 1);
+    QTest::keyClicks(sheet()->pinField(), QStringLiteral("482913"));
+    QTest::keyClick(sheet()->pinField(), Qt::Key_Return);
+    spinUntil([&] { return result->done; });
+    ASSERT_TRUE(result->done);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), pay);
+    delete back;
+    delete pay;
+}
+
 TEST_F(WalletPinUiTest, ForgotLeavesTheSheetForTheResetPage) {
     di::ProviderContainer container(
         {appConfigProvider.overrideWithValue(AppConfig(QStringLiteral("https://api.example"), AppEnv::staging, false, false, false)),

@@ -2,6 +2,7 @@
 #include "app/core/money/display_formats.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,7 +166,15 @@ FreelanceTileList::FreelanceTileList(QWidget* parent) : PaintedCardList(parent) 
     setFitsContent(true);
     setCardInset(0);
     connect(this, &PaintedCardList::buttonPressed, this, [this](const QString& card, const QString&) { open(card); });
-    connect(this, &PaintedCardList::cardActivated, this, [this](const QString& card) { open(card); });
+    // One click anywhere on the card opens it, as on the other cards of the program; a press on
+    // its title is a button's and comes above.
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.row() < int(cards().size())) open(cards()[size_t(index.row())].key);
+    });
+    connect(this, &PaintedCardList::cardActivated, this, [this](const QString& card) {
+        // A double click's first click has opened the card already.
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) open(card);
+    });
 }
 
 void FreelanceTileList::setTiles(std::vector<FreelanceTile> tiles) {

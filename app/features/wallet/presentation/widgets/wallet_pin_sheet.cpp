@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
@@ -101,12 +100,10 @@ WalletPinSheet::WalletPinSheet(WalletPinMode mode, const std::optional<QString>&
         connect(forgotButton, &QAbstractButton::clicked, this, &WalletPinSheet::forgot);
         col->addWidget(forgotButton, 0, Qt::AlignHCenter);
     }
-    pin_->setFocus();
-    // Again once the sheet is open: the overlay takes the focus as it opens, and the passcode
-    // is typed at once.
-    QTimer::singleShot(0, pin_, [pin = QPointer<QLineEdit>(pin_)] {
-        if (pin) pin->setFocus(Qt::PopupFocusReason);
-    });
+    // The passcode is typed at once: the field takes the keyboard as the sheet opens (taken
+    // here, while the sheet is still hidden, it was told to a reader once more each time).
+    pin_->setProperty("takesKeyboardFirst", true);
+    if (!overlay) pin_->setFocus();
 }
 
 QString WalletPinSheet::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
