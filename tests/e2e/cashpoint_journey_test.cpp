@@ -45,6 +45,19 @@ TEST_F(CashpointJourney, OpensAShiftAndRecordsAnOperation) {
     leaveByArrow(QStringLiteral("/home"));
 }
 
+// A quick action held while the point's home loads again still opens when let go: the home
+// keeps its quick actions (and its place on the page) through the reload.
+TEST_F(CashpointJourney, AQuickActionHeldWhileTheHomeReloadsOpensWhenLetGo) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterByMyDomains(QStringLiteral("CorvelPay كاش"), QStringLiteral("لا توجد وردية مفتوحة"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(find<QWidget>("ccashHomeScreen"));
+    holdThroughReload(QStringLiteral("رابط دفع"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(reaches(QStringLiteral("/workspaces/ccash/links")));
+}
+
 TEST_F(CashpointJourney, TransfersToTheBankAndCreatesAPayLink) {
     signedIn();
     if (HasFatalFailure()) return;

@@ -3,10 +3,6 @@
 // label on that debtor.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QTest>
-#include <QWindow>
-
 #include "app/features/merchant/books/presentation/invoices_screen.h"
 #include "e2e/merchant_journey_support.h"
 
@@ -84,26 +80,7 @@ TEST_F(MerchantBooksJourney, AQuickActionHeldWhileTheHomeReloadsOpensWhenLetGo) 
     enterByMyDomains(QStringLiteral("تاجر"), QStringLiteral("نشاطي"));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    ASSERT_TRUE(hands::scrollTo(me, QStringLiteral("الفواتير")));
-    QWidget* entry = me.find(QStringLiteral("الفواتير"));
-    ASSERT_TRUE(entry);
-    QWidget* top = entry->window();
-    QWindow* screen = top->windowHandle();
-    ASSERT_TRUE(screen);
-    // aimed once the page stands still (the frame's strip slides away as the page scrolls)
-    QRect last;
-    QElapsedTimer still;
-    ASSERT_TRUE(spinUntil([&] {
-        const QRect now(entry->mapTo(top, QPoint(0, 0)), entry->size());
-        if (now != last) last = now, still.restart();
-        return still.elapsed() > 400;
-    }, 4000));
-    const QPoint at = last.center();
-    QTest::mouseMove(screen, at);
-    QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, at);
-    me.press(Qt::Key_F5);
-    // held while the figures come back
-    spinUntil([] { return false; }, 1500);
-    QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, at);
+    holdThroughReload(QStringLiteral("الفواتير"));
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(reaches(QStringLiteral("/workspaces/merchant/invoices")));
 }

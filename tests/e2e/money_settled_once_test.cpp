@@ -566,7 +566,10 @@ std::vector<OncePage> SettledOnce::pages() {
              return sheetIn<CollectSendInvoiceSheet>(o);
          },
          [](QWidget* p) { return enabledButton(p, "channel_SMS_CORVEL"); }, {},
-         [](QWidget* p) { return snackOf(p) == QStringLiteral("Invoice link copied") || snackOf(p) == QStringLiteral("The invoice was sent"); },
+         [](QWidget* p) {
+             return snackOf(p) == QStringLiteral("The invoice was sent to your customer by «SMS from Corvel». Invoice link copied") ||
+                    snackOf(p) == QStringLiteral("The invoice was sent");
+         },
          false, true, R"({"invoice":"inv-0"})", moneyOutcomeUnknownText()},
         {"loyalty redeem", "POST", QStringLiteral("/api/v1/loyalty/redeem"), nullptr, R"({"success":true,"data":{"creditedMinor":"500"}})",
          [](SettledOnce& f) {

@@ -8,8 +8,13 @@
 #include "e2e/hands_more.h"
 #include "e2e/journey_support.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
 
 #include "app/core/router/app_router.h"
 #include "app/core/widgets/modal_overlay.h"
@@ -99,6 +104,47 @@ protected:
         QTest::keyClicks(box, text);
         QCoreApplication::processEvents();
         return true;
+    }
+
+    // Presses the entry showing `text` and holds it while the page loads again (F5, as a slow
+    // machine's late reply), then lets go: the entry under the finger should open.
+    void holdThroughReload(const QString& text) {
+        ASSERT_TRUE(hands::scrollTo(me, text));
+        QPointer<QWidget> entry = me.find(text);
+        ASSERT_TRUE(entry);
+        QWidget* top = entry->window();
+        QWindow* screen = top->windowHandle();
+        ASSERT_TRUE(screen);
+        // Aimed once the page stands still (the frame's strip slides away as the page scrolls)
+        // and nothing stands over the entry: the message that greets a workspace ("You are now
+        // in ...") covers the page's foot for a while, and a slow machine gets here before it goes.
+        QRect last;
+        QElapsedTimer still;
+        QString why;
+        ASSERT_TRUE(test_support::spinUntil([&] {
+            if (!entry) return false;
+            const QRect now(entry->mapTo(top, QPoint(0, 0)), entry->size());
+            why = hands::whyUnreachable(entry, top);
+            if (now != last || !why.isEmpty()) last = now, still.restart();
+            return still.elapsed() > 400;
+        }, 8000)) << "the entry is not in reach: " << why.toStdString();
+        const QPoint at = last.center();
+        QTest::mouseMove(screen, at);
+        QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, at);
+        me.press(Qt::Key_F5);
+        // held while the page's data comes back
+        test_support::spinUntil([] { return false; }, 1500);
+        // What took the press, when it is lost: the entry made anew, moved, or let go.
+        if (!entry) {
+            ADD_FAILURE() << "the entry was made anew while it was held";
+        } else if (const QRect now(entry->mapTo(top, QPoint(0, 0)), entry->size()); now != last) {
+            ADD_FAILURE() << "the entry moved under the finger from " << last.y() << " to " << now.y();
+        } else {
+            QAbstractButton* button = qobject_cast<QAbstractButton*>(entry);
+            for (QWidget* w = entry; !button && w; w = w->parentWidget()) button = qobject_cast<QAbstractButton*>(w);
+            if (button && !button->isDown()) ADD_FAILURE() << "the entry let go of the press before the finger did";
+        }
+        QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, at);
     }
 
     hands::Hands& me = hands;

@@ -399,6 +399,25 @@ TEST_F(CcashPointTest, AMapSwitchSavesOnlyItsFlagAndMovesWithTheReloadedSettings
     delete page;
 }
 
+// Opening a point that is not live yet is refused for a reason a retry cannot mend: the snack
+// says what is left instead of asking to try again.
+TEST_F(CcashPointTest, OpeningAPointNotLiveYetSaysItMustGoLiveFirst) {
+    backend->on("GET", "/api/v1/ccash/map-settings",
+                FakeReply::json(200, R"({"success":true,"data":{"pointOpen":false,"tempHidden":false,"showPhone":true}})"));
+    backend->on("PUT", "/api/v1/ccash/map-settings", FakeReply::json(409, R"({"success":false,"error":{"code":"point_not_ready"}})"));
+    auto* page = new CcashPointScreen(*c, &window);
+    page->resize(420, 900);
+    page->show();
+    ASSERT_TRUE(spinUntil([&] { return cashpointFind<QCheckBox>(page, QStringLiteral("pointOpen")) != nullptr; }));
+    cashpointFind<QCheckBox>(page, QStringLiteral("pointOpen"))->click();
+    ASSERT_TRUE(spinUntil([&] {
+        return AppSnackHost::of(page)->current() &&
+               AppSnackHost::of(page)->current()->message() == QStringLiteral("Your point is not ready yet. Finish what is left to go live, then open it.");
+    }));
+    EXPECT_FALSE(cashpointFind<QCheckBox>(page, QStringLiteral("pointOpen"))->isChecked());
+    delete page;
+}
+
 TEST_F(CcashPointTest, PauseAsksForTheOppositeAndReloadsThePosterAndItsFigures) {
     QByteArray poster = R"({"success":true,"data":{"paused":false,"pointName":"Noor","qrUrl":"https://pay.corvel.app/q/CP-1"}})";
     backend->on("GET", "/api/v1/ccash/qr/poster", [&poster](const FakeRequest&) { return FakeReply::json(200, poster); });

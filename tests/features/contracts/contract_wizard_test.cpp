@@ -91,6 +91,8 @@ struct WizardRig {
     std::shared_ptr<SecureContractDraftStore> drafts =
         std::make_shared<SecureContractDraftStore>(store, [this] { return now; });
     WizardFakeUi ui;
+    // What the wizard opens its sheets and snacks through (`ui` unless a test puts its own).
+    ContractWizardUi* sheets = &ui;
     std::unique_ptr<ContractWizardState> wizard;
 
     explicit WizardRig(QString userId = QStringLiteral("u1"), QString name = QStringLiteral("Mona Adel")) {
@@ -105,7 +107,7 @@ struct WizardRig {
         deps.templates = [r] { return wizardTemplatesOf(r); };
         deps.user = ContractWizardUser{userId, name, QStringLiteral("+201000000111")};
         deps.saveDelayMs = 60;
-        wizard = std::make_unique<ContractWizardState>(std::move(deps), &ui);
+        wizard = std::make_unique<ContractWizardState>(std::move(deps), sheets);
         wizard->open();
     }
     QString stored(const QString& userId = QStringLiteral("u1")) const {
@@ -447,5 +449,59 @@ TEST(ContractWizardDone, HeadlinesAndActionsFollowInviteAndSignature) {
     w.shareContract();
     EXPECT_EQ(rig.ui.shared, QStringLiteral("CorvelPay contract no. ") + w.outcome()->result.contractNumber +
                                  QStringLiteral(" — «Logo design». Open the CorvelPay app, then «Contracts» to review the terms and sign."));
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+namespace {
+
+// The sheets as the real ones act on the server: the invitation adds the other party, the
+// signature is the user's own; the rest is what the contract then says.
+class WizardServerUi : public WizardFakeUi {
+public:
+    std::shared_ptr<ContractRepository> repo;
+    QCoro::Task<bool> openInviteSheet(QString id, QString, QString, std::optional<QString>) override {
+        ++invites;
+        auto t = repo->inviteParty(id, QStringLiteral("KX-7Q2M9P"), std::nullopt);
+        co_await std::move(t);
+        co_return true;
+    }
+    QCoro::Task<std::optional<ContractSignOutcome>> openSignSheet(QString id, QString) override {
+        auto t = repo->signContract(id, QString::fromLatin1(MockContractRepository::kSignCode));
+        co_return std::optional<ContractSignOutcome>(co_await std::move(t));
+    }
+};
+
+}  // namespace
+
+// The other party signs right after the user (the dev server's invited party does): the steps
+// and the headline follow the contract, not the answer to the user's own signature alone.
+TEST(ContractWizardDone, TheStepsFollowTheContractAfterSigning) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    for (const ContractPartyRole role : {ContractPartyRole::partyA, ContractPartyRole::partyB}) {
+        SCOPED_TRACE(role == ContractPartyRole::partyA ? "party A" : "party B");
+        WizardRig rig;
+        WizardServerUi ui;
+        ui.repo = rig.repo;
+        rig.sheets = &ui;
+        rig.reopen();
+        ContractWizardState& w = *rig.wizard;
+        rig.fillValid();
+        w.setRole(role);
+        runTask(w.submit());
+        ASSERT_TRUE(w.outcome());
+        ASSERT_TRUE(w.otherPartyAdded());
+        EXPECT_FALSE(w.otherSigned());
+        runTask(w.signNow());
+        EXPECT_TRUE(w.signedByMe());
+        EXPECT_TRUE(w.otherSigned());
+        EXPECT_TRUE(w.active());
+        EXPECT_EQ(w.doneHeadline(), QStringLiteral("The contract is active 🎉"));
+        EXPECT_EQ(ui.snacks.back(), QStringLiteral("All signatures are complete — the contract is active"));
+        EXPECT_EQ(w.doneMainAction(), ContractWizardState::DoneAction::none);
+        // The last step in the user's own words: the payer confirms, the performer fulfils.
+        EXPECT_EQ(w.executionStepLine(), role == ContractPartyRole::partyA
+                                             ? QStringLiteral("The other party fulfills the contract, and the funds are released when you confirm")
+                                             : QStringLiteral("You fulfill the contract, and the funds are released when the other party confirms"));
+    }
     RuntimeLocalizations::use(QStringLiteral("ar"));
 }

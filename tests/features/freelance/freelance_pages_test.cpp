@@ -32,7 +32,15 @@ class FreelancePagesBackend : public FreelanceSampleBackend {
 public:
     using FreelanceSampleBackend::FreelanceSampleBackend;
     int updates = 0;
+    int sends = 0;
     bool fail = false;
+    bool failSend = false;
+    QCoro::Task<> sendQuote(QString id) override {
+        ++sends;
+        if (failSend) throw FreelancerException(QStringLiteral("unavailable"));
+        auto t = FreelanceSampleBackend::sendQuote(id);
+        co_await std::move(t);
+    }
     std::optional<ServiceEdit> lastEdit;
     QCoro::Task<> updateService(QString id, ServiceEdit edit) override {
         ++updates;
@@ -222,4 +230,32 @@ TEST_F(FreelancePages, QuoteDetailShowsTheProposedSchedule) {
     auto t2 = openQuoteDetail(window.get(), *c, QStringLiteral("q-202"));
     Q_UNUSED(t2);
     ASSERT_TRUE(seen<QWidget>(QStringLiteral("quoteDetailOpenWork")));
+}
+
+// A draft opens with what is left to do with it, its send; a sent quote offers none. A send that
+// fails keeps the sheet and asks again; the next one sends and closes it.
+TEST_F(FreelancePages, ADraftQuoteIsSentFromItsSheet) {
+    auto sent = openQuoteDetail(window.get(), *c, QStringLiteral("q-101"));
+    Q_UNUSED(sent);
+    ASSERT_TRUE(seen<QWidget>(QStringLiteral("quoteDetailContent")));
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("quoteDetailSend")));
+    ModalOverlay::topmostOver(window.get())->dismiss();
+    QCoreApplication::processEvents();
+
+    auto draft = openQuoteDetail(window.get(), *c, QStringLiteral("q-102"));
+    Q_UNUSED(draft);
+    auto* send = seen<GoldCtaButton>(QStringLiteral("quoteDetailSend"));
+    ASSERT_TRUE(send);
+    EXPECT_TRUE(textShown(QStringLiteral("Menu photography")));
+    backend->failSend = true;
+    send->click();
+    EXPECT_TRUE(textShown(QStringLiteral("The quote was saved but not sent. Press \"Send quote\" again.")));
+    EXPECT_TRUE(ModalOverlay::topmostOver(window.get()));
+    backend->failSend = false;
+    seen<GoldCtaButton>(QStringLiteral("quoteDetailSend"))->click();
+    EXPECT_TRUE(spinUntil([&] { return !ModalOverlay::topmostOver(window.get()); }, 2000));
+    EXPECT_TRUE(textShown(QStringLiteral("The quote was sent to the client.")));
+    EXPECT_EQ(backend->sends, 2);
+    const QuoteDetail now = test_support::runTask(backend->fetchQuote(QStringLiteral("q-102")));
+    EXPECT_EQ(now.quote.status, QStringLiteral("SENT"));
 }

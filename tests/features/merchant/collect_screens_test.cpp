@@ -14,6 +14,7 @@
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/presentation/client_sheet.h"
+#include "app/features/merchant/books/presentation/collect_rules.h"
 #include "app/features/merchant/books/presentation/invoice_sheets.h"
 #include "app/features/merchant/books/presentation/new_plan_sheet.h"
 #include "app/features/merchant/books/presentation/plan_screen.h"
@@ -202,7 +203,16 @@ TEST_F(CollectScreensTest, SendSheetSendsOnceWhileBusyAndCopiesOnlyAGivenLink) {
     QPointer<ModalOverlay> open = overlay;
     ASSERT_TRUE(test_support::spinUntil([&] { return !open || open->isFinished(); }));
     EXPECT_EQ(repo->sends, 1);
-    EXPECT_EQ(clipboard->text(), invoiceShareLink(QStringLiteral("demo")));
+    // The invoice's own pay link; Corvel sent the message, and the words say so.
+    EXPECT_EQ(clipboard->text(), invoiceShareLink(QStringLiteral("inv1demo")));
+    EXPECT_EQ(snack(), QStringLiteral("The invoice was sent to your customer by «SMS from Corvel». Invoice link copied"));
+
+    // From the merchant's own phone the link is all there is to send: it is copied for him.
+    clipboard->text_.clear();
+    overlay = openSendInvoiceSheet(host.get(), *c, MockMerchantCollectRepository::sampleInvoices().front());
+    sheet = sheetOf<CollectSendInvoiceSheet>(overlay);
+    test_support::runTask(sheet->send(SendChannel::whatsappMerchant));
+    EXPECT_EQ(clipboard->text(), invoiceShareLink(QStringLiteral("inv1demo")));
     EXPECT_EQ(snack(), QStringLiteral("Invoice link copied"));
 
     clipboard->text_.clear();
@@ -234,7 +244,26 @@ TEST_F(CollectScreensTest, SendSheetSendsOnceWhileBusyAndCopiesOnlyAGivenLink) {
     sheet = sheetOf<CollectSendInvoiceSheet>(overlay);
     test_support::runTask(sheet->send(SendChannel::smsCorvel));
     EXPECT_EQ(repo->sendKeys.last(), lost);
-    EXPECT_EQ(snack(), QStringLiteral("Invoice link copied"));
+    EXPECT_EQ(snack(), QStringLiteral("The invoice was sent to your customer by «SMS from Corvel». Invoice link copied"));
+}
+
+// A draft without a pay link gets one when it is sent, as the other sent invoices have, so its
+// card offers "Copy link" too; the send's answer carries that same link.
+TEST(CollectSamples, ASentInvoiceHasItsOwnPayLink) {
+    for (const SendChannel channel : kSendChannels) {
+        SCOPED_TRACE(sendChannelWire(channel).toStdString());
+        MockMerchantCollectRepository repo;
+        const InvoiceSendResult sent = test_support::runTask(repo.sendInvoice(QStringLiteral("inv-2"), channel, QStringLiteral("k")));
+        std::optional<MerchantInvoice> spareParts;
+        for (const MerchantInvoice& i : test_support::runTask(repo.fetchInvoices()))
+            if (i.id == u"inv-2") spareParts = i;
+        ASSERT_TRUE(spareParts);
+        EXPECT_EQ(spareParts->status, QStringLiteral("SENT"));
+        ASSERT_TRUE(spareParts->shareLink());
+        EXPECT_TRUE(books::invoiceActions(*spareParts).copy);
+        if (channel == SendChannel::manual) EXPECT_FALSE(sent.deepLink);
+        else EXPECT_EQ(sent.deepLink, spareParts->shareLink());
+    }
 }
 
 TEST_F(CollectScreensTest, PlanPageKeepsItsPlanWhileReloadingAfterAReminder) {

@@ -105,9 +105,19 @@ void CcashHomeScreen::rebuild() {
     QWidget* next = nullptr;
     if (state.hasData() && !(state.isLoading() && state.hasError())) {
         const CcashState& s = *state.data();
-        QVBoxLayout* col = nullptr;
-        QScrollArea* page = workspace_ui::scrollPage(&col);
-        col->setContentsMargins(16, 16, 16, 96);
+        // The page and its quick actions are made once; only what stands above them is new.
+        if (!page_) {
+            QVBoxLayout* column = nullptr;
+            page_ = workspace_ui::scrollPage(&column);
+            column->setContentsMargins(16, 16, 16, 96);
+            column_ = column;
+            if (QWidget* quick = WorkspaceQuickActions::ofActive(c, 24)) column->addWidget(quick);
+            column->addStretch(1);
+        }
+        auto* content = new QWidget;
+        auto* col = new QVBoxLayout(content);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(column_->spacing());
         col->addWidget(homeBanner(s));
         const PosterReadiness poster = posterReadiness(s);
         if (poster.named) {
@@ -155,13 +165,16 @@ void CcashHomeScreen::rebuild() {
         col->addWidget(list);
         const di::AsyncValue<std::optional<CcashShift>>& shift = c.read(ccashCurrentShiftProvider);
         if (shift.hasData() && !shift.hasError()) col->addWidget(shiftPanel(*shift.data()));
-        const std::optional<DomainWorkspace>& ws = c.read(activeWorkspaceProvider);
-        if (ws && !ws->quickActions.empty()) {
-            col->addSpacing(12);
-            col->addWidget(new WorkspaceQuickActions(c, *ws));
+        workspace_ui::replaceAt(column_, content_, content);
+        if (body_ == page_) return;
+        if (body_) {
+            body_->hide();
+            body_->deleteLater();
         }
-        col->addStretch(1);
-        next = page;
+        body_ = page_;
+        if (slot_->indexOf(page_) < 0) slot_->addWidget(page_, 1);
+        workspace_ui::showWithParent(page_);
+        return;
     } else if (state.hasError() && !state.isLoading()) {
         di::ProviderContainer* cp = container_;
         next = new DomainMessage(ccash_ui::loadFailedText(), [cp] { cp->invalidate(ccashStateProvider); }, QStringLiteral("cloud_off"));
@@ -169,6 +182,11 @@ void CcashHomeScreen::rebuild() {
     } else {
         next = ccash_ui::text(QStringLiteral("…"), 16, 400, 1, domain_look::textMuted());
         static_cast<AppText*>(next)->setAlignment(Qt::AlignCenter);
+    }
+    if (body_ == page_ && page_) {
+        // The page is kept for the next load: hidden, not deleted.
+        page_->hide();
+        body_ = nullptr;
     }
     workspace_ui::replaceIn(slot_, body_, next);
 }

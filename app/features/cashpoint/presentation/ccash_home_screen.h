@@ -3,6 +3,7 @@
 // The cash point's home: whether the point is live, the payment code once the point exists,
 // what is left before it can go live (each with its fix) and the day's shift.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -12,6 +13,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/features/cashpoint/domain/ccash_records.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 class CcashHomeScreen : public QWidget {
@@ -33,6 +35,11 @@ private:
     di::ProviderContainer* container_;
     QVBoxLayout* slot_ = nullptr;
     QWidget* body_ = nullptr;
+    // The loaded page, kept through reloads and failures: its quick actions are made once, and
+    // only the content above them is replaced.
+    QScrollArea* page_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QPointer<QWidget> content_;
     bool pending_ = false;
     bool opening_ = false;
     di::Bindings bindings_{this};

@@ -358,6 +358,14 @@ QCoro::Task<> CcashPointScreen::saveMapFlag(QString flag, bool value) {
     try {
         auto t = repo->saveMapSettings(change);
         co_await std::move(t);
+    } catch (const CcashException& e) {
+        // A point that is not live cannot open: a retry would fail the same way.
+        if (window)
+            showAppSnack(window, e.code() == u"point_not_ready"
+                                     ? tr2(QStringLiteral("نقطتك غير مكتملة بعد. أكمل ما تبقّى لتشغيل نقطتك، ثم افتحها."),
+                                           QStringLiteral("Your point is not ready yet. Finish what is left to go live, then open it."))
+                                     : ccash_ui::saveFailedText());
+        co_return;
     } catch (...) {
         if (window) showAppSnack(window, ccash_ui::saveFailedText());
         co_return;

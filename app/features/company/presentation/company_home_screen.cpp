@@ -144,8 +144,6 @@ void CompanyOverviewScreen::rebuild() {
         l->addWidget(new CompanyStartCard(c));
     } else {
         const CompanyMembership& m = **membership;
-        const std::optional<DomainWorkspace>& ws = c.read(activeWorkspaceProvider);
-        if (ws && !ws->quickActions.empty()) l->addWidget(new WorkspaceQuickActions(c, *ws));
         auto* panel = new DomainPanel(m.companyName.value_or(QStringLiteral("—")));
         panel->setObjectName(QStringLiteral("companyPanel"));
         panel->body()->addWidget(new DomainStatRow(tr2(QStringLiteral("الدور"), QStringLiteral("Role")), companyRoleLabel(m.myRole)));
@@ -167,5 +165,11 @@ void CompanyOverviewScreen::rebuild() {
         }
     }
     l->addStretch(1);
+    // Above the content, made once: the content below is new on each reload.
+    if (!quickActions_ && current.valueOrNull() && *current.valueOrNull()) {
+        quickActions_ = WorkspaceQuickActions::ofActive(c);
+        if (quickActions_) column_->insertWidget(0, quickActions_);
+    }
+    if (quickActions_) quickActions_->setVisible(current.valueOrNull() && *current.valueOrNull());
     workspace_ui::replaceIn(column_, content_, content);
 }

@@ -33,5 +33,7 @@ private:
     di::ProviderContainer* container_;
     QVBoxLayout* column_ = nullptr;
     QWidget* content_ = nullptr;
+    // Made once, over the content that each reload makes anew: a press held on one still lands.
+    QWidget* quickActions_ = nullptr;
     di::Bindings bindings_{this};
 };

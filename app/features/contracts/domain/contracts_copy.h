@@ -54,6 +54,8 @@ public:
     CONTRACT_COPY_TEXT(stepExecutionTitle, "Execution, then release the funds", "التنفيذ ثم تحرير المال")
     CONTRACT_COPY_TEXT(stepExecutionBody, "The other party fulfills the contract, and the funds are released when you confirm",
                        "يلتزم الطرف الآخر وينفّذ، وبتأكيدك يتحرر المال")
+    CONTRACT_COPY_TEXT(stepExecutionBodyPerformer, "You fulfill the contract, and the funds are released when the other party confirms",
+                       "تلتزم أنت وتنفّذ، وبتأكيد الطرف الآخر يتحرر المال")
 
     // The wizard's done page: outcomes.
     CONTRACT_COPY_TEXT(successDraft, "The contract was created as a draft", "أُنشئ العقد كمسودة")

@@ -330,12 +330,46 @@ void QuoteDetailSheet::render(const di::AsyncValue<QuoteDetail>& v) {
             });
             col->addWidget(work);
         }
+        if (q.status && q.status->toUpper() == u"DRAFT") addDraftSend(col);
     } else if (!body_) {
         next = freelance_ui::text(QStringLiteral("…"), 16, 400, 1, domain_look::textMuted());
     } else {
         return;
     }
     workspace_ui::replaceIn(layout, body_, next);
+}
+
+void QuoteDetailSheet::addDraftSend(QVBoxLayout* col) {
+    if (!send_) {
+        di::ProviderContainer* cp = container_;
+        send_ = new NewQuoteFlow(cp->read(freelancerRepositoryProvider), [cp] { cp->invalidate(freelancerQuotesProvider); }, this);
+        send_->continueDraft(quoteId_);
+        connect(send_, &NewQuoteFlow::finished, this, [this] {
+            if (ModalOverlay* o = ModalOverlay::topmostOver(this)) o->dismiss();
+        });
+    }
+    QLabel* error = freelance_ui::errorLine();
+    col->addWidget(error);
+    auto* send = new GoldCtaButton(tr2(QStringLiteral("أرسل العرض"), QStringLiteral("Send quote")));
+    send->setObjectName(QStringLiteral("quoteDetailSend"));
+    col->addWidget(send);
+    QPointer<QuoteDetailSheet> self = this;
+    const auto apply = [self, error, send] {
+        if (!self) return;
+        freelance_ui::setError(error, self->send_->error());
+        freelance_ui::setBusy(send, self->send_->busy(), [self] {
+            if (!self) return;
+            // The message bar of the page below, taken now: a sheet closed meanwhile still reports.
+            ModalOverlay* o = ModalOverlay::topmostOver(self);
+            QPointer<QWidget> host = o ? o->parentWidget() : self->window();
+            auto t = self->send_->submit(true, {}, [host](const QString& text) {
+                if (host) showAppSnack(host, text);
+            });
+            Q_UNUSED(t);
+        });
+    };
+    connect(send_, &NewQuoteFlow::changed, send, apply);
+    apply();
 }
 
 QCoro::Task<> openQuoteDetail(QWidget* context, di::ProviderContainer& c, QString quoteId) {

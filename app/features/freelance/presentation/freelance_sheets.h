@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 namespace di {
 class ProviderContainer;
 }
@@ -96,10 +97,13 @@ public:
 
 private:
     void render(const di::AsyncValue<QuoteDetail>& v);
+    // A draft's send: the button and the error line above it.
+    void addDraftSend(QVBoxLayout* col);
 
     di::ProviderContainer* container_;
     QString quoteId_;
     QWidget* body_ = nullptr;
+    NewQuoteFlow* send_ = nullptr;
     di::Bindings bindings_{this};
 };
 

@@ -78,10 +78,19 @@ FreelancerQuotesScreen::FreelancerQuotesScreen(di::ProviderContainer& c, QWidget
 }
 
 void FreelancerQuotesScreen::render(const std::vector<FreelancerQuote>& quotes) {
-    QVBoxLayout* col = nullptr;
-    QScrollArea* page = freelance_ui::listPage(&col);
-    const std::optional<DomainWorkspace> active = container_->read(activeWorkspaceProvider);
-    if (active && !active->quickActions.empty()) col->addWidget(new WorkspaceQuickActions(*container_, *active));
+    // The page and its quick actions stay through reloads (a failure replaces them); only the
+    // list under them is made anew.
+    // (a page hidden by the slot is on its way out)
+    if (!page_ || (page_->isHidden() && page_->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+        page_ = freelance_ui::listPage(&column_);
+        if (QWidget* quick = WorkspaceQuickActions::ofActive(*container_)) column_->addWidget(quick);
+        column_->addStretch(1);
+        slot_->place(page_);
+    }
+    auto* content = new QWidget;
+    auto* col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(column_->spacing());
     if (quotes.empty()) {
         auto* m = new DomainMessage(tr2(QStringLiteral("لا عروض بعد"), QStringLiteral("No quotes yet")));
         m->setObjectName(QStringLiteral("freelancerQuotesEmpty"));
@@ -110,8 +119,7 @@ void FreelancerQuotesScreen::render(const std::vector<FreelancerQuote>& quotes) 
         list->setTiles(std::move(tiles));
         col->addWidget(list);
     }
-    col->addStretch(1);
-    slot_->place(page);
+    workspace_ui::replaceAt(column_, list_, content, column_->count() - 1);
 }
 
 // --- Services ---

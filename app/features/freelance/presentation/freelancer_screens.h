@@ -3,6 +3,8 @@
 // The freelancer workspace's own pages: the quotes (the workspace's home), the services and
 // the profile clients see. Each follows one provider; the sheets write and invalidate it.
 
+#include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <optional>
@@ -11,6 +13,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/features/freelance/domain/freelance_records.h"
 
+class QVBoxLayout;
 namespace freelance_ui {
 class FreelanceBodySlot;
 }
@@ -25,6 +28,10 @@ private:
 
     di::ProviderContainer* container_;
     freelance_ui::FreelanceBodySlot* slot_;
+    // The page with the quick actions made once, and the list under them.
+    QPointer<QScrollArea> page_;
+    QVBoxLayout* column_ = nullptr;
+    QPointer<QWidget> list_;
     di::Bindings bindings_{this};
 };
 

@@ -35,6 +35,9 @@ public:
     // sheet closed meanwhile still reports a success.
     QCoro::Task<> submit(bool send, NewQuoteInput input, std::function<void(QString)> say);
 
+    // A draft made before (opened from the list): only its sending is left.
+    void continueDraft(QString quoteId) { createdId_ = std::move(quoteId); }
+
     bool busy() const { return busy_; }
     bool locked() const { return createdId_.has_value(); }
     const std::optional<QString>& createdId() const { return createdId_; }

@@ -14,6 +14,7 @@
 #include "app/features/marketer/presentation/marketer_ui.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/widgets/workspace_scaffold.h"
+#include "app/features/workspaces/presentation/widgets/workspace_ui.h"
 #include "app/platform/clipboard_service.h"
 #include "app/platform/platform_providers.h"
 
@@ -73,16 +74,27 @@ MarketerBoardScreen::MarketerBoardScreen(di::ProviderContainer& c, QWidget* pare
             page_->showMessage(loadFailedText(), QStringLiteral("trending_up"), reload, QStringLiteral("marketerBoardError"));
             return;
         }
-        if (!v.hasData() || v.isLoading()) {
+        // (a board hidden by the page is on its way out)
+        const bool boardShown = board_ && !(board_->isHidden() && board_->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        if (!v.hasData() || (v.isLoading() && !boardShown)) {
             page_->showLoading();
             return;
         }
+        // A reload keeps the board until its answer comes.
+        if (v.isLoading()) return;
+        // The board and its quick actions are made once; only the list under them is new.
+        if (!boardShown) {
+            board_ = new QWidget;
+            column_ = new QVBoxLayout(board_);
+            column_->setContentsMargins(16, 12, 16, 12);
+            column_->setSpacing(10);
+            if (QWidget* quick = WorkspaceQuickActions::ofActive(*cp)) column_->addWidget(quick);
+            page_->showContent(board_);
+        }
         auto* box = new QWidget;
         auto* col = new QVBoxLayout(box);
-        col->setContentsMargins(16, 12, 16, 12);
+        col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(10);
-        const std::optional<DomainWorkspace> active = cp->read(activeWorkspaceProvider);
-        if (active && !active->quickActions.empty()) col->addWidget(new WorkspaceQuickActions(*cp, *active));
         list_ = nullptr;
         if (v.data()->empty()) {
             col->addWidget(new DomainMessage(tr2(QStringLiteral("لا فرص متاحة الآن."), QStringLiteral("No opportunities right now.")), {},
@@ -100,7 +112,8 @@ MarketerBoardScreen::MarketerBoardScreen(di::ProviderContainer& c, QWidget* pare
             col->addWidget(list, 1);
             list_ = list;
         }
-        page_->showContent(box);
+        workspace_ui::replaceAt(column_, shown_, box, column_->count());
+        column_->setStretchFactor(box, 1);
     });
 }
 

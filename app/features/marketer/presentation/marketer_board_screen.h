@@ -14,9 +14,12 @@
 #include "app/core/widgets/painted_card_list.h"
 #include "app/features/marketer/data/marketer_records.h"
 
+class QVBoxLayout;
+
 namespace marketer {
 
 class MarketerPage;
+
 
 // The state pill of a card, none when the card shows none.
 struct BoardPill {
@@ -40,6 +43,10 @@ private:
     QCoro::Task<void> take(QString promotableId);
     di::ProviderContainer* container_;
     MarketerPage* page_;
+    // The board with the quick actions made once, and the list under them.
+    QPointer<QWidget> board_;
+    QVBoxLayout* column_ = nullptr;
+    QPointer<QWidget> shown_;
     QPointer<PaintedCardList> list_;
     std::vector<Opportunity> items_;
     di::Bindings bindings_{this};

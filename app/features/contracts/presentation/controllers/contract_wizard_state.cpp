@@ -435,6 +435,11 @@ ContractWizardState::DoneAction ContractWizardState::doneMainAction() const {
     return DoneAction::none;
 }
 
+QString ContractWizardState::executionStepLine() const {
+    // Party B performs and party A pays.
+    return role_ == ContractPartyRole::partyB ? ContractCopy::stepExecutionBodyPerformer() : ContractCopy::stepExecutionBody();
+}
+
 QString ContractWizardState::shareMessage() const {
     const QString number = outcome_ ? outcome_->result.contractNumber : QString();
     return ContractCopy::shareHeading(number) + ContractCopy::shareTitle(title_.trimmed()) + ContractCopy::shareInstructions();
@@ -453,6 +458,38 @@ QCoro::Task<void> ContractWizardState::invite() {
                        QStringLiteral("The other party has joined — the contract now awaits both signatures")));
 }
 
+QCoro::Task<void> ContractWizardState::followContract() {
+    if (!outcome_ || !deps_.repository) co_return;
+    std::weak_ptr<void> alive = alive_;
+    std::shared_ptr<ContractRepository> repo = deps_.repository;
+    std::optional<ContractDetail> detail;
+    try {
+        auto task = repo->fetchContract(outcome_->result.contractId);
+        detail = co_await std::move(task);
+    } catch (...) {
+        // The page keeps what it knew; the contract page reads it again.
+        co_return;
+    }
+    if (gone(alive, this)) co_return;
+    const ContractPartyRole other = role_ == ContractPartyRole::partyA ? ContractPartyRole::partyB : ContractPartyRole::partyA;
+    const ContractStatus status = detail->contract.status;
+    // Past pending: every signature is in, whatever became of the contract since.
+    const bool activated = status == ContractStatus::active || status == ContractStatus::completed || status == ContractStatus::disputed ||
+                           status == ContractStatus::frozen || status == ContractStatus::terminated;
+    bool mine = false, theirs = false;
+    for (const ContractSignature& s : detail->signatures) {
+        if (s.role == role_) mine = true;
+        else if (s.role == other) theirs = true;
+    }
+    const std::optional<QString>& otherId = other == ContractPartyRole::partyA ? detail->contract.partyAId : detail->contract.partyBId;
+    const bool joined = theirs || (otherId && !otherId->isEmpty());
+    signedByMe_ = signedByMe_ || mine || activated;
+    otherSigned_ = otherSigned_ || theirs || activated;
+    active_ = active_ || activated;
+    otherAdded_ = otherAdded_ || joined;
+    changed();
+}
+
 QCoro::Task<void> ContractWizardState::signNow() {
     if (!outcome_ || !ui_) co_return;
     std::weak_ptr<void> alive = alive_;
@@ -462,7 +499,14 @@ QCoro::Task<void> ContractWizardState::signNow() {
     if (gone(alive, this) || !signedOutcome) co_return;
     signedByMe_ = true;
     active_ = signedOutcome->contractNowActive;
+    if (active_) otherSigned_ = true;
     changed();
+    // The other party may have signed already, or as soon as this signature came in.
+    if (!active_) {
+        auto follow = followContract();
+        co_await std::move(follow);
+        if (gone(alive, this)) co_return;
+    }
     ui_->showSnack(active_ ? ContractCopy::allSignaturesComplete() : ContractCopy::signedAwaitingOther());
 }
 

@@ -133,15 +133,20 @@ public:
     const std::optional<ContractCreateFlowOutcome>& outcome() const { return outcome_; }
     bool signedByMe() const { return signedByMe_; }
     bool active() const { return active_; }
+    bool otherSigned() const { return otherSigned_; }
     bool otherPartyAdded() const { return otherAdded_; }
     bool awaitingOtherParty() const;
     QString doneHeadline() const;
     bool showsSendFailedHint() const;
     enum class DoneAction { invite, sign, none };
     DoneAction doneMainAction() const;
+    // The line under the last step, from the user's own side of the contract.
+    QString executionStepLine() const;
     QString shareMessage() const;
     QCoro::Task<void> invite();
     QCoro::Task<void> signNow();
+    // Reads the contract again and takes what it says of both parties: joined, signed, active.
+    QCoro::Task<void> followContract();
     void shareContract();
     void openDetails();
 
@@ -184,6 +189,7 @@ private:
     bool closed_ = false;
     bool signedByMe_ = false;
     bool active_ = false;
+    bool otherSigned_ = false;
     bool otherAdded_ = false;
     QTimer* saveTimer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

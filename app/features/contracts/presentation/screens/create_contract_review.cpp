@@ -177,15 +177,15 @@ void CreateContractScreen::rebuildDonePage() {
               state_->otherPartyAdded());
     rowOf(ContractCopy::stepMySignatureTitle(), state_->signedByMe() ? ContractCopy::stepSignatureStored() : ContractCopy::stepSignNowHint(),
           state_->signedByMe());
-    rowOf(ContractCopy::stepOtherSignatureTitle(), state_->active() ? ContractCopy::stepCompleted() : ContractCopy::stepOtherNotified(),
-          state_->active());
+    rowOf(ContractCopy::stepOtherSignatureTitle(), state_->otherSigned() ? ContractCopy::stepCompleted() : ContractCopy::stepOtherNotified(),
+          state_->otherSigned());
     rowOf(ContractCopy::stepActivationTitle(), state_->active() ? ContractCopy::stepActiveNow() : ContractCopy::stepActivatesAutomatically(),
           state_->active());
     rowOf(ContractCopy::stepEscrowTitle(),
           state_->active() ? ContractCopy::stepEscrowOpenDetails()
                            : (state_->myRole() == ContractPartyRole::partyA ? ContractCopy::stepEscrowPaidByMe() : ContractCopy::stepEscrowPaidByOther()),
           false);
-    rowOf(ContractCopy::stepExecutionTitle(), ContractCopy::stepExecutionBody(), false);
+    rowOf(ContractCopy::stepExecutionTitle(), state_->executionStepLine(), false);
     doneBox_->addWidget(contractWizardCard(steps));
     switch (state_->doneMainAction()) {
     case ContractWizardState::DoneAction::invite: {

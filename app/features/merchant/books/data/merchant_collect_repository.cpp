@@ -311,13 +311,17 @@ bool MockMerchantCollectRepository::spendCredits(SendChannel channel) {
 
 QCoro::Task<InvoiceSendResult> MockMerchantCollectRepository::sendInvoice(QString invoiceId, SendChannel channel, QString) {
     if (!spendCredits(channel)) throw CollectSendException(QStringLiteral("insufficient_credits"), MoneyOutcome::refused);
+    std::optional<QString> link;
     for (MerchantInvoice& i : invoices_)
         if (i.id == invoiceId) {
             i.status = QStringLiteral("SENT");
             i.sendChannel = sendChannelWire(channel);
+            // A sent invoice has its pay link, as the server makes one with the send.
+            if (!i.deepLinkToken) i.deepLinkToken = QString(i.id).remove(QLatin1Char('-')) + QStringLiteral("pay");
+            link = i.shareLink();
         }
     if (channel == SendChannel::manual) co_return InvoiceSendResult{};
-    co_return InvoiceSendResult{invoiceShareLink(QStringLiteral("demo"))};
+    co_return InvoiceSendResult{link ? link : invoiceShareLink(QStringLiteral("demo"))};
 }
 
 QCoro::Task<void> MockMerchantCollectRepository::cancelInvoice(QString invoiceId) {

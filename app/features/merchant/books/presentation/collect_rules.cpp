@@ -125,6 +125,14 @@ QString channelTitle(SendChannel c) {
     return tr2(QStringLiteral("رسالة نصّية من CorvelPay"), QStringLiteral("SMS from Corvel"));
 }
 
+QString invoiceSentWords(SendChannel c) {
+    const QString copied = tr2(QStringLiteral("نُسخ رابط الفاتورة"), QStringLiteral("Invoice link copied"));
+    // From the merchant's own phone the link is what he sends; by Corvel it has already gone.
+    if (c == SendChannel::manual || c == SendChannel::whatsappMerchant) return copied;
+    return tr2(QStringLiteral("أُرسلت الفاتورة إلى عميلك عبر «%1». "), QStringLiteral("The invoice was sent to your customer by «%1». ")).arg(channelTitle(c)) +
+           copied;
+}
+
 QString channelCreditLine(SendChannel c) {
     const int n = sendChannelCredits(c);
     if (n == 0) return tr2(QStringLiteral("بلا رصيد"), QStringLiteral("Free"));

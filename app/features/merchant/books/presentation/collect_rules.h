@@ -42,6 +42,8 @@ InvoiceActions invoiceActions(const MerchantInvoice& invoice);
 QString invoiceStatusLine(const MerchantInvoice& invoice);
 
 QString channelTitle(SendChannel c);
+// What a send that brought back the pay link says (the link is on the clipboard then).
+QString invoiceSentWords(SendChannel c);
 // "Free", or "Uses n message credits".
 QString channelCreditLine(SendChannel c);
 QString channelIcon(SendChannel c);

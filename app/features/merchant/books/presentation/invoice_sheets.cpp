@@ -177,7 +177,7 @@ QCoro::Task<void> CollectSendInvoiceSheet::send(SendChannel channel) {
         co_return;
     }
     clipboard->setText(*r.value->deepLink);
-    collect_ui::say(snacks, tr2(QStringLiteral("نُسخ رابط الفاتورة"), QStringLiteral("Invoice link copied")));
+    collect_ui::say(snacks, books::invoiceSentWords(channel));
 }
 
 QString invoiceSendNewPaymentWords(const MerchantInvoice& invoice, const MoneyIntent& intent, const QDateTime& at) {

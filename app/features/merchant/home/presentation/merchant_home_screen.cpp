@@ -67,7 +67,7 @@ MerchantHomeBody::MerchantHomeBody(di::ProviderContainer& c, QWidget* parent) : 
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(16);
     outer->addWidget(scroll);
-    quickActions_ = quickActions();
+    quickActions_ = WorkspaceQuickActions::ofActive(c, 20);
     if (quickActions_) {
         column_->addWidget(quickActions_);
         quickActions_->hide();
@@ -97,27 +97,10 @@ void MerchantHomeBody::apply(const di::AsyncValue<MerchantStats>& v) {
     else if (v.hasError()) next = errorView(v.error());
     else next = books_ui::progress(QStringLiteral("merchantHomeLoading"));
     shownStats_ = figures ? std::optional<MerchantStats>(*v.data()) : std::nullopt;
-    if (shown_) {
-        // A retry or the set-up button may be what asked for this.
-        shown_->hide();
-        shown_->setObjectName(QString());
-        shown_->deleteLater();
-    }
-    shown_ = next;
-    column_->insertWidget(0, next);
-    workspace_ui::showWithParent(next);
+    // A retry or the set-up button may be what asked for this: the old one goes on a later turn.
+    workspace_ui::replaceAt(column_, shown_, next);
     // under the figures or the failure, not under the first load's progress
     if (quickActions_) quickActions_->setVisible(figures || v.hasError());
-}
-
-QWidget* MerchantHomeBody::quickActions() {
-    const std::optional<DomainWorkspace> active = container_.read(activeWorkspaceProvider);
-    if (!active || active->quickActions.empty()) return nullptr;
-    auto* holder = new QWidget;
-    auto* col = new QVBoxLayout(holder);
-    col->setContentsMargins(0, 20, 0, 0);
-    col->addWidget(new WorkspaceQuickActions(container_, *active));
-    return holder;
 }
 
 QWidget* MerchantHomeBody::content(const MerchantStats& stats) {

@@ -27,7 +27,6 @@ private:
     void apply(const di::AsyncValue<MerchantStats>& v);
     QWidget* content(const MerchantStats& stats);
     QWidget* errorView(std::exception_ptr error);
-    QWidget* quickActions();
 
     di::ProviderContainer& container_;
     QVBoxLayout* column_ = nullptr;

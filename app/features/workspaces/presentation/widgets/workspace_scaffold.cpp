@@ -557,3 +557,11 @@ WorkspaceQuickActions::WorkspaceQuickActions(di::ProviderContainer& c, const Dom
     }
     col->addWidget(chips);
 }
+
+WorkspaceQuickActions* WorkspaceQuickActions::ofActive(di::ProviderContainer& c, int topGap) {
+    const std::optional<DomainWorkspace> active = c.read(activeWorkspaceProvider);
+    if (!active || openableEntries(c, active->quickActions).empty()) return nullptr;
+    auto* actions = new WorkspaceQuickActions(c, *active);
+    actions->layout()->setContentsMargins(0, topGap, 0, 0);
+    return actions;
+}

@@ -111,4 +111,7 @@ class WorkspaceQuickActions : public QWidget {
     Q_OBJECT
 public:
     WorkspaceQuickActions(di::ProviderContainer& c, const DomainWorkspace& workspace, QWidget* parent = nullptr);
+    // The active workspace's, with `topGap` above them; none when it has none this person can
+    // open. A home makes them once, beside the content it replaces on each reload.
+    static WorkspaceQuickActions* ofActive(di::ProviderContainer& c, int topGap = 0);
 };

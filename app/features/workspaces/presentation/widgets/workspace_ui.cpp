@@ -62,6 +62,20 @@ void replaceIn(QVBoxLayout* layout, QWidget*& slot, QWidget* next) {
     showWithParent(next);
 }
 
+void replaceAt(QVBoxLayout* layout, QPointer<QWidget>& shown, QWidget* next, int index) {
+    int at = index;
+    if (shown) {
+        if (const int i = layout->indexOf(shown); i >= 0) at = i;
+        shown->hide();
+        // gone for the finders at once, though deleted on a later turn
+        shown->setObjectName(QString());
+        shown->deleteLater();
+    }
+    shown = next;
+    layout->insertWidget(at, next);
+    showWithParent(next);
+}
+
 void showWithParent(QWidget* w) {
     if (w && w->parentWidget() && w->parentWidget()->isVisible()) w->show();
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,9 @@ QScrollArea* scrollPage(QVBoxLayout** column, QWidget* parent = nullptr);
 void showWithParent(QWidget* w);
 // Replaces what `slot` shows in `layout` by `next`.
 void replaceIn(QVBoxLayout* layout, QWidget*& slot, QWidget* next);
+// Puts `next` where `shown` stands in `layout` (at `index` the first time) and leaves the rest of
+// the column alone: what a page makes once there (its quick actions) keeps a press held on it.
+void replaceAt(QVBoxLayout* layout, QPointer<QWidget>& shown, QWidget* next, int index = 0);
 
 // The pieces of a workspace sheet: its column padded 16, a label over a one-line field (the
 // field carries `objectName`), the red error line (hidden while empty) and the main button,
