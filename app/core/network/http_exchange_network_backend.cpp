@@ -187,7 +187,7 @@ QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, CappedRe
     const bool tooLarge = capped && capped->tooLarge;
     std::optional<HttpResponse> response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    QByteArray body = tooLarge ? QByteArray() : capped ? capped->takeBody(reply) : reply->readAll();
+    QByteArray body = tooLarge ? QByteArray() : capped ? capped->takeBody(reply) : reply->isOpen() ? reply->readAll() : QByteArray();
     if (status.isValid()) {
         HttpResponse r;
         r.status = status.toInt();

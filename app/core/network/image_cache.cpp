@@ -20,7 +20,6 @@ struct OpenFetch {
 int openImageCacheFetches() { return gOpenFetches; }
 
 struct ImageCache::Core {
-    std::shared_ptr<PlainTransfers> net;  // made by the first fetch
     bool cacheAlive = true;  // a fetch may end after its cache is gone
 };
 
@@ -58,18 +57,17 @@ QCoro::Task<std::optional<QImage>> ImageCache::load(QString url) {
     if (auto hit = cached(url)) co_return hit;
     if (!allowsTransfer(check_, url)) co_return std::nullopt;
     const std::shared_ptr<Core> core = core_;
-    auto task = fetch(core, url);
+    auto task = fetch(url);
     auto image = co_await std::move(task);
     if (image && core->cacheAlive) insert(url, *image);
     co_return image;
 }
 
-QCoro::Task<std::optional<QImage>> ImageCache::fetch(std::shared_ptr<Core> core, QString url) {
+QCoro::Task<std::optional<QImage>> ImageCache::fetch(QString url) {
     const OpenFetch counted;
     QByteArray bytes;
     try {
-        if (!core->net) core->net = makePlainTransfers();
-        const std::shared_ptr<PlainTransfers> net = core->net;
+        const std::shared_ptr<PlainTransfers> net = plainTransfers();
         bytes = co_await net->get(std::move(url), kImageCacheTimeoutMs, kPictureCapBytes);
     } catch (const std::exception&) {
         co_return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The one cache of pictures from the network (reel covers, the home's covers): https
-// addresses only, no session headers (its own network access, not the API client),
+// addresses only, no session headers (the process's plain transfers, not the API client),
 // replies capped, and at most `maxBytes` of decoded pictures kept, the least recently used
 // going first. A failed picture gives nothing; callers show their placeholder.
 
@@ -42,7 +42,7 @@ private:
     TransferAddressCheck check_;
     std::list<QString> order_;  // most recent first
     QHash<QString, std::pair<QImage, std::list<QString>::iterator>> images_;
-    static QCoro::Task<std::optional<QImage>> fetch(std::shared_ptr<Core> core, QString url);
+    static QCoro::Task<std::optional<QImage>> fetch(QString url);
 };
 
 extern const di::Provider<std::shared_ptr<ImageCache>> imageCacheProvider;

@@ -3,8 +3,8 @@
 // The code that speaks through Qt Network lives in data/app_network.so (the sources named
 // *_network_backend.cpp), loaded by the first exchange: a start that sends nothing maps
 // neither Qt Network nor what it pulls in (Kerberos, libproxy, the proxy and TLS layers).
-// Each object below is one set of connections of its own (one QNetworkAccessManager), made
-// on this thread. The make* functions load the library and throw
+// Each object below is one set of connections (one QNetworkAccessManager), made on the UI
+// thread. The functions that give them load the library and throw
 // loader::OnDemandLibraryMissing when it cannot be loaded.
 
 #include <QByteArray>
@@ -48,4 +48,8 @@ public:
 std::shared_ptr<HttpExchange> makeHttpExchange();
 // Whether the library is loaded in this process.
 bool networkBackendLoaded();
-std::shared_ptr<PlainTransfers> makePlainTransfers();
+// The process's one set of plain transfers (pictures, presigned files, downloads), made by the
+// first call and let go when the application object ends. One for each cache was a manager and
+// a network thread each, and the last fetch of a cache already gone freed its manager from
+// inside its own reply's signal, under the reply that was still telling its end.
+std::shared_ptr<PlainTransfers> plainTransfers();

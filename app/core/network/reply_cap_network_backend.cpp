@@ -8,7 +8,7 @@ constexpr qint64 kReplyReadAheadBytes = 256 * 1024;
 
 QByteArray CappedReply::takeBody(QNetworkReply* reply) {
     if (sink) {
-        if (reply && !tooLarge && !sinkRefused) {
+        if (reply && reply->isOpen() && !tooLarge && !sinkRefused) {
             const QByteArray rest = reply->readAll();
             if (!rest.isEmpty() && !sink(rest)) sinkRefused = true;
         }
@@ -16,7 +16,8 @@ QByteArray CappedReply::takeBody(QNetworkReply* reply) {
     }
     QByteArray all = std::move(body);
     body.clear();
-    if (reply) all += reply->readAll();
+    // A reply that failed before any byte came is closed: nothing more to read.
+    if (reply && reply->isOpen()) all += reply->readAll();
     return all;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QTcpServer>
@@ -10,7 +11,9 @@
 
 #include <memory>
 
+#include "app/core/network/image_cache_fetches.h"
 #include "tests/support/run_task.h"
+#include "tools/fake_backend/fake_backend.h"
 
 using test_support::spinUntil;
 
@@ -24,6 +27,15 @@ QByteArray pngBytes() {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+int processThreads() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// A page's picture as a list's delegate asks for it: the fetch holds the cache, not the page.
+QCoro::Task<> pageFetch(std::shared_ptr<ImageCache> cache, QString url, std::shared_ptr<int> got) {
+    auto load = cache->load(std::move(url));
+    const std::optional<QImage> image = co_await std::move(load);
+    if (image) ++*got;
 }
 
 }  // namespace
@@ -58,4 +70,51 @@ TEST(ImageCache, AFetchThatEndsAfterItsCacheIsGoneTouchesNothingOfIt) {
     ASSERT_TRUE(out->value.has_value());
     ASSERT_TRUE(out->value->has_value());
     EXPECT_EQ((*out->value)->size(), QSize(4, 4));
+}
+
+// Pages that each own a cache close while their pictures come, fail, are cut off, never come or
+// arrive after the page went: each fetch ends on its own, the last one holding its cache, and
+// nothing it leaves behind (the reply, the connections) outlives what it needs. All the caches
+// share one set of connections: a cache of its own each was a thread of its own each.
+TEST(ImageCache, CachesDeletedWhileTheirFetchesFailHangAndSucceedLeaveNothingBehind) {
+    FakeBackend backend;
+    ASSERT_TRUE(backend.start());
+    auto gate = std::make_shared<FakeReplyGate>();
+    const FakeReply picture = FakeReply::text(200, pngBytes(), "image/png");
+    backend.on("GET", "/ok.png", picture);
+    backend.on("GET", "/late.png", picture.heldBy(gate));
+    backend.on("GET", "/missing.png", FakeReply::text(404, "no"));
+    backend.on("GET", "/failing.png", FakeReply::text(500, "down"));
+    backend.on("GET", "/not-a-picture.png", FakeReply::text(200, "<html>", "text/html"));
+    backend.on("GET", "/cut.png", FakeReply::drop());
+    backend.on("GET", "/garbage.png", FakeReply::garbage("\x01\x02 not http"));
+    backend.on("GET", "/hung.png", FakeReply::hang());
+    const QStringList quick{"/ok.png", "/missing.png", "/failing.png", "/not-a-picture.png", "/cut.png", "/garbage.png"};
+    // Five held at once, under the six connections a host gets, so the quick ones still pass.
+    constexpr int kPages = 6, kLate = 2, kHung = 3;
+
+    const int threadsBefore = processThreads();
+    auto got = std::make_shared<int>(0);
+    for (int page = 0; page < kPages; ++page) {
+        auto cache = std::make_shared<ImageCache>(ImageCache::kDefaultMaxBytes, [](const QString&) { return true; });
+        QStringList paths = quick;
+        if (page < kLate) paths << QStringLiteral("/late.png");
+        else if (page < kLate + kHung) paths << QStringLiteral("/hung.png");
+        for (const QString& path : paths) pageFetch(cache, backend.baseUrl() + path + QStringLiteral("?page=%1").arg(page), got);
+        // and a host that does not exist, whose reply fails before it opens
+        pageFetch(cache, QStringLiteral("http://covers.invalid/%1.png").arg(page), got);
+    }  // the page goes: its fetches hold the last references to its cache
+    ASSERT_TRUE(test_support::spinUntil([&] {
+        return backend.count("GET", "/late.png") == kLate && openImageCacheFetches() <= kLate + kHung;
+    })) << backend.count("GET", "/late.png") << " late, " << backend.count("GET", "/hung.png") << " hung asked, "
+        << openImageCacheFetches() << " open";
+    EXPECT_LE(processThreads() - threadsBefore, 2) << "a network thread for each cache";
+
+    gate->open();
+    ASSERT_TRUE(test_support::spinUntil([&] { return openImageCacheFetches() <= kHung; }));
+    backend.stop();  // the hung replies end with their connections
+    ASSERT_TRUE(test_support::spinUntil([&] { return openImageCacheFetches() == 0; }));
+    // What the ended replies posted (their deletes, the connections' clean-up) runs too.
+    test_support::spinUntil([] { return false; }, 300);
+    EXPECT_GT(*got, 0);
 }

@@ -183,7 +183,7 @@ TEST(ReelDownloadTest, TheVideoGoesToItsFileAsItArrives) {
     rig.backend->on("GET", "/files/r1.mp4", FakeReply::text(200, big, "video/mp4"));
 
     // The transfer hands the body over as it arrives and keeps none of it.
-    const auto transfers = makePlainTransfers();
+    const auto transfers = plainTransfers();
     QByteArray seen;
     runTask(transfers->getInto(rig.video(), 5000, -1, [&](const QByteArray& piece) {
         seen += piece;

@@ -4,10 +4,10 @@
 
 struct PresignedTransferClient::Core {
     TransferAddressCheck check;
-    std::shared_ptr<PlainTransfers> net;  // made by the first transfer
+    std::shared_ptr<PlainTransfers> net;  // the process's, taken by the first transfer
 
     PlainTransfers& transfers() {
-        if (!net) net = makePlainTransfers();
+        if (!net) net = plainTransfers();
         return *net;
     }
 };

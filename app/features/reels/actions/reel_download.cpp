@@ -79,7 +79,7 @@ QCoro::Task<ReelDownloadResult> ReelDownloadRepository::saveToGallery(QString re
     auto files = files_;
     auto timers = timers_;
     auto check = check_;
-    if (!transfers_) transfers_ = makePlainTransfers();
+    if (!transfers_) transfers_ = plainTransfers();
     auto transfers = transfers_;
     const auto tell = [&stage](Stage s) {
         if (stage) stage(s);
