@@ -523,8 +523,9 @@ void MoneyIntents::settle(const std::shared_ptr<MoneyIntentRecord>& r, MoneyOutc
         const std::shared_ptr<MoneyIntentRecord> mine = it != s_->records.end() ? it->second : nullptr;
         const bool again = r->user == s_->loadedUser && !s_->loading;
         if (again && mine && !mine->busy && !mine->key.isEmpty() && mine->key == keyBefore) {
-            // The same lost answer, read again at this sign-in: it ends with this end.
-            settle(mine, outcome, r->last->value, r->last->error);
+            // The same write, read again at this sign-in (it was stored as it left): a definite
+            // end ends it; a lost one leaves it as read, never told in the session that ended.
+            if (outcome != MoneyOutcome::unknown) settle(mine, outcome, r->last->value, r->last->error);
             return;
         }
         if (!again || (mine && (mine->busy || !mine->key.isEmpty()))) {
