@@ -236,9 +236,13 @@ QCoro::Task<> SendMoneyFlow::steps(std::shared_ptr<SendMoneyFlow> self, SendMone
     };
     *self->hint_ = std::nullopt;
     self->transfer_.setNewPaymentWords(&walletNewPaymentWords);
+    const std::shared_ptr<MoneyIntents> intents = self->transfer_.intents();
+    const quint64 session = intents->session();
     auto sent = self->transfer_.run<WalletSendResult>(intent, write);
     const MoneyWriteResult<WalletSendResult> result = co_await std::move(sent);
-    if (!ui->mounted() || result.silent) co_return;
+    // The end of a session's write is kept for its user, never shown after it (no receipt over
+    // the sign-in page).
+    if (!ui->mounted() || result.silent || intents->session() != session) co_return;
     if (result.sentNothing && moneyExitPromptCancelled(result.error)) co_return;
     ui->invalidateWallet();
     std::weak_ptr<SendMoneyFlow> weak = self;
