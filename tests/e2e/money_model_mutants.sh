@@ -24,7 +24,7 @@ mkdir -p "$work"
 make_copy() {
   rm -rf "$1"
   mkdir -p "$1"
-  (cd "$root" && git ls-files -co --exclude-standard -z | grep -zv '^build' | xargs -0 tar -c 2>/dev/null) | tar -x -C "$1"
+  (cd "$root" && git ls-files -co --exclude-standard -z | grep -zv '^build' | tar -c --null -T -) | tar -x -C "$1"
   cp -a "$root/build" "$1/build"
 }
 # One fault: its name, the file, the text, what it becomes.
@@ -143,14 +143,12 @@ for f in "${faults[@]}"; do
   IFS=$'\x1f' read -r -d '' name file from to < <(printf '%s\x1f' "$f") || true
   if [ ${#only[@]} -gt 0 ] && [ -n "${only[0]}" ] && ! printf '%s\n' "${only[@]}" | grep -qx "$name"; then continue; fi
   dir="$work/$name"
-  make_copy "$dir/src"
   names+=("$name")
-  if ! plant "$dir/src/$file" "$from" "$to"; then
-    echo "NOT PLANTED" >"$dir/model.log"
-    continue
-  fi
   echo "== $name (core $((${MUTANTS_CPU:-0} + slot)))"
-  run_model "$dir" $((${MUTANTS_CPU:-0} + slot)) &
+  (
+    make_copy "$dir/src"
+    if plant "$dir/src/$file" "$from" "$to"; then run_model "$dir" $((${MUTANTS_CPU:-0} + slot)); else echo "NOT PLANTED" >"$dir/model.log"; fi
+  ) &
   slot=$(((slot + 1) % jobs))
   if [ "$slot" = 0 ]; then wait; fi
 done

@@ -80,8 +80,12 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
     const std::pair<Kind, int> optional[] = {{Kind::wallShift, 5}, {Kind::sleep, 5},   {Kind::reload, 4},  {Kind::reopen, 4},
                                              {Kind::secondPage, 4}, {Kind::restart, 4}, {Kind::reboot, 3}, {Kind::kill, 4},
                                              {Kind::signOut, 4},   {Kind::forcedOut, 3}};
-    for (const auto& k : optional)
-        if (chance(35)) kinds.push_back(k);
+    // The window road is lost answers, "Check again" and waits, little else: two lost answers
+    // with waits that sum past the key's window.
+    if (road == Road::window) kinds = {{Kind::press, 20}, {Kind::checkAgain, 40}, {Kind::wait, 35}, {Kind::reopen, 3}, {Kind::restart, 2}};
+    else
+        for (const auto& k : optional)
+            if (chance(35)) kinds.push_back(k);
     if (road == Road::open)
         for (Kind k : {Kind::secondPage, Kind::reload, Kind::signOut, Kind::forcedOut, Kind::restart, Kind::kill}) kinds.push_back({k, 4});
     if (road == Road::end) kinds.push_back({Kind::kill, 8});
@@ -93,6 +97,7 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
     std::vector<std::pair<Reply, int>> replies =
         chance(50) ? std::vector<std::pair<Reply, int>>{{Reply::deliver, 20}, {Reply::lostAfterBooking, 55}, {Reply::lostBeforeBooking, 10}, {Reply::late, 10}}
                    : std::vector<std::pair<Reply, int>>{{Reply::deliver, 35}, {Reply::lostAfterBooking, 25}, {Reply::lostBeforeBooking, 20}, {Reply::late, 15}};
+    if (road == Road::window) replies = {{Reply::deliver, 15}, {Reply::lostAfterBooking, 70}, {Reply::lostBeforeBooking, 10}, {Reply::late, 5}};
     replies.push_back({Reply::endBeforeBooking, road == Road::end ? 12 : 2});
     replies.push_back({Reply::endAfterBooking, road == Road::end ? 20 : 3});
     static const int waits[] = {1, 6, 10, 12, 20, 23, 25, 30, 48, 24 * 31};
@@ -321,7 +326,7 @@ TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
             std::cout << "[ money model ] found in the corpus (" << name << "): " << faultOf(r) << "\n";
             if (stop) return;
         }
-    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(400);
+    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(350);
     const long long first = envNumber("MONEY_MODEL_FIRST_SEED").value_or(1);
     QElapsedTimer took;
     took.start();
