@@ -9,6 +9,7 @@
 
 #include "app/core/storage/locale_preferences_store.h"
 #include "app/core/widgets/accessible_names.h"
+#include "app/core/widgets/focus_ring.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/painted_card_list.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
@@ -139,6 +140,28 @@ TEST_F(PressesJourney, AFreelanceCardOpensOnAClickAnywhereOnIt) {
         hands.press(Qt::Key_Escape);
         ASSERT_TRUE(noSheet());
     }
+}
+
+// A restarted main window starts with the keyboard on its page's first named control, its ring
+// drawn, not on the banner's "Dismiss", which the first Space pressed.
+TEST_F(PressesJourney, ARestartedWindowStartsOnItsPagesFirstNamedControl) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    start(AppWindow::main);
+    QApplication::setActiveWindow(app.get());
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    QWidget* at = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        at = QApplication::focusWidget();
+        return at && at != app.get() && !a11y::accessibleNameOf(at).isEmpty() && a11y::isInteractive(at);
+    }, 5000)) << (at ? at->objectName().toStdString() + " " + at->metaObject()->className() : std::string("nothing"));
+    // Still there once the page has drawn what it loads.
+    QTest::qWait(600);
+    at = QApplication::focusWidget();
+    ASSERT_TRUE(at);
+    EXPECT_NE(at->objectName(), QStringLiteral("home_country_banner_dismiss"));
+    EXPECT_FALSE(a11y::accessibleNameOf(at).isEmpty()) << at->objectName().toStdString() << " " << at->metaObject()->className();
+    EXPECT_TRUE(focus_ring::shownOn(at) || focus_ring::marksItsOwnFocus(at)) << at->objectName().toStdString();
 }
 
 // Chat settings and a conversation's settings offer "Chat store", "Blocked users" and

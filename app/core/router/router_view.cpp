@@ -12,6 +12,7 @@
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/accessible_names.h"
+#include "app/core/widgets/focus_ring.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/screen_registry.h"
@@ -59,11 +60,15 @@ private:
         if (at && view_->currentWidget() && view_->currentWidget()->isAncestorOf(at) &&
             (qobject_cast<QLineEdit*>(at) || qobject_cast<QTextEdit*>(at) || qobject_cast<QPlainTextEdit*>(at)))
             return deleteLater();
-        if (!view_->isVisible() || ModalOverlay::topmostOver(view_) || !focusFirstNamedControl(view_->currentWidget())) {
+        // A page that leaves its controls to a pane beside it (a window's list of
+        // conversations) lets the window's first named control take it.
+        QWidget* area = tries >= 10 ? view_->window() : view_->currentWidget();
+        if (!view_->isVisible() || ModalOverlay::topmostOver(view_) || !focusFirstNamedControl(area)) {
             if (tries < 50) QTimer::singleShot(100, this, [this, tries] { tryNow(tries + 1); });
             else deleteLater();
             return;
         }
+        focus_ring::windowStarts();
         deleteLater();
     }
     RouterView* view_;

@@ -20,9 +20,7 @@ class FocusRingPainter : public QObject {
 public:
     using QObject::QObject;
 
-    // The last thing the person did was a key press; before anything, a window that opens shows
-    // where the keyboard starts.
-    bool keyboard = true;
+    bool keyboard = false;  // the last thing the person did was a key press
     QPointer<QWidget> ringed;
 
     void follow(QWidget* now) {
@@ -86,6 +84,12 @@ void install() {
     QObject::connect(qApp, &QApplication::focusChanged, focusRingPainter,
                      [](QWidget*, QWidget* now) { focusRingPainter->follow(now); });
     focusRingPainter->follow(QApplication::focusWidget());
+}
+
+void windowStarts() {
+    if (!focusRingPainter || focusRingPainter->keyboard) return;
+    focusRingPainter->keyboard = true;
+    if (focusRingPainter->ringed) focusRingPainter->ringed->update();
 }
 
 bool keyboardInUse() { return focusRingPainter && focusRingPainter->keyboard; }

@@ -20,6 +20,8 @@ namespace focus_ring {
 void install();
 // Whether the person's last press was a key (not a click or a touch).
 bool keyboardInUse();
+// A window that opens shows where its keyboard starts, until the person's first click.
+void windowStarts();
 // Whether the ring is drawn on `w` now.
 bool shownOn(const QWidget* w);
 // Whether `w` marks its own focus and takes no ring over it.

@@ -122,8 +122,8 @@ private:
 
 namespace freelance_ui {
 
-// One row of the workspace lists: a title, the value at its end, an optional line; a press on
-// the title (or Enter on the row) opens it.
+// One row of the workspace lists: a title, the value at its end, an optional line; a click
+// anywhere on it (or Enter on the row) opens it.
 struct FreelanceTile {
     QString key;
     QString title;
