@@ -53,7 +53,7 @@ TEST_F(CashpointJourney, AQuickActionHeldWhileTheHomeReloadsOpensWhenLetGo) {
     enterByMyDomains(QStringLiteral("CorvelPay كاش"), QStringLiteral("لا توجد وردية مفتوحة"));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(find<QWidget>("ccashHomeScreen"));
-    holdThroughReload(QStringLiteral("رابط دفع"));
+    holdThroughReload(QStringLiteral("ccash.links"));
     if (HasFatalFailure()) return;
     EXPECT_TRUE(reaches(QStringLiteral("/workspaces/ccash/links")));
 }

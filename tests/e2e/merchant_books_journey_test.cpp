@@ -80,7 +80,7 @@ TEST_F(MerchantBooksJourney, AQuickActionHeldWhileTheHomeReloadsOpensWhenLetGo) 
     enterByMyDomains(QStringLiteral("تاجر"), QStringLiteral("نشاطي"));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    holdThroughReload(QStringLiteral("الفواتير"));
+    holdThroughReload(QStringLiteral("merchant.invoices"));
     if (HasFatalFailure()) return;
     EXPECT_TRUE(reaches(QStringLiteral("/workspaces/merchant/invoices")));
 }

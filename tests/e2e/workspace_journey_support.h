@@ -106,28 +106,40 @@ protected:
         return true;
     }
 
-    // Presses the entry showing `text` and holds it while the page loads again (F5, as a slow
-    // machine's late reply), then lets go: the entry under the finger should open.
-    void holdThroughReload(const QString& text) {
-        ASSERT_TRUE(hands::scrollTo(me, text));
-        QPointer<QWidget> entry = me.find(text);
-        ASSERT_TRUE(entry);
-        QWidget* top = entry->window();
-        QWindow* screen = top->windowHandle();
-        ASSERT_TRUE(screen);
+    // Presses the home's quick action `key` and holds it while the page loads again (F5, as a
+    // slow machine's late reply), then lets go: the entry under the finger should open.
+    void holdThroughReload(const QString& key) {
         // Aimed once the page stands still (the frame's strip slides away as the page scrolls)
         // and nothing stands over the entry: the message that greets a workspace ("You are now
-        // in ...") covers the page's foot for a while, and a slow machine gets here before it goes.
+        // in ...") covers the page's foot for a while, and a slow machine gets here before it
+        // goes. A page still filling in above the entry may push it out of view again: then it
+        // is scrolled to once more, as a person would.
+        QPointer<QWidget> entry;
+        QWidget* top = nullptr;
         QRect last;
-        QElapsedTimer still;
         QString why;
-        ASSERT_TRUE(test_support::spinUntil([&] {
-            if (!entry) return false;
-            const QRect now(entry->mapTo(top, QPoint(0, 0)), entry->size());
-            why = hands::whyUnreachable(entry, top);
-            if (now != last || !why.isEmpty()) last = now, still.restart();
-            return still.elapsed() > 400;
-        }, 8000)) << "the entry is not in reach: " << why.toStdString();
+        bool aimed = false;
+        for (int attempt = 0; attempt < 4 && !aimed; ++attempt) {
+            // By its own name: the same words may stand elsewhere on the page or in the frame.
+            entry = find<QWidget>(QStringLiteral("quick_") + key);
+            ASSERT_TRUE(entry);
+            hands::scrollWidgetIntoView(app.get(), entry);
+            top = entry->window();
+            last = QRect();
+            QElapsedTimer still;
+            bool outOfView = false;
+            aimed = test_support::spinUntil([&] {
+                if (!entry) return false;
+                const QRect now(entry->mapTo(top, QPoint(0, 0)), entry->size());
+                why = hands::whyUnreachable(entry, top);
+                outOfView = why.startsWith(QStringLiteral("cut off")) || why.startsWith(QStringLiteral("outside"));
+                if (now != last || !why.isEmpty()) last = now, still.restart();
+                return outOfView || still.elapsed() > 400;
+            }, 8000) && !outOfView;
+        }
+        ASSERT_TRUE(aimed) << "the entry is not in reach: " << why.toStdString();
+        QWindow* screen = top->windowHandle();
+        ASSERT_TRUE(screen);
         const QPoint at = last.center();
         QTest::mouseMove(screen, at);
         QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, at);

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +66,7 @@ CcashHomeScreen::CcashHomeScreen(di::ProviderContainer& c, QWidget* parent) : QW
     auto* content = new QWidget;
     slot_ = new QVBoxLayout(content);
     slot_->setContentsMargins(0, 0, 0, 0);
+    // Also F5 (a second shortcut of its own would make the key ambiguous, and it would do nothing).
     QToolButton* again = workspace_ui::refreshAction(this, QStringLiteral("ccashHomeRefresh"), [this] { refresh(); });
     WorkspaceScaffoldOptions o;
     o.title = tr2(QStringLiteral("نقطتي"), QStringLiteral("My point"));
@@ -77,8 +77,6 @@ CcashHomeScreen::CcashHomeScreen(di::ProviderContainer& c, QWidget* parent) : QW
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
-    auto* key = new QShortcut(QKeySequence::Refresh, this);
-    connect(key, &QShortcut::activated, this, [this] { refresh(); });
     di::bindTo<di::AsyncValue<CcashState>>(bindings_, c, ccashStateProvider, [this](const auto&) { scheduleRebuild(); });
     di::bindTo<di::AsyncValue<std::optional<CcashShift>>>(bindings_, c, ccashCurrentShiftProvider, [this](const auto&) { scheduleRebuild(); });
     di::bindTo<std::optional<DomainWorkspace>>(bindings_, c, activeWorkspaceProvider, [this](const auto&) { scheduleRebuild(); });
