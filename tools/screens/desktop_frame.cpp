@@ -97,6 +97,9 @@ DesktopFrames::DesktopFrames(di::ProviderContainer& container, std::shared_ptr<d
         (over ? pushed_ : bottom).insert(r.page);
     }
     pushed_.subtract(bottom);
+    // The account page stands alone in the table but is only ever opened over the home (from
+    // its picture), as the window shows it: with the way back.
+    pushed_.insert(QStringLiteral("AccountProfileScreen"));
 }
 
 DesktopFrames::~DesktopFrames() { delete list_.data(); }
@@ -112,16 +115,22 @@ di::Override DesktopFrames::pushedRouters() {
 }
 
 QWidget* DesktopFrames::groundPage() {
-    groundFound_ = false;
     for (const Maker& make : grounds_) {
         QWidget* ground = make();
         if (!ground) continue;
         bool open = false;
         for (ModalOverlay* overlay : ground->findChildren<ModalOverlay*>()) open = open || !overlay->isFinished();
-        if (!open && placeFor(ground) == Place::page) {
-            groundFound_ = true;
-            return ground;
+        const Place place = placeFor(ground);
+        // A page opened over another stands in the pane in the frame the window gives it.
+        if (!open && place == Place::pushed) {
+            // Made again with a page below it in its router, so it shows its own way back.
+            delete ground;
+            makingPushed = true;
+            ground = make();
+            makingPushed = false;
+            return new PushedPageFrame(ground, [] {});
         }
+        if (!open && place == Place::page) return ground;
         delete ground;
     }
     return nullptr;
@@ -129,10 +138,7 @@ QWidget* DesktopFrames::groundPage() {
 
 QWidget* DesktopFrames::frameBuilt(const Maker& build, bool signedIn, int width, const std::vector<Maker>& grounds) {
     grounds_ = grounds;
-    const auto forget = qScopeGuard([this] {
-        grounds_.clear();
-        groundFound_ = false;
-    });
+    const auto forget = qScopeGuard([this] { grounds_.clear(); });
     QWidget* page = build();
     if (placeFor(page) != Place::pushed) return frame(page, signedIn, width);
     delete page;
@@ -312,8 +318,9 @@ QWidget* DesktopFrames::frame(QWidget* page, bool signedIn, int width) {
     }
     }
     window->setProperty(kScenePlace, static_cast<int>(place));
-    // A lone surface over an empty page though a page it opens from was there.
-    if ((place == Place::sheet || place == Place::dialog) && groundFound_ && window->findChild<QWidget*>(QStringLiteral("desktopSheetGround")))
+    // A lone surface over an empty page: its scene names no page it opens from, or names one
+    // that is no page of its own.
+    if ((place == Place::sheet || place == Place::dialog) && window->findChild<QWidget*>(QStringLiteral("desktopSheetGround")))
         window->setProperty("desktopGroundMissed", true);
     // A surface the scene opened over its own page is laid out once the window shows, in the
     // pane it was opened from, as one opened from a page shown in the window is.
