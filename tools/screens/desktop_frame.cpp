@@ -53,6 +53,19 @@ QWidget* coreOf(QWidget* page) {
     return w;
 }
 
+// Keeps a widget as large as the parent it watches.
+class FillsItsParent : public QObject {
+public:
+    explicit FillsItsParent(QWidget* child) : QObject(child), child_(child) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == child_->parentWidget()) child_->setGeometry(child_->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget* child_;
+};
+
 bool namedAs(const QWidget* w, QLatin1String end) {
     return QString::fromLatin1(w->metaObject()->className()).endsWith(end) || w->objectName().endsWith(end, Qt::CaseInsensitive);
 }
@@ -302,16 +315,21 @@ QWidget* DesktopFrames::frame(QWidget* page, bool signedIn, int width) {
         window = shellWindow(page, page, signedIn, false);
         break;
     case Place::overlay: {
-        auto* ground = new QWidget;
-        ground->setObjectName(QStringLiteral("desktopSheetGround"));
+        // Over the page it opens from, in the page pane: the list beside it stays as it is.
+        QWidget* ground = groundPage();
+        if (!ground) {
+            ground = new QWidget;
+            ground->setObjectName(QStringLiteral("desktopSheetGround"));
+        }
         window = shellWindow(page, ground, signedIn, false);
         QWidget* core = coreOf(page);
         if (auto* container = di::ProviderScope::of(core)) di::ProviderScope::attach(core, container);
         page->setParent(ground);
         page->hide();
-        core->setParent(window);
+        core->setParent(ground);
         core->setProperty("desktopOverlay", true);  // what lies under it is dimmed on purpose
-        core->setGeometry(window->rect());
+        ground->installEventFilter(new FillsItsParent(core));
+        core->setGeometry(ground->rect());
         core->show();
         core->raise();
         break;

@@ -87,6 +87,9 @@ const QHash<QString, QString>& grounds() {
             {"arbitrator_rating_sheet", "arbitrator_case_summary"},
             {"contact_picker_no_contacts", "wallet_send_money"},
             {"contact_picker_list", "wallet_send_money"},
+            // overlays of their own
+            {"ledger_pockets", "chat_thread_bubbles"},
+            {"ledger_pockets_recorded", "chat_thread_bubbles"},
         };
         QHash<QString, QString> out;
         for (const auto& [sheet, page] : table) out.insert(QString::fromLatin1(sheet), QString::fromLatin1(page));
