@@ -53,6 +53,19 @@ QWidget* coreOf(QWidget* page) {
     return w;
 }
 
+// Keeps a widget as large as the parent it watches.
+class FillsItsParent : public QObject {
+public:
+    explicit FillsItsParent(QWidget* child) : QObject(child), child_(child) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == child_->parentWidget()) child_->setGeometry(child_->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget* child_;
+};
+
 bool namedAs(const QWidget* w, QLatin1String end) {
     return QString::fromLatin1(w->metaObject()->className()).endsWith(end) || w->objectName().endsWith(end, Qt::CaseInsensitive);
 }
@@ -97,6 +110,9 @@ DesktopFrames::DesktopFrames(di::ProviderContainer& container, std::shared_ptr<d
         (over ? pushed_ : bottom).insert(r.page);
     }
     pushed_.subtract(bottom);
+    // The account page stands alone in the table but is only ever opened over the home (from
+    // its picture), as the window shows it: with the way back.
+    pushed_.insert(QStringLiteral("AccountProfileScreen"));
 }
 
 DesktopFrames::~DesktopFrames() { delete list_.data(); }
@@ -112,16 +128,22 @@ di::Override DesktopFrames::pushedRouters() {
 }
 
 QWidget* DesktopFrames::groundPage() {
-    groundFound_ = false;
     for (const Maker& make : grounds_) {
         QWidget* ground = make();
         if (!ground) continue;
         bool open = false;
         for (ModalOverlay* overlay : ground->findChildren<ModalOverlay*>()) open = open || !overlay->isFinished();
-        if (!open && placeFor(ground) == Place::page) {
-            groundFound_ = true;
-            return ground;
+        const Place place = placeFor(ground);
+        // A page opened over another stands in the pane in the frame the window gives it.
+        if (!open && place == Place::pushed) {
+            // Made again with a page below it in its router, so it shows its own way back.
+            delete ground;
+            makingPushed = true;
+            ground = make();
+            makingPushed = false;
+            return new PushedPageFrame(ground, [] {});
         }
+        if (!open && place == Place::page) return ground;
         delete ground;
     }
     return nullptr;
@@ -129,10 +151,7 @@ QWidget* DesktopFrames::groundPage() {
 
 QWidget* DesktopFrames::frameBuilt(const Maker& build, bool signedIn, int width, const std::vector<Maker>& grounds) {
     grounds_ = grounds;
-    const auto forget = qScopeGuard([this] {
-        grounds_.clear();
-        groundFound_ = false;
-    });
+    const auto forget = qScopeGuard([this] { grounds_.clear(); });
     QWidget* page = build();
     if (placeFor(page) != Place::pushed) return frame(page, signedIn, width);
     delete page;
@@ -296,24 +315,30 @@ QWidget* DesktopFrames::frame(QWidget* page, bool signedIn, int width) {
         window = shellWindow(page, page, signedIn, false);
         break;
     case Place::overlay: {
-        auto* ground = new QWidget;
-        ground->setObjectName(QStringLiteral("desktopSheetGround"));
+        // Over the page it opens from, in the page pane: the list beside it stays as it is.
+        QWidget* ground = groundPage();
+        if (!ground) {
+            ground = new QWidget;
+            ground->setObjectName(QStringLiteral("desktopSheetGround"));
+        }
         window = shellWindow(page, ground, signedIn, false);
         QWidget* core = coreOf(page);
         if (auto* container = di::ProviderScope::of(core)) di::ProviderScope::attach(core, container);
         page->setParent(ground);
         page->hide();
-        core->setParent(window);
+        core->setParent(ground);
         core->setProperty("desktopOverlay", true);  // what lies under it is dimmed on purpose
-        core->setGeometry(window->rect());
+        ground->installEventFilter(new FillsItsParent(core));
+        core->setGeometry(ground->rect());
         core->show();
         core->raise();
         break;
     }
     }
     window->setProperty(kScenePlace, static_cast<int>(place));
-    // A lone surface over an empty page though a page it opens from was there.
-    if ((place == Place::sheet || place == Place::dialog) && groundFound_ && window->findChild<QWidget*>(QStringLiteral("desktopSheetGround")))
+    // A lone surface over an empty page: its scene names no page it opens from, or names one
+    // that is no page of its own.
+    if ((place == Place::sheet || place == Place::dialog) && window->findChild<QWidget*>(QStringLiteral("desktopSheetGround")))
         window->setProperty("desktopGroundMissed", true);
     // A surface the scene opened over its own page is laid out once the window shows, in the
     // pane it was opened from, as one opened from a page shown in the window is.

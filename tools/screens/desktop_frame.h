@@ -22,8 +22,8 @@ struct Override;
 //     the placeholder, as at "/chat";
 //   - a gate (the terms, a forced update): over the whole window, the shell under it;
 //   - a lone sheet or dialog: at the size the window gives it, over the page it opens from in
-//     the page pane (an empty page when the scene names none); a surface the scene opened
-//     itself is laid out again once the window shows;
+//     the page pane (the scene scene_grounds.cpp names; an empty page, and a finding, when it
+//     names none); a surface the scene opened itself is laid out again once the window shows;
 //   - a page the route table opens over another: in the shell's frame of a pushed page, with
 //     its back arrow;
 //   - a component alone (a card, a message bar): drawn at its own size, in a window of its own;
@@ -72,5 +72,4 @@ private:
     QSet<QString> pages_;   // the page names of the route table
     QSet<QString> pushed_;  // those of routes opened over another one
     std::vector<Maker> grounds_;  // while a scene is framed
-    bool groundFound_ = false;    // one of them made a page
 };

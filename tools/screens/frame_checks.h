@@ -14,7 +14,8 @@ class QWidget;
 //   backless  a page opened over another with no back arrow
 //   extrabar  the frame's bar with its back arrow above a page opened over another that draws
 //             its own arrow beside its title when it has a page below it
-//   groundless a lone sheet or dialog over an empty page though a page it opens from is there
+//   groundless a lone sheet or dialog over an empty page: its scene names no page it opens from
+//             (scene_grounds.cpp), or names one that is no page
 //   lists     a signed-in window of two panes that does not show the conversation list exactly
 //             once
 QStringList checkFrame(QWidget* page, const QImage& picture);

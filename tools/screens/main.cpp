@@ -53,6 +53,7 @@
 #include "tools/screens/glyph_checks.h"
 #include "tools/screens/look_checks.h"
 #include "tools/screens/planted_scenes.h"
+#include "tools/screens/scene_grounds.h"
 #include "tools/screens/scene_checks.h"
 
 namespace {
@@ -190,29 +191,18 @@ struct StillVideoPlayers : platform::NetworkVideoPlayerFactory {
 // no state of one run shows in the other.
 // Each scene is taken as the phone-width column and as the desktop window; a sign-in page
 // ("auth_") stands centred there, every other page beside the conversation list.
-// The pages a lone sheet of the scene `name` may open from: the scenes of pages whose names it
-// extends furthest ("chat_thread_actions_sheet" opens from "chat_thread_bubbles"), at least two
-// words alike, in the order the modules give them.
+// The page a lone sheet or dialog of the scene `name` opens from: the scene its row in
+// scene_grounds.cpp names.
 std::vector<DesktopFrames::Maker> groundsOf(const QString& name, const std::vector<ScreenScene>& scenes,
                                             const std::shared_ptr<di::ProviderContainer>& container) {
-    const QStringList words = name.split(QLatin1Char('_'));
-    const auto surface = [](const QString& n) { return n.contains(QLatin1String("sheet")) || n.contains(QLatin1String("dialog")); };
-    std::vector<std::pair<int, const ScreenScene*>> alike;
-    for (const ScreenScene& other : scenes) {
-        if (other.name == name || surface(other.name)) continue;
-        const QStringList theirs = other.name.split(QLatin1Char('_'));
-        int same = 0;
-        while (same < words.size() && same < theirs.size() && words[same] == theirs[same]) ++same;
-        if (same >= 2) alike.emplace_back(same, &other);
-    }
-    std::stable_sort(alike.begin(), alike.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<DesktopFrames::Maker> out;
-    for (const auto& [same, other] : alike) {
-        if (out.size() == 3) break;
-        auto build = other->build;
-        out.push_back([build, container] { return build(*container); });
-    }
-    return out;
+    const QString ground = sceneGround(name);
+    if (ground.isEmpty()) return {};
+    for (const ScreenScene& other : scenes)
+        if (other.name == ground) {
+            auto build = other.build;
+            return {[build, container] { return build(*container); }};
+        }
+    return {};
 }
 
 std::vector<GalleryShot> moduleShots(std::shared_ptr<di::ProviderContainer> container, std::shared_ptr<DesktopFrames> frames) {
@@ -444,6 +434,14 @@ int main(int argc, char** argv) {
         }
     }
     finishOpenWork();
+    if (!planted) {
+        QStringList names;
+        for (const ScreenScene& scene : moduleScenes(appModules())) names << scene.name;
+        for (const QString& row : unknownSceneGrounds(names)) {
+            QTextStream(stderr) << "scene_grounds.cpp: " << row << "\n";
+            ++failed;
+        }
+    }
     QTextStream(stdout) << written << " pictures in " << out << "\n";
     lookFindings.removeDuplicates();
     lookFindings.sort();

@@ -414,8 +414,9 @@ const std::vector<Planted>& planted() {
         // A lone sheet stands over the page it opens from ...
         {"planted_ground_page", "", [] { return soundPage(); }, "", true},
         {"planted_ground_sheet", "", [] { return loneSheet(); }, "", true, false, false, "planted_ground_page"},
-        // A sheet whose scenes to open from are other surfaces stands over an empty page.
-        {"planted_sheet_over_sheet", "", [] { return loneSheet(); }, "", true, false, false, "planted_ground_sheet"},
+        // ... and one that names another surface, or nothing, stands over an empty page.
+        {"planted_sheet_over_sheet", "groundless", [] { return loneSheet(); }, "", true, false, false, "planted_ground_sheet"},
+        {"planted_sheet_named_no_page", "groundless", [] { return loneSheet(); }, "", true},
         {"planted_tall_sheet", "tall",
          [] {
              // A sheet stretched far past its two rows, which spread apart to fill it.
@@ -427,7 +428,7 @@ const std::vector<Planted>& planted() {
              col->addStretch(1);
              col->addWidget(new QPushButton(t("حفظ", "Save")));
              return static_cast<QWidget*>(new AppSheetPanel(content, QColor(0x1f, 0x24, 0x2e), 24));
-         }, "", true},
+         }, "", true, false, false, "planted_ground_page"},
         {"planted_list_twice", "lists",
          [] {
              // A page that builds the conversation list again beside the window's own.
