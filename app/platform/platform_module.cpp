@@ -5,6 +5,8 @@
 #include "app/core/config/app_config.h"
 #include "app/core/desktop/desktop_file_drag_source.h"
 #include "app/core/di/provider_container.h"
+#include "app/core/money/money_write.h"
+#include "app/core/session/sign_in_status.h"
 #include "app/core/window/web_link_opener.h"
 #include "app/platform/contact_picker_sheet.h"
 #include "app/platform/fakes/platform_fakes.h"
@@ -40,18 +42,30 @@ void removeAllPrivateCopies() {
 
 namespace {
 
-// The dev address book: its sample names in the language shown when it is read.
+// The dev address book: its sample names in the language shown when it is read. Whatever
+// number the person signed in with, it is theirs and nobody else's: a sample number that is the
+// same is left out, and a contact left with none with it.
 class SampleAddressBook : public AddressBook {
 public:
+    explicit SampleAddressBook(std::function<QString()> ownPhone) : ownPhone_(std::move(ownPhone)) {}
     QCoro::Task<ContactsAccess> requestReadAccess() override { co_return ContactsAccess::granted; }
     QCoro::Task<QList<DeviceContact>> contacts() override {
-        co_return QList<DeviceContact>{
-            {tr2(QStringLiteral("عمر حسن"), QStringLiteral("Omar Hassan")), {QStringLiteral("0100 123 4567"), QStringLiteral("+20 122 555 0101")}},
+        QList<DeviceContact> book{
+            {tr2(QStringLiteral("عمر حسن"), QStringLiteral("Omar Hassan")), {QStringLiteral("0100 765 4321"), QStringLiteral("+20 122 555 0101")}},
             {tr2(QStringLiteral("منى عادل"), QStringLiteral("Mona Adel")), {QStringLiteral("01112223334")}},
             {tr2(QStringLiteral("خالد (الرياض)"), QStringLiteral("Khaled (Riyadh)")), {QStringLiteral("+966 50 123 4567")}},
             {QString(), {QStringLiteral("01009998887")}},
         };
+        const QString own = ownPhone_ ? moneyIntentPhone(ownPhone_()) : QString();
+        if (!own.isEmpty()) {
+            for (DeviceContact& c : book) c.phones.removeIf([&](const QString& p) { return moneyIntentPhone(p) == own; });
+            book.removeIf([](const DeviceContact& c) { return c.phones.isEmpty(); });
+        }
+        co_return book;
     }
+
+private:
+    std::function<QString()> ownPhone_;
 };
 
 // The window bars' web links open through the system opener (https only).
@@ -77,8 +91,11 @@ public:
             return std::make_shared<SystemWebLinkOpener>(ref.watch(systemOpenerProvider));
         }));
         if (config.env() != AppEnv::dev) return;
-        out.push_back(addressBookProvider.overrideWith(
-            [](di::Ref&) -> std::shared_ptr<AddressBook> { return std::make_shared<SampleAddressBook>(); }));
+        out.push_back(addressBookProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<AddressBook> {
+            return std::make_shared<SampleAddressBook>([container = &ref.container(), alive = ref.buildToken()] {
+                return alive.expired() ? QString() : container->read(signedInPhoneProvider);
+            });
+        }));
     }
     void addSignOutSteps(std::vector<SignOutStep>& steps) const override {
         steps.push_back(SignOutStep{QStringLiteral("privateFiles"), &removePrivateFilesAtSignOut});

@@ -136,6 +136,41 @@ TEST_F(MoneyMovesJourney, SendPayADealAndBuyAClipShowEverywhere) {
 
 // The deal wallet's 1,500 has its sale behind it: the deal wallet's movements name the sold deal,
 // which opens on its page as completed, the person the seller; the deal list shows it too.
+// Money sent to one's own number, picked from nowhere (no contact carries it) and typed by hand,
+// is refused with the server's words, and the wallet keeps every pound.
+TEST_F(MoneyMovesJourney, MoneySentToOnesOwnNumberIsRefusedAndNothingMoves) {
+    start(AppWindow::main);
+    signInWithTheShownCode();
+    homeCardShows(QStringLiteral("25,205.00"), {QStringLiteral(u"متاح للاستخدام 21,340.00")});
+    click("homeNav_wallet");
+    ASSERT_TRUE(reaches(QStringLiteral("/wallet")));
+    click("walletSend");
+    ASSERT_TRUE(reaches(QStringLiteral("/send")));
+    // What a field held is selected and typed over, as a person does.
+    const auto retype = [&](const char* key, const QString& text) {
+        QWidget* box = find<QWidget>(key);
+        if (!clickIntoField(box)) return false;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QCoreApplication::processEvents();
+        return true;
+    };
+    for (const char* own : {"01001234567", "1001234567"}) {
+        SCOPED_TRACE(own);
+        ASSERT_TRUE(retype("sendMoneyRecipient", QString::fromUtf8(own)));
+        ASSERT_TRUE(retype("sendMoneyAmount", QStringLiteral("5")));
+        click("sendMoneySubmit");
+        click("sendMoneyConfirmConfirm");
+        typeThePin();
+        EXPECT_TRUE(says(QStringLiteral(u"لا يمكنك التحويل إلى نفسك"), 8000)) << heard.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(comesUp("sendMoneyReceiptConfirm", 500)) << "a receipt for money sent to oneself";
+        ASSERT_TRUE(reaches(QStringLiteral("/send")));
+    }
+    ASSERT_TRUE(backHome());
+    homeCardShows(QStringLiteral("25,205.00"), {QStringLiteral(u"متاح للاستخدام 21,340.00")});
+}
+
 TEST_F(MoneyMovesJourney, TheDealWalletsMoneyOpensTheSaleItCameFrom) {
     start(AppWindow::main);
     signInWithTheShownCode();

@@ -1,40 +1,62 @@
 // The "dev" sample world agrees with itself where two samples tell of one thing: the person's
 // record counts their own sales, a quote that became a deal opens that deal, the cash point's
-// map settings say what its state says, a paid send spends its credits and an arbitration case
-// carries its own file.
+// map settings say what its state says, a paid send spends its credits, an arbitration case
+// carries its own file, and the store's book, the contracts, the contacts, the directory and the
+// invitations tell what the rest of the world tells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/config/app_config.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/money/money_write.h"
 #include "app/core/samples/sample_world.h"
+#include "app/core/session/sign_in_status.h"
 #include "app/features/arbitration/data/arbitration_providers.h"
 #include "app/features/cashpoint/data/ccash_providers.h"
 #include "app/features/cashpoint/domain/ccash_read.h"
+#include "app/features/company/data/company_providers.h"
 #include "app/features/contracts/data/contract_repository_provider.h"
 #include "app/features/contracts/presentation/controllers/contract_page_providers.h"
 #include "app/features/freelance/data/freelance_repository.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/data/merchant_store_repository.h"
+#include "app/features/profile/reputation/data/showroom_directory.h"
 #include "app/features/profile/reputation/data/trust_score_repository.h"
 #include "app/features/trades/data/mock_trade_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
+#include "app/features/wallet/data/wallet_providers.h"
+#include "app/features/wallet/data/wallet_send_repository.h"
+#include "app/platform/platform_providers.h"
 #include "support/run_task.h"
 
 using test_support::runTask;
 
 namespace {
 
-std::unique_ptr<di::ProviderContainer> agreesWorld() {
+std::unique_ptr<di::ProviderContainer> agreesWorld(std::vector<di::Override> extra = {}) {
     const AppConfig config(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false);
     std::vector<di::Override> overrides = composeModules(config, appModules()).overrides;
     overrides.push_back(appConfigProvider.overrideWithValue(config));
+    for (di::Override& o : extra) overrides.push_back(std::move(o));
     return std::make_unique<di::ProviderContainer>(std::move(overrides));
+}
+
+// Signed in with `phone`, the world verified or not.
+std::unique_ptr<di::ProviderContainer> agreesWorldOf(const QString& phone, int kycLevel = 0) {
+    std::vector<di::Override> o;
+    o.push_back(signedInPhoneProvider.overrideWithValue(phone));
+    o.push_back(sampleWorldProvider.overrideWithValue(std::make_shared<SampleWorld>(QDateTime::currentDateTimeUtc(), kycLevel)));
+    return agreesWorld(std::move(o));
+}
+
+bool agreesInvoiceOpen(const MerchantInvoice& i) {
+    return i.status != u"DRAFT" && i.status != u"PAID" && i.status != u"CANCELLED" && i.status != u"EXPIRED";
 }
 
 // The run's language for one test, Arabic again after it.
@@ -243,4 +265,166 @@ TEST(SampleWorldAgrees, AContractsWordsAreTheLanguageShownWhateverTheStart) {
         EXPECT_TRUE(std::any_of(templates.begin(), templates.end(), [&](const ContractTemplate& t) { return t.nameAr == QString::fromUtf8(k.type); }));
     }
     RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
+// Where two samples tell of one thing, they tell the same, in a world signed in with the
+// number the README names and in one signed in with a sample contact's number, verified or not.
+TEST(SampleWorldAgrees, WhatTwoSamplesTellOfOneThingTheyTellAlike) {
+    AgreesInEnglish english;
+    struct Agreement {
+        const char* what;
+        std::function<void(di::ProviderContainer&)> check;
+    };
+    const Agreement agreements[] = {
+        {"the store's customers are the buyers of its sales, its invoices' and its plans' customers",
+         [](di::ProviderContainer& c) {
+             const std::vector<MerchantCustomer> customers = runTask(c.read(merchantRepositoryProvider)->fetchCustomers());
+             const auto of = [&](const QString& name) -> const MerchantCustomer* {
+                 for (const MerchantCustomer& m : customers)
+                     if (m.clientName == name) return &m;
+                 return nullptr;
+             };
+             QHash<QString, qint64> sales, invoices, plans;
+             for (const Trade& t : runTask(c.read(tradeRepositoryProvider)->fetchTrades(std::nullopt)).trades)
+                 if (t.myRole == QStringLiteral("seller") && t.buyerName) ++sales[*t.buyerName];
+             for (const MerchantInvoice& i : runTask(c.read(merchantCollectRepositoryProvider)->fetchInvoices()))
+                 if (i.status != u"CANCELLED" && i.buyerName) ++invoices[*i.buyerName];
+             for (const InstalmentPlan& p : runTask(c.read(merchantRepositoryProvider)->fetchInstalmentPlans()))
+                 if (p.buyerName) ++plans[*p.buyerName];
+             ASSERT_FALSE(sales.isEmpty());
+             for (const QHash<QString, qint64>* counted : {&sales, &invoices, &plans})
+                 for (auto it = counted->begin(); it != counted->end(); ++it) EXPECT_TRUE(of(it.key())) << it.key().toStdString() << " is not a customer";
+             for (const MerchantCustomer& m : customers) {
+                 const QString name = m.clientName.value_or(QString());
+                 EXPECT_EQ(m.trades, sales.value(name)) << name.toStdString();
+                 EXPECT_EQ(m.invoices, invoices.value(name)) << name.toStdString();
+                 EXPECT_EQ(m.instalmentPlans, plans.value(name)) << name.toStdString();
+             }
+         }},
+        {"the reports' invoices are the invoices page's, their instalments the plans' schedules",
+         [](di::ProviderContainer& c) {
+             const MerchantReports r = runTask(c.read(merchantRepositoryProvider)->fetchReports(30));
+             qint64 open = 0, openMinor = 0, paid = 0, overdue = 0, overdueMinor = 0;
+             for (const MerchantInvoice& i : runTask(c.read(merchantCollectRepositoryProvider)->fetchInvoices())) {
+                 if (i.status == u"PAID") ++paid;
+                 else if (agreesInvoiceOpen(i)) ++open, openMinor += i.amountMinor.toLongLong();
+             }
+             QStringList late;
+             for (const InstalmentPlan& p : runTask(c.read(merchantRepositoryProvider)->fetchInstalmentPlans())) {
+                 const InstalmentPlanDetail d = runTask(c.read(merchantCollectRepositoryProvider)->fetchPlan(p.id));
+                 qint64 rows = 0;
+                 for (const InstalmentRow& row : d.schedule)
+                     if (row.isOverdue()) ++overdue, ++rows, overdueMinor += row.amountMinor.toLongLong();
+                 EXPECT_EQ(p.overdueCount, rows) << p.id.toStdString();
+                 if (rows > 0) late << d.buyerName.value_or(QString());
+             }
+             EXPECT_EQ(r.invoicesOpenCount, open);
+             EXPECT_EQ(r.invoicesOpenMinor, openMinor);
+             EXPECT_EQ(r.invoicesPaidCount, paid);
+             EXPECT_EQ(r.instalmentsOverdueCount, overdue);
+             EXPECT_EQ(r.instalmentsOverdueMinor, overdueMinor);
+             QStringList told;
+             for (const LateClient& l : r.lateClients) told << l.name;
+             EXPECT_EQ(told, late);
+             // what sold best was sold: none sold more than the completed sales
+             for (const TopProduct& p : r.topProducts) EXPECT_LE(p.sales, r.dealsCompleted) << p.title.toStdString();
+         }},
+        {"a debtor has the plans the plans list shows",
+         [](di::ProviderContainer& c) {
+             qint64 plans = 0;
+             for (const InstalmentPlan& p : runTask(c.read(merchantRepositoryProvider)->fetchInstalmentPlans())) plans += p.buyerName ? 1 : 0;
+             qint64 owed = 0;
+             for (const MerchantClient& d : runTask(c.read(merchantCollectRepositoryProvider)->fetchClients(ClientSort::overdueFirst))) owed += d.totalPlans;
+             EXPECT_EQ(owed, plans);
+         }},
+        {"the deal of the person's quote a client accepted is among their deals",
+         [](di::ProviderContainer& c) {
+             const TradeListResult mine = runTask(c.read(tradeRepositoryProvider)->fetchTrades(std::nullopt));
+             int found = 0;
+             for (const FreelancerQuote& q : runTask(c.read(freelancerRepositoryProvider)->fetchQuotes())) {
+                 if (!q.hasContract()) continue;
+                 ++found;
+                 EXPECT_TRUE(std::any_of(mine.trades.begin(), mine.trades.end(), [&](const Trade& t) { return t.tradeId == *q.contractId; }))
+                     << q.title.value_or(QString()).toStdString() << " is not in My deals";
+             }
+             EXPECT_GE(found, 1);
+         }},
+        {"no milestone of a contract whose value is not held is approved",
+         [](di::ProviderContainer& c) {
+             const auto contracts = c.read(contractRepositoryProvider);
+             for (const Contract& k : runTask(contracts->fetchContracts())) {
+                 if (k.tradeId) continue;  // an escrow is opened for it
+                 for (const ContractMilestone& m : runTask(contracts->fetchContract(k.id)).milestones)
+                     EXPECT_NE(m.status.value_or(QString()), QStringLiteral("APPROVED")) << k.id.toStdString() << " " << m.title.toStdString();
+             }
+         }},
+        {"the own store carries the person's verification in the directory, its showroom and its book",
+         [](di::ProviderContainer& c) {
+             const bool verified = c.read(sampleWorldProvider)->verified();
+             const auto directory = c.read(showroomDirectoryRepositoryProvider);
+             const std::vector<ShowroomHit> followed = runTask(directory->following());
+             const auto own = std::find_if(followed.begin(), followed.end(), [](const ShowroomHit& h) { return h.businessSlug == QLatin1String(kSampleOwnStoreSlug); });
+             ASSERT_NE(own, followed.end());
+             EXPECT_EQ(own->isVerified, verified);
+             for (const ShowroomHit& h : runTask(directory->search(own->businessName)))
+                 if (h.businessSlug == QLatin1String(kSampleOwnStoreSlug)) {
+                     EXPECT_EQ(h.isVerified, verified);
+                 }
+             EXPECT_EQ(runTask(c.read(merchantStoreRepositoryProvider)->fetchPublicShowroom(QString::fromLatin1(kSampleOwnStoreSlug))).isVerified, verified);
+             EXPECT_EQ(runTask(c.read(merchantRepositoryProvider)->fetchStats()).isVerified, verified);
+         }},
+        {"no sample contact carries the signed-in number",
+         [](di::ProviderContainer& c) {
+             const QString own = moneyIntentPhone(c.read(signedInPhoneProvider));
+             const QList<platform::DeviceContact> book = runTask(c.read(platform::addressBookProvider)->contacts());
+             EXPECT_GE(book.size(), 3);
+             for (const platform::DeviceContact& k : book) {
+                 EXPECT_FALSE(k.phones.isEmpty()) << k.displayName.toStdString();
+                 for (const QString& phone : k.phones) EXPECT_NE(moneyIntentPhone(phone), own) << k.displayName.toStdString();
+             }
+         }},
+        {"an invitation code made now is live",
+         [](di::ProviderContainer& c) {
+             const auto company = c.read(companyRepositoryProvider);
+             const std::vector<CompanyMembership> mine = runTask(company->fetchMine());
+             ASSERT_FALSE(mine.empty());
+             const CompanyInvite invite = runTask(company->invite(mine.front().id, QStringLiteral("01112223334"), CompanyRole::viewer));
+             const QDateTime until = QDateTime::fromString(invite.expiresAt.value_or(QString()), Qt::ISODate);
+             ASSERT_TRUE(until.isValid()) << invite.expiresAt.value_or(QString()).toStdString();
+             EXPECT_GT(until, QDateTime::currentDateTimeUtc());
+         }},
+    };
+    const struct {
+        const char* phone;
+        int kycLevel;
+    } worlds[] = {{"+201001234567", 0}, {"+201112223334", 1}};
+    for (const auto& w : worlds)
+        for (const Agreement& a : agreements) {
+            SCOPED_TRACE(std::string(a.what) + ", signed in as " + w.phone + (w.kycLevel ? ", verified" : ""));
+            auto c = agreesWorldOf(QString::fromLatin1(w.phone), w.kycLevel);
+            a.check(*c);
+        }
+}
+
+// Money sent to one's own number is refused, however the number is typed, and nothing moves;
+// to another number it goes.
+TEST(SampleWorldAgrees, MoneySentToOnesOwnNumberIsRefused) {
+    auto c = agreesWorldOf(QStringLiteral("+201001234567"));
+    const auto send = c->read(walletSendRepositoryProvider);
+    const std::shared_ptr<SampleWorld> world = c->read(sampleWorldProvider);
+    const qint64 before = world->availableMinor();
+    int n = 0;
+    for (const char* own : {"01001234567", "+20 100 123 4567", "1001234567", "٠١٠٠١٢٣٤٥٦٧", "0020 1001234567"}) {
+        SCOPED_TRACE(own);
+        try {
+            runTask(send->send(WalletSendRequest{QStringLiteral("10"), QStringLiteral("self-%1").arg(++n), {}, QStringLiteral("t"), QString::fromUtf8(own)}));
+            ADD_FAILURE() << "a send to the person's own number went through";
+        } catch (const WalletSendException& e) {
+            EXPECT_EQ(e.code(), QStringLiteral("cannot_send_to_self"));
+            EXPECT_EQ(e.moneyOutcome(), MoneyOutcome::refused);
+        }
+        EXPECT_EQ(world->availableMinor(), before);
+    }
+    runTask(send->send(WalletSendRequest{QStringLiteral("5"), QStringLiteral("other"), {}, QStringLiteral("t"), QStringLiteral("01009998887")}));
+    EXPECT_EQ(world->availableMinor(), before - 500);
 }

@@ -1,5 +1,6 @@
 #include "app/core/samples/sample_accounts.h"
 
+#include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_showrooms.h"
 
 const std::vector<SampleAccount>& sampleAccounts() {
@@ -28,4 +29,17 @@ std::optional<SampleAccount> sampleAccount(const QString& number) {
     for (const SampleAccount& a : sampleAccounts())
         if (a.number == number) return a;
     return std::nullopt;
+}
+
+std::optional<SampleAccount> sampleAccountNamed(const QString& name) {
+    const QString n = name.trimmed();
+    if (n.isEmpty()) return std::nullopt;
+    for (const SampleAccount& a : sampleAccounts())
+        if (!a.nameAr.isEmpty() && (a.nameAr == n || a.nameEn == n)) return a;
+    return std::nullopt;
+}
+
+QString sampleAccountNameShown(const QString& name) {
+    if (const std::optional<SampleAccount> a = sampleAccountNamed(name)) return tr2(a->nameAr, a->nameEn);
+    return name;
 }

@@ -18,3 +18,8 @@ struct SampleAccount {
 const std::vector<SampleAccount>& sampleAccounts();
 // The sample account with this number; the signed-in person's own number is not among them.
 std::optional<SampleAccount> sampleAccount(const QString& number);
+// A sample account's name in the language shown now, whichever language it was written in;
+// any other name (one a person typed) as it is.
+QString sampleAccountNameShown(const QString& name);
+// The sample account that goes by this name in either language.
+std::optional<SampleAccount> sampleAccountNamed(const QString& name);

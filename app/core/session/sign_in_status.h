@@ -22,3 +22,8 @@ extern const di::Provider<AuthStatus> signInStatusProvider;
 // The signed-in user's id, empty when nobody is signed in. The sign-in feature's module
 // overrides it; user-scoped core state (the money intents) follows it.
 extern const di::Provider<QString> signedInUserIdProvider;
+
+// The signed-in user's phone as the server gave it, empty when nobody is signed in. The
+// sign-in feature's module overrides it; the "dev" samples read it to tell the person's own
+// number from others'.
+extern const di::Provider<QString> signedInPhoneProvider;

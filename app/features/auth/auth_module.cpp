@@ -26,6 +26,10 @@ public:
             const AuthState& s = ref.watch(currentAuthStateProvider);
             return s.status == AuthStatus::authenticated && s.user ? s.user->userId : QString();
         }));
+        out.push_back(signedInPhoneProvider.overrideWith([](di::Ref& ref) {
+            const AuthState& s = ref.watch(currentAuthStateProvider);
+            return s.status == AuthStatus::authenticated && s.user ? s.user->phoneNumber.trimmed() : QString();
+        }));
     }
     void registerScreens(ScreenRegistry& screens) const override {
         screens.setScreen(QStringLiteral("SplashScreen"), [](const PageRequest&) { return new SplashScreen(nullptr, SplashScreen::quietFirst); });

@@ -45,7 +45,7 @@ AccountProfile profileSceneAccount() {
         {QStringLiteral("country"), QStringLiteral("EG")},
         {QStringLiteral("account_type"), QStringLiteral("PREMIUM")},
         {QStringLiteral("account_status"), QStringLiteral("ACTIVE")},
-        {QStringLiteral("kyc_level"), json::Value(1)},
+        {QStringLiteral("kyc_level"), json::Value(0)},  // not yet verified, as everywhere in "dev"
         {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00.000Z")},
     };
     return AccountProfile::fromAccountJson(json::Value(std::move(o)));
@@ -154,7 +154,7 @@ public:
                        }});
         out.push_back({QStringLiteral("account_email_sheet_code"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                            AccountProfile p = profileSceneAccount();
-                           p.pendingEmail = QStringLiteral("mona.adel@example.com");
+                           p.pendingEmail = p.email;  // the code goes to the person's own address
                            return profileSheetScene(new AccountEmailVerificationSheet(c, p, nullptr));
                        }});
         out.push_back({QStringLiteral("account_photo_sheet"), 420, 0, [](di::ProviderContainer&) -> QWidget* {

@@ -32,7 +32,8 @@ TEST(TradeCenter, LoadSearchFailuresAndBusyMarks) {
     EXPECT_EQ(seen, (std::vector{TradeCenterStatus::loading, TradeCenterStatus::loaded}));
     EXPECT_EQ(c.state().trades.size(), 1u);
     runTask(c.search(QStringLiteral("   ")));
-    EXPECT_EQ(c.state().trades.size(), 2u);
+    // the two deals under way and the one of the person's accepted freelance quote
+    EXPECT_EQ(c.state().trades.size(), 3u);
     EXPECT_EQ(c.state().needsActionCount(), 2);
     EXPECT_EQ(c.state().inEscrowCount(), 1);
 
@@ -65,7 +66,7 @@ TEST(TradeCenter, ErrorsKeepTheListAndUnavailableIsItsOwnState) {
     repo->failures.push_back([] { throw TradeException(QStringLiteral("trade_network_error")); });
     runTask(c.refresh());
     EXPECT_EQ(c.state().status, TradeCenterStatus::error);
-    EXPECT_EQ(c.state().trades.size(), 2u);
+    EXPECT_EQ(c.state().trades.size(), 3u);
     repo->failures.push_back([] { throw TradeException(QStringLiteral("trade_unavailable")); });
     runTask(c.load());
     EXPECT_EQ(c.state().status, TradeCenterStatus::unavailable);

@@ -102,7 +102,10 @@ QCoro::Task<> SampleCompanyRepository::changeRole(QString, QString memberId, Com
 QCoro::Task<CompanyInvite> SampleCompanyRepository::invite(QString, QString phone, CompanyRole role) {
     ++invites_;
     members_.push_back({QStringLiteral("member-invited-%1").arg(invites_), std::nullopt, phone, companyRoleWire(role), false});
-    co_return CompanyInvite{QStringLiteral("INV-2612-%1").arg(invites_, 4, 10, QLatin1Char('0')), QStringLiteral("2026-12-23T12:00:00Z")};
+    // an invitation made now lasts a week from now, as the server's do
+    const QDateTime now = books_ && books_->world() ? books_->world()->now() : QDateTime::currentDateTimeUtc();
+    const QString code = QStringLiteral("INV-%1-%2").arg(now.toUTC().toString(QStringLiteral("yyMM"))).arg(invites_, 4, 10, QLatin1Char('0'));
+    co_return CompanyInvite{code, now.toUTC().addDays(7).toString(Qt::ISODate)};
 }
 
 SampleCompanySetupRepository::SampleCompanySetupRepository(QString status, std::optional<QString> reason,

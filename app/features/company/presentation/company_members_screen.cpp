@@ -446,8 +446,12 @@ void CompanyInviteSheet::render() {
         if (expiresAt_) {
             const QDateTime at = QDateTime::fromString(*expiresAt_, Qt::ISODate);
             const QString when = at.isValid() ? shown::dayAndTime(at) : *expiresAt_;
-            AppText* e = domain_look::text(tr2(QStringLiteral("ينتهي الرمز: "), QStringLiteral("The code expires: ")) + when, 12, 500, 2,
-                                           domain_look::textMuted());
+            // a code past its time no longer makes anyone a member: it says so rather than look live
+            const bool expired = at.isValid() && at <= QDateTime::currentDateTimeUtc();
+            AppText* e = domain_look::text((expired ? tr2(QStringLiteral("انتهى الرمز: "), QStringLiteral("The code expired: "))
+                                                    : tr2(QStringLiteral("ينتهي الرمز: "), QStringLiteral("The code expires: "))) +
+                                               when,
+                                           12, 500, 2, expired ? QColor::fromRgba(AppTheme::of(this).palette.negative) : domain_look::textMuted());
             e->setObjectName(QStringLiteral("inviteExpiry"));
             l->addWidget(e);
         }

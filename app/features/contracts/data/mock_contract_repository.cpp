@@ -30,10 +30,11 @@ QString mockContractShareToken() {
     return token;
 }
 
-// The two sample milestones of an active contract: the sample approved, the delivery to come.
+// The two sample milestones of an active contract whose value is not yet held: both still to
+// come, as nothing can be approved and paid out of an escrow that holds nothing.
 std::vector<ContractMilestone> mockContractMilestones(SampleWords& words) {
     return {ContractMilestone{QStringLiteral("ms-1"), 1, words(QStringLiteral("العيّنة المعتمدة"), QStringLiteral("Approved sample")),
-                              QStringLiteral("250000"), QStringLiteral("APPROVED")},
+                              QStringLiteral("250000"), QStringLiteral("PENDING")},
             ContractMilestone{QStringLiteral("ms-2"), 2, words(QStringLiteral("التوريد الكامل"), QStringLiteral("Full delivery")),
                               QStringLiteral("1000000"), QStringLiteral("PENDING")}};
 }

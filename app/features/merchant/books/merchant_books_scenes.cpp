@@ -7,6 +7,7 @@
 
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
@@ -33,17 +34,22 @@ public:
     QCoro::Task<> write(std::optional<QString>) override { co_return; }
 };
 
-// A fixed trust level, and an export the server refuses.
+// The trust level of the person's own store, as its book counts it (their deals, their one
+// verification level), and an export the server refuses.
 class BooksSceneReports : public MerchantReportsRepository {
 public:
+    BooksSceneReports(std::shared_ptr<MerchantRepository> books, std::shared_ptr<SampleWorld> world)
+        : books_(std::move(books)), world_(std::move(world)) {}
     QCoro::Task<TrustLevel> fetchTrustLevel() override {
+        auto statsTask = books_->fetchStats();
+        const MerchantStats stats = co_await std::move(statsTask);
         TrustLevel t;
-        t.trustLevel = QStringLiteral("GOLD");
-        t.completedTrades = 21;
-        t.avgRating = 4.6;
-        t.disputeRatePct = 2.46;
-        t.kycLevel = 2;
-        t.dataVerified = true;
+        t.trustLevel = stats.merchantLevel;
+        t.completedTrades = stats.completedTrades;
+        t.avgRating = stats.avgRating.value_or(0.0);
+        t.disputeRatePct = stats.totalTrades > 0 ? 100.0 * double(stats.disputedTrades) / double(stats.totalTrades) : 0.0;
+        t.kycLevel = world_ ? world_->me().kycLevel : (stats.isVerified ? 1 : 0);
+        t.dataVerified = world_ ? world_->verified() : stats.isVerified;
         co_return t;
     }
     QCoro::Task<CampaignResults> fetchCampaignResults(QString) override { co_return CampaignResults{}; }
@@ -51,6 +57,10 @@ public:
         throw MerchantDataException(QStringLiteral("unavailable"));
         co_return QString();
     }
+
+private:
+    std::shared_ptr<MerchantRepository> books_;
+    std::shared_ptr<SampleWorld> world_;
 };
 
 // Every invoice status once, and a code the screen does not know.
@@ -77,7 +87,9 @@ std::vector<di::Override> booksSceneOverrides(int tab) {
     std::vector<di::Override> o;
     o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
     o.push_back(activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<BooksSceneWorkspaceStore>())));
-    o.push_back(merchantReportsRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantReportsRepository>(std::make_shared<BooksSceneReports>())));
+    o.push_back(merchantReportsRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<MerchantReportsRepository> {
+        return std::make_shared<BooksSceneReports>(ref.watch(merchantRepositoryProvider), ref.watch(sampleWorldProvider));
+    }));
     o.push_back(ledgerTabProvider.notifier.overrideWith([tab](di::Ref&) { return std::make_shared<BooksChoice<int>>(tab); }));
     return o;
 }

@@ -10,6 +10,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/router/screen_registry.h"
+#include "app/core/samples/sample_world.h"
 #include "app/features/profile/account/presentation/account_page_slots.h"
 #include "app/features/profile/reputation/data/seller_rating_repository.h"
 #include "app/features/profile/reputation/data/trust_score_repository.h"
@@ -186,7 +187,9 @@ public:
             return w;
         }));
         out.push_back(reputationScene("trust_record_sheet", 1100, [](di::ProviderContainer& c) {
-            return new ShareTrustRecordSheet(c, QStringLiteral("KX-7Q4M2B"));
+            // the person's own record, as the account page shares it
+            const std::shared_ptr<SampleWorld> world = c.read(sampleWorldProvider);
+            return new ShareTrustRecordSheet(c, world ? world->me().account : QStringLiteral("KX-Q4Z45W"));
         }));
         out.push_back(reputationScene(
             "received_ratings", 1100, [](di::ProviderContainer& c) { return new SellerReceivedRatingsScreen(c); },

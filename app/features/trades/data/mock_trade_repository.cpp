@@ -168,7 +168,8 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
         t.createdAt = start;
         storeDeals_.push_back(std::move(t));
     }
-    // The deal of the person's own quote that a client accepted: the person works, Nour Hassan pays.
+    // The deal of the person's own quote that a client accepted: the person works, Nour Hassan
+    // pays. The quote became this deal, so it is among the person's deals.
     Trade work = seed(QStringLiteral("trade-freelance-work"), QStringLiteral("KX-20260702-9304"), TradeStatus::awaitingFunding,
                       sampleText(QStringLiteral("صفحة هبوط لموقع")), QStringLiteral("600000"));
     work.tradeType = TradeType::service;
@@ -181,7 +182,7 @@ MockTradeRepository::MockTradeRepository(QString webHost, Now now, bool paidSamp
     work.buyerPhone.reset();
     work.buyerAccount = QStringLiteral("KX-N7R4HD");
     work.createdAt = ago(2 * 24 * 60);
-    storeDeals_.push_back(std::move(work));
+    trades_.push_back(std::move(work));
 }
 
 const Trade& MockTradeRepository::find(const QString& id) const {
@@ -261,7 +262,9 @@ void MockTradeRepository::useWorld(std::shared_ptr<SampleWorld> world) {
         t.createdAt = confirmed.addDays(-3);
         t.deliveredAt = confirmed.addDays(-1);
         t.buyerConfirmedAt = confirmed;
-        trades_.push_back(std::move(t));
+        // before the freelance work the person took on, which the list shows after it
+        const auto work = std::find_if(trades_.begin(), trades_.end(), [](const Trade& d) { return d.tradeId == u"trade-freelance-work"; });
+        trades_.insert(work, std::move(t));
     }
     // The world's stage wins (another sample may have moved the deal); the rest is published.
     // The signed-in side of every sample deal is the world's person.

@@ -1,6 +1,7 @@
 #include "app/features/wallet/data/wallet_providers.h"
 
 #include "app/core/samples/sample_world.h"
+#include "app/core/session/sign_in_status.h"
 
 const di::Provider<std::shared_ptr<WalletRepository>> walletRepositoryProvider{
     "walletRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletRepository> {
@@ -11,9 +12,15 @@ const di::Provider<std::shared_ptr<WalletRepository>> walletRepositoryProvider{
 
 const di::Provider<std::shared_ptr<WalletSendRepository>> walletSendRepositoryProvider{
     "walletSendRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<WalletSendRepository> {
-        if (walletUsesMocks(ref.watch(appConfigProvider)))
-            return std::make_shared<MockWalletSendRepository>(
+        if (walletUsesMocks(ref.watch(appConfigProvider))) {
+            auto mock = std::make_shared<MockWalletSendRepository>(
                 std::dynamic_pointer_cast<MockWalletRepository>(ref.watch(walletRepositoryProvider)));
+            // read at each send: the person may sign in after the repository is made
+            mock->useOwnPhone([container = &ref.container(), alive = std::weak_ptr<void>(ref.buildToken())] {
+                return alive.expired() ? QString() : container->read(signedInPhoneProvider);
+            });
+            return mock;
+        }
         return std::make_shared<HttpWalletSendRepository>(ref.watch(dioProvider));
     }};
 

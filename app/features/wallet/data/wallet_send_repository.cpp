@@ -103,6 +103,11 @@ QCoro::Task<WalletSendResult> MockWalletSendRepository::send(WalletSendRequest r
     const MinorUnits amount = parseMajorToMinorUnits(request.amount).value_or(MinorUnits(0));
     const QString minor = QString::fromStdString(amount.str());
     const QString key = request.idempotencyKey;
+    if (ownPhone_) {
+        const QString own = ownPhone_();
+        if (!own.isEmpty() && moneyIntentPhone(own) == moneyIntentPhone(request.toPhone))
+            throw WalletSendException(QStringLiteral("cannot_send_to_self"));
+    }
     const bool lost = request.toPhone.trimmed() == kLostAnswerPhone;
     // Each attempt of the first press is lost (three, the send flow's schedule); the money moves once.
     if (lost && lostAttempts_[key] < 3) {

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,6 +90,9 @@ public:
     static inline const QString kLostAnswerPhone = QStringLiteral("01000000404");
     // With the "dev" wallet, a sent transfer shows in its transactions.
     explicit MockWalletSendRepository(std::shared_ptr<MockWalletRepository> wallet = nullptr) : wallet_(std::move(wallet)) {}
+    // The signed-in person's number: a transfer to it is refused ("cannot_send_to_self"), as the
+    // server refuses it, and moves nothing.
+    void useOwnPhone(std::function<QString()> ownPhone) { ownPhone_ = std::move(ownPhone); }
     QCoro::Task<WalletSendResult> send(WalletSendRequest request) override;
     int transfers() const { return int(done_.size()); }
 
@@ -96,6 +100,7 @@ private:
     // Moves the money (in the sample world when there is one) and gives the transfer's reference.
     QString bookSend(const QString& toPhone, MinorUnits amount);
     std::shared_ptr<MockWalletRepository> wallet_;
+    std::function<QString()> ownPhone_;
     int unnumbered_ = 0;
     std::map<QString, WalletSendResult> done_;
     std::map<QString, int> lostAttempts_;

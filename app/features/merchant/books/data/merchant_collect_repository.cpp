@@ -366,16 +366,9 @@ QCoro::Task<std::vector<MerchantClient>> MockMerchantCollectRepository::fetchCli
     late.buyerName = tr2(QStringLiteral(u"كريم نبيل"), QStringLiteral("Karim Nabil"));
     late.buyerPhone = QStringLiteral("01012345678");
     late.buyerUserId = QStringLiteral("user-karim");
-    late.nextDue = dated("2026-09-05");
-    MerchantClient good;
-    good.totalOpen = QStringLiteral("150000");
-    good.totalPlans = 2;
-    good.activePlans = 1;
-    good.health = QStringLiteral("GREEN");
-    good.buyerName = tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"));
-    good.buyerPhone = QStringLiteral("01098765432");
-    good.nextDue = dated("2026-12-28");
-    std::vector<MerchantClient> out{late, good};
+    late.nextDue = dated("2026-12-20");  // the plan's next instalment, as its card says
+    // the one customer the store sells to in instalments, as its plans list shows
+    std::vector<MerchantClient> out{late};
     out.insert(out.end(), newClients_.begin(), newClients_.end());
     co_return out;
 }

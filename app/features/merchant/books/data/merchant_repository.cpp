@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "app/core/network/http_types.h"
+#include "app/core/samples/sample_accounts.h"
 #include "app/core/samples/sample_showrooms.h"
 #include "app/core/samples/sample_world.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/domain/trade.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -216,10 +218,58 @@ QCoro::Task<std::vector<DailySummary>> MockMerchantRepository::fetchDailySummari
     co_return out;
 }
 
-QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int) {
+namespace {
+
+// An invoice sent and neither paid, cancelled nor lapsed: money still to come.
+bool booksInvoiceOpen(const MerchantInvoice& i) {
+    return i.status != u"DRAFT" && i.status != u"PAID" && i.status != u"CANCELLED" && i.status != u"EXPIRED";
+}
+
+QDateTime booksInstant(const std::optional<QString>& iso) {
+    return iso ? QDateTime::fromString(*iso, Qt::ISODateWithMs) : QDateTime();
+}
+
+}  // namespace
+
+QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int days) {
     MerchantReports r = sampleReports();
     for (LateClient& c : r.lateClients)
         if (c.oldestDue) c.oldestDue = dated(*c.oldestDue);
+    if (collect_) {
+        // The invoices the store wrote, as its invoices page lists them.
+        auto invoicesTask = collect_->fetchInvoices();
+        const std::vector<MerchantInvoice> invoices = co_await std::move(invoicesTask);
+        const QDate today = today_ ? today_() : QDate::currentDate();
+        r.invoicesPaidCount = r.invoicesPaidMinor = r.invoicesOpenCount = r.invoicesOpenMinor = 0;
+        for (const MerchantInvoice& i : invoices) {
+            const qint64 amount = i.amountMinor.toLongLong();
+            const QDateTime paid = booksInstant(i.paidAt);
+            if (i.status == u"PAID" && (!paid.isValid() || paid.date().daysTo(today) <= days)) ++r.invoicesPaidCount, r.invoicesPaidMinor += amount;
+            else if (booksInvoiceOpen(i)) ++r.invoicesOpenCount, r.invoicesOpenMinor += amount;
+        }
+        // The instalments of the store's plans, as each plan's schedule shows them.
+        r.instalmentsDueSoonCount = r.instalmentsDueSoonMinor = r.instalmentsOverdueCount = r.instalmentsOverdueMinor = 0;
+        r.lateClients.clear();
+        auto plansTask = fetchInstalmentPlans();
+        const std::vector<InstalmentPlan> plans = co_await std::move(plansTask);
+        for (const InstalmentPlan& plan : plans) {
+            auto detailTask = collect_->fetchPlan(plan.id);
+            const InstalmentPlanDetail detail = co_await std::move(detailTask);
+            LateClient late{detail.buyerName.value_or(QString()), 0, 0, std::nullopt};
+            for (const InstalmentRow& row : detail.schedule) {
+                const qint64 amount = row.amountMinor.toLongLong();
+                const QDate due = row.dueDate ? QDate::fromString(*row.dueDate, Qt::ISODate) : QDate();
+                if (row.isOverdue()) {
+                    ++r.instalmentsOverdueCount, r.instalmentsOverdueMinor += amount;
+                    ++late.lateCount, late.lateMinor += amount;
+                    if (row.dueDate && (!late.oldestDue || *row.dueDate < *late.oldestDue)) late.oldestDue = row.dueDate;
+                } else if (!row.isPaid() && due.isValid() && today.daysTo(due) >= 0 && today.daysTo(due) <= 7) {
+                    ++r.instalmentsDueSoonCount, r.instalmentsDueSoonMinor += amount;
+                }
+            }
+            if (late.lateCount > 0) r.lateClients.push_back(std::move(late));
+        }
+    }
     if (trades_) {
         // The book counts the deal list the store's home and the trust card count.
         const MockTradeRepository::Record record = co_await MockTradeRepository::recordOfList(trades_);
@@ -231,6 +281,17 @@ QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int) {
         auto stats = fetchStats();
         const MerchantStats shown = co_await std::move(stats);
         r.reviewsNewCount = std::min(r.reviewsNewCount, shown.reviewCount);
+        // the best sellers are what the person's completed sales sold
+        r.topProducts.clear();
+        auto list = trades_->fetchTrades(std::nullopt);
+        const TradeListResult sold = co_await std::move(list);
+        for (const Trade& t : sold.trades) {
+            if (t.myRole != QLatin1String("seller") || t.status != TradeStatus::completed) continue;
+            const auto same = std::find_if(r.topProducts.begin(), r.topProducts.end(), [&](const TopProduct& p) { return p.title == t.description; });
+            if (same != r.topProducts.end()) ++same->sales;
+            else r.topProducts.push_back(TopProduct{t.description, 1, t.amountMinor.value_or(QString()).toLongLong()});
+        }
+        std::stable_sort(r.topProducts.begin(), r.topProducts.end(), [](const TopProduct& a, const TopProduct& b) { return a.sales > b.sales; });
     }
     co_return r;
 }
@@ -289,10 +350,56 @@ QCoro::Task<std::vector<InstalmentPlan>> MockMerchantRepository::fetchInstalment
     p.remainingMinor = QStringLiteral("400000");
     p.nextDueDate = dated(QStringLiteral("2026-12-20"));
     p.instalmentCount = 6;
+    if (collect_) {
+        // the plan as its own page tells it
+        auto detailTask = collect_->fetchPlan(p.id);
+        const InstalmentPlanDetail detail = co_await std::move(detailTask);
+        p.overdueCount = std::count_if(detail.schedule.begin(), detail.schedule.end(), [](const InstalmentRow& r) { return r.isOverdue(); });
+    }
     co_return std::vector<InstalmentPlan>{p};
 }
 
 QCoro::Task<std::vector<MerchantCustomer>> MockMerchantRepository::fetchCustomers() {
+    if (trades_ && collect_) {
+        // Whom the store sold to, invoiced or sells in instalments: the buyers of the person's own
+        // sales in the deal list, the invoices' and the plans' customers, one row each.
+        std::vector<MerchantCustomer> out;
+        const auto customer = [&out](const QString& written) -> MerchantCustomer& {
+            const QString name = sampleAccountNameShown(written.trimmed());
+            for (MerchantCustomer& c : out)
+                if (c.clientName == name) return c;
+            MerchantCustomer c;
+            c.clientName = name;
+            if (const std::optional<SampleAccount> a = sampleAccountNamed(name)) c.clientAccount = a->number;
+            out.push_back(std::move(c));
+            return out.back();
+        };
+        const auto seen = [](MerchantCustomer& c, const QDateTime& at) {
+            if (at.isValid() && (!c.lastAt || booksInstant(c.lastAt) < at)) c.lastAt = at.toUTC().toString(Qt::ISODateWithMs);
+        };
+        auto list = trades_->fetchTrades(std::nullopt);
+        const TradeListResult sold = co_await std::move(list);
+        for (const Trade& t : sold.trades) {
+            if (t.myRole != QLatin1String("seller") || t.buyerName.value_or(QString()).trimmed().isEmpty()) continue;
+            MerchantCustomer& c = customer(*t.buyerName);
+            ++c.trades;
+            c.tradeTotalMinor = QString::number(c.tradeTotalMinor.toLongLong() + t.amountMinor.value_or(QString()).toLongLong());
+            seen(c, t.buyerConfirmedAt.value_or(t.createdAt.value_or(QDateTime())));
+        }
+        auto invoicesTask = collect_->fetchInvoices();
+        const std::vector<MerchantInvoice> invoices = co_await std::move(invoicesTask);
+        for (const MerchantInvoice& i : invoices) {
+            if (i.status == u"CANCELLED" || i.buyerName.value_or(QString()).trimmed().isEmpty()) continue;
+            MerchantCustomer& c = customer(*i.buyerName);
+            ++c.invoices;
+            seen(c, booksInstant(i.createdAt));
+        }
+        auto plansTask = fetchInstalmentPlans();
+        const std::vector<InstalmentPlan> plans = co_await std::move(plansTask);
+        for (const InstalmentPlan& p : plans)
+            if (!p.buyerName.value_or(QString()).trimmed().isEmpty()) ++customer(*p.buyerName).instalmentPlans;
+        co_return out;
+    }
     MerchantCustomer c;
     c.trades = 4;
     c.tradeTotalMinor = QStringLiteral("320000");
@@ -341,6 +448,11 @@ const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvid
         // One world: the store's escrow is the deal list's, never deals the person is buying.
         if (world) {
             mock->useTrades(ref.watch(tradeRepositoryProvider));
+            mock->useCollect(ref.watch(merchantCollectRepositoryProvider));
+            mock->useToday([weak = std::weak_ptr<SampleWorld>(world)] {
+                const auto w = weak.lock();
+                return (w ? w->now() : QDateTime::currentDateTimeUtc()).toLocalTime().date();
+            });
             mock->useVerified([weak = std::weak_ptr<SampleWorld>(world)] {
                 const auto w = weak.lock();
                 return w && w->verified();

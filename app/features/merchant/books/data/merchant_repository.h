@@ -70,6 +70,8 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
+class MerchantCollectRepository;
+
 class MockMerchantRepository : public MerchantRepository {
 public:
     // `shiftDays` moves every sample date that many days (the dev run dates them by its own
@@ -80,6 +82,11 @@ public:
     void useTrades(std::shared_ptr<TradeRepository> trades) { trades_ = std::move(trades); }
     // The person's one verification level ("dev"), which the store header tells too.
     void useVerified(std::function<bool()> verified) { verified_ = std::move(verified); }
+    // The store's invoices and instalment plans ("dev"): the customers and the reports count
+    // them, not figures of their own.
+    void useCollect(std::shared_ptr<MerchantCollectRepository> collect) { collect_ = std::move(collect); }
+    // The samples' "today" ("dev"), which the reports' due-soon window counts from.
+    void useToday(std::function<QDate()> today) { today_ = std::move(today); }
 
     QCoro::Task<MerchantLedgerPage> fetchLedger(LedgerQuery query) override;
     QCoro::Task<std::vector<MerchantReview>> fetchReviews(int limit) override;
@@ -103,6 +110,8 @@ private:
     qint64 shiftDays_ = 0;
     std::shared_ptr<TradeRepository> trades_;
     std::function<bool()> verified_;
+    std::shared_ptr<MerchantCollectRepository> collect_;
+    std::function<QDate()> today_;
 };
 
 extern const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvider;

@@ -2,6 +2,7 @@
 #include "app/core/contracts/contract_read.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/samples/sample_showrooms.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/network/mapped_send.h"
 
 namespace {
@@ -85,8 +86,7 @@ void ShowroomQueryDebounce::changed(const QString& text) {
 
 void ShowroomQueryDebounce::submitted(const QString& text) { apply_(text.trimmed()); }
 
-namespace {
-std::vector<ShowroomHit> directorySamples() {
+std::vector<ShowroomHit> SampleShowroomDirectory::samples() const {
     // The two stores the directory knows, as their showrooms show them; the followed one is
     // the dev store.
     std::vector<ShowroomHit> out;
@@ -96,32 +96,39 @@ std::vector<ShowroomHit> directorySamples() {
         ShowroomHit h;
         h.businessName = tr2(s->nameAr, s->nameEn);
         h.businessSlug = s->slug;
-        h.isVerified = s->verified;
+        h.isVerified = s->slug == QLatin1String(kSampleOwnStoreSlug) && ownVerified_ ? ownVerified_() : s->verified;
         if (!s->accountNumber.isEmpty()) h.accountNumber = s->accountNumber;
         for (const SampleShowroomProduct& p : s->products) h.offerings.push_back({tr2(p.titleAr, p.titleEn), QString::number(p.priceMinor)});
         out.push_back(std::move(h));
     }
     return out;
 }
-}  // namespace
 
 QCoro::Task<std::vector<ShowroomHit>> SampleShowroomDirectory::search(QString query) {
     const QString q = query.trimmed();
     std::vector<ShowroomHit> out;
     if (q.size() < 2) co_return out;
-    for (const ShowroomHit& h : directorySamples())
+    for (const ShowroomHit& h : samples())
         if (h.businessName.contains(q, Qt::CaseInsensitive) || h.accountNumber.value_or(QString()).contains(q, Qt::CaseInsensitive)) out.push_back(h);
     co_return out;
 }
 
 QCoro::Task<std::vector<ShowroomHit>> SampleShowroomDirectory::following() {
-    std::vector<ShowroomHit> out{directorySamples().front()};
+    std::vector<ShowroomHit> out{samples().front()};
     co_return out;
 }
 
 const di::Provider<std::shared_ptr<ShowroomDirectoryRepository>> showroomDirectoryRepositoryProvider{
     "showroomDirectoryRepositoryProvider", [](di::Ref& ref) -> std::shared_ptr<ShowroomDirectoryRepository> {
-        if (ref.watch(appConfigProvider).env() == AppEnv::dev) return std::make_shared<SampleShowroomDirectory>();
+        if (ref.watch(appConfigProvider).env() == AppEnv::dev) {
+            std::function<bool()> verified;
+            if (const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider))
+                verified = [weak = std::weak_ptr<SampleWorld>(world)] {
+                    const auto w = weak.lock();
+                    return w && w->verified();
+                };
+            return std::make_shared<SampleShowroomDirectory>(std::move(verified));
+        }
         return std::make_shared<ShowroomDirectoryRepository>(ref.watch(dioProvider));
     }};
 

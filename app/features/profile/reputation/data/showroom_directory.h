@@ -66,12 +66,18 @@ private:
     std::shared_ptr<HttpClient> client_;
 };
 
-// "dev" has no server: two sample showrooms, one of them followed.
+// "dev" has no server: two sample showrooms, one of them followed. The person's own store
+// carries the person's one verification level (`ownVerified`), as its showroom does.
 class SampleShowroomDirectory : public ShowroomDirectoryRepository {
 public:
-    SampleShowroomDirectory() : ShowroomDirectoryRepository(nullptr) {}
+    explicit SampleShowroomDirectory(std::function<bool()> ownVerified = {})
+        : ShowroomDirectoryRepository(nullptr), ownVerified_(std::move(ownVerified)) {}
     QCoro::Task<std::vector<ShowroomHit>> search(QString query) override;
     QCoro::Task<std::vector<ShowroomHit>> following() override;
+
+private:
+    std::vector<ShowroomHit> samples() const;
+    std::function<bool()> ownVerified_;
 };
 
 extern const di::Provider<std::shared_ptr<ShowroomDirectoryRepository>> showroomDirectoryRepositoryProvider;

@@ -43,7 +43,7 @@ public:
         h.account.program.referralKycPts = 300;
         h.account.program.referralFirstTradePts = 500;
         h.tiers = {{QStringLiteral("BRONZE"), 0, std::nullopt}, {QStringLiteral("SILVER"), 10000, std::nullopt}, {QStringLiteral("GOLD"), 50000, std::nullopt}};
-        h.referral.code = QStringLiteral("MONA24");
+        h.referral.code = QStringLiteral("AHMED24");  // the person's own (Ahmed Mahmoud's)
         h.referral.signupCount = 4;
         h.referral.kycCount = 2;
         h.referral.tradeCount = 1;
