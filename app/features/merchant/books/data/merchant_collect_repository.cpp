@@ -7,7 +7,6 @@
 
 #include "app/core/network/path_segment.h"
 #include "app/core/samples/sample_world.h"
-#include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -447,7 +446,7 @@ const di::Provider<std::shared_ptr<MerchantCollectRepository>> merchantCollectRe
         const AppEnv env = ref.watch(appConfigProvider).env();
         if (env == AppEnv::staging || env == AppEnv::prod) return std::make_shared<HttpMerchantCollectRepository>(ref.watch(dioProvider));
         const std::shared_ptr<SampleWorld> world = ref.watch(sampleWorldProvider);
-        return std::make_shared<MockMerchantCollectRepository>(world ? world->daysSince(MockMerchantRepository::samplesWritten()) : 0);
+        return std::make_shared<MockMerchantCollectRepository>(world ? world->daysSince(MockMerchantCollectRepository::samplesWritten()) : 0);
     }};
 
 const di::FutureProvider<std::vector<MerchantInvoice>> merchantInvoicesProvider{

@@ -7,6 +7,7 @@
 // marks every write of the "merchant" family as one that is never sent twice. HTTP in
 // "staging" and "prod", fixed samples otherwise.
 
+#include <QDate>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -93,6 +94,8 @@ class MockMerchantCollectRepository : public MerchantCollectRepository {
 public:
     // `shiftDays` moves every sample date that many days (the dev run dates them by its own clock).
     explicit MockMerchantCollectRepository(qint64 shiftDays = 0);
+    // The day the books' samples were written, shared with the ledger's samples so both move alike.
+    static QDate samplesWritten() { return QDate(2026, 12, 16); }
 
     QCoro::Task<std::vector<MerchantInvoice>> fetchInvoices() override;
     QCoro::Task<MerchantInvoice> createInvoice(qint64 amountMinor, QString description, std::optional<QString> buyerName,

@@ -192,7 +192,7 @@ std::vector<DailySummary> MockMerchantRepository::sampleSummaries() {
     return {later, before};
 }
 
-QDate MockMerchantRepository::samplesWritten() { return QDate(2026, 12, 16); }
+QDate MockMerchantRepository::samplesWritten() { return MockMerchantCollectRepository::samplesWritten(); }
 
 QString MockMerchantRepository::dated(const QString& iso) const { return sampleShiftedDate(iso, shiftDays_); }
 
