@@ -177,28 +177,3 @@ QString ClipMoneyActions::pendingBuyKey() const { return core_->buy.pendingKey()
 bool ClipMoneyActions::hasLostAnswer() const { return core_->lost.shows() != LostAnswer::Shows::nothing; }
 
 LostAnswer& ClipMoneyActions::lostAnswer() { return core_->lost; }
-
-// The new-payment question of this feature's money steps: the step and its amount, never an id.
-QString creatorNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
-    if (i.action == u"wallet_card_topup")
-        return newPaymentStepWords(
-            tr2(QStringLiteral("شحن سابق لمحفظتك بالبطاقة"), QStringLiteral("An earlier card top-up of your wallet")), i.amount, at,
-            tr2(QStringLiteral("هل تشحنها مرة أخرى؟"), QStringLiteral("Top it up again?")));
-    if (i.action == u"clip-offer")
-        return newPaymentStepWords(tr2(QStringLiteral("عرض سابق على المقطع"), QStringLiteral("An earlier offer for the clip")), i.amount,
-                                   at, tr2(QStringLiteral("هل ترسل العرض مرة أخرى؟"), QStringLiteral("Send the offer again?")));
-    if (i.action == u"clip-accept-counter")
-        return newPaymentStepWords(
-            tr2(QStringLiteral("قبول سابق للعرض المقابل"), QStringLiteral("An earlier acceptance of the counter-offer")), i.amount, at,
-            tr2(QStringLiteral("هل تقبله مرة أخرى؟"), QStringLiteral("Accept it again?")));
-    if (i.action == u"clip-offer-respond")
-        return newPaymentStepWords(
-            tr2(QStringLiteral("ردّ سابق على عرض لمقطعك"), QStringLiteral("An earlier answer to an offer for your clip")), i.amount, at,
-            tr2(QStringLiteral("هل تردّ مرة أخرى؟"), QStringLiteral("Answer it again?")));
-    if (i.action == u"clip-request-choose")
-        return newPaymentWordsOf(
-            tr2(QStringLiteral("اختيار سابق لمتقدّم على طلبك"), QStringLiteral("An earlier choice of an applicant for your request")), at,
-            tr2(QStringLiteral("هل تختاره مرة أخرى؟"), QStringLiteral("Choose again?")));
-    return newPaymentStepWords(tr2(QStringLiteral("شراء سابق للمقطع"), QStringLiteral("An earlier purchase of the clip")), i.amount, at,
-                               tr2(QStringLiteral("هل تشتريه مرة أخرى؟"), QStringLiteral("Buy it again?")));
-}

@@ -50,6 +50,3 @@ public:
 private:
     std::shared_ptr<Core> core_;
 };
-
-// The new-payment question of this feature's money steps: the step and its amount, never an id.
-QString creatorNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -1,5 +1,4 @@
 #include "app/features/creator_market/presentation/creator_offers.h"
-#include "app/features/creator_market/presentation/clip_money_actions.h"
 
 #include "app/core/money/money_intents.h"
 #include <QAbstractButton>

@@ -1,5 +1,4 @@
 #include "app/core/money/money_intents.h"
-#include "app/features/creator_market/presentation/clip_money_actions.h"
 #include "app/features/creator_market/presentation/creator_requests.h"
 #include "app/core/widgets/drawn_rows.h"
 

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/money/money_write.h"
+
 class AppText;
 class QLabel;
 class ImageCache;
@@ -114,3 +116,6 @@ private:
     bool failed_ = false;
     bool playing_ = false;
 };
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString creatorNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -1,5 +1,5 @@
 #include "app/features/experts/presentation/expert_report_flow.h"
-#include "app/features/experts/presentation/expert_requests_screen.h"
+#include "app/core/widgets/same_payment_question.h"
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/network/server_refusals.h"
@@ -310,3 +310,14 @@ void ExpertReportFlow::close() {
 }
 
 }  // namespace experts
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString expertNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
+    if (i.action == u"custody-received")
+        return newPaymentStepWords(
+            tr2(QStringLiteral("تأكيد سابق لاستلام السلعة"), QStringLiteral("An earlier confirmation that the item was received")),
+            i.amount, at, tr2(QStringLiteral("هل تؤكّده مرة أخرى؟"), QStringLiteral("Confirm it again?")));
+    return newPaymentStepWords(
+        tr2(QStringLiteral("تسليم سابق لتقرير الفحص"), QStringLiteral("An earlier delivery of the inspection report")), i.amount, at,
+        tr2(QStringLiteral("هل تسلّمه مرة أخرى؟"), QStringLiteral("Deliver it again?")));
+}

@@ -14,6 +14,7 @@
 #include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/features/experts/domain/expert_work_rules.h"
+#include "app/features/experts/presentation/expert_report_flow.h"
 #include "app/features/experts/presentation/expert_report_form.h"
 #include "app/features/experts/presentation/experts_ui.h"
 #include "app/features/inspections/data/inspections_providers.h"
@@ -229,14 +230,3 @@ QCoro::Task<void> ExpertRequestCard::publish() {
 }
 
 }  // namespace experts
-
-// The new-payment question of this feature's money steps: the step and its amount, never an id.
-QString expertNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
-    if (i.action == u"custody-received")
-        return newPaymentStepWords(
-            tr2(QStringLiteral("تأكيد سابق لاستلام السلعة"), QStringLiteral("An earlier confirmation that the item was received")),
-            i.amount, at, tr2(QStringLiteral("هل تؤكّده مرة أخرى؟"), QStringLiteral("Confirm it again?")));
-    return newPaymentStepWords(
-        tr2(QStringLiteral("تسليم سابق لتقرير الفحص"), QStringLiteral("An earlier delivery of the inspection report")), i.amount, at,
-        tr2(QStringLiteral("هل تسلّمه مرة أخرى؟"), QStringLiteral("Deliver it again?")));
-}

@@ -47,6 +47,3 @@ private:
 };
 
 }  // namespace experts
-
-// The new-payment question of this feature's money steps: the step and its amount, never an id.
-QString expertNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -20,7 +20,6 @@
 #include "app/features/inspections/data/inspections_providers.h"
 #include "app/features/inspections/domain/insp_rules.h"
 #include "app/features/inspections/presentation/expert_board_screen.h"
-#include "app/features/inspections/presentation/inspection_detail_sheet.h"
 #include "app/features/inspections/presentation/insp_ui.h"
 #include "app/features/inspections/presentation/shipment_views.h"
 #include "app/core/money/display_formats.h"

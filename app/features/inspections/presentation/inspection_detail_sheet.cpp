@@ -312,19 +312,3 @@ QCoro::Task<void> ShipmentBlock::cancel() {
 }
 
 }  // namespace insp
-
-// The new-payment question of this feature's money steps: the step and its amount, never an id.
-QString inspectionNewPaymentWords(const MoneyIntent& i, const QDateTime& at) {
-    if (i.action == u"shipping-choose")
-        return newPaymentStepWords(tr2(QStringLiteral("اختيار سابق لعرض شحن"), QStringLiteral("An earlier choice of a shipping offer")),
-                                   i.amount, at, tr2(QStringLiteral("هل تختاره مرة أخرى؟"), QStringLiteral("Choose it again?")));
-    if (i.action == u"shipping-cancel")
-        return newPaymentStepWords(tr2(QStringLiteral("إلغاء سابق للشحنة"), QStringLiteral("An earlier cancellation of the shipment")),
-                                   i.amount, at, tr2(QStringLiteral("هل تلغيها مرة أخرى؟"), QStringLiteral("Cancel it again?")));
-    if (i.action == u"shipment-received")
-        return newPaymentStepWords(
-            tr2(QStringLiteral("تأكيد سابق لاستلام الشحنة"), QStringLiteral("An earlier confirmation that the shipment arrived")), i.amount,
-            at, tr2(QStringLiteral("هل تؤكّده مرة أخرى؟"), QStringLiteral("Confirm it again?")));
-    return newPaymentStepWords(tr2(QStringLiteral("دفع سابق لرسوم الفحص"), QStringLiteral("An earlier payment of the inspection fee")),
-                               i.amount, at, tr2(QStringLiteral("هل تدفعها مرة أخرى؟"), QStringLiteral("Pay it again?")));
-}

@@ -61,6 +61,3 @@ private:
 std::optional<QString> shipmentOfferPathsLine(const struct ShipmentOffer& o);
 
 }  // namespace insp
-
-// The new-payment question of this feature's money steps: the step and its amount, never an id.
-QString inspectionNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);

@@ -92,3 +92,6 @@ private:
 };
 
 }  // namespace insp
+
+// The new-payment question of this feature's money steps: the step and its amount, never an id.
+QString inspectionNewPaymentWords(const MoneyIntent& intent, const QDateTime& at);
