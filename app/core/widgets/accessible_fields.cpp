@@ -86,8 +86,6 @@ public:
         : view_(view), calendar_(calendar), row_(row), column_(column) {}
 
     bool isValid() const override { return view_ && calendar_ && view_->model() && row_ < view_->model()->rowCount(); }
-    // The place of a header the view keeps hidden: it is counted, as Qt counts it, and not shown.
-    bool hiddenHeader() const { return row_ < 0 || column_ < 0; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr; }
@@ -101,7 +99,7 @@ public:
     QDate date() const { return isValid() ? calendarDateAt(calendar_, index()) : QDate(); }
 
     QString text(QAccessible::Text t) const override {
-        if (!isValid() || t != QAccessible::Name || hiddenHeader()) return {};
+        if (!isValid() || t != QAccessible::Name) return {};
         if (const QDate d = date(); d.isValid()) return shown::dayInFull(d);
         const CalendarGrid grid = calendarGridOf(calendar_);
         // A weekday's heading: its day's whole name, not the letter drawn.
@@ -113,22 +111,17 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid() || hiddenHeader()) return {};
+        if (!isValid()) return {};
         const QRect r = view_->visualRect(index());
         return QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override {
-        if (column_ < 0) return QAccessible::RowHeader;
         return date().isValid() ? QAccessible::Cell : QAccessible::ColumnHeader;
     }
     QAccessible::State state() const override {
         QAccessible::State s;
         if (!isValid()) {
             s.invalid = true;
-            return s;
-        }
-        if (hiddenHeader()) {
-            s.invisible = true;
             return s;
         }
         const QDate d = date();
@@ -163,8 +156,7 @@ private:
 };
 
 // The calendar's table of days: its cells numbered as Qt numbers them when it tells a reader of
-// the current one, row by row with a place for each of the view's headers (hidden here, but
-// counted all the same: a cell numbered without them was another day, 11 or 12 on).
+// the current one (row by row, no headers, which the calendar hides).
 class CalendarDaysAccessible : public QAccessibleWidget {
 public:
     CalendarDaysAccessible(QTableView* view, QCalendarWidget* calendar) : QAccessibleWidget(view, QAccessible::Table), calendar_(calendar) {}
@@ -172,16 +164,12 @@ public:
         for (QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
     }
     QTableView* view() const { return static_cast<QTableView*>(widget()); }
-    int headerRows() const { return view()->horizontalHeader() ? 1 : 0; }
-    int headerColumns() const { return view()->verticalHeader() ? 1 : 0; }
-    int columns() const { return view()->model() ? view()->model()->columnCount() + headerColumns() : 0; }
-    int childCount() const override { return view()->model() ? (view()->model()->rowCount() + headerRows()) * columns() : 0; }
-    // The number Qt gives the model's cell `at`.
-    int childOf(const QModelIndex& at) const { return (at.row() + headerRows()) * columns() + at.column() + headerColumns(); }
+    int columns() const { return view()->model() ? view()->model()->columnCount() : 0; }
+    int childCount() const override { return view()->model() ? view()->model()->rowCount() * columns() : 0; }
     QAccessibleInterface* child(int i) const override {
         if (i < 0 || i >= childCount() || !calendar_) return nullptr;
         if (auto it = ids_.constFind(i); it != ids_.constEnd()) return QAccessible::accessibleInterface(*it);
-        auto* cell = new CalendarDayAccessible(view(), calendar_, i / columns() - headerRows(), i % columns() - headerColumns());
+        auto* cell = new CalendarDayAccessible(view(), calendar_, i / columns(), i % columns());
         ids_.insert(i, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }
@@ -192,15 +180,13 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QModelIndex at = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return at.isValid() ? child(childOf(at)) : nullptr;
+        return at.isValid() ? child(at.row() * columns() + at.column()) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        const QAbstractItemModel* m = view()->model();
-        if (!view()->hasFocus() || !calendar_ || !m) return nullptr;
+        if (!view()->hasFocus() || !calendar_ || !view()->model()) return nullptr;
         const QDate chosen = calendar_->selectedDate();
-        for (int r = 0; r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (calendarDateAt(calendar_, m->index(r, c)) == chosen) return child(childOf(m->index(r, c)));
+        for (int i = 0; i < childCount(); ++i)
+            if (calendarDateAt(calendar_, view()->model()->index(i / columns(), i % columns())) == chosen) return child(i);
         return nullptr;
     }
 

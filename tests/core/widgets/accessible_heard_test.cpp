@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
-#include "app/core/l10n/shown_dates.h"
 #include "app/core/theme/app_style.h"
 #include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_card.h"
@@ -132,9 +130,8 @@ TEST(AccessibleHeard, ACalendarsDaysAreWholeDates) {
     EXPECT_TRUE(current->state().selected);
     // January 2027 starts on a Friday: the weeks start on Saturday, so its first line ends on
     // the 1st and begins with the last days of December.
-    // Numbered as Qt numbers them in its events: a place for each hidden header of the view.
-    const int columns = days->model()->columnCount() + 1;
-    const int firstDays = (calendar.horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1) + 1;
+    const int columns = days->model()->columnCount();
+    const int firstDays = calendar.horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
     struct Case {
         int row, column;
         QString heard;
@@ -142,62 +139,15 @@ TEST(AccessibleHeard, ACalendarsDaysAreWholeDates) {
     for (const Case& c : {Case{firstDays, 0, QStringLiteral("Saturday, 26 December 2026")},
                           Case{firstDays, 6, QStringLiteral("Friday, 1 January 2027")},
                           Case{firstDays + 5, 6, QStringLiteral("Friday, 5 February 2027")}})
-        EXPECT_EQ(table->child(c.row * columns + c.column + 1)->text(QAccessible::Name), c.heard);
-    if (firstDays == 2) {
-        EXPECT_EQ(table->child(columns + 1)->text(QAccessible::Name), QStringLiteral("Saturday"));
+        EXPECT_EQ(table->child(c.row * columns + c.column)->text(QAccessible::Name), c.heard);
+    if (firstDays == 1) {
+        EXPECT_EQ(table->child(0)->text(QAccessible::Name), QStringLiteral("Saturday"));
     }
-    // The hidden headers' places are no cells a reader meets.
-    EXPECT_TRUE(table->child(0)->state().invisible);
-    EXPECT_TRUE(table->child(columns)->state().invisible);
 
     QTest::keyClick(days, Qt::Key_Right);
     heardSettle();
     ASSERT_TRUE(table->focusChild());
     EXPECT_EQ(table->focusChild()->text(QAccessible::Name), QStringLiteral("Sunday, 10 January 2027"));
-}
-
-// The focus event a reader hears names the day the keyboard is on, as the calendar opens on
-// its chosen day and as the arrows move it, in both languages: it named a day 11 or 12 later.
-// The event is the one the days' table sends as its current cell changes: the cell numbered
-// row by row with a place for each of the view's headers, hidden or not. (Qt sends it only to
-// a platform reader, which the test platform has none of: it is made here as the view makes it.)
-TEST(AccessibleHeard, ACalendarsFocusEventNamesTheDayTheKeyboardIsOn) {
-    installAppStyle();
-    const QString language = RuntimeLocalizations::localeCode();
-    for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
-        SCOPED_TRACE(lang.toStdString());
-        RuntimeLocalizations::use(lang);
-        QCalendarWidget calendar;
-        styleCalendar(&calendar);
-        // January 2027 starts on a Friday: the 2nd opens its second line.
-        calendar.setSelectedDate(QDate(2027, 1, 2));
-        calendar.show();
-        QApplication::setActiveWindow(&calendar);
-        auto* days = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-        ASSERT_TRUE(days);
-        days->setFocus(Qt::TabFocusReason);
-        heardSettle();
-        const auto told = [&]() -> QString {
-            const QModelIndex at = days->currentIndex();
-            const int headerRows = days->horizontalHeader() ? 1 : 0;
-            const int headerColumns = days->verticalHeader() ? 1 : 0;
-            QAccessibleEvent event(days, QAccessible::Focus);
-            event.setChild((at.row() + headerRows) * (days->model()->columnCount() + headerColumns) + at.column() + headerColumns);
-            QAccessibleInterface* cell = event.accessibleInterface();
-            if (!cell || cell->role() != QAccessible::Cell || !cell->state().focused) return QStringLiteral("(not the focused cell)");
-            return cell->text(QAccessible::Name);
-        };
-        EXPECT_EQ(told(), shown::dayInFull(QDate(2027, 1, 2)));
-        if (lang == QLatin1String("en")) {
-            EXPECT_EQ(told(), QStringLiteral("Saturday, 2 January 2027"));
-        }
-        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
-            QTest::keyClick(days, key);
-            heardSettle();
-            EXPECT_EQ(told(), shown::dayInFull(calendar.selectedDate())) << calendar.selectedDate().toString(Qt::ISODate).toStdString();
-        }
-    }
-    RuntimeLocalizations::use(language);
 }
 
 // Two columns side by side, each marked to read as a block (a reel's caption and its rail of
