@@ -18,8 +18,8 @@
 #include "app/core/money/money_write.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/network_providers.h"
+#include "app/features/merchant/books/data/books_choice.h"
 #include "app/features/merchant/books/domain/collect_records.h"
-#include "app/features/merchant/books/presentation/ledger_providers.h"
 #include "app/features/merchant/domain/merchant_records.h"
 
 // A failed invoice send: its code, and whether the message may have gone out (and been charged).

@@ -7,15 +7,10 @@
 #include <optional>
 
 #include "app/core/di/provider_container.h"
+#include "app/features/merchant/books/data/books_choice.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 
 // A value that one control sets and others watch.
-template <class S>
-class BooksChoice : public di::StateNotifier<S> {
-public:
-    explicit BooksChoice(S initial) : di::StateNotifier<S>(std::move(initial)) {}
-    void set(S next) { this->setState(std::move(next)); }
-};
 
 // 0 Profit, 1 Movements, 2 Customers & credit; kept for the run.
 extern const di::StateNotifierProvider<BooksChoice<int>> ledgerTabProvider;
