@@ -7,6 +7,7 @@
 
 #include "app/core/network/path_segment.h"
 #include "app/core/samples/sample_world.h"
+#include "app/features/merchant/books/data/merchant_books_http.h"
 #include "app/features/merchant/books/domain/books_records.h"
 #include "app/features/merchant/domain/merchant_records.h"
 #include "app/core/l10n/runtime_localizations.h"

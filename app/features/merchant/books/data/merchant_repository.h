@@ -18,6 +18,7 @@
 #include "app/core/di/provider.h"
 #include "app/core/network/http_client.h"
 #include "app/core/network/network_providers.h"
+#include "app/features/merchant/books/data/merchant_books_http.h"
 #include "app/features/merchant/books/domain/books_records.h"
 
 class TradeRepository;
@@ -46,12 +47,6 @@ public:
     virtual QCoro::Task<MerchantStats> fetchStats() = 0;
 };
 
-// A failure of the shared client as one code: the body's non-empty `error.code`, else
-// "not_found" for 404, else "unavailable" (no reply included).
-MerchantDataException merchantDataExceptionOf(const HttpFailure& failure);
-// One GET through the shared client, its reply body; only the client's failures are mapped.
-QCoro::Task<json::Value> merchantBooksGet(std::shared_ptr<HttpClient> client, QString path,
-                                          std::vector<std::pair<QString, QString>> query = {});
 
 class HttpMerchantRepository : public MerchantRepository {
 public:
