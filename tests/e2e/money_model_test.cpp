@@ -111,16 +111,21 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
     const int hours[2] = {road == Road::window ? halves[rng() % std::size(halves)] : waits[rng() % std::size(waits)],
                           road == Road::window ? halves[rng() % std::size(halves)] : waits[rng() % std::size(waits)]};
     const bool twoAmounts = chance(30);
-    Page page = rng() % 2 ? Page::send : Page::deal;
+    // The send page and the release most, each other page often enough that a CI run takes
+    // every road on it.
+    const std::vector<std::pair<Page, int>> pageWeights = {{Page::send, 30}, {Page::deal, 20}, {Page::fund, 10}, {Page::refund, 10},
+                                                           {Page::amend, 10}, {Page::settle, 12}, {Page::clip, 10}, {Page::card, 10},
+                                                           {Page::esim, 8}};
+    Page page = pick<Page>(rng, pageWeights);
     std::vector<Step> steps;
     bool signedIn = true;
-    bool pressed[2] = {false, false};
+    bool pressed[money_model::kPageKinds] = {};
     for (int i = 0; i < length; ++i) {
         Step s;
         if (!signedIn && chance(70)) s.kind = chance(80) ? Kind::signInSame : Kind::signInOther;
         else s.kind = pick<Kind>(rng, kinds);
         // Mostly the page of the step before: an intent's life is many steps on one page.
-        if (chance(20)) page = rng() % 2 ? Page::send : Page::deal;
+        if (chance(20)) page = pick<Page>(rng, pageWeights);
         s.page = page;
         // "Check again" means something only after a press of the page.
         if (s.kind == Kind::checkAgain && !pressed[int(page)]) s.kind = Kind::press;
@@ -133,6 +138,8 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
             s.leave = pick<Leave>(rng, {{Leave::question, 2}, {Leave::confirm, 1}, {Leave::pin, 2}});
         if (s.kind == Kind::press || s.kind == Kind::checkAgain) s.first = chance(20);
         if (s.page == Page::send && twoAmounts && chance(40)) s.amount = 300;
+        // The withdrawal sheet is asked for two withdrawals.
+        if (s.page == Page::settle && chance(45)) s.amount = 300;
         if (s.kind == Kind::wait) s.hours = hours[rng() % 2];
         if (s.kind == Kind::wallShift) s.hours = shifts[rng() % std::size(shifts)];
         if (s.kind == Kind::sleep) s.hours = sleeps[rng() % std::size(sleeps)];

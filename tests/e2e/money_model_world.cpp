@@ -52,8 +52,6 @@
 namespace money_model {
 namespace {
 
-const QString kSendPath = QStringLiteral("/api/v1/wallet/send");
-const QString kReleasePath = QStringLiteral("/api/v1/trades/t1/confirm");
 const qint64 kHourMs = 3600LL * 1000;
 // A wall clock that reads as late 2026 when the run begins.
 const qint64 kWallBaseMs = QDateTime(QDate(2026, 12, 29), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch();
@@ -135,7 +133,6 @@ QString releaseText() { return QStringLiteral("Product accepted and the funds tr
 
 
 const qint64 kServerKeepMs = 24 * kHourMs;  // the server keeps a key this long
-const QString kSendRoute = QStringLiteral("send#");
 const QString kReleaseRoute = QStringLiteral("release");
 
 // Writes reaching the disk only while their program runs: a program that ended (hard, or closed)
@@ -275,12 +272,13 @@ const char* leaveCode(Leave l) {
 }  // namespace
 
 std::string Step::text() const {
-    const std::string on = std::string(first ? "first " : "") + (page == Page::send ? "send page" : "deal page");
+    const std::string on = std::string(first ? "first " : "") + pages::wordsOf(page);
     switch (kind) {
     case Kind::press:
     case Kind::checkAgain: {
         std::string s = std::string(kind == Kind::press ? "press" : "Check again") + " on the " + on;
         if (page == Page::send && kind == Kind::press) s += " for EGP " + std::to_string(amount);
+        if (page == Page::settle && kind == Kind::press) s += amount == 300 ? " for the second withdrawal" : " for the first withdrawal";
         s += std::string(" (answer ") + replyWords(reply) + (readsFail ? ", reads fail" : "") +
              (promptClosed ? ", prompt closed" : ", prompt answered") + ", question " + askName(ask);
         if (leave != Leave::none) s += std::string(", the ") + leaveName(leave) + " left open";
@@ -305,7 +303,7 @@ std::string Step::text() const {
 
 std::string Step::code() const {
     std::ostringstream o;
-    o << kindCode(kind) << (page == Page::send ? " send" : " deal");
+    o << kindCode(kind) << ' ' << pages::codeOf(page);
     if (reply != Reply::deliver) o << " reply=" << replyCode(reply);
     if (readsFail) o << " readsfail";
     if (promptClosed) o << " promptclosed";
@@ -333,8 +331,7 @@ std::optional<Step> Step::parse(const std::string& code) {
         const auto eq = word.find('=');
         const std::string name = word.substr(0, eq);
         const std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
-        if (word == "send") s.page = Page::send;
-        else if (word == "deal") s.page = Page::deal;
+        if (const std::optional<Page> page = pages::ofCode(word)) s.page = *page;
         else if (word == "readsfail") s.readsFail = true;
         else if (word == "promptclosed") s.promptClosed = true;
         else if (word == "first") s.first = true;
@@ -368,13 +365,13 @@ World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std
     server_->world = this;
     server_->handler = [this](const FakeRequest& r) -> FakeReply {
         const QByteArray token = r.header("Authorization").value_or(QByteArray());
-        if (r.method == "POST" && (r.path == kSendPath || r.path == kReleasePath)) {
+        if (const std::optional<pages::Write> write = pages::writeOf(r)) {
             bool drop = false, hold = false;
-            const QByteArray reply = arrive(r.path, r.body, token, drop, hold);
+            const QByteArray reply = arrive(*write, token, drop, hold);
             if (drop) return FakeReply::drop();
             if (hold) {
                 auto gate = std::make_shared<FakeReplyGate>();
-                late_.push_back({gate, QJsonDocument::fromJson(r.body).object().value(QStringLiteral("idempotency_key")).toString(), program_});
+                late_.push_back({gate, write->key, program_});
                 return FakeReply::json(200, reply).heldBy(gate);
             }
             return FakeReply::json(200, reply);
@@ -393,6 +390,9 @@ World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std
                                             R"(","my_role":"buyer","amount_minor":"15000","currency":"EGP",)"
                                             R"("inspection_started_at":"2026-12-28T10:00:00Z"}})");
         }
+        if (std::optional<FakeReply> unbooked = pages::serveUnbooked(r)) return *unbooked;
+        if (std::optional<FakeReply> read = pages::serveRead(r, readsFail_, [this, token](const QString& route) { return shownBooked(route, token); }))
+            return *read;
         if (readsFail_) return FakeReply::json(503, R"({"success":false})");
         if (r.path.startsWith(QStringLiteral("/api/v1/trades"))) return FakeReply::json(200, R"({"success":true,"data":{}})");
         return FakeReply::json(404, R"({"success":false,"error":{"code":"NOT_FOUND"}})");
@@ -522,20 +522,27 @@ bool World::unverifiable(Attempt& a) {
     return a.lapsed;
 }
 
-QByteArray World::arrive(const QString& path, const QByteArray& body, const QByteArray& token, bool& drop, bool& hold) {
-    const QJsonObject json = QJsonDocument::fromJson(body).object();
-    const QByteArray reply = path == kSendPath
-                                 ? QByteArray(R"({"success":true,"data":{"serial_code":"TX-1","amount_minor":"20000","fee_minor":"0","net_amount_minor":"20000"}})")
-                                 : QByteArray(R"({"success":true,"data":{}})");
+bool World::shownBooked(const QString& route, const QByteArray& token) {
+    bool booked = false;
+    for (const Attempt& a : attempts_)
+        if (a.user == user_ && a.route == route && a.booked > 0) booked = true;
+    if (booked && token == "Bearer p" + QByteArray::number(program_))
+        for (Attempt& a : attempts_)
+            if (a.user == user_ && a.route == route && a.booked > 0) a.knownDone = true;
+    return booked;
+}
+
+QByteArray World::arrive(const pages::Write& write, const QByteArray& token, bool& drop, bool& hold) {
+    const QByteArray reply = pages::goodReplyOf(write.route);
     // A program that ended sends nothing more: what it had under way died with it.
     if (token != "Bearer p" + QByteArray::number(program_)) {
         drop = true;
         return reply;
     }
     ++arrivals_;
-    if (user_.isEmpty()) violations_.push_back("a write left with nobody signed in (" + path.toStdString() + ")");
-    const QString key = json.value(QStringLiteral("idempotency_key")).toString();
-    const QString route = path == kSendPath ? kSendRoute + json.value(QStringLiteral("amount")).toString() : kReleaseRoute;
+    if (user_.isEmpty()) violations_.push_back("a write left with nobody signed in (" + write.route.toStdString() + ")");
+    const QString key = write.key;
+    const QString route = write.route;
     Attempt* a = nullptr;
     for (Attempt& any : attempts_)
         if (any.key == key && any.route == route) a = &any;
@@ -575,8 +582,7 @@ QByteArray World::arrive(const QString& path, const QByteArray& body, const QByt
     if (acting_) {
         // "Check again" repeats only the attempt whose answer its page lost.
         if (checkingStep_ && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
-            violations_.push_back(std::string("Check again on the ") + (acting_->kind == Page::send ? "send" : "deal") +
-                                  " page sent another attempt's key than the one whose answer it lost");
+            violations_.push_back("Check again on the " + pages::wordsOf(acting_->kind) + " sent another attempt's key than the one whose answer it lost");
         acting_->sentKey = key;
         acting_->sentKeys.insert(key);
         // The new payment the user asked for is now the attempt the page checks.
@@ -599,6 +605,7 @@ QByteArray World::arrive(const QString& path, const QByteArray& body, const QByt
         known->second.last = trueMs_;
     } else {
         ++a->booked;
+        if (std::getenv("MONEY_MODEL_TRACE")) notes_ += " [booked at " + route.toStdString() + "]";
         if (!key.isEmpty()) kept[key] = Kept{trueMs_, trueMs_};
     }
     switch (mode) {
@@ -664,16 +671,27 @@ void World::buildContainer() {
         walletRepositoryProvider.overrideWithValue(std::shared_ptr<WalletRepository>(std::make_shared<MockWalletRepository>())),
         tradeRepositoryProvider.overrideWithValue(std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(c))),
     };
+    pages::addOverrides(overrides, c, [this](const QString& key) {
+        // At the checkout the user pays (or not) as the step's answer says; the program hears
+        // of it only from a read that shows the deal funded.
+        bool heard = false;
+        for (const Attempt& a : attempts_)
+            if (a.key == key && a.heard) heard = true;
+        bool drop = false, hold = false;
+        arrive(pages::Write{pages::routeOf(Page::card, 0), key}, "Bearer p" + QByteArray::number(program_), drop, hold);
+        for (Attempt& a : attempts_)
+            if (a.key == key) a.heard = heard;
+    });
     if (composedSignOutSteps()) overrides.push_back(signOutStepsProvider.overrideWithValue(composedSignOutSteps()));
     container_ = std::make_unique<di::ProviderContainer>(std::move(overrides));
 }
 
 QString World::routeOf(const OpenPage& p) const {
-    return p.kind == Page::send ? kSendRoute + QString::number(p.amount) : kReleaseRoute;
+    return pages::routeOf(p.kind, p.amount);
 }
 
 void World::open(Page page, int amount) {
-    OpenPage p{page, std::make_unique<QWidget>(), user_, amount, false, {}, {}, {}};
+    OpenPage p{page, std::make_unique<QWidget>(), user_, amount, false, {}, {}, {}, {}, {}};
     p.window->resize(460, 1100);
     // Shown as a person sees it, but never painted: the model's time goes to the money. Off
     // screen the backing store still paints every update (a third of a run's time), so updates
@@ -685,10 +703,12 @@ void World::open(Page page, int amount) {
         // The waits between attempts pass at once: the model's time is its own.
         screen->setSleepForTests([](int) -> QCoro::Task<> { co_return; });
         screen->resize(460, 1100);
-    } else {
+    } else if (page == Page::deal) {
         QWidget* screen = buildTradeDetailScreen(*container_, QStringLiteral("t1"), std::nullopt, true);
         screen->setParent(p.window.get());
         screen->resize(460, 1100);
+    } else {
+        pages::build(page, *container_, p.window.get());
     }
     p.window->show();
     pages_.push_back(std::move(p));
@@ -719,6 +739,7 @@ bool World::ready(OpenPage& p) const {
         auto* screen = w->findChild<TradeDetailScreen*>();
         return screen && !screen->state()->busy() && !screen->state()->loading();
     }
+    if (p.kind != Page::send) return !pages::busy(p.kind, w);
     if (visibleNamed<QWidget>(w, "sendMoneyReceipt")) return true;
     auto* submit = visibleNamed<GoldCtaButton>(w, "sendMoneySubmit");
     return !submit || !submit->isLoading();
@@ -732,13 +753,22 @@ void World::answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step) {
     QAbstractButton* no = visibleNamed<QAbstractButton>(o, newPayment ? "newPaymentNo" : "samePaymentNo");
     const QString words = overlayText(o);
     const std::string which = newPayment ? "the new-payment question" : "the same-payment question";
-    const QString money = p->kind == Page::send ? moneyInText(MinorUnits(qint64(p->amount) * 100)) : moneyInText(MinorUnits(15000));
+    const QString money = moneyInText(MinorUnits(pages::minorOf(p->kind, p->amount)));
     if (checkWords && !words.contains(money))
         violations_.push_back(which + " does not name the amount " + money.toStdString() + ": " + words.toStdString());
     if (checkWords && (words.contains(QStringLiteral("0/0")) || words.contains(QRegularExpression(QStringLiteral("\\bt1\\b")))))
         violations_.push_back(which + " names an id: " + words.toStdString());
     if (checkWords && p->kind == Page::deal && newPayment && words.contains(QStringLiteral("Send a new payment")))
         violations_.push_back(which + " on the deal page asks for a new payment, not in the release's words: " + words.toStdString());
+    // Each page's question in its step's words.
+    if (checkWords && newPayment && !pages::againWordsOf(p->kind).isEmpty() && !words.contains(pages::againWordsOf(p->kind)))
+        violations_.push_back(which + " on the " + pages::wordsOf(p->kind) + " is not in its step's words (" +
+                              pages::againWordsOf(p->kind).toStdString() + "): " + words.toStdString());
+    if (checkWords && newPayment && !pages::stepWordsOf(p->kind).isEmpty() && !words.contains(pages::stepWordsOf(p->kind)))
+        violations_.push_back(which + " on the " + pages::wordsOf(p->kind) + " does not name its step (" +
+                              pages::stepWordsOf(p->kind).toStdString() + "): " + words.toStdString());
+    if (checkWords && words.contains(QRegularExpression(QStringLiteral("\\b(t[2-4]|L1|company-demo-1)\\b"))))
+        violations_.push_back(which + " names an id: " + words.toStdString());
     const Ask a = step.ask;
     notes_ += std::string(" [") + which.substr(4) + ": " + askName(a) + "]";
     // The attempt the question is about: the last one that left when it was first shown.
@@ -772,6 +802,15 @@ void World::turn(OpenPage* p, const Step& step) {
                 auto* field = visibleNamed<QLineEdit>(o, "walletPinField");
                 QAbstractButton* confirm = enabledButton(o, "sendMoneyConfirmConfirm");
                 if (!confirm) confirm = enabledButton(o, "appConfirmConfirm");
+                if (!confirm) confirm = pages::confirmIn(p->kind, o);
+                if (!confirm && !question && !field) {
+                    // The page's own choice on the way (the funding source) is made at once.
+                    if (QAbstractButton* choice = pages::choiceIn(p->kind, o, step.reply == Reply::deliver && !step.readsFail)) {
+                        choice->click();
+                        acted = true;
+                        continue;
+                    }
+                }
                 const Leave kind = question ? Leave::question : field ? Leave::pin : confirm ? Leave::confirm : Leave::none;
                 if (kind != Leave::none && kind == step.leave) {
                     if (!leftOpen) notes_ += std::string(" [") + leaveName(kind) + " left open]";
@@ -835,11 +874,13 @@ void World::press(OpenPage& p, const Step& step) {
         action = enabledButton(w, "sendMoneySubmit");
         // The page's payment is the amount it sends, once its action can be pressed.
         if (auto* amount = visibleNamed<QLineEdit>(w, "sendMoneyAmount"); amount && action) p.amount = amount->text().toInt();
-    } else {
+    } else if (p.kind == Page::deal) {
         action = enabledButton(w, "tradeDetailPrimaryActionButton");
         if (action && !action->text().contains(QStringLiteral("Accept product")) &&
             action->accessibleName().indexOf(QStringLiteral("Accept product")) < 0)
             action = nullptr;
+    } else {
+        action = pages::actionOf(p.kind, w, step.amount, &p.amount);
     }
     if (!action) {
         notes_ += " [no action to press]";
@@ -858,14 +899,15 @@ bool World::showsDone(const OpenPage& p) const {
     if (p.kind == Page::send)
         return visibleNamed<QWidget>(w, "sendMoneyReceipt") != nullptr || snackOf(w) == QStringLiteral("Transfer completed") ||
                saysAny(w, {lostAnswerDoneText()});
-    return snackOf(w) == releaseText() || saysAny(w, {lostAnswerDoneText()});
+    if (p.kind == Page::deal) return snackOf(w) == releaseText() || saysAny(w, {lostAnswerDoneText()});
+    return pages::showsDone(p.kind, w) || saysAny(w, {lostAnswerDoneText()});
 }
 
 bool World::saysLost(const OpenPage& p) const {
     QWidget* w = p.window.get();
     if (checkAgainButton(w) || showsDone(p)) return true;
     return saysAny(w, {moneyOutcomeUnknownText(), sendMoneyRefusalText(QStringLiteral("outcome_unknown")), lostAnswerUnverifiableText(),
-                       lostAnswerRefusedText()});
+                       lostAnswerRefusedText(), pages::lostWordsOf(p.kind)});
 }
 
 std::vector<std::string> World::surfacesLeft() const {
@@ -983,6 +1025,7 @@ void World::act(const Step& step) {
         readsFail_ = step.readsFail;
         acting_ = p;
         checkingStep_ = step.kind == Kind::checkAgain;
+        keepLostAnswer(*p, step);
         if (step.kind == Kind::press) press(*p, step);
         else checkAgain(*p, step);
         break;
@@ -1055,9 +1098,39 @@ void World::act(const Step& step) {
     readsFail_ = false;
 }
 
+// A sheet that asks for another withdrawal while the first one's answer is lost keeps telling
+// that lost answer, whatever the other one's end; a press or "Check again" of the first one
+// takes it up again.
+void World::keepLostAnswer(OpenPage& p, const Step& step) {
+    if (p.kind != Page::settle) return;
+    if (step.kind == Kind::checkAgain || pages::routeOf(p.kind, step.amount) == p.keepsLostOf) {
+        p.keepsLostOf.clear();
+        p.keepsLostKey.clear();
+        return;
+    }
+    for (const Attempt& a : attempts_)
+        if (a.key == p.lostKey && a.user == user_ && !a.heard && !a.knownDone && a.route != pages::routeOf(p.kind, step.amount)) {
+            p.keepsLostOf = a.route;
+            p.keepsLostKey = a.key;
+        }
+}
+
+std::vector<std::string> World::pageViolations() const {
+    std::vector<std::string> out;
+    for (const OpenPage& p : pages_) {
+        if (p.keepsLostOf.isEmpty() || p.user != user_ || user_.isEmpty()) continue;
+        QWidget* w = p.window.get();
+        if (!checkAgainButton(w) && !saysAny(w, {moneyOutcomeUnknownText(), lostAnswerUnverifiableText(), lostAnswerRefusedText()}))
+            out.push_back("the " + pages::wordsOf(p.kind) + " no longer tells the lost answer of " + p.keepsLostOf.toStdString() +
+                          " once another one was asked for; it shows: " + shownText(w));
+    }
+    return out;
+}
+
 std::vector<std::string> World::check() {
     std::vector<std::string> out = std::move(violations_);
     violations_.clear();
+    for (std::string& v : pageViolations()) out.push_back(std::move(v));
     std::map<std::pair<QString, QString>, int> booked;
     for (const Attempt& a : attempts_) booked[{a.user, a.route}] += a.booked;
     for (const auto& [at, n] : booked) {
@@ -1069,7 +1142,7 @@ std::vector<std::string> World::check() {
     for (const OpenPage& p : pages_) {
         if (p.user != user_ || user_.isEmpty()) continue;
         const QString route = routeOf(p);
-        const std::string name = p.kind == Page::send ? "the send page" : "the deal page";
+        const std::string name = "the " + pages::wordsOf(p.kind);
         if (showsDone(p)) {
             toldDone_.insert({user_, route});
             // Done only for this attempt's own booking (a page that sent nothing tells another

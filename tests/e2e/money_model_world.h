@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/money_model_pages.h"
+
 class FakeBackend;
 struct FakeReply;
 struct FakeRequest;
@@ -59,7 +61,6 @@ enum class Kind {
     signInSame,   // the same user signs in again
     signInOther,  // another user signs in
 };
-enum class Page { send, deal };
 enum class Reply {
     deliver,
     lostAfterBooking,
@@ -129,6 +130,10 @@ private:
         QString sentKey;         // the key its own last write carried
         QString lostKey;         // the key whose answer it lost (what "Check again" may send)
         std::set<QString> sentKeys;  // every key it sent
+        // The withdrawal whose answer the sheet lost while it asks for another: its lost answer
+        // stays told after the other ends.
+        QString keepsLostOf;
+        QString keepsLostKey;
     };
     struct Attempt {
         QString key;
@@ -166,7 +171,12 @@ private:
     void signIn(const QString& user);
     void endProgram(bool hard);
     void answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step);
-    QByteArray arrive(const QString& path, const QByteArray& body, const QByteArray& token, bool& drop, bool& hold);
+    QByteArray arrive(const pages::Write& write, const QByteArray& token, bool& drop, bool& hold);
+    // The server booked `route`'s payment for the signed-in user; a read of the running program
+    // that shows it tells the program it was made.
+    bool shownBooked(const QString& route, const QByteArray& token);
+    void keepLostAnswer(OpenPage& p, const Step& step);
+    std::vector<std::string> pageViolations() const;
     bool unverifiable(Attempt& a);
     Attempt* latest(const QString& user, const QString& route);
     qint64 wallMs() const;

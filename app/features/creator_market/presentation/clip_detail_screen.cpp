@@ -158,6 +158,11 @@ void ClipDetailScreen::rebuild(const di::AsyncValue<ClipDetail>& v) {
     clear(body_);
     moneyButtons_.clear();
     hasContent_ = false;
+    // A write whose answer was lost is still told while the listing cannot be read.
+    if (v.hasError() || !v.hasData()) {
+        lostBox_ = lostAnswerBox();
+        body_->addWidget(lostBox_);
+    }
     if (v.hasError()) {
         const bool gone = creatorErrorCode(v.error()) == QStringLiteral("CLIP_NOT_FOUND");
         body_->addWidget(message(gone ? tr2(QStringLiteral(u"هذا الفيديو لم يعد معروضًا."), QStringLiteral("This video is no longer listed."))

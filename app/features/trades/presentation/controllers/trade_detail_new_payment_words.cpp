@@ -4,7 +4,19 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/display_formats.h"
 #include "app/core/money/money_amount.h"
+#include "app/core/money/money_intents.h"
 #include "app/core/widgets/same_payment_question.h"
+
+namespace {
+
+// The step's own amount, else the deal's (a stage's release names its own only).
+QString tradeStepMinorOf(const std::optional<Trade>& trade, const MoneyIntent& intent) {
+    QString minor = intent.amount.trimmed();
+    if (minor.isEmpty() && trade && intent.action != u"milestone_release") minor = trade->amountMinor.value_or(QString()).trimmed();
+    return minor;
+}
+
+}  // namespace
 
 QString tradeNewPaymentWordsOf(const std::optional<Trade>& trade, const MoneyIntent& intent, const QDateTime& at) {
     const QString a = intent.action;
@@ -39,12 +51,20 @@ QString tradeNewPaymentWordsOf(const std::optional<Trade>& trade, const MoneyInt
     }
     const QString title = newPaymentQuoted(trade && trade->title ? *trade->title : QString());
     QString earlier = title.isEmpty() ? step : step + QLatin1Char(' ') + title;
-    // The step's own amount, else the deal's (a stage's release names its own only).
-    QString minor = intent.amount.trimmed();
-    if (minor.isEmpty() && trade && a != u"milestone_release") minor = trade->amountMinor.value_or(QString()).trimmed();
+    const QString minor = tradeStepMinorOf(trade, intent);
     if (const std::optional<MinorUnits> m = tryParseMinorUnits(json::Value(minor)); m && !minor.isEmpty())
         earlier += tr2(QStringLiteral(" بمبلغ %1"), QStringLiteral(" of %1")).arg(moneyInText(*m, trade ? trade->currency : QStringLiteral("EGP")));
     return newPaymentWordsOf(earlier, at, again);
+}
+
+std::function<QString(const MoneyIntent&, const QDateTime&)> tradeSamePaymentWords(std::function<std::optional<Trade>()> shown) {
+    return [shown = std::move(shown)](const MoneyIntent& intent, const QDateTime& at) {
+        // A step whose intent names no amount of its own (a refund, an amendment's approval)
+        // asks about the deal's.
+        MoneyIntent named = intent;
+        named.amount = tradeStepMinorOf(shown ? shown() : std::nullopt, intent);
+        return samePaymentQuestionText(named, at);
+    };
 }
 
 std::function<QString(const MoneyIntent&, const QDateTime&)> tradeNewPaymentWords(std::function<std::optional<Trade>()> shown) {

@@ -15,3 +15,5 @@ QString tradeNewPaymentWordsOf(const std::optional<Trade>& trade, const MoneyInt
 // The same words for the page's steps, of the deal `shown` gives at the question (none once the
 // page has gone).
 std::function<QString(const MoneyIntent&, const QDateTime&)> tradeNewPaymentWords(std::function<std::optional<Trade>()> shown);
+// The same-payment question of the page's steps: the step's amount, else the deal's.
+std::function<QString(const MoneyIntent&, const QDateTime&)> tradeSamePaymentWords(std::function<std::optional<Trade>()> shown);

@@ -49,8 +49,11 @@ TradeDetailScreenState::TradeDetailScreenState(QString tradeId, std::optional<Tr
     : QObject(parent), tradeId_(std::move(tradeId)), deps_(std::move(deps)), ui_(ui) {
     for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_})
         w->useIntents(deps_.intents);
-    for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_})
-        w->setNewPaymentWords(tradeNewPaymentWords([self = QPointer(this)]() -> std::optional<Trade> { return self ? self->trade() : std::nullopt; }));
+    const auto shown = [self = QPointer(this)]() -> std::optional<Trade> { return self ? self->trade() : std::nullopt; };
+    for (MoneyWrite* w : {&fundWrite_, &cardWrite_, &confirmWrite_, &amendApproveWrite_, &refundWrite_, &disputeWrite_}) {
+        w->setNewPaymentWords(tradeNewPaymentWords(shown));
+        w->setSamePaymentWords(tradeSamePaymentWords(shown));
+    }
     if (initial) store(withEffectiveRole(*initial, userPhone()));
     loading_ = !trade_;
 }
