@@ -281,6 +281,15 @@ QCoro::Task<> moneyIntentsLeaving(std::shared_ptr<MoneyIntents::State> s, QStrin
         if (stale) throw std::runtime_error("the payment's attempt ended before it was sent");
         co_return;
     }
+    // A kept key sent again once its window passed (a question or a PIN sheet left open that
+    // long): the server may have forgotten it and would book it again. It never leaves.
+    if (found->sentKey == key && found->unknown && moneyIntentsLapsed(*s, *found)) {
+        if (!found->unverifiable) {
+            found->unverifiable = true;
+            if (found->generation == s->generation) moneyIntentsChanged(s);
+        }
+        throw std::runtime_error("the payment's key is past its window");
+    }
     if (!moneyIntentsStamp(s, found, moneyIntentsNow(*s), moneyIntentsBoot(*s))) co_return;
     if (!s->store || found->user.isEmpty()) co_return;
     if (found->generation != s->generation) {

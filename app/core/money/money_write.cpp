@@ -174,6 +174,9 @@ MoneyWriteUnsent moneyWriteUnsent(std::shared_ptr<MoneyWriteState> s, const Mone
             unsent.end = rec->last;
     } else if (rec && start.before) {
         s->intents->putBack(rec, *start.before);
+        // Its key's window passed while the page's dialogs were open: it was not sent again,
+        // and can no longer be checked by repeating it.
+        unsent.lapsed = !start.before->unverifiable && s->intents->checkLapsed(rec);
     }
     if (start.key) forgetMoneyKeyNotes(*start.key);
     if (rec) rec->setBusy(false);
@@ -285,6 +288,13 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
         if (!moneyWriteStillLost(*rec, asked)) {
             rec->setBusy(false);
             co_return moneyWriteMovedOn(s, rec, asked);
+        }
+        // The question stayed open past the key's window: the same one can no longer be checked.
+        if (*same && intents->checkLapsed(rec)) {
+            rec->setBusy(false);
+            s->setBusy(false);
+            start.unverifiable = true;
+            co_return start;
         }
         // Another payment of the same sum: the kept key stays the old one's no longer.
         fresh = !*same;

@@ -181,6 +181,7 @@ bool moneyWriteSentNothing(const QString& key, std::exception_ptr error, quint64
 // `moved`, with that attempt's own end when it had one (else it can no longer be checked).
 struct MoneyWriteUnsent {
     bool moved = false;
+    bool lapsed = false;  // its attempt's window passed before the key left: not sent again
     std::optional<MoneyWriteEnded> end;
 };
 MoneyWriteUnsent moneyWriteUnsent(std::shared_ptr<MoneyWriteState> state, const MoneyWriteStart& start);
@@ -244,7 +245,11 @@ QCoro::Task<MoneyWriteResult<T>> moneyWriteRun(std::shared_ptr<MoneyWriteState> 
         const MoneyWriteUnsent unsent = moneyWriteUnsent(s, start);
         r.sentNothing = true;
         r.outcome = MoneyOutcome::refused;
-        if (unsent.moved) {
+        if (unsent.lapsed) {
+            r.error = {};
+            r.outcome = MoneyOutcome::unknown;
+            r.unverifiable = true;
+        } else if (unsent.moved) {
             // The attempt ended meanwhile: its end is told as this press's, and nothing went.
             r.value.reset();
             r.error = {};

@@ -356,4 +356,47 @@ TEST_F(MoneyWriteAhead, CheckAgainAfterAnotherAttemptLeftSendsNothingAndSaysItCa
     }
 }
 
+// A kept key whose window passes while the same-payment question or the PIN sheet stays open is
+// not sent again (the server may have forgotten it and book it twice): the page says it can no
+// longer be checked, and the next press asks about a new payment.
+TEST_F(MoneyWriteAhead, AKeptKeyWhoseWindowPassedWhileItsPageWaitedNeverLeaves) {
+    enum class Open { question, pinSheet };
+    const std::pair<const char*, Open> rows[] = {{"the same-payment question", Open::question}, {"the PIN sheet", Open::pinSheet}};
+    for (const auto& [name, open] : rows) {
+        SCOPED_TRACE(name);
+        start(std::make_shared<MemoryProtectedStore>());
+        lostPage();
+        const int bookedBefore = booked();
+        const qsizetype arrivedBefore = arrived.size();
+        questions.clear();
+        answer = true;  // "Yes, the same one"
+        AheadPage& again = page();
+        // Opened after the lost answer, the page shows it.
+        ASSERT_TRUE(again.lost.showIfLost(again.write, kAheadPay, [&again] { return again.press(); }));
+        holdAnswer = open == Open::question;
+        again.pinOpen = open == Open::pinSheet;
+        auto t = startTask(again.press());
+        ASSERT_TRUE(spinUntil([&] { return !questions.empty(); }));
+        spinUntil([] { return false; }, 20);
+        pass(31 * 24 * kAheadHour);
+        holdAnswer = false;
+        again.pinOpen = false;
+        ASSERT_TRUE(spinUntil([&] { return t->done; }, 15000));
+        EXPECT_EQ(arrived.size(), arrivedBefore) << "the old key left again";
+        EXPECT_EQ(booked(), bookedBefore);
+        ASSERT_TRUE(again.last);
+        EXPECT_TRUE(again.last->unverifiable);
+        EXPECT_FALSE(again.last->done());
+        EXPECT_EQ(again.lost.words(), lostAnswerUnverifiableText());
+        // The next press is asked about a new payment, not the same one.
+        questions.clear();
+        answer = false;
+        runTask(page().press(), 15000);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_TRUE(questions.front().newPayment);
+        EXPECT_EQ(booked(), bookedBefore);
+        answer = true;
+    }
+}
+
 }  // namespace
