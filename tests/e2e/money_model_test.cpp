@@ -68,6 +68,30 @@ T pick(std::mt19937_64& rng, const std::vector<std::pair<T, int>>& weighted) {
     return weighted.front().first;
 }
 
+// A dialog left open is mostly answered by the next step on its page; half the time the step
+// after it is one that meets it open instead: a sign-out (own or forced, then the same user back),
+// a reload, a restart, a hard end, or a press on the other page. Drawn apart from the sequence,
+// so its other steps stay as drawn.
+std::vector<Step> acrossOpenDialogs(unsigned long long seed, std::vector<Step> steps) {
+    std::mt19937_64 rng(seed * 0xD1B54A32D192ED03ULL + 7);
+    std::vector<Step> out;
+    for (const Step& s : steps) {
+        out.push_back(s);
+        if (s.leave == Leave::none || rng() % 2) continue;
+        Step meet;
+        meet.page = s.page;
+        meet.kind = pick<Kind>(rng, {{Kind::signOut, 2}, {Kind::forcedOut, 2}, {Kind::reload, 2}, {Kind::restart, 2}, {Kind::kill, 2}, {Kind::press, 3}});
+        if (meet.kind == Kind::press) meet.page = s.page == Page::send ? Page::deal : Page::send;
+        out.push_back(meet);
+        if (meet.kind == Kind::signOut || meet.kind == Kind::forcedOut) {
+            Step back;
+            back.kind = Kind::signInSame;
+            out.push_back(back);
+        }
+    }
+    return out;
+}
+
 // Each sequence draws its own mix (which steps it uses, how often a prompt is closed or a dialog
 // left open, which hours pass): a fault that needs a rare mix of many steps is then found by some
 // sequences often. A third of them lean on one road the others seldom take: lost answers with
@@ -77,7 +101,7 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ULL + 11);
     const auto chance = [&rng](int percent) { return int(rng() % 100) < percent; };
     enum class Road { any, window, open, end, clocks };
-    const Road road = pick<Road>(rng, {{Road::any, 40}, {Road::window, 15}, {Road::open, 20}, {Road::end, 15}, {Road::clocks, 10}});
+    const Road road = pick<Road>(rng, {{Road::any, 35}, {Road::window, 20}, {Road::open, 20}, {Road::end, 15}, {Road::clocks, 10}});
     const int length = 5 + int(rng() % 9);
     std::vector<std::pair<Kind, int>> kinds = {{Kind::press, 24}, {Kind::checkAgain, 28}, {Kind::wait, 14}};
     const std::pair<Kind, int> optional[] = {{Kind::wallShift, 5}, {Kind::sleep, 5},   {Kind::reload, 4},  {Kind::reopen, 4},
@@ -147,7 +171,7 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
         if (s.kind == Kind::signInSame || s.kind == Kind::signInOther) signedIn = true;
         steps.push_back(s);
     }
-    return steps;
+    return acrossOpenDialogs(seed, std::move(steps));
 }
 
 // MONEY_MODEL_WITHOUT leaves roads aside whose faults are known and not mended yet, so that a
@@ -360,7 +384,7 @@ TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
             std::cout << "[ money model ] found in the corpus (" << name << "): " << faultOf(r) << "\n";
             if (stop) return;
         }
-    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(350);
+    const long long count = envNumber("MONEY_MODEL_SEQUENCES").value_or(2000);
     const long long first = envNumber("MONEY_MODEL_FIRST_SEED").value_or(1);
     QElapsedTimer took;
     took.start();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -698,6 +699,11 @@ void World::open(Page page, int amount) {
     // are off too; what a page shows is read from its widgets, never from pixels.
     p.window->setAttribute(Qt::WA_DontShowOnScreen);
     p.window->setUpdatesEnabled(false);
+    // Latin text is laid out unshaped (no kerning or ligatures): the deal page lays out every
+    // card again at each change of its state, and shaping was a quarter of the run.
+    QFont unshaped;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    p.window->setFont(unshaped);
     if (page == Page::send) {
         auto* screen = new SendMoneyScreen(*container_, QStringLiteral("01009998887"), p.window.get());
         // The waits between attempts pass at once: the model's time is its own.
