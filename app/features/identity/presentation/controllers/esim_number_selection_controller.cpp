@@ -38,6 +38,13 @@ EsimNumberSelectionController::EsimNumberSelectionController(std::shared_ptr<Esi
       lines_(std::move(lines)),
       reserve_(mintKey ? MoneyWrite(std::move(mintKey)) : MoneyWrite()) {
     reserve_.setNewPaymentWords([this](const MoneyIntent& i, const QDateTime& at) { return esimHoldNewPaymentWords(state().numbers, i, at); });
+    // The hold's intent carries no amount: the same-payment question names the number's price.
+    reserve_.setSamePaymentWords([this](const MoneyIntent& i, const QDateTime& at) {
+        MoneyIntent named = i;
+        for (const AvailableEsimNumber& n : state().numbers)
+            if (n.id == i.target && n.priceMinor) named.amount = QString::fromStdString(n.priceMinor->str());
+        return samePaymentQuestionText(named, at);
+    });
 }
 
 QCoro::Task<void> EsimNumberSelectionController::load() {
