@@ -142,26 +142,35 @@ TEST_F(PressesJourney, AFreelanceCardOpensOnAClickAnywhereOnIt) {
     }
 }
 
-// A restarted main window starts with the keyboard on its page's first named control, its ring
-// drawn, not on the banner's "Dismiss", which the first Space pressed.
+// A restarted window starts with the keyboard on its page's first named control, its ring
+// drawn: the main window not on the banner's "Dismiss", which the first Space pressed, the chat
+// window not on an unnamed filler.
 TEST_F(PressesJourney, ARestartedWindowStartsOnItsPagesFirstNamedControl) {
+    struct Case {
+        AppWindow window;
+        QString path;
+    };
     signedIn();
     if (HasFatalFailure()) return;
-    start(AppWindow::main);
-    QApplication::setActiveWindow(app.get());
-    ASSERT_TRUE(reaches(QStringLiteral("/home")));
-    QWidget* at = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
+    for (const Case& c : {Case{AppWindow::main, QStringLiteral("/home")}, Case{AppWindow::chat, QStringLiteral("/chat")}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        start(c.window);
+        QApplication::setActiveWindow(app.get());
+        ASSERT_TRUE(reaches(c.path));
+        QWidget* at = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            at = QApplication::focusWidget();
+            return at && at != app.get() && !a11y::accessibleNameOf(at).isEmpty() && a11y::isInteractive(at);
+        }, 5000)) << (at ? at->objectName().toStdString() + " " + at->metaObject()->className() : std::string("nothing"));
+        // Still there once the page has drawn what it loads.
+        QTest::qWait(600);
         at = QApplication::focusWidget();
-        return at && at != app.get() && !a11y::accessibleNameOf(at).isEmpty() && a11y::isInteractive(at);
-    }, 5000)) << (at ? at->objectName().toStdString() + " " + at->metaObject()->className() : std::string("nothing"));
-    // Still there once the page has drawn what it loads.
-    QTest::qWait(600);
-    at = QApplication::focusWidget();
-    ASSERT_TRUE(at);
-    EXPECT_NE(at->objectName(), QStringLiteral("home_country_banner_dismiss"));
-    EXPECT_FALSE(a11y::accessibleNameOf(at).isEmpty()) << at->objectName().toStdString() << " " << at->metaObject()->className();
-    EXPECT_TRUE(focus_ring::shownOn(at) || focus_ring::marksItsOwnFocus(at)) << at->objectName().toStdString();
+        ASSERT_TRUE(at) << "the keyboard is on nothing";
+        EXPECT_NE(at->objectName(), QStringLiteral("home_country_banner_dismiss"));
+        EXPECT_FALSE(a11y::accessibleNameOf(at).isEmpty()) << at->objectName().toStdString() << " " << at->metaObject()->className();
+        EXPECT_TRUE(a11y::isInteractive(at)) << at->objectName().toStdString() << " " << at->metaObject()->className();
+        EXPECT_TRUE(focus_ring::shownOn(at) || focus_ring::marksItsOwnFocus(at)) << at->objectName().toStdString();
+    }
 }
 
 // Chat settings and a conversation's settings offer "Chat store", "Blocked users" and

@@ -21,7 +21,8 @@ go to that program's window through xdotool (scripts/deps.sh installs it).
   walk.py focus                the focused control
   walk.py keys KEY...          presses the keys (xdotool key names) and prints what a reader
                                hears meanwhile: the focus moves first, then name changes (one
-                               line per control, its last name) and state changes
+                               line per control, its last name) and state changes, and each
+                               focus event naming a table cell that has not the keyboard
   walk.py tabs [N]             presses Tab N times (default 40) and lists where focus lands,
                                marking stops outside the window and unnamed ones
   walk.py to WORDS [N]         presses Tab (at most N times, default 80) until the focused
@@ -543,6 +544,13 @@ def press(pressed):
             if not event.detail1:
                 return
             last[0] = src
+            # A table tells of its current cell: the cell it names must be the one the keyboard
+            # is on (a calendar named a day 11 or 12 later), as the cell itself says.
+            try:
+                if src.getRole() == pyatspi.ROLE_TABLE_CELL and not src.getState().contains(pyatspi.STATE_FOCUSED):
+                    heard.append(("cell", src, "focus event names a cell without the keyboard: %s" % who))
+            except Exception:
+                pass
         heard.append((event.type, src, "%s: %s %s" % (event.type, who, event.any_data if "name" in event.type else "")))
 
     kinds = ["object:state-changed:focused", "object:property-change:accessible-name",

@@ -7,7 +7,8 @@
 # most (home, wallet, send money and its contacts, deals, contracts and the new contract's
 # types, a conversation, the vault and a paper's pages, the account, the reels and their
 # comments, the deal form's delivery day) and on pages with rows of one choice (heard as radio
-# buttons), in both languages, and reports every fault planted on a page of its own.
+# buttons), in both languages, hears the delivery day's calendar tell of the day each arrow
+# moves to, and reports every fault planted on a page of its own.
 #   walk_test.sh PROGRAM [PAGES]     (the host program of a build, its walk_pages)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -161,7 +162,7 @@ grep -o '^[a-z ]* "[^"]*"' <<<"$tabs"
 # One page in a walk of its own: started, waited for until it shows a named control, brought
 # where the keys lead (walk.py to WORDS, then keys), then checked.
 walk_page() {
-  local lang="$1" scene="$2" to="${3:-}" shown=
+  local lang="$1" scene="$2" to="${3:-}" then="${4:-}" shown=
   unset DISPLAY A11Y_WALK_DIR
   eval "$("$bus" start)"
   walks+=("$A11Y_WALK_DIR")
@@ -179,6 +180,12 @@ walk_page() {
   fi
   page_check=$("$walk" check) || fail "$scene ($lang): check: $page_check"
   page_tree=$("$walk" tree) || fail "$scene ($lang): tree: $page_tree"
+  # One key at a time: what a reader is told of each is read before the next moves on.
+  page_keys=() key_heard=
+  for key in $then; do
+    key_heard=$("$walk" keys "$key") || fail "$scene ($lang): keys $key: $key_heard"
+    page_keys+=("$key_heard")
+  done
   "$bus" stop >/dev/null
 }
 
@@ -215,6 +222,22 @@ for lang in ar en; do
     fi
     echo "$scene ($lang)${opens:+, $opens}: $([ "$whole" = whole ] && echo "no findings" || echo "none of the faults heard")"
   done
+done
+
+# A calendar's days (the deal form's delivery day): each arrow is told as the day the keyboard
+# moves to, the cell the reader then reads, never another one.
+for lang in ar en; do
+  if [ "$lang" = ar ]; then to="موعد التسليم"; else to="Delivery date"; fi
+  walk_page "$lang" trade_create "$to" "Right Down Left Up"
+  [ "${#page_keys[@]}" = 4 ] || fail "trade_create ($lang), its date sheet: not every arrow was pressed"
+  for heard in "${page_keys[@]}"; do
+    ! grep -q 'focus event names a cell without the keyboard' <<<"$heard" || fail "trade_create ($lang), its date sheet:"$'\n'"$heard"
+    told=$(grep -o '^object:state-changed:focused: table cell "[^"]*"' <<<"$heard" | tail -1 | sed 's/^[^"]*//')
+    drawn=$(grep -o '^focus: table cell "[^"]*"' <<<"$heard" | sed 's/^[^"]*//')
+    [ -n "$told" ] || fail "trade_create ($lang), its date sheet: no day heard:"$'\n'"$heard"
+    [ "$told" = "$drawn" ] || fail "trade_create ($lang), its date sheet: told $told, the keyboard on $drawn:"$'\n'"$heard"
+  done
+  echo "trade_create ($lang), its date sheet: each arrow is told as the day it moves to"
 done
 
 # Rows of one choice each: heard as radio buttons, and no check box heard as one of a group;

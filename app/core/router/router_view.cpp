@@ -61,9 +61,11 @@ private:
             (qobject_cast<QLineEdit*>(at) || qobject_cast<QTextEdit*>(at) || qobject_cast<QPlainTextEdit*>(at)))
             return deleteLater();
         // A page that leaves its controls to a pane beside it (a window's list of
-        // conversations) lets the window's first named control take it.
-        QWidget* area = tries >= 10 ? view_->window() : view_->currentWidget();
-        if (!view_->isVisible() || ModalOverlay::topmostOver(view_) || !focusFirstNamedControl(area)) {
+        // conversations), or that a placeholder beside that list stands in for, lets the
+        // window's first named control take it.
+        const bool covered = !view_->isVisible();
+        QWidget* area = tries >= 10 || covered ? view_->window() : view_->currentWidget();
+        if (!area || !area->isVisible() || ModalOverlay::topmostOver(covered ? area : view_) || !focusFirstNamedControl(area)) {
             if (tries < 50) QTimer::singleShot(100, this, [this, tries] { tryNow(tries + 1); });
             else deleteLater();
             return;

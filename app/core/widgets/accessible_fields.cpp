@@ -85,7 +85,14 @@ public:
     CalendarDayAccessible(QTableView* view, QCalendarWidget* calendar, int row, int column)
         : view_(view), calendar_(calendar), row_(row), column_(column) {}
 
-    bool isValid() const override { return view_ && calendar_ && view_->model() && row_ < view_->model()->rowCount(); }
+    // A calendar still being set up (not shown yet) tells of cells it passes through on the way
+    // to its first day: no reader hears of them.
+    bool isValid() const override {
+        return view_ && calendar_ && view_->model() && view_->isVisible() && row_ < view_->model()->rowCount() &&
+               column_ < view_->model()->columnCount();
+    }
+    // The place of a header the view keeps hidden: it is counted, as Qt counts it, and not shown.
+    bool hiddenHeader() const { return row_ < 0 || column_ < 0; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr; }
@@ -99,7 +106,7 @@ public:
     QDate date() const { return isValid() ? calendarDateAt(calendar_, index()) : QDate(); }
 
     QString text(QAccessible::Text t) const override {
-        if (!isValid() || t != QAccessible::Name) return {};
+        if (!isValid() || t != QAccessible::Name || hiddenHeader()) return {};
         if (const QDate d = date(); d.isValid()) return shown::dayInFull(d);
         const CalendarGrid grid = calendarGridOf(calendar_);
         // A weekday's heading: its day's whole name, not the letter drawn.
@@ -111,11 +118,12 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid()) return {};
+        if (!isValid() || hiddenHeader()) return {};
         const QRect r = view_->visualRect(index());
         return QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override {
+        if (column_ < 0) return QAccessible::RowHeader;
         return date().isValid() ? QAccessible::Cell : QAccessible::ColumnHeader;
     }
     QAccessible::State state() const override {
@@ -124,13 +132,18 @@ public:
             s.invalid = true;
             return s;
         }
+        if (hiddenHeader()) {
+            s.invisible = true;
+            return s;
+        }
         const QDate d = date();
         if (!d.isValid()) return s;
         s.focusable = true;
         s.selectable = true;
         // The chosen day is the keyboard's place: the arrows move the choice (the view's own
-        // current cell may lag behind a day chosen by code).
-        s.focused = view_->hasFocus() && d == calendar_->selectedDate();
+        // current cell may lag behind a day chosen by code, and runs ahead of the choice while
+        // an arrow tells of the cell it moves to).
+        s.focused = view_->hasFocus() && (d == calendar_->selectedDate() || index() == view_->currentIndex());
         s.selected = d == calendar_->selectedDate();
         s.disabled = d < calendar_->minimumDate() || d > calendar_->maximumDate();
         return s;
@@ -156,7 +169,8 @@ private:
 };
 
 // The calendar's table of days: its cells numbered as Qt numbers them when it tells a reader of
-// the current one (row by row, no headers, which the calendar hides).
+// the current one, row by row with a place for each of the view's headers (hidden here, but
+// counted all the same: a cell numbered without them was another day, 11 or 12 on).
 class CalendarDaysAccessible : public QAccessibleWidget {
 public:
     CalendarDaysAccessible(QTableView* view, QCalendarWidget* calendar) : QAccessibleWidget(view, QAccessible::Table), calendar_(calendar) {}
@@ -164,35 +178,47 @@ public:
         for (QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
     }
     QTableView* view() const { return static_cast<QTableView*>(widget()); }
-    int columns() const { return view()->model() ? view()->model()->columnCount() : 0; }
-    int childCount() const override { return view()->model() ? view()->model()->rowCount() * columns() : 0; }
+    int headerRows() const { return view()->horizontalHeader() ? 1 : 0; }
+    int headerColumns() const { return view()->verticalHeader() ? 1 : 0; }
+    int columns() const { return view()->model() ? view()->model()->columnCount() + headerColumns() : 0; }
+    int childCount() const override { return view()->model() ? (view()->model()->rowCount() + headerRows()) * columns() : 0; }
+    // The number Qt gives the model's cell `at`.
+    int childOf(const QModelIndex& at) const { return (at.row() + headerRows()) * columns() + at.column() + headerColumns(); }
     QAccessibleInterface* child(int i) const override {
         if (i < 0 || i >= childCount() || !calendar_) return nullptr;
-        if (auto it = ids_.constFind(i); it != ids_.constEnd()) return QAccessible::accessibleInterface(*it);
-        auto* cell = new CalendarDayAccessible(view(), calendar_, i / columns(), i % columns());
-        ids_.insert(i, QAccessible::registerAccessibleInterface(cell));
+        const Place place{i / columns() - headerRows(), i % columns() - headerColumns()};
+        if (auto it = ids_.constFind(place); it != ids_.constEnd()) return QAccessible::accessibleInterface(*it);
+        auto* cell = new CalendarDayAccessible(view(), calendar_, place.first, place.second);
+        ids_.insert(place, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (auto it = ids_.cbegin(); it != ids_.cend(); ++it)
-            if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return (it.key().first + headerRows()) * columns() + it.key().second + headerColumns();
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QModelIndex at = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return at.isValid() ? child(at.row() * columns() + at.column()) : nullptr;
+        return at.isValid() ? child(childOf(at)) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        if (!view()->hasFocus() || !calendar_ || !view()->model()) return nullptr;
+        const QAbstractItemModel* m = view()->model();
+        if (!view()->hasFocus() || !calendar_ || !m) return nullptr;
         const QDate chosen = calendar_->selectedDate();
-        for (int i = 0; i < childCount(); ++i)
-            if (calendarDateAt(calendar_, view()->model()->index(i / columns(), i % columns())) == chosen) return child(i);
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (calendarDateAt(calendar_, m->index(r, c)) == chosen) return child(childOf(m->index(r, c)));
         return nullptr;
     }
 
 private:
     QPointer<QCalendarWidget> calendar_;
-    mutable QHash<int, QAccessible::Id> ids_;
+    // Each cell by its place in the model, not by its number: Qt tells of cells (and so has
+    // them made) while the calendar is still being set up, with the week numbers' column that
+    // the style then hides, and a cell kept by its number then stood for another day.
+    using Place = std::pair<int, int>;
+    mutable QHash<Place, QAccessible::Id> ids_;
 };
 
 QAccessibleInterface* fieldsAccessibleFactory(const QString& className, QObject* object) {

@@ -7,12 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/l10n/runtime_localizations.h"
+#include "app/core/l10n/shown_dates.h"
 #include "app/core/theme/app_style.h"
 #include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_card.h"
@@ -130,8 +132,9 @@ TEST(AccessibleHeard, ACalendarsDaysAreWholeDates) {
     EXPECT_TRUE(current->state().selected);
     // January 2027 starts on a Friday: the weeks start on Saturday, so its first line ends on
     // the 1st and begins with the last days of December.
-    const int columns = days->model()->columnCount();
-    const int firstDays = calendar.horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+    // Numbered as Qt numbers them in its events: a place for each of the view's hidden headers.
+    const int columns = days->model()->columnCount() + 1;
+    const int firstDays = (calendar.horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1) + 1;
     struct Case {
         int row, column;
         QString heard;
@@ -139,15 +142,82 @@ TEST(AccessibleHeard, ACalendarsDaysAreWholeDates) {
     for (const Case& c : {Case{firstDays, 0, QStringLiteral("Saturday, 26 December 2026")},
                           Case{firstDays, 6, QStringLiteral("Friday, 1 January 2027")},
                           Case{firstDays + 5, 6, QStringLiteral("Friday, 5 February 2027")}})
-        EXPECT_EQ(table->child(c.row * columns + c.column)->text(QAccessible::Name), c.heard);
-    if (firstDays == 1) {
-        EXPECT_EQ(table->child(0)->text(QAccessible::Name), QStringLiteral("Saturday"));
+        EXPECT_EQ(table->child(c.row * columns + c.column + 1)->text(QAccessible::Name), c.heard);
+    if (firstDays == 2) {
+        EXPECT_EQ(table->child(columns + 1)->text(QAccessible::Name), QStringLiteral("Saturday"));
     }
+    // The hidden headers' places are no cells a reader meets.
+    EXPECT_TRUE(table->child(0)->state().invisible);
+    EXPECT_TRUE(table->child(columns)->state().invisible);
 
     QTest::keyClick(days, Qt::Key_Right);
     heardSettle();
     ASSERT_TRUE(table->focusChild());
     EXPECT_EQ(table->focusChild()->text(QAccessible::Name), QStringLiteral("Sunday, 10 January 2027"));
+}
+
+// The focus event a reader hears as the keyboard moves in a calendar names the day drawn and
+// chosen, in both languages: it named one 11 or 12 days on (Qt counts a place for each of the
+// view's hidden headers). Cells Qt told of while the calendar was set up, with the week numbers'
+// column its style then hides, stand for no other day later (one day was heard twice, at one
+// place). Qt sends the event only to a platform reader, which the test platform has none of:
+// it is made here as the view makes it.
+TEST(AccessibleHeard, ACalendarsFocusEventNamesTheDayTheKeyboardIsOn) {
+    installAppStyle();
+    const QString language = RuntimeLocalizations::localeCode();
+    for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(lang.toStdString());
+        RuntimeLocalizations::use(lang);
+        QCalendarWidget calendar;
+        auto* days = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_TRUE(days);
+        QAccessibleInterface* table = heardOf(days);
+        ASSERT_TRUE(table);
+        // As Qt's events do while the calendar is set up: each cell told of once.
+        for (int i = 0; i < table->childCount(); ++i) table->child(i);
+        styleCalendar(&calendar);
+        // January 2027 starts on a Friday: the 2nd, a Saturday, opens its second line.
+        calendar.setSelectedDate(QDate(2027, 1, 2));
+        calendar.show();
+        QApplication::setActiveWindow(&calendar);
+        days->setFocus(Qt::TabFocusReason);
+        heardSettle();
+        const auto told = [&]() -> QAccessibleInterface* {
+            const QModelIndex at = days->currentIndex();
+            QAccessibleEvent event(days, QAccessible::Focus);
+            event.setChild((at.row() + 1) * (days->model()->columnCount() + 1) + at.column() + 1);
+            return event.accessibleInterface();
+        };
+        // Right and left swap sides in Arabic; down into the next month and back.
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                            Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(days, key);
+            heardSettle();
+            const QString day = shown::dayInFull(calendar.selectedDate());
+            SCOPED_TRACE(day.toStdString());
+            QAccessibleInterface* cell = told();
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_EQ(cell->text(QAccessible::Name), day);
+            EXPECT_TRUE(bool(cell->state().focused)) << "the cell told is not the one with the keyboard";
+            ASSERT_TRUE(table->focusChild());
+            EXPECT_EQ(table->focusChild()->text(QAccessible::Name), day);
+            // Each day is heard at one place only.
+            QSet<QString> heard;
+            for (int i = 0; i < table->childCount(); ++i) {
+                QAccessibleInterface* c = table->child(i);
+                if (!c || c->role() != QAccessible::Cell) continue;
+                const QString name = c->text(QAccessible::Name);
+                EXPECT_FALSE(heard.contains(name)) << name.toStdString() << " heard twice";
+                heard.insert(name);
+                EXPECT_EQ(table->indexOfChild(c), i);
+            }
+        }
+        if (lang == QLatin1String("en")) {
+            EXPECT_EQ(calendar.selectedDate(), QDate(2027, 1, 30));
+        }
+    }
+    RuntimeLocalizations::use(language);
 }
 
 // Two columns side by side, each marked to read as a block (a reel's caption and its rail of

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QRandomGenerator>
 
 #include <QLabel>
@@ -135,6 +138,50 @@ TEST_F(LedgerScreensTest, PageActionsReloadOnSuccessOnly) {
     QTest::qWait(50);
     EXPECT_EQ(backend->count("GET", kPagePath), 2);  // a failed action is not followed by a reload
     EXPECT_EQ(snack(), QStringLiteral("That did not work. Try again."));
+}
+
+// A page made from "New page": the keyboard goes back to the button, and a reader hears it
+// once, not again with each redraw of the list that follows (it heard it five times).
+TEST_F(LedgerScreensTest, NewPageIsHeardOnceAsTheKeyboardComesBackToIt) {
+    const QString overview = QStringLiteral("/api/v1/chat/conversations/conv/ledger");
+    backend->on("GET", overview,
+                FakeReply::json(200, R"({"success":true,"data":{"ledger_enabled":true,"me_verified":true,"peer_verified":true,"pages":[]}})"));
+    backend->on("POST", overview + QStringLiteral("/pages"),
+                FakeReply::json(200, R"({"success":true,"data":{"id":"p9","title":"Rent","currency":"EGP","status":"PRIVATE"}})"));
+    auto* s = place(new ChatLedgerScreen(*container, QStringLiteral("conv")));
+    QApplication::setActiveWindow(window.get());
+    auto* newPage = s->findChild<LedgerButton*>(QStringLiteral("ledgerNewPageButton"));
+    ASSERT_TRUE(newPage);
+    ASSERT_TRUE(spinUntil([&] { return newPage->isVisible(); }));
+    newPage->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(newPage, Qt::Key_Space);
+    QLineEdit* title = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        title = window->findChild<QLineEdit*>(QStringLiteral("ledgerNewPageTitle"));
+        return title && title->hasFocus();
+    }));
+    QTest::keyClicks(title, QStringLiteral("Rent"));
+
+    // From the press that makes the page on: each time the button takes the keyboard, a reader
+    // is told of it.
+    int told = 0;
+    struct CountFocusIn : QObject {
+        int* told;
+        explicit CountFocusIn(int* t) : told(t) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn) ++*told;
+            return false;
+        }
+    } counter(&told);
+    newPage->installEventFilter(&counter);
+    auto* create = window->findChild<LedgerButton*>(QStringLiteral("ledgerCreatePageButton"));
+    ASSERT_TRUE(create);
+    create->click();
+    EXPECT_TRUE(spinUntil([&] { return backend->count("GET", overview) == 2 && newPage->hasFocus(); }));
+    QTest::qWait(300);
+    newPage->removeEventFilter(&counter);
+    EXPECT_TRUE(newPage->hasFocus());
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(LedgerScreensTest, SettledIsBlockedWhileASettleRunsAndALostAnswerKeepsItsKey) {
