@@ -27,7 +27,7 @@ ScreenScene companyScene(const char* name, int height, std::shared_ptr<CompanySe
                                companySetupRepositoryProvider.overrideWithValue(setup),
                                sceneActiveWorkspace(QStringLiteral("COMPANY")),
                            };
-                           return new ScenePage(std::move(o), build);
+                           return ScenePage::inDevWorld(std::move(o), build);
                        }};
 }
 

@@ -29,7 +29,7 @@ ScreenScene payrollScene(const char* name, int height, std::function<QWidget*(di
                                    [](di::Ref&) -> std::shared_ptr<PayrollRepository> { return std::make_shared<SamplePayrollRepository>(); }),
                                sceneActiveWorkspace(QStringLiteral("COMPANY")),
                            };
-                           return new ScenePage(std::move(o), build);
+                           return ScenePage::inDevWorld(std::move(o), build);
                        }};
 }
 

@@ -35,7 +35,7 @@ ScreenScene treasuryScene(const char* name, int height, std::function<QWidget*(d
                                currentUserProvider.overrideWithValue(std::optional<AuthUser>(user)),
                                sceneActiveWorkspace(QStringLiteral("COMPANY")),
                            };
-                           return new ScenePage(std::move(o), build);
+                           return ScenePage::inDevWorld(std::move(o), build);
                        }};
 }
 
