@@ -13,6 +13,7 @@
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/painted_card_list.h"
 #include "app/features/chat/presentation/home/chat_conversation_list.h"
+#include "app/features/creator_market/presentation/clip_grid.h"
 #include "app/features/chat/presentation/home/chat_conversations_screen.h"
 #include "app/features/chat/presentation/home/chat_home_model.h"
 #include "e2e/workspace_journey_support.h"
@@ -109,6 +110,60 @@ TEST_F(PressesJourney, ADoubleClickOnAuthorizeEndsWithTheSheet) {
     };
     EXPECT_TRUE(spinUntil(onBatch, 3000)) << (QApplication::focusWidget() ? a11y::accessibleNameOf(QApplication::focusWidget()).toStdString()
                                                                         : std::string("nothing"));
+}
+
+// A clip's money steps end on its passcode sheet: once it closes the keyboard is on the control
+// that opened it or on what the page shows in its place (the offer sent, the copy bought),
+// never on the page's back arrow, which the next Space or Return would press.
+TEST_F(PressesJourney, AfterAClipsPasscodeTheKeyboardStaysOnWhatThePageShows) {
+    signedIn(AppWindow::dravel);
+    if (HasFatalFailure()) return;
+    auto* grid = find<ClipGridView>("clipGrid");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(spinUntil([&] { return grid->model()->rowCount() > 0; }));
+    ASSERT_TRUE(clickRow(grid, 0));
+    ASSERT_TRUE(find<QWidget>("clipBuyBox", 8000));
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    struct Case {
+        const char* what;
+        const char* opens;
+        std::function<void()> fill;
+        const char* shows;  // what holds the keyboard afterwards
+        QString told;
+    };
+    const Case cases[] = {
+        {"an offer", "clipMakeOffer", [&] {
+             ASSERT_TRUE(typeIn("clipOfferAmount", QStringLiteral("100")));
+             click("clipOfferSend");
+         }, "clipBuyBox", QStringLiteral(u"أُرسل عرضك. سنخبرك بالردّ.")},
+        {"a copy bought", "clipBuyCopy", [&] { click("clipConfirmPay"); }, "clipPurchaseBox", QStringLiteral(u"تمّ الشراء. الفيديو النظيف جاهز للتنزيل.")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        click(k.opens);
+        k.fill();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(find<QWidget>("walletPinTitle", 5000)) << "no passcode asked";
+        ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), journey::kSamplePin));
+        ASSERT_TRUE(tap(QStringLiteral("اعتماد")));
+        EXPECT_TRUE(says(k.told, 8000));
+        ASSERT_TRUE(spinUntil([&] { return !ModalOverlay::topmostOver(app.get()); }, 5000));
+        const QString shows = QString::fromLatin1(k.shows);
+        const auto onResult = [&] {
+            for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+                if (w->objectName() == shows) return true;
+            return false;
+        };
+        const auto named = [] {
+            QWidget* w = QApplication::focusWidget();
+            return w ? w->objectName().toStdString() + " \"" + a11y::accessibleNameOf(w).toStdString() + "\"" : std::string("nothing");
+        };
+        EXPECT_TRUE(spinUntil(onResult, 3000)) << "the keyboard is on " << named();
+        // and stays there once the page has drawn what it loads again
+        QTest::qWait(500);
+        EXPECT_TRUE(onResult()) << "the keyboard went on to " << named();
+    }
 }
 
 // "My quotes" and "My services": a click anywhere on a card opens it, away from its title as

@@ -329,6 +329,43 @@ TEST(SampleWorldAgrees, WhatTwoSamplesTellOfOneThingTheyTellAlike) {
              // what sold best was sold: none sold more than the completed sales
              for (const TopProduct& p : r.topProducts) EXPECT_LE(p.sales, r.dealsCompleted) << p.title.toStdString();
          }},
+        {"the home's brief tells what the plans' schedules and the invoices page tell",
+         [](di::ProviderContainer& c) {
+             const auto books = c.read(merchantRepositoryProvider);
+             const DailyBrief brief = runTask(books->fetchBrief());
+             const QDate today = c.read(sampleWorldProvider)->now().toLocalTime().date();
+             qint64 due = 0, dueMinor = 0, overdue = 0, overdueMinor = 0, paid = 0, paidMinor = 0;
+             std::vector<std::pair<qint64, QString>> open;
+             for (const MerchantInvoice& i : runTask(c.read(merchantCollectRepositoryProvider)->fetchInvoices())) {
+                 if (i.status == u"PAID" && i.paidAt && QDateTime::fromString(*i.paidAt, Qt::ISODateWithMs).toLocalTime().date() == today)
+                     ++paid, paidMinor += i.amountMinor.toLongLong();
+                 else if (agreesInvoiceOpen(i)) open.emplace_back(i.amountMinor.toLongLong(), i.buyerName.value_or(QString()));
+             }
+             for (const InstalmentPlan& p : runTask(books->fetchInstalmentPlans())) {
+                 const InstalmentPlanDetail d = runTask(c.read(merchantCollectRepositoryProvider)->fetchPlan(p.id));
+                 for (const InstalmentRow& row : d.schedule) {
+                     const qint64 amount = row.amountMinor.toLongLong();
+                     if (row.isPaid()) {
+                         if (row.paidAt && QDate::fromString(row.paidAt->left(10), Qt::ISODate) == today) ++paid, paidMinor += amount;
+                     } else if (row.isOverdue()) {
+                         ++overdue, overdueMinor += amount;
+                     } else if (row.dueDate && QDate::fromString(*row.dueDate, Qt::ISODate) == today) {
+                         ++due, dueMinor += amount;
+                     }
+                 }
+                 open.emplace_back(p.remainingMinor.value_or(QString()).toLongLong(), p.buyerName.value_or(QString()));
+             }
+             EXPECT_EQ(std::pair(brief.dueTodayCount, brief.dueTodayTotal), std::pair(due, dueMinor));
+             EXPECT_EQ(std::pair(brief.overdueCount, brief.overdueTotal), std::pair(overdue, overdueMinor));
+             EXPECT_EQ(std::pair(brief.paidTodayCount, brief.paidTodayTotal), std::pair(paid, paidMinor));
+             // the reports count the same late instalments
+             const MerchantReports r = runTask(books->fetchReports(30));
+             EXPECT_EQ(std::pair(brief.overdueCount, brief.overdueTotal), std::pair(r.instalmentsOverdueCount, r.instalmentsOverdueMinor));
+             ASSERT_FALSE(open.empty());
+             const auto most = *std::max_element(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+             EXPECT_EQ(brief.biggestOpenMnr, most.first);
+             EXPECT_EQ(brief.biggestOpenName.value_or(QString()), most.second);
+         }},
         {"a debtor has the plans the plans list shows",
          [](di::ProviderContainer& c) {
              qint64 plans = 0;

@@ -26,6 +26,7 @@
 #include "app/app_modules.h"
 #include "app/core/bootstrap/app_composition.h"
 #include "app/core/bootstrap/feature_module.h"
+#include "app/core/bootstrap/scene_page.h"
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/l10n/locale_controller.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     const QString scene = args[2];
     applyApplicationPalette(AppThemeMode::dark);
     applyAppLanguage(lang);
+    ScenePage::setDevWorld([] { return composeModules(AppConfig::developmentDefault(), appModules()).overrides; });
     std::vector<di::Override> overrides = composeModules(AppConfig::developmentDefault(), appModules()).overrides;
     for (di::Override& o : fixedLocaleOverrides(lang)) overrides.push_back(std::move(o));
     auto container = std::make_shared<di::ProviderContainer>(std::move(overrides));

@@ -299,6 +299,9 @@ int main(int argc, char** argv) {
         return sampleWorldProvider.overrideWithValue(
             std::make_shared<SampleWorld>(QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC()));
     };
+    // A workspace's scene stands in a world of its own with that workspace chosen, the rest as
+    // the tool's container holds it.
+    ScenePage::setDevWorld([] { return composeModules(AppConfig::developmentDefault(), appModules()).overrides; });
     ScenePage::setSharedOverrides([noonWorld] {
         std::vector<di::Override> o;
         o.push_back(platform::networkVideoPlayerFactoryProvider.overrideWithValue(

@@ -16,6 +16,11 @@ std::function<std::vector<di::Override>()>& scenePageSharedMaker() {
     return make;
 }
 
+std::function<std::vector<di::Override>()>& scenePageDevWorld() {
+    static std::function<std::vector<di::Override>()> make;
+    return make;
+}
+
 std::vector<di::Override> withFixedLocale(std::vector<di::Override> overrides) {
     for (di::Override& o : fixedLocaleOverrides(RuntimeLocalizations::localeCode())) overrides.push_back(std::move(o));
     for (di::Override& o : ScenePage::sharedOverrides()) overrides.push_back(std::move(o));
@@ -28,6 +33,15 @@ void ScenePage::setSharedOverrides(std::function<std::vector<di::Override>()> ma
 std::vector<di::Override> ScenePage::sharedOverrides() {
     const auto& make = scenePageSharedMaker();
     return make ? make() : std::vector<di::Override>{};
+}
+
+void ScenePage::setDevWorld(std::function<std::vector<di::Override>()> make) { scenePageDevWorld() = std::move(make); }
+
+ScenePage* ScenePage::inDevWorld(std::vector<di::Override> overrides, const std::function<QWidget*(di::ProviderContainer&)>& build) {
+    const auto& make = scenePageDevWorld();
+    std::vector<di::Override> all = make ? make() : std::vector<di::Override>{};
+    for (di::Override& o : overrides) all.push_back(std::move(o));
+    return new ScenePage(std::move(all), build);
 }
 
 ScenePage::ScenePage(std::vector<di::Override> overrides, const std::function<QWidget*(di::ProviderContainer&)>& build,

@@ -22,6 +22,10 @@ public:
     // what would differ from run to run, such as a playing clip).
     static void setSharedOverrides(std::function<std::vector<di::Override>()> make);
     static std::vector<di::Override> sharedOverrides();
+    // The "dev" world the tool's own container holds (every module's overrides), for a scene
+    // that shows it with a few things of its own on top: `inDevWorld` takes it first.
+    static void setDevWorld(std::function<std::vector<di::Override>()> make);
+    static ScenePage* inDevWorld(std::vector<di::Override> overrides, const std::function<QWidget*(di::ProviderContainer&)>& build);
 
 private:
     std::unique_ptr<di::ProviderContainer> container_;

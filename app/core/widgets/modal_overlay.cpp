@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 #include "app/core/theme/app_theme.h"
 
 namespace {
@@ -26,13 +28,16 @@ public:
     explicit PressClock(QObject* parent) : QObject(parent) {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
             lastLeft = old;
-            if (old && !old->isEnabled() && old->isVisible()) wentBusy = old;
+            if (old && !old->isEnabled() && old->isVisible() && !stillBusy()) wentBusy = old;
         });
     }
     std::optional<quint64> lastPress;
     QElapsedTimer sincePress;
     QPointer<QWidget> lastLeft;
     QPointer<QWidget> wentBusy;
+    // The first control to go busy keeps the name: the keyboard Qt passed on may land on a
+    // second money button that goes busy with it (buy a copy, then buy exclusively).
+    bool stillBusy() const { return wentBusy && !wentBusy->isEnabled(); }
     bool eventFilter(QObject* o, QEvent* event) override {
         // A person's presses only: one a program sends itself carries no time worth comparing.
         if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && event->isSinglePointEvent()) {
@@ -41,7 +46,7 @@ public:
             wentBusy = nullptr;  // a new press: what went busy before it opened nothing of it
         } else if (event->type() == QEvent::KeyPress && event->spontaneous()) {
             wentBusy = nullptr;
-        } else if (event->type() == QEvent::EnabledChange && o == lastLeft && !lastLeft->isEnabled() && lastLeft->isVisible()) {
+        } else if (event->type() == QEvent::EnabledChange && o == lastLeft && !lastLeft->isEnabled() && lastLeft->isVisible() && !stillBusy()) {
             wentBusy = lastLeft;
         }
         return false;
@@ -106,6 +111,9 @@ void swallowEndingPress(ModalOverlay* overlay) {
 }
 // Where the keyboard was before a surface opened, by the names of its places on the page.
 constexpr char kOpenerPlaces[] = "openerPlaces";
+// and by the spot it stood on (the window's coordinates), and whether the first place is its own.
+constexpr char kOpenerSpot[] = "openerSpot";
+constexpr char kOpenerOwnPlace[] = "openerOwnPlace";
 // The sessions ended so far: a surface remembers the one it opened in.
 quint64 endedSessions = 0;
 }  // namespace
@@ -161,6 +169,42 @@ QWidget* controlAt(QWidget* window, const QStringList& places) {
     return nullptr;
 }
 
+// The control a rebuilt page shows where the opener stood (the purchase that replaced a buy
+// button): of the page's controls in the spot's column, the nearest to it, never the way out.
+// A message shown over the spot meanwhile hides nothing here.
+QWidget* controlNear(QWidget* window, const QPoint& spot) {
+    if (!window || !window->rect().contains(spot)) return nullptr;
+    QWidget* best = nullptr;
+    int bestDistance = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || !a11y::isInteractive(w) || isWayOut(placeName(w)))
+            continue;
+        bool onSurface = false;
+        for (QWidget* up = w; up && up != window && !onSurface; up = up->parentWidget()) onSurface = qobject_cast<ModalOverlay*>(up) != nullptr;
+        if (onSurface) continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (spot.x() < r.left() || spot.x() > r.right()) continue;
+        const int distance = spot.y() < r.top() ? r.top() - spot.y() : spot.y() > r.bottom() ? spot.y() - r.bottom() : 0;
+        if (!best || distance < bestDistance) best = w, bestDistance = distance;
+    }
+    return best;
+}
+
+// What takes the keyboard once its opener has gone: a control of the opener's own name, else
+// one of the controls before it (a page that dropped the opener from what it shows). A page
+// made anew after the keyboard came back (`spotFirst`) shows its result where the opener stood:
+// the control there comes before those names, which may lie in another part of the page;
+// `before` unset, only the own name and the spot are asked.
+QWidget* successorOf(QWidget* window, const QStringList& places, bool ownFirst, const QPoint& spot, bool spotFirst, bool before) {
+    const qsizetype own = ownFirst && !places.isEmpty() ? 1 : 0;
+    if (QWidget* w = controlAt(window, places.mid(0, own))) return w;
+    if (spotFirst)
+        if (QWidget* w = controlNear(window, spot)) return w;
+    if (!before) return nullptr;
+    if (QWidget* w = controlAt(window, places.mid(own))) return w;
+    return spotFirst ? nullptr : controlNear(window, spot);
+}
+
 // Notes where the keyboard is now, outside `overlay`, as the place to give it back to.
 void rememberOpener(ModalOverlay* overlay, QPointer<QWidget>& opener) {
     QWidget* had = QApplication::focusWidget();
@@ -172,6 +216,9 @@ void rememberOpener(ModalOverlay* overlay, QPointer<QWidget>& opener) {
     if (!had || had == overlay || overlay->isAncestorOf(had)) return;
     opener = had;
     overlay->setProperty(kOpenerPlaces, placesOf(had));
+    const QString own = placeName(had);
+    overlay->setProperty(kOpenerOwnPlace, !own.isEmpty() && !isWayOut(own));
+    overlay->setProperty(kOpenerSpot, had->mapTo(had->window(), had->rect().center()));
 }
 
 // Gives the keyboard back to `to` once it can take it again, as long as `holder` kept it
@@ -180,11 +227,24 @@ void rememberOpener(ModalOverlay* overlay, QPointer<QWidget>& opener) {
 // keyboard goes to the control standing there (`places`), not back to the page's start.
 class FocusReturn final : public QObject {
 public:
-    FocusReturn(QWidget* to, QWidget* holder, QStringList places)
-        : QObject(to->window()), to_(to), holder_(holder), places_(std::move(places)) {
+    FocusReturn(QWidget* to, QWidget* holder, QStringList places, bool ownFirst, QPoint spot)
+        : QObject(to->window()), to_(to), holder_(holder), places_(std::move(places)), ownFirst_(ownFirst), spot_(spot) {
         to->installEventFilter(this);
-        connect(to, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { giveToSuccessor(0); }); });
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        connect(to, &QObject::destroyed, this, [this] {
+            if (std::exchange(seeking_, true)) return;
+            QTimer::singleShot(0, this, [this] { giveToSuccessor(0); });
+        });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            // Given back, the keyboard leaving `to` for another control ends the watch; `to`
+            // hidden or gone with it (the keyboard on nothing) hands it to what stands there.
+            if (given_) {
+                if (old && old == to_ && now) deleteLater();
+                else if (old && old == to_ && !seeking_) {
+                    seeking_ = true;
+                    QTimer::singleShot(0, this, [this] { giveToSuccessor(0); });
+                }
+                return;
+            }
             // The page around `to` gone or hidden, the keyboard goes where the program puts it
             // meanwhile: then only a person's own key or press ends the wait (below).
             if (now && now != holder_ && holdsPage()) deleteLater();
@@ -197,7 +257,7 @@ public:
         const QEvent::Type type = event->type();
         if (watched == to_ && (type == QEvent::EnabledChange || type == QEvent::Show))
             QTimer::singleShot(0, this, [this] { giveBack(); });
-        else if (!holdsPage() && event->spontaneous() && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress))
+        else if ((given_ || !holdsPage()) && event->spontaneous() && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress))
             deleteLater();
         return false;
     }
@@ -207,18 +267,28 @@ private:
     // the program's doing, not the person's.
     bool holdsPage() const { return holder_ && holder_->isVisible(); }
     void giveBack() {
-        if (!to_ || !to_->isVisible() || !to_->isEnabled()) return;
+        if (given_ || !to_ || !to_->isVisible() || !to_->isEnabled()) return;
         QWidget* now = QApplication::focusWidget();
-        if (now == holder_ || !now || !holdsPage()) to_->setFocus(Qt::OtherFocusReason);
-        deleteLater();
+        if (now != holder_ && now && holdsPage()) return deleteLater();
+        // The page may still show the step's result in its place (it loads again once the
+        // payment is done and makes `to` anew): till then a `to` that goes with the keyboard
+        // hands it to what stands there.
+        given_ = true;
+        to_->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(10000, this, [this] {
+            if (!seeking_) deleteLater();
+        });
     }
     // `to` is gone: the control the page shows in its place, once the page has drawn it.
     void giveToSuccessor(int tries) {
         auto* window = qobject_cast<QWidget*>(parent());
         QWidget* now = QApplication::focusWidget();
-        if (!window || (holdsPage() && now && now != holder_)) return deleteLater();
+        if (!window || (!given_ && holdsPage() && now && now != holder_)) return deleteLater();
+        // Given back, a control the page itself gave the keyboard to meanwhile keeps it.
+        if (given_ && now && takesKeyboard(now) && !isWayOut(placeName(now))) return deleteLater();
         if (!ModalOverlay::topmostOver(window))
-            if (QWidget* place = controlAt(window, places_)) {
+            // A page made anew is laid out a moment later: its spot is asked first, for a while.
+            if (QWidget* place = successorOf(window, places_, ownFirst_, spot_, given_, !given_ || tries >= 5)) {
                 place->setFocus(Qt::OtherFocusReason);
                 return deleteLater();
             }
@@ -228,6 +298,10 @@ private:
     QPointer<QWidget> to_;
     QPointer<QWidget> holder_;
     QStringList places_;
+    bool ownFirst_ = false;
+    QPoint spot_;
+    bool given_ = false;
+    bool seeking_ = false;
 };
 
 // The page around `opener` that can hold the keyboard while `opener` cannot: its nearest shown
@@ -419,6 +493,8 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
     finished_ = true;
     const bool hadKeyboard = hasFocus() || isAncestorOf(QApplication::focusWidget());
     const QStringList openerPlaces = property(kOpenerPlaces).toStringList();
+    const bool ownFirst = property(kOpenerOwnPlace).toBool();
+    const QPoint spot = property(kOpenerSpot).isValid() ? property(kOpenerSpot).toPoint() : QPoint(-1, -1);
     // Given back before the surface hides (finished, it covers nothing now): hiding first would
     // pass it to the next control in the window (a list beside the page), which a screen
     // reader announces on the way.
@@ -432,8 +508,8 @@ void ModalOverlay::finish(bool hasValue, const QVariant& value) {
         // What had it is busy for now: the page around it holds the keyboard, so
         // Escape and Tab still start from there, and gives it back once it can take it.
         holder->setFocus(Qt::OtherFocusReason);
-        new FocusReturn(focusBefore_, holder, openerPlaces);
-    } else if (QWidget* place = hadKeyboard ? controlAt(window(), openerPlaces) : nullptr) {
+        new FocusReturn(focusBefore_, holder, openerPlaces, ownFirst, spot);
+    } else if (QWidget* place = hadKeyboard ? successorOf(window(), openerPlaces, ownFirst, spot, false, true) : nullptr) {
         // What had it has gone meanwhile: what the page shows in its place takes it.
         place->setFocus(Qt::OtherFocusReason);
     } else if (hadKeyboard) {

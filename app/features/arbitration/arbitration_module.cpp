@@ -13,6 +13,7 @@
 #include "app/features/trades/presentation/deals_home/deal_page_nav.h"
 #include "app/features/trades/presentation/disputes/dispute_rating_slot.h"
 #include "app/features/workspaces/presentation/controllers/domains_controllers.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
 
@@ -48,12 +49,16 @@ void addArbitrationScenes(std::vector<ScreenScene>& out) {
     const auto scene = [&out](const char* name, int height, std::function<QWidget*(di::ProviderContainer&)> build) {
         out.push_back({QString::fromLatin1(name), 420, height, std::move(build)});
     };
-    scene("arbitrator_offers", 900, [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorOffersScreen(c); });
-    scene("arbitrator_cases", 760, [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorCasesScreen(c); });
-    scene("arbitrator_case_file", 2000,
-          [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorCaseScreen(c, QString::fromLatin1(kSampleDraftDispute)); });
-    scene("arbitrator_case_summary", 760,
-          [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorCaseScreen(c, QString::fromLatin1(kSampleOfferDispute)); });
+    // The workspace's pages in their frame, the arbitrator's workspace chosen.
+    const auto framed = [&out](const char* name, int height, std::function<QWidget*(di::ProviderContainer&)> build) {
+        out.push_back(workspaceScene(name, height, QStringLiteral("ARBITRATOR"), std::move(build)));
+    };
+    framed("arbitrator_offers", 900, [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorOffersScreen(c); });
+    framed("arbitrator_cases", 760, [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorCasesScreen(c); });
+    framed("arbitrator_case_file", 2000,
+           [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorCaseScreen(c, QString::fromLatin1(kSampleDraftDispute)); });
+    framed("arbitrator_case_summary", 760,
+           [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorCaseScreen(c, QString::fromLatin1(kSampleOfferDispute)); });
     scene("arbitrator_application", 1500, [](di::ProviderContainer& c) -> QWidget* { return new ArbitratorApplicationScreen(c, nullptr, {}); });
     scene("arbitrator_rating_sheet", 0, [](di::ProviderContainer& c) -> QWidget* {
         return new RateArbitratorSheet(c.read(arbitratorRepositoryProvider), QStringLiteral("dispute-ruled-1"), nullptr, nullptr);

@@ -27,17 +27,11 @@
 #include "app/features/cashpoint/poster/ccash_poster.h"
 #include "app/features/cashpoint/presentation/ccash_record_sheet.h"
 #include "app/features/cashpoint/presentation/ccash_shift_detail.h"
-#include "app/features/workspaces/data/workspace_repository.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 using ccash::CcashSampleBackend;
 
 namespace {
-
-class CashpointSceneWorkspace : public ActiveWorkspaceStore {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(QStringLiteral("CORVEL_CASH")); }
-    QCoro::Task<> write(std::optional<QString>) override { co_return; }
-};
 
 std::vector<di::Override> cashpointSceneOverrides(CcashSampleBackend::Start start) {
     auto sample = std::make_shared<CcashSampleBackend>(start);
@@ -45,7 +39,7 @@ std::vector<di::Override> cashpointSceneOverrides(CcashSampleBackend::Start star
     registerCashpointScreens(*registry);
     return {
         protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
-        activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<CashpointSceneWorkspace>())),
+        sceneActiveWorkspace(QStringLiteral("CORVEL_CASH")),
         screenRegistryProvider.overrideWithValue(registry),
         ccash::ccashRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashRepository>(sample)),
         ccash::ccashBookRepositoryProvider.overrideWithValue(std::shared_ptr<ccash::CcashBookRepository>(sample)),

@@ -14,6 +14,7 @@
 #include "app/features/experts/presentation/expert_report_form.h"
 #include "app/features/experts/presentation/expert_requests_screen.h"
 #include "app/features/inspections/data/inspections_providers.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
 
@@ -68,8 +69,9 @@ QWidget* expertReportSheet(QWidget* form) {
 
 void addExpertsScenes(std::vector<ScreenScene>& out) {
     using namespace experts;
-    out.push_back({QStringLiteral("experts_requests"), 420, 1400, [](di::ProviderContainer& c) -> QWidget* { return new ExpertRequestsScreen(c); }});
-    out.push_back({QStringLiteral("experts_profile"), 420, 1900, [](di::ProviderContainer& c) -> QWidget* { return new ExpertProfileScreen(c); }});
+    const QString workspace = QStringLiteral("EXPERT");
+    out.push_back(workspaceScene("experts_requests", 1400, workspace, [](di::ProviderContainer& c) -> QWidget* { return new ExpertRequestsScreen(c); }));
+    out.push_back(workspaceScene("experts_profile", 1900, workspace, [](di::ProviderContainer& c) -> QWidget* { return new ExpertProfileScreen(c); }));
     out.push_back({QStringLiteral("experts_report_form"), 420, 0, [](di::ProviderContainer& c) -> QWidget* {
                        auto* form = new ExpertReportForm(c, expertsSceneRequest("EXPERT_TRAVELS"), nullptr, false);
                        form->flow().choose(QStringLiteral("ACCEPTABLE"));

@@ -19,15 +19,9 @@
 #include "app/features/freelance/presentation/freelance_sheets.h"
 #include "app/features/freelance/presentation/freelancer_screens.h"
 #include "app/features/freelance/presentation/quotes_for_me_screen.h"
-#include "app/features/workspaces/data/workspace_repository.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
-
-class FreelanceSceneWorkspace : public ActiveWorkspaceStore {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(QStringLiteral("FREELANCER")); }
-    QCoro::Task<> write(std::optional<QString>) override { co_return; }
-};
 
 std::vector<di::Override> freelanceSceneOverrides() {
     auto sample = std::make_shared<FreelanceSampleBackend>();
@@ -35,7 +29,7 @@ std::vector<di::Override> freelanceSceneOverrides() {
     registerFreelanceScreens(*registry);
     return {
         protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()),
-        activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<FreelanceSceneWorkspace>())),
+        sceneActiveWorkspace(QStringLiteral("FREELANCER")),
         screenRegistryProvider.overrideWithValue(registry),
         freelancerRepositoryProvider.overrideWithValue(std::shared_ptr<FreelancerRepository>(sample)),
         freelanceDealRepositoryProvider.overrideWithValue(std::shared_ptr<FreelanceDealRepository>(sample)),

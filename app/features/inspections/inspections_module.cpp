@@ -23,6 +23,7 @@
 #include "app/features/trades/data/trade_repository_provider.h"
 #include "app/features/trades/domain/trade.h"
 #include "app/features/trades/presentation/widgets/deal_neighbour_cards.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
 
@@ -79,7 +80,11 @@ void addInspectionsScenes(std::vector<ScreenScene>& out) {
     const auto scene = [&out](const char* name, int height, std::function<QWidget*(di::ProviderContainer&)> build) {
         out.push_back({QString::fromLatin1(name), 420, height, std::move(build)});
     };
-    scene("inspections_expert_board", 760, [](di::ProviderContainer& c) -> QWidget* { return new ExpertBoardScreen(c); });
+    // The workspaces' pages in their frame, each workspace chosen.
+    const auto framed = [&out](const char* name, int height, const char* workspace, std::function<QWidget*(di::ProviderContainer&)> build) {
+        out.push_back(workspaceScene(name, height, QString::fromLatin1(workspace), std::move(build)));
+    };
+    framed("inspections_expert_board", 760, "EXPERT", [](di::ProviderContainer& c) -> QWidget* { return new ExpertBoardScreen(c); });
     scene("inspections_find_expert", 1500,
           inspPressed([trade](di::ProviderContainer& c) -> QWidget* { return new BuyerInspectionScreen(c, trade, false); }, "buyerInspSearch"));
     scene("inspections_my_inspections", 1500, [trade](di::ProviderContainer& c) -> QWidget* { return new BuyerInspectionScreen(c, trade, true); });
@@ -104,15 +109,15 @@ void addInspectionsScenes(std::vector<ScreenScene>& out) {
         col->addWidget(new InspectionPublishCard(c, trade));
         return w;
     });
-    scene("shipping_board", 900, [](di::ProviderContainer& c) -> QWidget* { return new ShippingBoardScreen(c); });
-    scene("shipping_quote_dialog", 900, [](di::ProviderContainer& c) -> QWidget* {
+    framed("shipping_board", 900, "DELIVERY_REP", [](di::ProviderContainer& c) -> QWidget* { return new ShippingBoardScreen(c); });
+    framed("shipping_quote_dialog", 900, "DELIVERY_REP", [](di::ProviderContainer& c) -> QWidget* {
         auto* board = new ShippingBoardScreen(c);
         QTimer::singleShot(0, board, [board] { board->list()->tap(QStringLiteral("shippingOffer_sb-1")); });
         return board;
     });
     scene("shipping_attach_sheet", 0, [](di::ProviderContainer& c) -> QWidget* { return new AttachSheet(c, {}); });
-    scene("shipping_my_shipments", 1400, [](di::ProviderContainer& c) -> QWidget* { return new ShippingMyShipmentsScreen(c); });
-    scene("shipping_my_offers", 760, [](di::ProviderContainer& c) -> QWidget* { return new ShippingMyOffersScreen(c); });
+    framed("shipping_my_shipments", 1400, "DELIVERY_REP", [](di::ProviderContainer& c) -> QWidget* { return new ShippingMyShipmentsScreen(c); });
+    framed("shipping_my_offers", 760, "DELIVERY_REP", [](di::ProviderContainer& c) -> QWidget* { return new ShippingMyOffersScreen(c); });
 }
 
 class InspectionsModule : public FeatureModule {

@@ -12,6 +12,7 @@
 #include "app/features/marketer/presentation/marketer_link_screen.h"
 #include "app/features/marketer/presentation/marketer_performance_screen.h"
 #include "app/features/marketer/presentation/marketer_links_screen.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
 
@@ -53,17 +54,17 @@ public:
     }
 
     void addScenes(std::vector<ScreenScene>& out) const override {
-        out.push_back({QStringLiteral("marketer_board"), 420, 1100, [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerBoardScreen(c); }});
-        out.push_back({QStringLiteral("marketer_links"), 420, 900, [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinksScreen(c); }});
+        // The workspace's pages in their frame, the marketer's workspace chosen.
+        const QString workspace = QStringLiteral("MARKETER");
+        out.push_back(workspaceScene("marketer_board", 1100, workspace, [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerBoardScreen(c); }));
+        out.push_back(workspaceScene("marketer_links", 900, workspace, [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerLinksScreen(c); }));
         out.push_back({QStringLiteral("marketer_channels"), 420, 700, [](di::ProviderContainer& c) -> QWidget* {
                            return new marketer::LinkChannelsSheet(c, QStringLiteral("ln-1"));
                        }});
-        out.push_back({QStringLiteral("marketer_earnings"), 420, 900, [](di::ProviderContainer& c) -> QWidget* {
-                           return new marketer::MarketerEarningsScreen(c);
-                       }});
-        out.push_back({QStringLiteral("marketer_performance"), 420, 1250, [](di::ProviderContainer& c) -> QWidget* {
-                           return new marketer::MarketerPerformanceScreen(c);
-                       }});
+        out.push_back(workspaceScene("marketer_earnings", 900, workspace,
+                                     [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerEarningsScreen(c); }));
+        out.push_back(workspaceScene("marketer_performance", 1250, workspace,
+                                     [](di::ProviderContainer& c) -> QWidget* { return new marketer::MarketerPerformanceScreen(c); }));
         // A sample link (no router here, so the page stays on its first state) and one that leads nowhere.
         out.push_back({QStringLiteral("marketer_visit"), 420, 760, [](di::ProviderContainer& c) -> QWidget* {
                            return new marketer::MarketerLinkScreen(c, QStringLiteral("mk7Qa2"));

@@ -11,6 +11,7 @@
 #include "app/core/router/screen_registry.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/domain_panels.h"
+#include "app/features/workspaces/data/workspace_repository.h"
 #include "app/features/workspaces/presentation/controllers/workspace_controller.h"
 #include "app/features/workspaces/presentation/screens/domains_screens.h"
 #include "app/features/workspaces/presentation/widgets/domain_billing_sheets.h"
@@ -36,6 +37,22 @@ private:
     std::optional<QString> type_;
 };
 
+}  // namespace
+
+di::Override sceneActiveWorkspace(std::optional<QString> domainType) {
+    return activeWorkspaceStoreProvider.overrideWith([domainType](di::Ref&) -> std::shared_ptr<ActiveWorkspaceStore> {
+        return std::make_shared<SceneActiveWorkspaceStore>(domainType);
+    });
+}
+
+ScreenScene workspaceScene(const char* name, int height, const QString& domainType, std::function<QWidget*(di::ProviderContainer&)> build) {
+    return ScreenScene{QString::fromLatin1(name), 420, height, [domainType, build](di::ProviderContainer&) -> QWidget* {
+                           return ScenePage::inDevWorld({sceneActiveWorkspace(domainType)}, build);
+                       }};
+}
+
+namespace {
+
 // Every page of the target table registered, as once all workspace features exist.
 std::shared_ptr<ScreenRegistry> sceneFullRegistry() {
     auto registry = std::make_shared<ScreenRegistry>();
@@ -49,8 +66,7 @@ std::shared_ptr<ScreenRegistry> sceneFullRegistry() {
 std::vector<di::Override> sceneOverrides(std::optional<QString> active, bool allScreens) {
     std::vector<di::Override> o;
     o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
-    o.push_back(activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(
-        std::make_shared<SceneActiveWorkspaceStore>(std::move(active)))));
+    o.push_back(sceneActiveWorkspace(std::move(active)));
     if (allScreens) o.push_back(screenRegistryProvider.overrideWithValue(sceneFullRegistry()));
     return o;
 }

@@ -13,6 +13,7 @@
 #include "app/features/company/presentation/company_members_screen.h"
 #include "app/features/company/presentation/company_setup_screen.h"
 #include "app/features/company/presentation/company_topup_sheet.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ ScreenScene companyScene(const char* name, int height, std::shared_ptr<CompanySe
                                    return std::make_shared<SampleCompanyRepository>(member);
                                }),
                                companySetupRepositoryProvider.overrideWithValue(setup),
+                               sceneActiveWorkspace(QStringLiteral("COMPANY")),
                            };
-                           return new ScenePage(std::move(o), build);
+                           return ScenePage::inDevWorld(std::move(o), build);
                        }};
 }
 

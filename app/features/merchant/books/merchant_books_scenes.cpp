@@ -24,15 +24,9 @@
 #include "app/features/merchant/books/presentation/ledger_providers.h"
 #include "app/features/merchant/books/presentation/ledger_screen.h"
 #include "app/features/merchant/books/presentation/reports_screen.h"
-#include "app/features/workspaces/data/workspace_repository.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
-
-class BooksSceneWorkspaceStore : public ActiveWorkspaceStore {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(QStringLiteral("MERCHANT")); }
-    QCoro::Task<> write(std::optional<QString>) override { co_return; }
-};
 
 // The trust level of the person's own store, as its book counts it (their deals, their one
 // verification level), and an export the server refuses.
@@ -86,7 +80,7 @@ public:
 std::vector<di::Override> booksSceneOverrides(int tab) {
     std::vector<di::Override> o;
     o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
-    o.push_back(activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<BooksSceneWorkspaceStore>())));
+    o.push_back(sceneActiveWorkspace(QStringLiteral("MERCHANT")));
     o.push_back(merchantReportsRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<MerchantReportsRepository> {
         return std::make_shared<BooksSceneReports>(ref.watch(merchantRepositoryProvider), ref.watch(sampleWorldProvider));
     }));

@@ -4,10 +4,12 @@
 
 #include "app/core/bootstrap/scene_page.h"
 #include "app/core/network/image_cache.h"
+#include "app/core/samples/sample_world.h"
 #include "app/core/samples/sample_showrooms.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/features/merchant/books/data/merchant_collect_repository.h"
 #include "app/features/merchant/books/data/merchant_repository.h"
 #include "app/features/merchant/data/merchant_store_providers.h"
 #include "app/features/merchant/home/presentation/merchant_home_screen.h"
@@ -19,16 +21,10 @@
 #include "app/features/merchant/home/presentation/share_card.h"
 #include "app/features/merchant/home/presentation/showroom_preview.h"
 #include "app/features/merchant/home/presentation/visit_consent_card.h"
-#include "app/features/workspaces/data/workspace_repository.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 namespace {
-
-class HomeSceneWorkspaceStore : public ActiveWorkspaceStore {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(QStringLiteral("MERCHANT")); }
-    QCoro::Task<> write(std::optional<QString>) override { co_return; }
-};
 
 // An account without a store: the stats answer "not_found".
 class HomeSceneNoStore : public MockMerchantRepository {
@@ -92,7 +88,7 @@ public:
 std::vector<di::Override> homeSceneOverrides() {
     std::vector<di::Override> o;
     o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
-    o.push_back(activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<HomeSceneWorkspaceStore>())));
+    o.push_back(sceneActiveWorkspace(QStringLiteral("MERCHANT")));
     // The sample products' photos, whichever store sample a scene puts in.
     o.push_back(imageCacheProvider.overrideWith([](di::Ref&) {
         auto cache = std::make_shared<ImageCache>();
@@ -126,7 +122,14 @@ MerchantProduct homeSceneProduct() {
 }  // namespace
 
 void addMerchantHomeScenes(std::vector<ScreenScene>& out) {
-    out.push_back(homeScene("merchant_home", 1700, {merchantRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantRepository>(std::make_shared<HomeSceneBooks>()))},
+    // The brief tells what the sample plans and invoices tell.
+    const di::Override books = merchantRepositoryProvider.overrideWith([](di::Ref& ref) -> std::shared_ptr<MerchantRepository> {
+        auto books = std::make_shared<HomeSceneBooks>();
+        books->useCollect(ref.watch(merchantCollectRepositoryProvider));
+        books->useToday(MockMerchantRepository::todayIn(ref.watch(sampleWorldProvider)));
+        return books;
+    });
+    out.push_back(homeScene("merchant_home", 1700, {books},
                             [](di::ProviderContainer& c) { return merchant_home::makeMerchantHomeScreen(c); }));
     out.push_back(homeScene("merchant_home_first_deal", 900,
                             {merchantStoreRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantStoreRepository>(std::make_shared<HomeSceneEmptyStore>()))},

@@ -13,16 +13,10 @@
 #include "app/features/merchant/ops/presentation/questions_screen.h"
 #include "app/features/merchant/ops/presentation/settings_screen.h"
 #include "app/features/merchant/ops/presentation/stores_screen.h"
-#include "app/features/workspaces/data/workspace_repository.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 #include "app/core/l10n/runtime_localizations.h"
 
 namespace {
-
-class OpsSceneWorkspaceStore : public ActiveWorkspaceStore {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(QStringLiteral("MERCHANT")); }
-    QCoro::Task<> write(std::optional<QString>) override { co_return; }
-};
 
 // The store sample on vacation until a later day, with its hours set.
 std::shared_ptr<MerchantStoreRepository> opsSceneStore(bool away) {
@@ -44,7 +38,7 @@ std::vector<di::Override> opsSceneOverrides(bool away = false) {
     std::vector<di::Override> o;
     o.push_back(merchantStoreRepositoryProvider.overrideWithValue(opsSceneStore(away)));
     o.push_back(protectedStoreProvider.overrideWithValue(std::make_shared<MemoryProtectedStore>()));
-    o.push_back(activeWorkspaceStoreProvider.overrideWithValue(std::shared_ptr<ActiveWorkspaceStore>(std::make_shared<OpsSceneWorkspaceStore>())));
+    o.push_back(sceneActiveWorkspace(QStringLiteral("MERCHANT")));
     o.push_back(merchantQrRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantQrRepository>(std::make_shared<SampleMerchantQrRepository>())));
     o.push_back(merchantStoreOpsRepositoryProvider.overrideWithValue(
         std::shared_ptr<MerchantStoreOpsRepository>(std::make_shared<SampleMerchantStoreOpsRepository>())));

@@ -16,6 +16,7 @@
 #include "app/features/company/presentation/payroll/company_payroll_screen.h"
 #include "app/features/company/presentation/payroll/my_salaries_screen.h"
 #include "app/features/company/presentation/payroll/payroll_batch_screen.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
 
@@ -26,8 +27,9 @@ ScreenScene payrollScene(const char* name, int height, std::function<QWidget*(di
                                    [](di::Ref&) -> std::shared_ptr<CompanyRepository> { return std::make_shared<SampleCompanyRepository>(); }),
                                payrollRepositoryProvider.overrideWith(
                                    [](di::Ref&) -> std::shared_ptr<PayrollRepository> { return std::make_shared<SamplePayrollRepository>(); }),
+                               sceneActiveWorkspace(QStringLiteral("COMPANY")),
                            };
-                           return new ScenePage(std::move(o), build);
+                           return ScenePage::inDevWorld(std::move(o), build);
                        }};
 }
 

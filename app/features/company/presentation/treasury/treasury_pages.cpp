@@ -15,6 +15,7 @@
 #include "app/features/company/presentation/treasury/approvals_screen.h"
 #include "app/features/company/presentation/treasury/settle_sheet.h"
 #include "app/features/company/presentation/treasury/treasury_screen.h"
+#include "app/features/workspaces/workspaces_scenes.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ ScreenScene treasuryScene(const char* name, int height, std::function<QWidget*(d
                                companyTreasuryClockProvider.overrideWithValue(
                                    [] { return QDateTime::fromString(QStringLiteral("2026-12-16T10:00:00Z"), Qt::ISODate); }),
                                currentUserProvider.overrideWithValue(std::optional<AuthUser>(user)),
+                               sceneActiveWorkspace(QStringLiteral("COMPANY")),
                            };
-                           return new ScenePage(std::move(o), build);
+                           return ScenePage::inDevWorld(std::move(o), build);
                        }};
 }
 

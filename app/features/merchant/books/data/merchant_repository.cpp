@@ -171,6 +171,13 @@ std::vector<DailySummary> MockMerchantRepository::sampleSummaries() {
     return {later, before};
 }
 
+std::function<QDate()> MockMerchantRepository::todayIn(const std::shared_ptr<SampleWorld>& world) {
+    return [weak = std::weak_ptr<SampleWorld>(world)] {
+        const auto w = weak.lock();
+        return (w ? w->now() : QDateTime::currentDateTimeUtc()).toLocalTime().date();
+    };
+}
+
 QDate MockMerchantRepository::samplesWritten() { return MockMerchantCollectRepository::samplesWritten(); }
 
 QString MockMerchantRepository::dated(const QString& iso) const { return sampleShiftedDate(iso, shiftDays_); }
@@ -189,14 +196,6 @@ QCoro::Task<std::vector<MerchantReview>> MockMerchantRepository::fetchReviews(in
     co_return std::vector<MerchantReview>{MerchantReview{5, dated(QStringLiteral("2026-12-14")), std::nullopt, tr2(QStringLiteral(u"منى عادل"), QStringLiteral("Mona Adel"))}};
 }
 
-QCoro::Task<DailyBrief> MockMerchantRepository::fetchBrief() { co_return sampleBrief(); }
-
-QCoro::Task<std::vector<DailySummary>> MockMerchantRepository::fetchDailySummaries(int) {
-    std::vector<DailySummary> out = sampleSummaries();
-    for (DailySummary& d : out) d.summaryDate = dated(d.summaryDate);
-    co_return out;
-}
-
 namespace {
 
 // An invoice sent and neither paid, cancelled nor lapsed: money still to come.
@@ -209,6 +208,52 @@ QDateTime booksInstant(const std::optional<QString>& iso) {
 }
 
 }  // namespace
+
+QCoro::Task<DailyBrief> MockMerchantRepository::fetchBrief() {
+    if (!collect_) co_return sampleBrief();
+    // Today's collections as the plans' schedules and the invoices page show them.
+    DailyBrief b;
+    const QDate today = today_ ? today_() : QDate::currentDate();
+    const auto biggest = [&b](qint64 amount, const std::optional<QString>& who) {
+        if (amount <= b.biggestOpenMnr || who.value_or(QString()).trimmed().isEmpty()) return;
+        b.biggestOpenMnr = amount;
+        b.biggestOpenName = who;
+    };
+    auto invoicesTask = collect_->fetchInvoices();
+    const std::vector<MerchantInvoice> invoices = co_await std::move(invoicesTask);
+    for (const MerchantInvoice& i : invoices) {
+        const qint64 amount = i.amountMinor.toLongLong();
+        if (i.status == u"PAID" && booksInstant(i.paidAt).toLocalTime().date() == today) ++b.paidTodayCount, b.paidTodayTotal += amount;
+        else if (booksInvoiceOpen(i)) biggest(amount, i.buyerName);
+    }
+    auto plansTask = fetchInstalmentPlans();
+    const std::vector<InstalmentPlan> plans = co_await std::move(plansTask);
+    for (const InstalmentPlan& plan : plans) {
+        auto detailTask = collect_->fetchPlan(plan.id);
+        const InstalmentPlanDetail detail = co_await std::move(detailTask);
+        for (const InstalmentRow& row : detail.schedule) {
+            const qint64 amount = row.amountMinor.toLongLong();
+            const QDate due = row.dueDate ? QDate::fromString(*row.dueDate, Qt::ISODate) : QDate();
+            const QDate paid = row.paidAt ? QDate::fromString(row.paidAt->left(10), Qt::ISODate) : QDate();
+            if (row.isPaid()) {
+                if (paid == today) ++b.paidTodayCount, b.paidTodayTotal += amount;
+            } else if (row.isOverdue()) {
+                ++b.overdueCount, b.overdueTotal += amount;
+            } else if (due == today) {
+                ++b.dueTodayCount, b.dueTodayTotal += amount;
+            }
+        }
+        const QString status = plan.status.value_or(QString());
+        if (status != u"COMPLETED" && status != u"CANCELLED") biggest(plan.remainingMinor.value_or(QString()).toLongLong(), detail.buyerName);
+    }
+    co_return b;
+}
+
+QCoro::Task<std::vector<DailySummary>> MockMerchantRepository::fetchDailySummaries(int) {
+    std::vector<DailySummary> out = sampleSummaries();
+    for (DailySummary& d : out) d.summaryDate = dated(d.summaryDate);
+    co_return out;
+}
 
 QCoro::Task<MerchantReports> MockMerchantRepository::fetchReports(int days) {
     MerchantReports r = sampleReports();
@@ -428,10 +473,7 @@ const di::Provider<std::shared_ptr<MerchantRepository>> merchantRepositoryProvid
         if (world) {
             mock->useTrades(ref.watch(tradeRepositoryProvider));
             mock->useCollect(ref.watch(merchantCollectRepositoryProvider));
-            mock->useToday([weak = std::weak_ptr<SampleWorld>(world)] {
-                const auto w = weak.lock();
-                return (w ? w->now() : QDateTime::currentDateTimeUtc()).toLocalTime().date();
-            });
+            mock->useToday(MockMerchantRepository::todayIn(world));
             mock->useVerified([weak = std::weak_ptr<SampleWorld>(world)] {
                 const auto w = weak.lock();
                 return w && w->verified();

@@ -66,6 +66,7 @@ private:
 };
 
 class MerchantCollectRepository;
+class SampleWorld;
 
 class MockMerchantRepository : public MerchantRepository {
 public:
@@ -82,6 +83,8 @@ public:
     void useCollect(std::shared_ptr<MerchantCollectRepository> collect) { collect_ = std::move(collect); }
     // The samples' "today" ("dev"), which the reports' due-soon window counts from.
     void useToday(std::function<QDate()> today) { today_ = std::move(today); }
+    // The samples' "today" of `world`, for useToday.
+    static std::function<QDate()> todayIn(const std::shared_ptr<SampleWorld>& world);
 
     QCoro::Task<MerchantLedgerPage> fetchLedger(LedgerQuery query) override;
     QCoro::Task<std::vector<MerchantReview>> fetchReviews(int limit) override;
