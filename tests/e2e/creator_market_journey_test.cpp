@@ -54,8 +54,12 @@ TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     ASSERT_TRUE(tap(QStringLiteral("اعتماد")));
     EXPECT_TRUE(says(QStringLiteral(u"تمّ الشراء. الفيديو النظيف جاهز للتنزيل."), 5000));
 
-    // The page now shows the purchase instead of the buying box.
-    EXPECT_TRUE(find<QWidget>("clipPurchaseBox", 8000));
+    // The page now shows the purchase instead of the buying box, and the keyboard is on it,
+    // not on the page's back arrow, where the next Space would leave the page.
+    QWidget* purchase = find<QWidget>("clipPurchaseBox", 8000);
+    EXPECT_TRUE(purchase);
+    EXPECT_TRUE(test_support::spinUntil([&] { return purchase && purchase->isAncestorOf(QApplication::focusWidget()); }, 3000))
+        << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 
     // Back in the shell, "My videos" then "Bought" lists the clip.
     click("walletPageBack");

@@ -49,6 +49,36 @@ TEST_F(WorkspacesEntryJourney, EveryHeldWorkspaceOpensFromItsMyDomainsCard) {
     }
 }
 
+// A quick action held while a home loads again still opens when let go, on every home that
+// has quick actions beside the merchant's and the cash point's (their own journeys hold theirs).
+TEST_F(WorkspacesEntryJourney, AQuickActionHeldWhileEachHomeReloadsOpensWhenLetGo) {
+    struct Hold {
+        const char* workspace;  // the workspace's name in the switcher and on the header's chip
+        const char* home;       // the workspace's home page
+        const char* action;     // the quick action's target key
+        const char* opens;      // where it leads
+    };
+    const Hold holds[] = {
+        {"شركتي", "companyOverviewScreen", "company.payroll", "/workspaces/company/payroll"},
+        {"عملي الحرّ", "freelancerQuotesScreen", "quotes.received", "/quotes-for-me"},
+    };
+    signedIn();
+    if (HasFatalFailure()) return;
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.action);
+        enterBySwitcher(QString::fromUtf8(h.workspace), QString());
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(find<QWidget>(h.home, 8000));
+        holdThroughReload(QString::fromUtf8(h.action));
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(reaches(QString::fromUtf8(h.opens)));
+        leaveByArrow(QStringLiteral("/home"));
+        if (HasFatalFailure()) return;
+        backToPersonal(QString::fromUtf8(h.workspace));
+        if (HasFatalFailure()) return;
+    }
+}
+
 TEST_F(WorkspacesEntryJourney, TheCatalogueShowsWhatIsHeldAndTheUnpaidDomainIsPaidOnce) {
     signedIn();
     if (HasFatalFailure()) return;

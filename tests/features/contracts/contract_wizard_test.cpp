@@ -498,6 +498,9 @@ TEST(ContractWizardDone, TheStepsFollowTheContractAfterSigning) {
         EXPECT_EQ(w.doneHeadline(), QStringLiteral("The contract is active 🎉"));
         EXPECT_EQ(ui.snacks.back(), QStringLiteral("All signatures are complete — the contract is active"));
         EXPECT_EQ(w.doneMainAction(), ContractWizardState::DoneAction::none);
+        // The escrow step in the user's own words: the payer pays it, the performer waits for it.
+        EXPECT_EQ(w.escrowStepLine(), role == ContractPartyRole::partyA ? QStringLiteral("Open «Contract details» — pay with your PIN")
+                                                                       : QStringLiteral("After activation, the other party pays it with their PIN"));
         // The last step in the user's own words: the payer confirms, the performer fulfils.
         EXPECT_EQ(w.executionStepLine(), role == ContractPartyRole::partyA
                                              ? QStringLiteral("The other party fulfills the contract, and the funds are released when you confirm")

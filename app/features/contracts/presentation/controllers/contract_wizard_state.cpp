@@ -435,6 +435,12 @@ ContractWizardState::DoneAction ContractWizardState::doneMainAction() const {
     return DoneAction::none;
 }
 
+QString ContractWizardState::escrowStepLine() const {
+    // Party A pays: once active, its payment is on the contract's page; party B waits for it.
+    if (role_ == ContractPartyRole::partyB) return ContractCopy::stepEscrowPaidByOther();
+    return active_ ? ContractCopy::stepEscrowOpenDetails() : ContractCopy::stepEscrowPaidByMe();
+}
+
 QString ContractWizardState::executionStepLine() const {
     // Party B performs and party A pays.
     return role_ == ContractPartyRole::partyB ? ContractCopy::stepExecutionBodyPerformer() : ContractCopy::stepExecutionBody();

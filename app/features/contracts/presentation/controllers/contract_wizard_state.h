@@ -140,6 +140,8 @@ public:
     bool showsSendFailedHint() const;
     enum class DoneAction { invite, sign, none };
     DoneAction doneMainAction() const;
+    // The line under the escrow step, from the user's own side: only the payer pays it.
+    QString escrowStepLine() const;
     // The line under the last step, from the user's own side of the contract.
     QString executionStepLine() const;
     QString shareMessage() const;

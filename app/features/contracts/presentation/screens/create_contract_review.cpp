@@ -181,10 +181,7 @@ void CreateContractScreen::rebuildDonePage() {
           state_->otherSigned());
     rowOf(ContractCopy::stepActivationTitle(), state_->active() ? ContractCopy::stepActiveNow() : ContractCopy::stepActivatesAutomatically(),
           state_->active());
-    rowOf(ContractCopy::stepEscrowTitle(),
-          state_->active() ? ContractCopy::stepEscrowOpenDetails()
-                           : (state_->myRole() == ContractPartyRole::partyA ? ContractCopy::stepEscrowPaidByMe() : ContractCopy::stepEscrowPaidByOther()),
-          false);
+    rowOf(ContractCopy::stepEscrowTitle(), state_->escrowStepLine(), false);
     rowOf(ContractCopy::stepExecutionTitle(), state_->executionStepLine(), false);
     doneBox_->addWidget(contractWizardCard(steps));
     switch (state_->doneMainAction()) {
