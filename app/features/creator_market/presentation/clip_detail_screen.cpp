@@ -2,13 +2,11 @@
 #include "app/core/widgets/lost_answer_view.h"
 #include "app/features/creator_market/presentation/clip_detail_screen.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,7 +16,6 @@
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
-#include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/user_content.h"
 #include "app/features/creator_market/data/creator_providers.h"
 #include "app/features/creator_market/domain/creator_format.h"
@@ -226,11 +223,7 @@ void ClipDetailScreen::showDetail(const ClipDetail& d) {
     }
     lostBox_ = lostAnswerBox();
     body_->addWidget(lostBox_);
-    if (boxes.purchase) {
-        body_->addWidget(purchaseBox(d));
-        // once laid out and shown
-        if (purchaseTakesKeyboard_) QTimer::singleShot(0, this, [this] { keyboardToPurchase(0); });
-    }
+    if (boxes.purchase) body_->addWidget(purchaseBox(d));
     if (boxes.buy) body_->addWidget(buyBox(d, false));
     if (boxes.upgrade) body_->addWidget(buyBox(d, true));
     if (boxes.owner) body_->addWidget(ownerBox(d));
@@ -399,31 +392,6 @@ QCoro::Task<void> ClipDetailScreen::confirmBuy(QString kind, QString price, QStr
     if (!yes || !self) co_return;
     auto t = actions_->buy(id_, kind, price);
     co_await std::move(t);
-    if (!self) co_return;
-    purchaseTakesKeyboard_ = true;
-    keyboardToPurchase(0);
-}
-
-// The buying box went with the control that opened the purchase's sheets, so the keyboard
-// they gave back fell to the page's start (its back arrow, which the next Space leaves by):
-// it goes to the purchase the page shows in its place, unless the person put it elsewhere.
-void ClipDetailScreen::keyboardToPurchase(int tries) {
-    if (!purchaseTakesKeyboard_) return;
-    auto* download = findChild<QAbstractButton*>(QStringLiteral("clipDownload"));
-    QWidget* now = QApplication::focusWidget();
-    QWidget* content = body_->parentWidget();
-    const bool shown = download && download->isVisible() && !ModalOverlay::topmostOver(this);
-    // At the page's start (its arrow, its header) or nowhere: not where the person put it.
-    const bool atStart = !now || now == window() || (isAncestorOf(now) && !(content && content->isAncestorOf(now)));
-    if (shown && atStart) {
-        purchaseTakesKeyboard_ = false;
-        download->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // The sheets hand the keyboard back as they go, after the page has shown the purchase.
-    if (shown && now && content && content->isAncestorOf(now)) purchaseTakesKeyboard_ = false;
-    else if (tries < 20) QTimer::singleShot(100, this, [this, tries] { keyboardToPurchase(tries + 1); });
-    else purchaseTakesKeyboard_ = false;
 }
 
 QCoro::Task<void> ClipDetailScreen::offerSheet(ClipCard card) {

@@ -42,7 +42,6 @@ private:
     QWidget* myOfferBox(const ClipDetail& d, const ClipMyOffer& o);
     QAbstractButton* moneyButton(QAbstractButton* b);
     QWidget* lostAnswerBox();
-    void keyboardToPurchase(int tries);
 
     QCoro::Task<void> confirmBuy(QString kind, QString price, QString currency, qint64 copiesSold);
     QCoro::Task<void> offerSheet(ClipCard card);
@@ -62,7 +61,5 @@ private:
     QList<QPointer<QAbstractButton>> moneyButtons_;
     QPointer<QWidget> lostBox_;
     bool hasContent_ = false;
-    // A purchase just made: its box takes the keyboard once shown.
-    bool purchaseTakesKeyboard_ = false;
     di::Bindings bindings_{this};
 };
