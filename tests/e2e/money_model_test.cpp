@@ -18,8 +18,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -211,11 +214,19 @@ struct SeqRun {
     std::optional<std::size_t> failedAt;
     std::vector<std::string> why;
     std::vector<std::string> notes;  // per step
+    std::string books;               // what the server booked and the program heard
+    std::set<std::string> roads;     // the rare roads it took
 };
 
-SeqRun runSteps(const std::vector<Step>& steps, bool sinceFirst) {
+// One world for every sequence, reset between them: building the program, its container and its
+// pages anew for each sequence cost more than the sequence itself.
+std::unique_ptr<World>& keptWorld() {
+    static std::unique_ptr<World> w;
+    return w;
+}
+
+SeqRun runIn(World& world, const std::vector<Step>& steps) {
     SeqRun r;
-    World world(server(), sinceFirst);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         world.act(steps[i]);
         r.notes.push_back(world.lastNotes());
@@ -226,7 +237,22 @@ SeqRun runSteps(const std::vector<Step>& steps, bool sinceFirst) {
             break;
         }
     }
+    r.books = world.books();
+    r.roads = world.roads();
     return r;
+}
+
+SeqRun runSteps(const std::vector<Step>& steps, bool sinceFirst) {
+    std::unique_ptr<World>& w = keptWorld();
+    if (!w) w = std::make_unique<World>(server(), sinceFirst);
+    else w->reset(sinceFirst);
+    return runIn(*w, steps);
+}
+
+// In a world of its own, as if no sequence ran before it.
+SeqRun runAlone(const std::vector<Step>& steps, bool sinceFirst) {
+    World world(server(), sinceFirst);
+    return runIn(world, steps);
 }
 
 // The fault a run found, its numbers aside: a shrunk sequence must still find the same one.
@@ -300,6 +326,7 @@ protected:
         money_model::useSignOutSteps(c.signOutSteps);
     }
     static void TearDownTestSuite() {
+        keptWorld().reset();
         server().reset();
         money_model::useSignOutSteps(nullptr);
     }
@@ -338,12 +365,14 @@ TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
     QElapsedTimer took;
     took.start();
     std::set<std::string> found;
+    std::map<std::string, int> roads;
     long long ran = 0;
     for (long long n = 0; n < count; ++n, ++ran) {
         const auto seed = static_cast<unsigned long long>(first + n);
         const bool sinceFirst = sinceFirstOf(seed);
         std::vector<Step> steps = without(sequenceOf(seed));
         const SeqRun r = runSteps(steps, sinceFirst);
+        for (const std::string& road : r.roads) ++roads[road];
         if (!r.failedAt) continue;
         const std::string fault = faultOf(r);
         if (found.count(fault)) continue;  // told once, shrunk from its first seed
@@ -357,6 +386,47 @@ TEST_F(MoneyModel, NoSequenceMovesMoneyTwiceOrHidesAPayment) {
         if (stop || found.size() >= 6) break;
     }
     std::cout << "[ money model ] " << ran << " sequences in " << took.elapsed() << " ms\n";
+    std::string line;
+    for (const auto& [road, n] : roads) line += (line.empty() ? "" : "; ") + road + " " + std::to_string(n);
+    std::cout << "[ money model ] sequences per rare road: " << line << "\n";
+}
+
+// A sequence gives the same notes, books and verdict in a world of its own as in the kept world
+// after other sequences: the reset leaves nothing behind. The seeds take the roads that leave
+// the most behind (dialogs open, answers late, hard ends, sign-outs, restarts).
+TEST_F(MoneyModel, ASequenceRunsAloneAsAfterOthers) {
+    // The first seed whose draw has each of these.
+    const std::vector<std::function<bool(const Step&)>> wanted = {
+        [](const Step& s) { return s.leave != Leave::none; },
+        [](const Step& s) { return s.reply == Reply::late; },
+        [](const Step& s) { return s.reply == Reply::endAfterBooking || s.reply == Reply::endBeforeBooking; },
+        [](const Step& s) { return s.kind == Kind::kill; },
+        [](const Step& s) { return s.kind == Kind::forcedOut; },
+        [](const Step& s) { return s.kind == Kind::restart || s.kind == Kind::reboot; },
+    };
+    std::vector<unsigned long long> seeds;
+    for (const auto& has : wanted)
+        for (unsigned long long seed = 1; seed < 1000; ++seed) {
+            const std::vector<Step> steps = without(sequenceOf(seed));
+            if (std::none_of(steps.begin(), steps.end(), has) || std::count(seeds.begin(), seeds.end(), seed)) continue;
+            seeds.push_back(seed);
+            break;
+        }
+    std::vector<SeqRun> batch;
+    for (unsigned long long seed : seeds) batch.push_back(runSteps(without(sequenceOf(seed)), sinceFirstOf(seed)));
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const unsigned long long seed = seeds[i];
+        // Alone, and in the kept world after a sequence of the other keeping rule.
+        const SeqRun alone = runAlone(without(sequenceOf(seed)), sinceFirstOf(seed));
+        runSteps(without(sequenceOf(seed + 1)), !sinceFirstOf(seed));
+        const SeqRun after = runSteps(without(sequenceOf(seed)), sinceFirstOf(seed));
+        for (const SeqRun* r : {static_cast<const SeqRun*>(&batch[i]), &after}) {
+            EXPECT_EQ(r->notes, alone.notes) << "seed " << seed;
+            EXPECT_EQ(r->books, alone.books) << "seed " << seed;
+            EXPECT_EQ(r->why, alone.why) << "seed " << seed;
+            EXPECT_EQ(r->failedAt, alone.failedAt) << "seed " << seed;
+        }
+    }
 }
 
 }  // namespace money_model_test

@@ -431,10 +431,8 @@ void World::answerExit(bool closed) {
     Q_EMIT prompt->signal.ended();
 }
 
-World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std::move(server)), sinceFirst_(keepsSinceFirst) {
+World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std::move(server)) {
     server_->world = this;
-    server_->backend->clearLog();
-    disk_ = std::make_shared<MemoryProtectedStore>();
     server_->handler = [this](const FakeRequest& r) -> FakeReply {
         const QByteArray token = r.header("Authorization").value_or(QByteArray());
         if (r.method == "POST" && (r.path == kSendPath || r.path == kReleasePath)) {
@@ -466,23 +464,114 @@ World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std
         if (r.path.startsWith(QStringLiteral("/api/v1/trades"))) return FakeReply::json(200, R"({"success":true,"data":{}})");
         return FakeReply::json(404, R"({"success":false,"error":{"code":"NOT_FOUND"}})");
     };
-    boot();
+    handler_ = server_->handler;
+    reset(keepsSinceFirst);
 }
 
 World::~World() {
-    // What this world left waiting (a prompt open, the store answering late) ends with it.
+    stopProgram();
+    // Another world may have taken the server meanwhile.
+    if (server_->world != this) return;
+    server_->handler = nullptr;
+    server_->world = nullptr;
+}
+
+// The running program goes (its pages first), and nothing it had under way is heard.
+void World::stopProgram() {
+    // What it left waiting (a prompt open, the store answering late) ends with it; a slow step
+    // keeps the store slow for the program that starts next.
     answerExit(true);
     storeGate().openTo(storeGate().held);
+    if (step_ && step_->storeSlow) storeGate().held += 1;
     closeAll();
     container_.reset();
     intents_.reset();
     client_.reset();
+    if (alive_) *alive_ = false;
     for (Held& h : late_) h.gate->drop();
     late_.clear();
-    if (alive_) *alive_ = false;
     QCoreApplication::processEvents();
-    server_->handler = nullptr;
-    server_->world = nullptr;
+}
+
+// As a new world: no program of the last sequence runs on, its disk, books, clocks and users are
+// gone. What it shares with the next sequence (the server, the composed sign-out steps, the
+// process's widgets and fonts) carries no state of the sequence.
+void World::reset(bool keepsSinceFirst) {
+    stopProgram();
+    server_->world = this;
+    server_->handler = handler_;
+    server_->backend->clearLog();
+    sinceFirst_ = keepsSinceFirst;
+    disk_ = std::make_shared<MemoryProtectedStore>();
+    user_ = QStringLiteral("user-a");
+    lastUser_ = user_;
+    trueMs_ = 0;
+    wallErrorMs_ = 0;
+    bootStartMs_ = 0;
+    boot_ = 1;
+    readsFail_ = false;
+    endNow_ = false;
+    step_ = nullptr;
+    acting_ = nullptr;
+    checkingStep_ = false;
+    notes_.clear();
+    violations_.clear();
+    kept_.clear();
+    arrivals_ = 0;
+    attempts_.clear();
+    allowed_.clear();
+    answered_.clear();
+    toldDone_.clear();
+    roads_.clear();
+    lostAnswers_ = 0;
+    hoursSinceLost_ = 0;
+    longestWait_ = 0;
+    holdsStore_ = false;
+    boot();
+}
+
+// The rare roads a step takes as it begins: a dialog still open as the session ends, the page
+// reads again, the program ends or another page acts; a hard end with an answer still to come;
+// a press after two lost answers and waits that sum past the key's window, none alone.
+void World::noteRoads(const Step& step) {
+    if (step.kind == Kind::wait || step.kind == Kind::sleep) {
+        if (lostAnswers_ > 0) {
+            hoursSinceLost_ += step.hours;
+            longestWait_ = std::max(longestWait_, step.hours);
+        }
+        return;
+    }
+    const bool acts = step.kind == Kind::press || step.kind == Kind::checkAgain;
+    if (acts && lostAnswers_ >= 2 && hoursSinceLost_ * kHourMs >= kServerKeepMs && longestWait_ * kHourMs < kServerKeepMs)
+        roads_.insert("two lost answers, waits past the window");
+    if (step.kind == Kind::kill && !late_.empty()) roads_.insert("hard end after booking, before the answer");
+    const OpenPage* target = acts && !user_.isEmpty() ? pageOf(step.page, step.first) : nullptr;
+    bool open = false;
+    for (OpenPage& p : pages_)
+        if (&p != target && !openOverlays(p.window.get()).empty()) open = true;
+    if (!open) return;
+    switch (step.kind) {
+    case Kind::signOut:
+    case Kind::forcedOut: roads_.insert("a dialog open at a sign-out"); break;
+    case Kind::reload:
+    case Kind::reopen: roads_.insert("a dialog open at a reload"); break;
+    case Kind::restart:
+    case Kind::reboot: roads_.insert("a dialog open at a restart"); break;
+    case Kind::kill: roads_.insert("hard end before the write left"); break;
+    case Kind::press:
+    case Kind::checkAgain:
+        if (!user_.isEmpty()) roads_.insert("a dialog open at another page's press");
+        break;
+    default: break;
+    }
+}
+
+std::string World::books() const {
+    std::string out;
+    for (const Attempt& a : attempts_)
+        out += a.user.toStdString() + " " + a.route.toStdString() + " booked " + std::to_string(a.booked) + (a.heard ? " heard" : "") +
+               (a.knownDone ? " read" : "") + (a.lapsed ? " lapsed" : "") + "\n";
+    return out;
 }
 
 qint64 World::wallMs() const { return kWallBaseMs + trueMs_ + wallErrorMs_; }
@@ -677,8 +766,11 @@ QString World::routeOf(const OpenPage& p) const {
 void World::open(Page page, int amount) {
     OpenPage p{page, std::make_unique<QWidget>(), user_, amount, false, {}, {}, {}};
     p.window->resize(460, 1100);
-    // Shown as a person sees it, but never painted: the model's time goes to the money.
+    // Shown as a person sees it, but never painted: the model's time goes to the money. Off
+    // screen the backing store still paints every update (a third of a run's time), so updates
+    // are off too; what a page shows is read from its widgets, never from pixels.
     p.window->setAttribute(Qt::WA_DontShowOnScreen);
+    p.window->setUpdatesEnabled(false);
     if (page == Page::send) {
         auto* screen = new SendMoneyScreen(*container_, QStringLiteral("01009998887"), p.window.get());
         // The waits between attempts pass at once: the model's time is its own.
@@ -952,17 +1044,8 @@ void World::endProgram(bool hard) {
         if (std::getenv("MONEY_MODEL_TIMES")) times += std::string(" ") + what + "=" + std::to_string(took.restart());
     };
     if (hard) *alive_ = false;
-    answerExit(true);
-    closeAll();
-    lap("pages");
-    container_.reset();
-    intents_.reset();
-    client_.reset();
-    lap("client");
-    *alive_ = false;
-    for (Held& h : late_) h.gate->drop();
-    late_.clear();
-    QCoreApplication::processEvents();
+    stopProgram();
+    lap("program");
     endNow_ = false;
     boot();
     lap("boot");
@@ -975,6 +1058,7 @@ void World::endProgram(bool hard) {
 }
 
 void World::act(const Step& step) {
+    noteRoads(step);
     notes_.clear();
     QElapsedTimer took;
     took.start();
@@ -1079,6 +1163,8 @@ void World::act(const Step& step) {
         notes_ += " [shared-link question left open]";
     }
     if (endNow_) {
+        roads_.insert(step.reply == Reply::endBeforeBooking ? "hard end after the write left, before booking"
+                                                            : "hard end after booking, before the answer");
         notes_ += " [the program ended hard]";
         endProgram(true);
         p = nullptr;
@@ -1087,6 +1173,7 @@ void World::act(const Step& step) {
         (step.reply == Reply::lostAfterBooking || step.reply == Reply::lostBeforeBooking) && arrivals_ > arrivedBefore) {
         p->owesWords = true;
         p->lostKey = p->sentKey;
+        if (lostAnswers_++ == 0) hoursSinceLost_ = longestWait_ = 0;
     }
     for (Attempt& a : attempts_) unverifiable(a);
     if (std::getenv("MONEY_MODEL_TIMES")) notes_ += " (" + std::to_string(took.elapsed()) + " ms)";

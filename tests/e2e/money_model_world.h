@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -26,6 +27,8 @@
 #include <vector>
 
 class FakeBackend;
+struct FakeReply;
+struct FakeRequest;
 class FakeReplyGate;
 class HttpClient;
 class MemoryProtectedStore;
@@ -106,6 +109,8 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+    // Begins a new sequence in this world, as a new world would (its keeping rule anew).
+    void reset(bool keepsSinceFirst);
 
     // Acts one step and turns the world until it is still.
     void act(const Step& step);
@@ -113,6 +118,10 @@ public:
     std::vector<std::string> check();
     // What the step did that the printed sequence should say (questions asked, answers given).
     std::string lastNotes() const { return notes_; }
+    // The server's books and what the program heard of them, one line per attempt in order.
+    std::string books() const;
+    // The rare roads the sequence took so far, in words (for the run's figures).
+    const std::set<std::string>& roads() const { return roads_; }
 
 private:
     struct OpenPage {
@@ -143,6 +152,8 @@ private:
         int program = 0;  // the run of the program that heard the answer: only its writes carry it
     };
     void boot();
+    void stopProgram();
+    void noteRoads(const Step& step);
     void buildContainer();
     void open(Page page, int amount);
     OpenPage* pageOf(Page page, bool first);
@@ -169,6 +180,7 @@ private:
     qint64 bootMs() const;
 
     std::shared_ptr<Server> server_;
+    std::function<FakeReply(const FakeRequest&)> handler_;  // this world's answers, given to the server at each reset
     bool sinceFirst_ = false;
     std::shared_ptr<MemoryProtectedStore> disk_;  // what survives the program
     std::shared_ptr<MemorySessionStorage> storage_;
@@ -191,6 +203,10 @@ private:
     OpenPage* acting_ = nullptr;  // the page whose action or dialog was last answered
     std::string notes_;
     std::vector<std::string> violations_;  // seen while a step ran
+    std::set<std::string> roads_;
+    int lostAnswers_ = 0;
+    int hoursSinceLost_ = 0;  // waited since the first lost answer
+    int longestWait_ = 0;     // the longest of those waits
 
     // The server's books: per route, every key it keeps and when.
     struct Kept {
