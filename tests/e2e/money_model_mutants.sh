@@ -197,7 +197,7 @@ if [ "${MUTANTS_SKIP_UNCHANGED:-0}" != 1 ]; then
   echo "== the tree as it is"
   build_tree "$root" "$build" "$work/unchanged.build.log" || { echo "the tree does not build: $work/unchanged.build.log" >&2; exit 1; }
   run_model "$root" "$build" "$work/unchanged.log" "$cpu"
-  if grep -q '^\[ money model \] found' "$work/unchanged.log" || ! grep -q '^\[  PASSED  \] 1 test' "$work/unchanged.log"; then
+  if grep -q '^\[ money model \] found\|^\[  FAILED  \]' "$work/unchanged.log" || ! grep -q '^\[  PASSED  \]' "$work/unchanged.log"; then
     echo "the model fails on the unchanged tree ($work/unchanged.log):"; grep '^\[ money model \]' "$work/unchanged.log" || tail -5 "$work/unchanged.log"; exit 1
   fi
   grep '^\[ money model \] [0-9]* sequences' "$work/unchanged.log" || true
@@ -262,6 +262,8 @@ else
       mkdir -p "$dir/src"
       (cd "$root" && git ls-files -co --exclude-standard -z | grep -zv '^build' | tar -c --null -T -) | tar -x -C "$dir/src"
       cp -a "$build" "$dir/build"
+      # The mount point of the build folder, when it lies inside the tree.
+      case "$build" in "$root"/*) mkdir -p "$dir/src/${build#"$root"/}" ;; esac
       if ! plant "$dir/src" "$f"; then echo "NOT PLANTED" >"$dir/model.log"; exit 0; fi
       # The copy and its build folder take the tree's and build/'s places in a namespace of their own.
       "${in_ns[@]}" bash -c 'mount --bind "$1" "$2" && mount --bind "$3" "$4" && shift 4 && "$@"' _ \
@@ -271,7 +273,8 @@ else
       rm -rf "$dir/src" "$dir/build"
     ) &
     slot=$(((slot + 1) % jobs))
-    if [ "$slot" = 0 ]; then wait; fi
+    # A pool: the next fault starts as soon as one ends.
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   done
   wait
 fi
