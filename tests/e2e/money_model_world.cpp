@@ -18,6 +18,7 @@
 #include <list>
 #include <sstream>
 
+#include "app/core/async/signal_within.h"
 #include "app/core/config/app_config.h"
 #include "app/core/di/provider_container.h"
 #include "app/core/l10n/runtime_localizations.h"
@@ -30,6 +31,7 @@
 #include "app/core/network/money_exit_routes.h"
 #include "app/core/network/token_refresher.h"
 #include "app/core/session/sign_out_steps.h"
+#include "app/core/sharing/shared_link_resume.h"
 #include "app/core/storage/memory_protected_store.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_text.h"
@@ -136,6 +138,35 @@ QString releaseText() { return QStringLiteral("Product accepted and the funds tr
 const qint64 kServerKeepMs = 24 * kHourMs;  // the server keeps a key this long
 const QString kReleaseRoute = QStringLiteral("release");
 
+// A store that answers late (a locked keyring's prompt): what a slow step asks of it is answered
+// once the next step has acted. Each slow step holds a number; what it asked waits until the
+// gate is opened up to that number.
+struct StoreGate {
+    int held = 0;
+    int opened = 0;
+    MoneyIntentsLoad signal;  // its `ended`: opened further
+    bool holding() const { return opened < held; }
+    void openTo(int n) {
+        if (opened >= n) return;
+        opened = n;
+        Q_EMIT signal.ended();
+    }
+};
+StoreGate& storeGate() {
+    static StoreGate gate;
+    return gate;
+}
+QCoro::Task<> storeAnswers() {
+    StoreGate& gate = storeGate();
+    const int mine = gate.held;
+    while (gate.opened < mine) {
+        // Listens before it looks again: an opening between the two is not missed.
+        async::SignalWithin opened(&gate.signal, &MoneyIntentsLoad::ended, std::chrono::milliseconds(1000));
+        if (gate.opened >= mine) break;
+        co_await opened;
+    }
+}
+
 // Writes reaching the disk only while their program runs: a program that ended (hard, or closed)
 // writes nothing more, so the next start finds what was written before its end.
 class DiskStore : public ProtectedStore {
@@ -143,25 +174,33 @@ public:
     DiskStore(std::shared_ptr<MemoryProtectedStore> disk, std::shared_ptr<bool> alive) : disk_(std::move(disk)), alive_(std::move(alive)) {}
     QCoro::Task<std::optional<QString>> read(QString key) override {
         auto disk = disk_;
-        if (!*alive_) co_return std::nullopt;
+        auto alive = alive_;
+        co_await storeAnswers();
+        if (!*alive) co_return std::nullopt;
         auto t = disk->read(std::move(key));
         co_return co_await std::move(t);
     }
     QCoro::Task<> write(QString key, QString value) override {
         auto disk = disk_;
-        if (!*alive_) co_return;
+        auto alive = alive_;
+        co_await storeAnswers();
+        if (!*alive) co_return;
         auto t = disk->write(std::move(key), std::move(value));
         co_await std::move(t);
     }
     QCoro::Task<> remove(QString key) override {
         auto disk = disk_;
-        if (!*alive_) co_return;
+        auto alive = alive_;
+        co_await storeAnswers();
+        if (!*alive) co_return;
         auto t = disk->remove(std::move(key));
         co_await std::move(t);
     }
     QCoro::Task<> writeBatch(StoreBatch batch) override {
         auto disk = disk_;
-        if (!*alive_) co_return;
+        auto alive = alive_;
+        co_await storeAnswers();
+        if (!*alive) co_return;
         auto t = disk->writeBatch(std::move(batch));
         co_await std::move(t);
     }
@@ -177,6 +216,8 @@ const char* leaveName(Leave l) {
     case Leave::question: return "question";
     case Leave::confirm: return "confirmation";
     case Leave::pin: return "PIN";
+    case Leave::exit: return "money-exit prompt";
+    case Leave::dialog: return "shared-link question";
     }
     return "?";
 }
@@ -267,12 +308,15 @@ const char* leaveCode(Leave l) {
     case Leave::question: return "question";
     case Leave::confirm: return "confirm";
     case Leave::pin: return "pin";
+    case Leave::exit: return "exit";
+    case Leave::dialog: return "dialog";
     }
     return "?";
 }
 }  // namespace
 
 std::string Step::text() const {
+    const auto said = [this] { return storeSlow ? std::string(", the store answering late") : std::string(); };
     const std::string on = std::string(first ? "first " : "") + pages::wordsOf(page);
     switch (kind) {
     case Kind::press:
@@ -283,7 +327,7 @@ std::string Step::text() const {
         s += std::string(" (answer ") + replyWords(reply) + (readsFail ? ", reads fail" : "") +
              (promptClosed ? ", prompt closed" : ", prompt answered") + ", question " + askName(ask);
         if (leave != Leave::none) s += std::string(", the ") + leaveName(leave) + " left open";
-        return s + ")";
+        return s + said() + ")";
     }
     case Kind::wait: return "wait " + std::to_string(hours) + " h";
     case Kind::wallShift: return "wall clock " + std::string(hours >= 0 ? "+" : "") + std::to_string(hours) + " h";
@@ -291,13 +335,13 @@ std::string Step::text() const {
     case Kind::reload: return "reload the " + on;
     case Kind::reopen: return "close and open the " + on;
     case Kind::secondPage: return "another window of the " + on;
-    case Kind::restart: return "restart";
-    case Kind::reboot: return "reboot";
+    case Kind::restart: return "restart" + said();
+    case Kind::reboot: return "reboot" + said();
     case Kind::kill: return "the program ends hard";
     case Kind::signOut: return "sign out";
     case Kind::forcedOut: return "forced sign-out";
-    case Kind::signInSame: return "sign in, the same user";
-    case Kind::signInOther: return "sign in, another user";
+    case Kind::signInSame: return "sign in, the same user" + said();
+    case Kind::signInOther: return "sign in, another user" + said();
     }
     return "?";
 }
@@ -313,6 +357,7 @@ std::string Step::code() const {
     if (first) o << " first";
     if (amount != 200) o << " amount=" << amount;
     if (hours != 0) o << " hours=" << hours;
+    if (storeSlow) o << " storeslow";
     return o.str();
 }
 
@@ -336,6 +381,7 @@ std::optional<Step> Step::parse(const std::string& code) {
         else if (word == "readsfail") s.readsFail = true;
         else if (word == "promptclosed") s.promptClosed = true;
         else if (word == "first") s.first = true;
+        else if (word == "storeslow") s.storeSlow = true;
         else if (name == "ask") s.ask = value == "no" ? Ask::no : value == "close" ? Ask::close : Ask::yes;
         else if (name == "amount") s.amount = std::stoi(value);
         else if (name == "hours") s.hours = std::stoi(value);
@@ -349,7 +395,7 @@ std::optional<Step> Step::parse(const std::string& code) {
             if (!found) return std::nullopt;
         } else if (name == "leave") {
             bool found = false;
-            for (int l = 0; l <= int(Leave::pin); ++l)
+            for (int l = 0; l <= int(Leave::dialog); ++l)
                 if (value == leaveCode(Leave(l))) {
                     s.leave = Leave(l);
                     found = true;
@@ -360,6 +406,27 @@ std::optional<Step> Step::parse(const std::string& code) {
         }
     }
     return s;
+}
+
+// The money-exit prompt left open across steps, and how it was answered.
+struct World::ExitPrompt {
+    Page page = Page::send;
+    QString route;
+    bool answered = false;
+    bool closed = false;
+    MoneyIntentsLoad signal;  // its `ended`: answered
+};
+
+void World::answerExit(bool closed) {
+    const std::shared_ptr<ExitPrompt> prompt = std::move(exitOpen_);
+    exitOpen_.reset();
+    if (!prompt) return;
+    notes_ += closed ? " [money-exit prompt closed]" : " [money-exit prompt answered]";
+    // A yes followed by a prompt closed sends nothing: no new payment.
+    if (closed) answered_.erase({user_, prompt->route});
+    prompt->closed = closed;
+    prompt->answered = true;
+    Q_EMIT prompt->signal.ended();
 }
 
 World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std::move(server)) {
@@ -412,6 +479,11 @@ World::~World() {
 
 // The running program goes (its pages first), and nothing it had under way is heard.
 void World::stopProgram() {
+    // What it left waiting (a prompt open, the store answering late) ends with it; a slow step
+    // keeps the store slow for the program that starts next.
+    answerExit(true);
+    storeGate().openTo(storeGate().held);
+    if (step_ && step_->storeSlow) storeGate().held += 1;
     closeAll();
     container_.reset();
     intents_.reset();
@@ -455,6 +527,7 @@ void World::reset(bool keepsSinceFirst) {
     lostAnswers_ = 0;
     hoursSinceLost_ = 0;
     longestWait_ = 0;
+    holdsStore_ = false;
     boot();
 }
 
@@ -555,14 +628,18 @@ QByteArray World::arrive(const pages::Write& write, const QByteArray& token, boo
         if (p) {
             // The user asked for a new payment of that very attempt, while it was still one the
             // client could not check (or said it was another payment).
+            // An answer is heard only by the program it was given in.
             const auto ans = answered_.find(at);
-            answeredNew = ans != answered_.end() && ans->second.about == p->key && (!ans->second.newPayment || unverifiable(*p));
+            const bool answeredAbout = ans != answered_.end() && ans->second.about == p->key && ans->second.program == program_;
             // The last attempt ended in an answer its program heard, or its page said done.
             const bool ended = p->heard || p->knownDone || toldDone_.count(at);
+            // A yes to a new payment holds only while the attempt it answered is still unknown:
+            // one this program learned the end of since is no reason to pay again.
+            answeredNew = answeredAbout && (!ans->second.newPayment || (unverifiable(*p) && !ended));
             // Both clocks put the attempt past its keeping time: the client forgets it.
             const qint64 keepMs = MoneyIntents::kUnverifiableKeepSecs * 1000;
             const bool forgotten = trueMs_ - p->trueAt >= keepMs && wallMs() - p->wallAt >= keepMs;
-            allow = answeredNew || ended || forgotten;
+            allow = answeredNew || (ended && !(answeredAbout && ans->second.newPayment)) || forgotten;
         }
         toldDone_.erase(at);
         if (allow && p) ++allowed_[at];
@@ -637,6 +714,20 @@ void World::boot() {
         std::make_shared<TokenRefresher>(buildPlainClient(apiClientOptions(base)), storage_),
         [this] {
             return MoneyExitAuthorizer([this](QString, QString) -> QCoro::Task<std::optional<QString>> {
+                if (step_ && step_->leave == Leave::exit && !exitOpen_) {
+                    notes_ += " [money-exit prompt left open]";
+                    auto prompt = std::make_shared<ExitPrompt>();
+                    prompt->page = acting_ ? acting_->kind : step_->page;
+                    prompt->route = acting_ ? routeOf(*acting_) : QString();
+                    exitOpen_ = prompt;
+                    while (!prompt->answered) {
+                        async::SignalWithin answered(&prompt->signal, &MoneyIntentsLoad::ended, std::chrono::milliseconds(1000));
+                        if (prompt->answered) break;
+                        co_await answered;
+                    }
+                    if (prompt->closed) co_return std::nullopt;
+                    co_return QStringLiteral("act-1");
+                }
                 const bool closed = step_ && step_->promptClosed;
                 notes_ += closed ? " [money-exit prompt closed]" : " [money-exit prompt answered]";
                 if (closed) {
@@ -759,7 +850,13 @@ void World::answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step) {
     QAbstractButton* no = visibleNamed<QAbstractButton>(o, newPayment ? "newPaymentNo" : "samePaymentNo");
     const QString words = overlayText(o);
     const std::string which = newPayment ? "the new-payment question" : "the same-payment question";
-    const QString money = moneyInText(MinorUnits(pages::minorOf(p->kind, p->amount)));
+    // "Check again" asks about the attempt whose answer the page lost, whatever is typed since.
+    QString route = routeOf(*p);
+    if (checkingStep_ && !p->lostKey.isEmpty())
+        for (const Attempt& lost : attempts_)
+            if (lost.key == p->lostKey) route = lost.route;
+    const int amount = p->kind == Page::send ? route.mid(route.indexOf(u'#') + 1).toInt() : p->amount;
+    const QString money = moneyInText(MinorUnits(pages::minorOf(p->kind, amount)));
     if (checkWords && !words.contains(money))
         violations_.push_back(which + " does not name the amount " + money.toStdString() + ": " + words.toStdString());
     if (checkWords && (words.contains(QStringLiteral("0/0")) || words.contains(QRegularExpression(QStringLiteral("\\bt1\\b")))))
@@ -778,11 +875,10 @@ void World::answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step) {
     const Ask a = step.ask;
     notes_ += std::string(" [") + which.substr(4) + ": " + askName(a) + "]";
     // The attempt the question is about: the last one that left when it was first shown.
-    const QString route = routeOf(*p);
     Attempt* about = latest(user_, route);
     if (about && newPayment) unverifiable(*about);
     if (about && ((newPayment && a == Ask::yes) || (!newPayment && a == Ask::no)))
-        answered_[{user_, route}] = Answered{about->key, newPayment};
+        answered_[{user_, route}] = Answered{about->key, newPayment, program_};
     if (a == Ask::yes && yes) yes->click();
     else if (a == Ask::no && no) no->click();
     else o->dismiss();
@@ -839,6 +935,8 @@ void World::turn(OpenPage* p, const Step& step) {
                     }
                     acted = true;
                 } else if (confirm) {
+                    // "Check again" asks no confirmation: one answered now is an earlier press's.
+                    if (checkingStep_ && p->kind == Page::send) checkingStep_ = false;
                     confirm->click();
                     acted = true;
                 }
@@ -853,7 +951,16 @@ void World::turn(OpenPage* p, const Step& step) {
             }
         }
         const int log = int(server_->backend->log().size());
-        const bool quiet = !acted && log == seen && (!p || leftOpen || ready(*p) || !late_.empty());
+        // A step of no page (time, a sign-out) rests once every page does, or waits for the user.
+        // A page whose money-exit prompt is left open waits for the user too.
+        const auto prompting = [this](const OpenPage& q) { return exitOpen_ && exitOpen_->page == q.kind; };
+        const auto pagesStill = [&] {
+            for (OpenPage& q : pages_)
+                if (!ready(q) && openOverlays(q.window.get()).empty() && !prompting(q)) return false;
+            return true;
+        };
+        const bool quiet = !acted && log == seen &&
+                           ((p ? leftOpen || ready(*p) || prompting(*p) : pagesStill()) || !late_.empty() || storeGate().holding());
         still = quiet ? still + 1 : 0;
         seen = log;
         if (!quiet) {
@@ -937,6 +1044,8 @@ std::vector<std::string> World::surfacesLeft() const {
 // The program's own sign-out steps; a forced one runs while answers still arrive.
 void World::signOut(bool forced) {
     if (user_.isEmpty()) return;
+    // The sign-out closes every dialog of the session: the money-exit prompt too.
+    answerExit(true);
     std::shared_ptr<SessionFeatureCacheCleaner> cleaner = container_->read(sessionFeatureCacheCleanerProvider);
     auto cleared = cleaner->clearUserScopedCaches();
     if (forced && !late_.empty()) {
@@ -966,6 +1075,8 @@ void World::signIn(const QString& user) {
     if (!user_.isEmpty()) return;
     user_ = user;
     buildContainer();
+    // A store answering late leaves the intents loading while the next steps act.
+    if (storeGate().holding()) return;
     auto ready = intents_->ready();
     test_support::runTask(std::move(ready));
 }
@@ -986,7 +1097,7 @@ void World::endProgram(bool hard) {
     endNow_ = false;
     boot();
     lap("boot");
-    if (!user_.isEmpty()) {
+    if (!user_.isEmpty() && !storeGate().holding()) {
         auto ready = intents_->ready();
         test_support::runTask(std::move(ready));
     }
@@ -1002,8 +1113,15 @@ void World::act(const Step& step) {
     step_ = &step;
     acting_ = nullptr;
     checkingStep_ = false;
-    // Answers held back by an earlier step arrive now, while this one acts.
+    // Answers held back by an earlier step arrive now, while this one acts; so does a store that
+    // answered late.
     const bool releaseLate = !late_.empty();
+    StoreGate& gate = storeGate();
+    // Held by a world that ended: its program is gone.
+    if (!holdsStore_) gate.openTo(gate.held);
+    const int heldBefore = gate.held;
+    if (step.storeSlow) gate.held = heldBefore + 1;
+    holdsStore_ = gate.holding();
     OpenPage* p = nullptr;
     const bool signedIn = !user_.isEmpty();
     switch (step.kind) {
@@ -1032,7 +1150,9 @@ void World::act(const Step& step) {
         acting_ = p;
         checkingStep_ = step.kind == Kind::checkAgain;
         keepLostAnswer(*p, step);
-        if (step.kind == Kind::press) press(*p, step);
+        // The page's money-exit prompt left open is what the user answers now.
+        if (exitOpen_ && exitOpen_->page == p->kind) answerExit(step.promptClosed);
+        else if (step.kind == Kind::press) press(*p, step);
         else checkAgain(*p, step);
         break;
     case Kind::wait: trueMs_ += step.hours * kHourMs; break;
@@ -1071,6 +1191,7 @@ void World::act(const Step& step) {
     case Kind::signInOther: signIn(lastUser_ == QStringLiteral("user-a") ? QStringLiteral("user-b") : QStringLiteral("user-a")); break;
     }
     const int arrivedBefore = arrivals_;
+    gate.openTo(heldBefore);
     if (releaseLate) {
         std::vector<Held> held = std::move(late_);
         late_.clear();
@@ -1083,6 +1204,13 @@ void World::act(const Step& step) {
         }
     }
     turn(p, step);
+    if (p && !endNow_ && step.leave == Leave::dialog) {
+        // A plain dialog of the session (no overlay): only the sign-out's own closing ends it.
+        auto* d = new SharedLinkResumeDialog(QStringLiteral("a payment request of EGP 200"), p->window.get());
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->open();
+        notes_ += " [shared-link question left open]";
+    }
     if (endNow_) {
         roads_.insert(step.reply == Reply::endBeforeBooking ? "hard end after the write left, before booking"
                                                             : "hard end after booking, before the answer");
@@ -1098,6 +1226,11 @@ void World::act(const Step& step) {
     }
     for (Attempt& a : attempts_) unverifiable(a);
     if (std::getenv("MONEY_MODEL_TIMES")) notes_ += " (" + std::to_string(took.elapsed()) + " ms)";
+    if (std::getenv("MONEY_MODEL_TRACE")) {
+        int booked = 0;
+        for (const Attempt& a : attempts_) booked += a.booked;
+        fprintf(stderr, "[ money model trace ] %s%s (%d arrived, %d booked)\n", step.text().c_str(), notes_.c_str(), arrivals_, booked);
+    }
     step_ = nullptr;
     acting_ = nullptr;
     checkingStep_ = false;

@@ -70,8 +70,11 @@ enum class Reply {
     endAfterBooking,   // the program ends hard once the server booked it, before the answer
 };
 enum class Ask { yes, no, close };
-// What the step leaves open for a later step: the question, the send confirmation, the PIN.
-enum class Leave { none, question, confirm, pin };
+// What the step leaves open for a later step: the question, the send confirmation, the PIN, the
+// money-exit prompt (answered by the next press or "Check again" on that page, closed by a
+// sign-out or the program's end), a plain dialog of the session over the page (the shared-link
+// question about a payment request, opened once the step is still).
+enum class Leave { none, question, confirm, pin, exit, dialog };
 
 struct Step {
     Kind kind = Kind::press;
@@ -84,6 +87,7 @@ struct Step {
     bool first = false;         // on the earliest window of the page (else the latest)
     int amount = 200;           // the send page's amount, in pounds
     int hours = 0;              // for the clock steps (negative: back)
+    bool storeSlow = false;     // the protected store answers only once the next step has acted (a locked keyring)
     std::string text() const;
     // One line of the replay corpus, and back.
     std::string code() const;
@@ -150,6 +154,7 @@ private:
     struct Answered {
         QString about;  // the attempt the user answered about
         bool newPayment = false;
+        int program = 0;  // the run of the program that heard the answer: only its writes carry it
     };
     void boot();
     void stopProgram();
@@ -171,6 +176,8 @@ private:
     void signIn(const QString& user);
     void endProgram(bool hard);
     void answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step);
+    struct ExitPrompt;
+    void answerExit(bool closed);
     QByteArray arrive(const pages::Write& write, const QByteArray& token, bool& drop, bool& hold);
     // The server booked `route`'s payment for the signed-in user; a read of the running program
     // that shows it tells the program it was made.
@@ -232,6 +239,8 @@ private:
     std::map<std::pair<QString, QString>, Answered> answered_;
     std::set<std::pair<QString, QString>> toldDone_;
     bool checkingStep_ = false;
+    bool holdsStore_ = false;  // this world's step holds the store (it answers late)
+    std::shared_ptr<ExitPrompt> exitOpen_;  // the money-exit prompt left open
 };
 
 }  // namespace money_model
