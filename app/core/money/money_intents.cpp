@@ -580,9 +580,13 @@ bool MoneyIntents::hasUnknown() {
 std::vector<std::pair<MoneyIntent, QDateTime>> MoneyIntents::lostAnswers(const QString& action) {
     moneyIntentsSync(s_);
     std::vector<std::pair<MoneyIntent, QDateTime>> lost;
-    for (const auto& [id, r] : s_->records)
-        if (r->intent.action == action && r->unknown && !r->key.isEmpty())
-            lost.emplace_back(r->intent, r->keptAt);
+    for (const auto& [id, r] : s_->records) {
+        if (r->intent.action != action) continue;
+        if (r->unknown && !r->key.isEmpty()) lost.emplace_back(r->intent, r->keptAt);
+        // A new payment the user agreed to whose key has not left: the earlier attempt is still
+        // the lost one, and a truth that shows it made ends both.
+        else if (r->earlier && r->earlier->unknown && !r->earlier->key.isEmpty()) lost.emplace_back(r->intent, r->earlier->keptAt);
+    }
     return lost;
 }
 

@@ -169,7 +169,8 @@ public:
     void resolve(const MoneyIntent& intent, bool made);
     // Some payment of the signed-in user has no known outcome yet (unverifiable ones too).
     bool hasUnknown();
-    // The intents of `action` whose answer was lost (unverifiable ones too), each with the time of its last send. A
+    // The intents of `action` whose answer was lost (unverifiable ones too, and one whose new
+    // payment's key has not left yet), each with the time of its last send. A
     // reload may settle one only by a record carrying its key or its reference (`resolve`);
     // anything looser is a hint to show, never an answer.
     std::vector<std::pair<MoneyIntent, QDateTime>> lostAnswers(const QString& action);

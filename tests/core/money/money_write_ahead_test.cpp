@@ -268,7 +268,11 @@ TEST_F(MoneyWriteAhead, AYesToAnAttemptThatEndedMeanwhileSendsNothingAndTellsIts
         const int bookedBefore = booked();
         const qsizetype arrivedBefore = arrived.size();
         if (row.step != Step::noANewOne) pass(25 * kAheadHour);
-        const auto reloadFindsItMade = [this] { intents->resolve(kAheadPay, true); };
+        // As a page's reload does: the lost answers it reads the truth of, settled by it.
+        const auto reloadFindsItMade = [this] {
+            for (const auto& [intent, keptAt] : intents->lostAnswers(kAheadPay.action))
+                if (MoneyIntents::idOf(intent) == MoneyIntents::idOf(kAheadPay)) intents->resolve(intent, true);
+        };
         questions.clear();
         answer = row.step != Step::noANewOne;
         AheadPage* pressed = nullptr;
