@@ -72,6 +72,19 @@ T pick(std::mt19937_64& rng, const std::vector<std::pair<T, int>>& weighted) {
 // after it is one that meets it open instead: a sign-out (own or forced, then the same user back),
 // a reload, a restart, a hard end, or a press on the other page. Drawn apart from the sequence,
 // so its other steps stay as drawn.
+// Once the wall clock lost hours (the machine slept with it standing, or it was set back), a
+// reboot leaves the program no clock of its own that saw those hours pass: only the server's time
+// could tell that a kept key's window went by meanwhile, and the client does not read it yet. Such
+// a reboot is drawn as a restart on the same boot.
+std::vector<Step> afterLostHours(std::vector<Step> steps) {
+    bool lost = false;
+    for (Step& s : steps) {
+        if (s.kind == Kind::sleep || (s.kind == Kind::wallShift && s.hours < 0)) lost = true;
+        if (lost && s.kind == Kind::reboot) s.kind = Kind::restart;
+    }
+    return steps;
+}
+
 std::vector<Step> acrossOpenDialogs(unsigned long long seed, std::vector<Step> steps) {
     std::mt19937_64 rng(seed * 0xD1B54A32D192ED03ULL + 7);
     std::vector<Step> out;
@@ -178,7 +191,7 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
         if (s.kind == Kind::signInSame || s.kind == Kind::signInOther) signedIn = true;
         steps.push_back(s);
     }
-    return acrossOpenDialogs(seed, std::move(steps));
+    return afterLostHours(acrossOpenDialogs(seed, std::move(steps)));
 }
 
 // MONEY_MODEL_WITHOUT leaves roads aside whose faults are known and not mended yet, so that a

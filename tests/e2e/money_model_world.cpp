@@ -1258,6 +1258,11 @@ std::vector<std::string> World::pageViolations() const {
     std::vector<std::string> out;
     for (const OpenPage& p : pages_) {
         if (p.keepsLostOf.isEmpty() || p.user != user_ || user_.isEmpty()) continue;
+        // Its answer came late after all (or a read showed it made): then that end is what it tells.
+        bool ended = false;
+        for (const Attempt& a : attempts_)
+            if (a.key == p.keepsLostKey && (a.heard || a.knownDone)) ended = true;
+        if (ended) continue;
         QWidget* w = p.window.get();
         if (!checkAgainButton(w) && !saysAny(w, {moneyOutcomeUnknownText(), lostAnswerUnverifiableText(), lostAnswerRefusedText()}))
             out.push_back("the " + pages::wordsOf(p.kind) + " no longer tells the lost answer of " + p.keepsLostOf.toStdString() +

@@ -168,11 +168,20 @@ TEST(StartPath, DISABLED_StartsInAFreshProcess) {
     EXPECT_EQ(heavyLibrariesMapped(), QStringList()) << "loaded by the start";
 }
 
+// The child runs the one test it is named, whichever shard of the journeys started it.
+static QProcessEnvironment startPathChildEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    return env;
+}
+
 // Sound, video, PDF, printing, positioning, websockets and QR codes are loaded when first used, never by a start:
 // the sign-in page and both restored homes open without them.
 TEST(StartPath, LoadsNoHeavyModule) {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setProcessEnvironment(startPathChildEnvironment());
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=StartPath.DISABLED_StartsInAFreshProcess")});
     ASSERT_TRUE(child.waitForFinished(60000));
@@ -233,6 +242,7 @@ TEST(StartPath, DISABLED_RestoredHomeIsDrawnBeforeTheNetworkLibraryLoads) {
 TEST(StartPath, RestoredHomeLoadsTheNetworkLibraryAfterItsFrame) {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setProcessEnvironment(startPathChildEnvironment());
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
                  QStringLiteral("--gtest_filter=StartPath.DISABLED_RestoredHomeIsDrawnBeforeTheNetworkLibraryLoads")});
