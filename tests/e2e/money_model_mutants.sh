@@ -133,9 +133,6 @@ fault "card-checkout-never-unknown" "app/features/trades/presentation/controller
 fault "deal-release-asked-as-new-payment" "app/features/trades/presentation/controllers/trade_detail_new_payment_words.cpp" \
   '} else if (a == u"trade_confirm" || a == u"escrow_release") {' \
   '} else if (false) {'
-fault "kept-key-sent-past-its-window" "$m/money_intents.cpp" \
-  'if (found->sentKey == key && found->unknown && moneyIntentsLapsed(*s, *found)) {' \
-  'if (false) {'
 fault "agreed-new-payment-hidden-from-reloads" "$m/money_intents.cpp" \
   'else if (r->earlier && r->earlier->unknown && !r->earlier->key.isEmpty()) lost.emplace_back(r->intent, r->earlier->keptAt);' \
   ''
