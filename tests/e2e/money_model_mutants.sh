@@ -141,8 +141,8 @@ fault "agreed-new-payment-hidden-from-reloads" "$m/money_intents.cpp" \
 plant() {
   python3 - "$@" <<'EOF'
 import sys
-root, spec = sys.argv[1], sys.argv[2].split("\x1e")
-path, pairs = root + "/" + spec[1], spec[2:]
+root, fault = sys.argv[1], sys.argv[2].split("\x1e")
+path, pairs = root + "/" + fault[1], fault[2:]
 text = open(path, encoding="utf-8").read()
 for old, new in zip(pairs[0::2], pairs[1::2]):
     if text.count(old) != 1:
