@@ -72,4 +72,31 @@ TEST_F(CreatorMarketJourney, ANewUserBuysACopyOfAClipAndFindsItUnderBought) {
     EXPECT_EQ(bought->rowModel()->rows().front().id, id);
 }
 
+// A clip opened by the keyboard from the grid and left by Esc gives the keyboard back to its
+// tile, not to the page's first control: the person goes on from where they were.
+TEST_F(CreatorMarketJourney, AClipLeftByEscGivesTheKeyboardBackToItsTile) {
+    signedIn(AppWindow::dravel);
+    if (HasFatalFailure()) return;
+    auto* grid = find<ClipGridView>("clipGrid");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(test_support::spinUntil([&] { return grid->model()->rowCount() > 1; }));
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != grid; ++tabs) me.press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid) << "Tab never reached the grid";
+    const int row = 1;
+    // The next tile along the reading direction, whichever arrow Qt maps to it.
+    for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down})
+        if (grid->currentIndex().row() != row) me.press(arrow);
+    ASSERT_EQ(grid->currentIndex().row(), row);
+    const QString id = grid->gridModel()->items().at(std::size_t(row)).card.id;
+    me.press(Qt::Key_Return);
+    ASSERT_TRUE(reaches(QStringLiteral("/dravel/v/") + id));
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/dravel")));
+    EXPECT_TRUE(test_support::spinUntil([&] { return QApplication::focusWidget() == grid && grid->currentIndex().row() == row; }, 3000))
+        << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing")
+        << ", row " << grid->currentIndex().row();
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,6 +136,8 @@ void RouterView::sync() {
     const bool covered = coveredWhen_ && coveredWhen_();
     const size_t depthBefore = pages_.size();
     const QWidget* topBefore = currentWidget();
+    // Read before the new page is built: building it may move the keyboard.
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     std::vector<Page> next;
     next.reserve(stack.size());
     int depth = -1;
@@ -147,12 +150,12 @@ void RouterView::sync() {
         } else if (covered || (it != pages_.end() && &e != &stack.back())) {
             // Waits while covered; a page that waited and is now under the top page was
             // never seen, so it is built when it comes back on top.
-            next.push_back({e.id, nullptr, nullptr});
+            next.push_back({e.id, nullptr, nullptr, nullptr});
         } else {
             QWidget* page = screens_->build(e);
             QWidget* w = frame_ ? frame_(page, depth) : page;
             addWidget(w);
-            next.push_back({e.id, w, page});
+            next.push_back({e.id, w, page, nullptr});
         }
     }
     // The keyboard on the page that goes is let go first: hidden with it, Qt would pass it
@@ -166,6 +169,15 @@ void RouterView::sync() {
             old.widget->deleteLater();
             freed_memory::releaseWhenIdle();
         }
+    // A page opened over the top one from a list: the list, on the row opened, is where the
+    // keyboard returns when it goes.
+    if (next.size() > depthBefore && topBefore)
+        for (Page& kept : next)
+            if (kept.widget == topBefore) {
+                // Only a list: it keeps the row the person opened, where a button may be made anew
+                // by the page's reload as it comes back.
+                kept.keyboard = qobject_cast<QAbstractItemView*>(focusBefore.data()) && topBefore->isAncestorOf(focusBefore) ? focusBefore : nullptr;
+            }
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
     if (pages_.size() > depthBefore && depthBefore > 0 && currentWidget() != topBefore) keyboardToPage();
@@ -184,9 +196,19 @@ void RouterView::sync() {
         // From the event loop: the page that went may still be handing the keyboard on.
         QTimer::singleShot(0, this, [this] {
             if (!isVisible() || ModalOverlay::topmostOver(this) || !currentWidget()) return;
+            QWidget* at = QApplication::focusWidget();
+            const bool onPage = at && at->isVisible() && at != window() && currentWidget()->isAncestorOf(at);
             // A page that took the keyboard itself as it came back (a viewer for its arrow keys) keeps it.
-            if (QWidget* at = QApplication::focusWidget(); at && at->isVisible() && at != window() && currentWidget()->isAncestorOf(at))
+            if (onPage && at->property("takesKeyboardFirst").toBool()) return;
+            // Else the control that opened the page that went takes it back, on a page that keeps
+            // no place of its own for the keyboard.
+            const QList<QWidget*> all = currentWidget()->findChildren<QWidget*>();
+            const bool keepsPlace =
+                std::any_of(all.begin(), all.end(), [](QWidget* w) { return w->property("takesKeyboardFirst").toBool() && w->isVisible(); });
+            if (!keepsPlace && !pages_.empty() && pages_.back().widget == currentWidget() &&
+                a11y::focusBackOn(std::exchange(pages_.back().keyboard, nullptr), currentWidget()))
                 return;
+            if (onPage) return;
             keyboardToPage();
         });
     }

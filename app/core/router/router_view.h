@@ -41,9 +41,10 @@ protected:
 private:
     void sync();
     void rebuildForLanguage();
-    // The keyboard never lands on nothing: a page pushed takes it on its first control, and
-    // when the control holding it goes (a receipt closed, the page over this one popped) or it
-    // is left on the window, the top page's first control takes it, unless the page took it
+    // The keyboard never lands on nothing: a page pushed takes it on its first control; a page
+    // coming back as the one over it goes gives it to the list that opened that one (on the row
+    // opened), when it still stands; and when the control holding it goes (a receipt closed) or
+    // it is left on the window, the top page's first control takes it, unless the page took it
     // itself as it came back.
     void keyboardToPage();
     void keyboardLost();
@@ -54,6 +55,8 @@ private:
         quint64 id;
         QPointer<QWidget> widget;  // what the stack shows: the page or its frame
         QPointer<QWidget> page;
+        // The list that held the keyboard as a page was opened over this one from it: it takes it back.
+        QPointer<QWidget> keyboard;
     };
     std::vector<Page> pages_;
     std::function<bool()> coveredWhen_;

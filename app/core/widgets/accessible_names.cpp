@@ -496,6 +496,16 @@ bool focusFirstControl(QWidget* area) {
     return false;
 }
 
+bool focusBackOn(QWidget* control, QWidget* area) {
+    if (!control || !area || !area->isVisible() || !area->isAncestorOf(control) || !control->isVisible() || !control->isEnabled() ||
+        !(control->focusPolicy() & Qt::TabFocus))
+        return false;
+    for (const QWidget* p = control; p && p != area; p = p->parentWidget())
+        if (isCovered(p)) return false;
+    accessibleFocusInSight(control);
+    return true;
+}
+
 QString accessibleNameOf(QWidget* w) {
     QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
     return i ? i->text(QAccessible::Name).trimmed() : QString();

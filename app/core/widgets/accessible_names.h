@@ -36,6 +36,9 @@ QString accessibleNameOf(QWidget* w);
 // order), or to the one a page marked "takesKeyboardFirst" (the field the page asks for, a
 // viewer that turns by the arrows); false when it has none shown.
 bool focusFirstControl(QWidget* area);
+// Gives the keyboard back to `control` (the one that held it as the page above was opened) when it
+// still stands on `area`, shown, enabled and uncovered; false when it does not.
+bool focusBackOn(QWidget* control, QWidget* area);
 // Whether an open surface drawn over `w` hides it (a modal sheet over the page, or a sibling
 // marked "coversBelow" that is shown over it), or `w` is faded out to nothing: such a widget
 // leaves the accessible tree and Tab passes it by.
