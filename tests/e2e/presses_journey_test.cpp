@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QListView>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -131,12 +132,13 @@ TEST_F(PressesJourney, AfterAClipsPasscodeTheKeyboardStaysOnWhatThePageShows) {
         std::function<void()> fill;
         const char* shows;  // what holds the keyboard afterwards
         QString told;
+        const char* notOn = "";  // a control the next press must not reach
     };
     const Case cases[] = {
         {"an offer", "clipMakeOffer", [&] {
              ASSERT_TRUE(typeIn("clipOfferAmount", QStringLiteral("100")));
              click("clipOfferSend");
-         }, "clipBuyBox", QStringLiteral(u"أُرسل عرضك. سنخبرك بالردّ.")},
+         }, "clipBuyBox", QStringLiteral(u"أُرسل عرضك. سنخبرك بالردّ."), "clipWithdrawOffer"},
         {"a copy bought", "clipBuyCopy", [&] { click("clipConfirmPay"); }, "clipPurchaseBox", QStringLiteral(u"تمّ الشراء. الفيديو النظيف جاهز للتنزيل.")},
     };
     for (const Case& k : cases) {
@@ -163,6 +165,20 @@ TEST_F(PressesJourney, AfterAClipsPasscodeTheKeyboardStaysOnWhatThePageShows) {
         // and stays there once the page has drawn what it loads again
         QTest::qWait(500);
         EXPECT_TRUE(onResult()) << "the keyboard went on to " << named();
+        QWidget* on = QApplication::focusWidget();
+        ASSERT_TRUE(on);
+        // Never on what one more press would undo the step by (withdrawing the offer just sent).
+        if (*k.notOn) {
+            EXPECT_NE(on->objectName().toStdString(), std::string(k.notOn)) << "one more press undoes the step";
+        }
+        // and in sight: a keyboard user sees where it is.
+        for (QWidget* up = on->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(on)) {
+                const QRect inView(on->mapTo(area->viewport(), QPoint(0, 0)), on->size());
+                EXPECT_TRUE(area->viewport()->rect().contains(inView)) << named() << " is out of sight";
+                break;
+            }
+        }
     }
 }
 
