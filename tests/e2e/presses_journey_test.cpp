@@ -113,6 +113,45 @@ TEST_F(PressesJourney, ADoubleClickOnAuthorizeEndsWithTheSheet) {
                                                                         : std::string("nothing"));
 }
 
+// The passcode confirmed by Return: till the paid batch takes the keyboard it stays in the page,
+// never passing by the list beside it (its first control, "Vault", opened by a second Return).
+TEST_F(PressesJourney, AReturnOnThePasscodeLeavesTheKeyboardInThePage) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterBySwitcher(QStringLiteral("شركتي"), QString());
+    if (HasFatalFailure()) return;
+    click("quick_company.payroll");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
+    click("payrollNewBatch");
+    ASSERT_TRUE(typeIn("payrollBatchRef", QStringLiteral("November salary")));
+    typeIn("payrollAmount_user-11", QStringLiteral("12,500"));
+    click("payrollBatchCreate");
+    ASSERT_TRUE(noSheet());
+    ASSERT_TRUE(tap(QStringLiteral("اصرف الآن")));
+    ASSERT_TRUE(me.sees(QStringLiteral("اعتماد"), 5000));
+    ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), journey::kSamplePin));
+    QWidget* pane = nullptr;
+    for (QWidget* w = find<QWidget>("payrollBatch_batch-new-1"); w && !pane; w = w->parentWidget())
+        if (w->property(kPagePaneProperty).toBool()) pane = w;
+    ASSERT_TRUE(pane);
+    QStringList strays;
+    QObject watch;
+    QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* now) {
+        if (now && !pane->isAncestorOf(now) && !ModalOverlay::topmostOver(app.get()))
+            strays << now->objectName() + QStringLiteral(" \"") + a11y::accessibleNameOf(now) + u'"';
+    });
+    hands.press(Qt::Key_Return);
+    const auto onBatch = [] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("payrollBatch_batch-new-1")) return true;
+        return false;
+    };
+    EXPECT_TRUE(spinUntil(onBatch, 3000));
+    QTest::qWait(300);
+    EXPECT_TRUE(strays.isEmpty()) << "the keyboard passed by " << strays.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(path(), QStringLiteral("/workspaces/company/payroll"));
+}
+
 // A clip's money steps end on its passcode sheet: once it closes the keyboard is on the control
 // that opened it or on what the page shows in its place (the offer sent, the copy bought),
 // never on the page's back arrow, which the next Space or Return would press.

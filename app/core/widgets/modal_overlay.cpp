@@ -324,17 +324,23 @@ private:
 
 // The page around `opener` that can hold the keyboard while `opener` cannot: its nearest shown
 // ancestor inside the window, and not a surface that is ending itself.
+// The pane the page stands in, where there is one: a part of the page is made anew as its step
+// ends (the list of a paid batch), and the keyboard it held would pass to the window's first
+// control (the list beside the page) till the result takes it.
 QWidget* keyboardHolderFor(QWidget* opener) {
     if (!opener) return nullptr;
+    QWidget* holder = nullptr;
     for (QWidget* w = opener->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         if (auto* overlay = qobject_cast<ModalOverlay*>(w); overlay && overlay->isFinished()) return nullptr;
-        if (w->isVisible()) {
-            // A page holding the keyboard is no control: no ring goes round it.
-            w->setProperty("marksOwnFocus", true);
-            return w;
+        if (!holder && w->isVisible()) holder = w;
+        if (holder && w->isVisible() && w->property(kPagePaneProperty).toBool()) {
+            holder = w;
+            break;
         }
     }
-    return nullptr;
+    // A page holding the keyboard is no control: no ring goes round it.
+    if (holder) holder->setProperty("marksOwnFocus", true);
+    return holder;
 }
 }  // namespace
 
