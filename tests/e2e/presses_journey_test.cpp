@@ -47,6 +47,23 @@ protected:
         click(button);
         return spinUntil([&] { return chosen; }, 5000);
     }
+    // A new payroll batch whose "Pay now" asked for the passcode, typed and not yet confirmed.
+    void newBatchAtItsPasscode() {
+        signedIn();
+        if (HasFatalFailure()) return;
+        enterBySwitcher(QStringLiteral("شركتي"), QString());
+        if (HasFatalFailure()) return;
+        click("quick_company.payroll");
+        ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
+        click("payrollNewBatch");
+        ASSERT_TRUE(typeIn("payrollBatchRef", QStringLiteral("November salary")));
+        typeIn("payrollAmount_user-11", QStringLiteral("12,500"));
+        click("payrollBatchCreate");
+        ASSERT_TRUE(noSheet());
+        ASSERT_TRUE(tap(QStringLiteral("اصرف الآن")));
+        ASSERT_TRUE(me.sees(QStringLiteral("اعتماد"), 5000));
+        ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), journey::kSamplePin));
+    }
     ChatConversationsScreen* chatList() {
         auto* s = shownWhen<ChatConversationsScreen>([](auto* c) { return c->listView()->listModel()->rowCount() > 0; });
         if (!s) ADD_FAILURE() << "no conversation list";
@@ -84,20 +101,8 @@ TEST_F(PressesJourney, ADoubleClickOnPayOpensTheSourcesWithoutChoosingOne) {
 // (it opened the batch lying under the button); the keyboard goes back to what the page shows
 // where the pay button was, not to the page's back arrow.
 TEST_F(PressesJourney, ADoubleClickOnAuthorizeEndsWithTheSheet) {
-    signedIn();
+    newBatchAtItsPasscode();
     if (HasFatalFailure()) return;
-    enterBySwitcher(QStringLiteral("شركتي"), QString());
-    if (HasFatalFailure()) return;
-    click("quick_company.payroll");
-    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
-    click("payrollNewBatch");
-    ASSERT_TRUE(typeIn("payrollBatchRef", QStringLiteral("November salary")));
-    typeIn("payrollAmount_user-11", QStringLiteral("12,500"));
-    click("payrollBatchCreate");
-    ASSERT_TRUE(noSheet());
-    ASSERT_TRUE(tap(QStringLiteral("اصرف الآن")));
-    ASSERT_TRUE(me.sees(QStringLiteral("اعتماد"), 5000));
-    ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), journey::kSamplePin));
     ASSERT_TRUE(hands::doubleClick(hands, QStringLiteral("اعتماد"), [&] { return !ModalOverlay::topmostOver(app.get()); }));
     EXPECT_TRUE(says(QStringLiteral("صُرف الكشف. ينتظر كلّ موظف تأكيد استلامه.")));
     QTest::qWait(300);
@@ -116,20 +121,8 @@ TEST_F(PressesJourney, ADoubleClickOnAuthorizeEndsWithTheSheet) {
 // The passcode confirmed by Return: till the paid batch takes the keyboard it stays in the page,
 // never passing by the list beside it (its first control, "Vault", opened by a second Return).
 TEST_F(PressesJourney, AReturnOnThePasscodeLeavesTheKeyboardInThePage) {
-    signedIn();
+    newBatchAtItsPasscode();
     if (HasFatalFailure()) return;
-    enterBySwitcher(QStringLiteral("شركتي"), QString());
-    if (HasFatalFailure()) return;
-    click("quick_company.payroll");
-    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
-    click("payrollNewBatch");
-    ASSERT_TRUE(typeIn("payrollBatchRef", QStringLiteral("November salary")));
-    typeIn("payrollAmount_user-11", QStringLiteral("12,500"));
-    click("payrollBatchCreate");
-    ASSERT_TRUE(noSheet());
-    ASSERT_TRUE(tap(QStringLiteral("اصرف الآن")));
-    ASSERT_TRUE(me.sees(QStringLiteral("اعتماد"), 5000));
-    ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), journey::kSamplePin));
     QWidget* pane = nullptr;
     for (QWidget* w = find<QWidget>("payrollBatch_batch-new-1"); w && !pane; w = w->parentWidget())
         if (w->property(kPagePaneProperty).toBool()) pane = w;
