@@ -145,6 +145,30 @@ TEST_F(PressesJourney, AReturnOnThePasscodeLeavesTheKeyboardInThePage) {
     EXPECT_EQ(path(), QStringLiteral("/workspaces/company/payroll"));
 }
 
+// An approval disables its button while it runs: the keyboard stays in the page and goes on to
+// the batch's "Pay now" once it shows, not to the workspace's bottom bar (Space left the page).
+TEST_F(PressesJourney, AnApprovedPayrollLeavesTheKeyboardOnItsPayButton) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterBySwitcher(QStringLiteral("شركتي"), QString());
+    if (HasFatalFailure()) return;
+    click("quick_company.payroll");
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
+    auto* approve = find<QWidget>("payrollApprove_batch-2", 8000);
+    ASSERT_TRUE(approve);
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    click("payrollApprove_batch-2");
+    EXPECT_TRUE(says(QStringLiteral("تمّت موافقتك. يمكن صرف الكشف الآن.")));
+    const auto named = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() + " \"" + a11y::accessibleNameOf(w).toStdString() + "\"" : std::string("nothing");
+    };
+    EXPECT_TRUE(spinUntil([] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("payrollPay_batch-2"); },
+                          3000))
+        << "the keyboard is on " << named();
+}
+
 // A clip's money steps end on its passcode sheet: once it closes the keyboard is on the control
 // that opened it or on what the page shows in its place (the offer sent, the copy bought),
 // never on the page's back arrow, which the next Space or Return would press.
