@@ -47,14 +47,19 @@ protected:
         click(button);
         return spinUntil([&] { return chosen; }, 5000);
     }
-    // A new payroll batch whose "Pay now" asked for the passcode, typed and not yet confirmed.
-    void newBatchAtItsPasscode() {
+    // The company's payroll page, reached from its workspace's quick action.
+    void atPayroll() {
         signedIn();
         if (HasFatalFailure()) return;
         enterBySwitcher(QStringLiteral("شركتي"), QString());
         if (HasFatalFailure()) return;
         click("quick_company.payroll");
         ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
+    }
+    // A new payroll batch whose "Pay now" asked for the passcode, typed and not yet confirmed.
+    void newBatchAtItsPasscode() {
+        atPayroll();
+        if (HasFatalFailure()) return;
         click("payrollNewBatch");
         ASSERT_TRUE(typeIn("payrollBatchRef", QStringLiteral("November salary")));
         typeIn("payrollAmount_user-11", QStringLiteral("12,500"));
@@ -148,12 +153,8 @@ TEST_F(PressesJourney, AReturnOnThePasscodeLeavesTheKeyboardInThePage) {
 // An approval disables its button while it runs: the keyboard stays in the page and goes on to
 // the batch's "Pay now" once it shows, not to the workspace's bottom bar (Space left the page).
 TEST_F(PressesJourney, AnApprovedPayrollLeavesTheKeyboardOnItsPayButton) {
-    signedIn();
+    atPayroll();
     if (HasFatalFailure()) return;
-    enterBySwitcher(QStringLiteral("شركتي"), QString());
-    if (HasFatalFailure()) return;
-    click("quick_company.payroll");
-    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
     auto* approve = find<QWidget>("payrollApprove_batch-2", 8000);
     ASSERT_TRUE(approve);
     app->activateWindow();
