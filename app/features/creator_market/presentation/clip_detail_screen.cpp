@@ -298,11 +298,14 @@ QWidget* ClipDetailScreen::myOfferBox(const ClipDetail& d, const ClipMyOffer& o)
         l->addWidget(text(tr2(QStringLiteral(u"ينتظر ردّ المبدع"), QStringLiteral("Waiting for the creator")), 12, 400, 1, kMuted));
     }
     const QString offerId = o.id;
-    l->addWidget(textButton(tr2(QStringLiteral(u"اسحب العرض"), QStringLiteral("Withdraw the offer")), QStringLiteral("clipWithdrawOffer"),
-                            [this, offerId] {
-                                auto t = withdraw(offerId);
-                                Q_UNUSED(t);
-                            }));
+    QWidget* withdrawButton = textButton(tr2(QStringLiteral(u"اسحب العرض"), QStringLiteral("Withdraw the offer")), QStringLiteral("clipWithdrawOffer"),
+                                         [this, offerId] {
+                                             auto t = withdraw(offerId);
+                                             Q_UNUSED(t);
+                                         });
+    // It withdraws at once: the keyboard a sheet hands back after sending the offer goes elsewhere.
+    withdrawButton->setProperty("actsAtOnce", true);
+    l->addWidget(withdrawButton);
     return frame;
 }
 
