@@ -266,7 +266,7 @@ void TradeDetailScreen::addKept(const QString& signature, const std::function<QW
     // their own data are not loaded again.
     if (seen_.contains(signature)) return;
     QPointer<QWidget>& slot = kept_[signature];
-    if (!slot) slot = make();
+    if (!slot) { slot = make(); if (std::getenv("DEAL_TRACE")) fprintf(stderr, "[deal make] %s\n", qPrintable(signature)); }
     if (!slot) {
         kept_.remove(signature);
         return;
@@ -360,19 +360,30 @@ void TradeDetailScreen::layOutCards(const QList<std::pair<QString, QPointer<QWid
     for (int i = 0; i < contentLayout_->count(); ++i)
         if (QWidget* w = contentLayout_->itemAt(i)->widget()) shown.append(w);
     if (shown != order_) {
-        // Cards that stay keep their place in the tree and their measures; only the list of
-        // them is laid out again.
-        while (QLayoutItem* item = contentLayout_->takeAt(0)) delete item;
-        for (QWidget* w : std::as_const(order_)) {
-            if (w == devTools_) contentLayout_->addSpacing(24);
-            contentLayout_->addWidget(w);
+        // Cards that stay keep their layout items, and with them the measures taken of them:
+        // only the cards that come or go are measured.
+        for (int i = contentLayout_->count() - 1; i >= 0; --i)
+            if (QWidget* w = contentLayout_->itemAt(i)->widget(); !w || !order_.contains(w)) delete contentLayout_->takeAt(i);
+        for (qsizetype i = 0; i < order_.size(); ++i) {
+            QWidget* w = order_[i];
+            if (i < contentLayout_->count() && contentLayout_->itemAt(int(i))->widget() == w) continue;
+            if (const int from = contentLayout_->indexOf(w); from >= 0) delete contentLayout_->takeAt(from);
+            contentLayout_->insertWidget(int(i), w);
         }
+        if (devTools_) contentLayout_->insertSpacing(contentLayout_->indexOf(devTools_), 24);
         contentLayout_->addStretch();
     }
     // Shown now rather than on the layout's next turn, so a page grabbed at once is whole;
     // sections that hid themselves stay hidden.
+    // A new card is given the column's width before it shows, so its texts are measured once,
+    // at the width they take, rather than at a new widget's default width first.
+    const QMargins margins = contentLayout_->contentsMargins();
+    const int column = contentPage_->width() - margins.left() - margins.right();
     for (QWidget* w : std::as_const(order_))
-        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            if (!w->isVisible() && column > 0 && w->width() != column) w->resize(column, w->height());
+            w->show();
+        }
     if (lostBox_ && lostBox_->isHidden()) lostBox_->show();
     // The keyboard in a card made again goes to the same control in the new one, or the page
     // holds it until that control can take it; it never wanders off to another control.
