@@ -1,14 +1,33 @@
 #include "app/core/widgets/icon_label_button.h"
 
+#include <QHash>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/theme/program_fonts.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
 // A radio or check mark makes the button a choice row: it reads from its mark at the start.
 bool isChoiceMark(QStringView name) { return name.startsWith(u"radio_button") || name.startsWith(u"check_box"); }
+
+// The label's size in its font, kept by text and font: layouts ask a button its size again
+// and again, and the same labels come back on every page that is built anew.
+QSize labelSize(const QFont& font, const QString& text) {
+    static QHash<QString, QSize> sizes;
+    static int madeWith = -1;
+    if (madeWith != program_fonts::fontSetGeneration()) {
+        sizes.clear();
+        madeWith = program_fonts::fontSetGeneration();
+    }
+    const QString key = font.key() + QChar(0x1F) + font.families().join(u',') + QChar(0x1F) + text;
+    if (auto it = sizes.constFind(key); it != sizes.constEnd()) return *it;
+    if (sizes.size() >= 4096) sizes.clear();
+    const QSize size = QFontMetrics(font).size(Qt::TextShowMnemonic, text);
+    sizes.insert(key, size);
+    return size;
+}
 }  // namespace
 
 IconLabelButton::IconLabelButton(QStringView iconName, const QString& text, QWidget* parent)
@@ -75,7 +94,7 @@ QSize IconLabelButton::sizeHint() const {
     }
     // As a push button measures: an empty one is as wide as a short word.
     const bool empty = text().isEmpty();
-    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, empty ? QStringLiteral("XXXX") : text());
+    const QSize textSize = labelSize(font(), empty ? QStringLiteral("XXXX") : text());
     if (!empty || w == 0) w += textSize.width();
     if (!empty || h == 0) h = std::max(h, textSize.height());
     opt.rect.setSize(QSize(w, h));
