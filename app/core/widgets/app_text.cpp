@@ -252,7 +252,7 @@ QStringList AppText::linesFor(qreal width, const QFont& font) const {
     static QHash<QString, QStringList> wrapped;
     static int madeWith = -1;
     forgetOtherFontSets(wrapped, madeWith);
-    const QString key = font.key() + QChar(0x1F) + QString::number(width, 'g', 10) + QChar(0x1F) + QString::number(maxLines_) +
+    const QString key = font.key() + QChar(0x1F) + font.families().join(u',') + QChar(0x1F) + QString::number(width, 'g', 10) + QChar(0x1F) + QString::number(maxLines_) +
                         (layoutDirection() == Qt::RightToLeft ? u'r' : u'l') + QChar(0x1F) + text_;
     if (auto it = wrapped.constFind(key); it != wrapped.constEnd()) return *it;
     if (wrapped.size() >= 4096) wrapped.clear();
