@@ -266,7 +266,7 @@ void TradeDetailScreen::addKept(const QString& signature, const std::function<QW
     // their own data are not loaded again.
     if (seen_.contains(signature)) return;
     QPointer<QWidget>& slot = kept_[signature];
-    if (!slot) { slot = make(); if (std::getenv("DEAL_TRACE")) fprintf(stderr, "[deal make] %s\n", qPrintable(signature)); }
+    if (!slot) slot = make();
     if (!slot) {
         kept_.remove(signature);
         return;
