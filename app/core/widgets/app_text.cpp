@@ -249,15 +249,12 @@ QStringList wrapLines(const QString& text, int maxLines, Qt::LayoutDirection dir
 QStringList AppText::linesFor(qreal width, const QFont& font) const {
     if (maxLines_ == 1 || width <= 0) return {text_};
     // A layout pass asks for the same width several times over.
-    static QHash<QString, QStringList> wrapped;
-    static int madeWith = -1;
-    forgetOtherFontSets(wrapped, madeWith);
-    const QString key = font.key() + QChar(0x1F) + font.families().join(u',') + QChar(0x1F) + QString::number(width, 'g', 10) + QChar(0x1F) + QString::number(maxLines_) +
-                        (layoutDirection() == Qt::RightToLeft ? u'r' : u'l') + QChar(0x1F) + text_;
-    if (auto it = wrapped.constFind(key); it != wrapped.constEnd()) return *it;
-    if (wrapped.size() >= 4096) wrapped.clear();
+    static program_fonts::Measures<QStringList> wrapped;
+    const QString key = program_fonts::measureKey(font) + QChar(0x1F) + QString::number(width, 'g', 10) + QChar(0x1F) +
+                        QString::number(maxLines_) + (layoutDirection() == Qt::RightToLeft ? u'r' : u'l') + QChar(0x1F) + text_;
+    if (const QStringList* kept = wrapped.find(key)) return *kept;
     QStringList lines = wrapLines(text_, maxLines_, layoutDirection(), width, font);
-    wrapped.insert(key, lines);
+    wrapped.keep(key, lines);
     return lines;
 }
 

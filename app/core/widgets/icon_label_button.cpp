@@ -1,6 +1,5 @@
 #include "app/core/widgets/icon_label_button.h"
 
-#include <QHash>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -15,17 +14,11 @@ bool isChoiceMark(QStringView name) { return name.startsWith(u"radio_button") ||
 // The label's size in its font, kept by text and font: layouts ask a button its size again
 // and again, and the same labels come back on every page that is built anew.
 QSize labelSize(const QFont& font, const QString& text) {
-    static QHash<QString, QSize> sizes;
-    static int madeWith = -1;
-    if (madeWith != program_fonts::fontSetGeneration()) {
-        sizes.clear();
-        madeWith = program_fonts::fontSetGeneration();
-    }
-    const QString key = font.key() + QChar(0x1F) + font.families().join(u',') + QChar(0x1F) + text;
-    if (auto it = sizes.constFind(key); it != sizes.constEnd()) return *it;
-    if (sizes.size() >= 4096) sizes.clear();
+    static program_fonts::Measures<QSize> sizes;
+    const QString key = program_fonts::measureKey(font) + QChar(0x1F) + text;
+    if (const QSize* kept = sizes.find(key)) return *kept;
     const QSize size = QFontMetrics(font).size(Qt::TextShowMnemonic, text);
-    sizes.insert(key, size);
+    sizes.keep(key, size);
     return size;
 }
 }  // namespace

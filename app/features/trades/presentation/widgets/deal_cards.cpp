@@ -19,7 +19,6 @@
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/theme/program_fonts.h"
 
-#include <QHash>
 #include <QTextDocument>
 
 namespace {
@@ -36,28 +35,16 @@ public:
     int heightForWidth(int width) const override {
         const QString k = key(u'w', width);
         if (k.isEmpty()) return QLabel::heightForWidth(width);
-        QHash<QString, QSize>& cache = measures();
-        if (auto it = cache.constFind(k); it != cache.constEnd()) return it->height();
+        if (const QSize* kept = measures().find(k)) return kept->height();
         const int h = QLabel::heightForWidth(width);
-        remember(k, QSize(width, h));
+        measures().keep(k, QSize(width, h));
         return h;
     }
 
 private:
-    static QHash<QString, QSize>& measures() {
-        static QHash<QString, QSize> cache;
-        static int madeWith = -1;
-        // A text measured with the start's faces is measured again once the system's fonts join.
-        if (madeWith != program_fonts::fontSetGeneration()) {
-            cache.clear();
-            madeWith = program_fonts::fontSetGeneration();
-        }
-        return cache;
-    }
-    static void remember(const QString& k, QSize s) {
-        QHash<QString, QSize>& cache = measures();
-        if (cache.size() >= 8192) cache.clear();
-        cache.insert(k, s);
+    static program_fonts::Measures<QSize>& measures() {
+        static program_fonts::Measures<QSize> kept(8192);
+        return kept;
     }
     // Empty for what is not kept: rich text, or a label showing no text of its own.
     QString key(QChar kind, int width) const {
@@ -69,8 +56,7 @@ private:
         QString k;
         k.reserve(t.size() + 96);
         k += kind;
-        // The key names the first family only; the faces behind it change the measure too.
-        k += QString::number(width) + u'|' + font().key() + u'|' + font().families().join(u',') + u'|';
+        k += QString::number(width) + u'|' + program_fonts::measureKey(font()) + u'|';
         k += QString::number(int(alignment())) + u'|' + QString::number(int(wordWrap())) + u'|' + QString::number(margin()) + u'|' +
              QString::number(indent()) + u'|' + QString::number(frameWidth()) + u'|';
         k += QString::number(m.left()) + u',' + QString::number(m.top()) + u',' + QString::number(m.right()) + u',' + QString::number(m.bottom());
@@ -83,14 +69,13 @@ private:
     std::pair<QSize, QSize> hints() const {
         const QString k = key(u'h', -1);
         if (k.isEmpty()) return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
-        QHash<QString, QSize>& cache = measures();
         const QString mk = key(u'm', -1);
-        auto hint = cache.constFind(k);
-        auto least = cache.constFind(mk);
-        if (hint != cache.constEnd() && least != cache.constEnd()) return {*hint, *least};
+        const QSize* hint = measures().find(k);
+        const QSize* least = hint ? measures().find(mk) : nullptr;
+        if (hint && least) return {*hint, *least};
         const std::pair<QSize, QSize> made{QLabel::sizeHint(), QLabel::minimumSizeHint()};
-        remember(k, made.first);
-        remember(mk, made.second);
+        measures().keep(k, made.first);
+        measures().keep(mk, made.second);
         return made;
     }
 };
