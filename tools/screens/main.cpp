@@ -345,8 +345,8 @@ int main(int argc, char** argv) {
             }
             if (compareWithLast) lookFindings << scene + QLatin1Char('\t') + lang + QStringLiteral("\tunsteady\tunlike the last render");
         }
-        // zlib's fastest level: the same pixels, files about a third larger, and deflate's share
-        // of a full render (a quarter of its CPU at the default level) mostly gone.
+        // zlib's fastest level: the same pixels, the files a seventh larger, and a full render
+        // takes an eighth less CPU (writing PNGs was over a quarter of it at the default level).
         if (!picture.save(file, "PNG", screensPngQuality)) {
             QTextStream(stderr) << "cannot write " << file << "\n";
             return false;
