@@ -855,8 +855,13 @@ void World::answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step) {
     if (checkingStep_ && !p->lostKey.isEmpty())
         for (const Attempt& lost : attempts_)
             if (lost.key == p->lostKey) route = lost.route;
-    const int amount = p->kind == Page::send ? route.mid(route.indexOf(u'#') + 1).toInt() : p->amount;
-    const QString money = moneyInText(MinorUnits(pages::minorOf(p->kind, amount)));
+    // The route names the attempt's sum: the send page's in pounds, the withdrawal sheet's in
+    // piastres (a withdrawal typed since is another one).
+    const QString sum = route.mid(route.indexOf(u'#') + 1);
+    const qint64 minor = p->kind == Page::send     ? pages::minorOf(p->kind, sum.toInt())
+                         : p->kind == Page::settle ? sum.toLongLong()
+                                                   : pages::minorOf(p->kind, p->amount);
+    const QString money = moneyInText(MinorUnits(minor));
     if (checkWords && !words.contains(money))
         violations_.push_back(which + " does not name the amount " + money.toStdString() + ": " + words.toStdString());
     if (checkWords && (words.contains(QStringLiteral("0/0")) || words.contains(QRegularExpression(QStringLiteral("\\bt1\\b")))))
@@ -1148,12 +1153,19 @@ void World::act(const Step& step) {
         // The page's reads fail from the press on (a page opened here read its truth first).
         readsFail_ = step.readsFail;
         acting_ = p;
-        checkingStep_ = step.kind == Kind::checkAgain;
         keepLostAnswer(*p, step);
-        // The page's money-exit prompt left open is what the user answers now.
-        if (exitOpen_ && exitOpen_->page == p->kind) answerExit(step.promptClosed);
-        else if (step.kind == Kind::press) press(*p, step);
-        else checkAgain(*p, step);
+        // The page's money-exit prompt left open is what the user answers now: a "Check again"
+        // then presses nothing, and what the answer lets go is the attempt the prompt was for.
+        if (exitOpen_ && exitOpen_->page == p->kind) {
+            checkingStep_ = false;
+            answerExit(step.promptClosed);
+        } else if (step.kind == Kind::press) {
+            checkingStep_ = false;
+            press(*p, step);
+        } else {
+            checkingStep_ = true;
+            checkAgain(*p, step);
+        }
         break;
     case Kind::wait: trueMs_ += step.hours * kHourMs; break;
     case Kind::wallShift: wallErrorMs_ += step.hours * kHourMs; break;
