@@ -411,6 +411,7 @@ std::optional<Step> Step::parse(const std::string& code) {
 // The money-exit prompt left open across steps, and how it was answered.
 struct World::ExitPrompt {
     Page page = Page::send;
+    const QWidget* window = nullptr;  // the window whose press is waiting (none: any of its kind)
     QString route;
     bool answered = false;
     bool closed = false;
@@ -718,6 +719,7 @@ void World::boot() {
                     notes_ += " [money-exit prompt left open]";
                     auto prompt = std::make_shared<ExitPrompt>();
                     prompt->page = acting_ ? acting_->kind : step_->page;
+                    prompt->window = acting_ ? acting_->window.get() : nullptr;
                     prompt->route = acting_ ? routeOf(*acting_) : QString();
                     exitOpen_ = prompt;
                     while (!prompt->answered) {
@@ -958,7 +960,10 @@ void World::turn(OpenPage* p, const Step& step) {
         const int log = int(server_->backend->log().size());
         // A step of no page (time, a sign-out) rests once every page does, or waits for the user.
         // A page whose money-exit prompt is left open waits for the user too.
-        const auto prompting = [this](const OpenPage& q) { return exitOpen_ && exitOpen_->page == q.kind; };
+        // Only the window whose press waits on it: another window of the same page still loads.
+        const auto prompting = [this](const OpenPage& q) {
+            return exitOpen_ && exitOpen_->page == q.kind && (!exitOpen_->window || exitOpen_->window == q.window.get());
+        };
         const auto pagesStill = [&] {
             for (OpenPage& q : pages_)
                 if (!ready(q) && openOverlays(q.window.get()).empty() && !prompting(q)) return false;
