@@ -174,7 +174,7 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
         s.promptClosed = chance(promptClosed);
         s.ask = pick<Ask>(rng, {{Ask::yes, 2}, {Ask::no, 1}, {Ask::close, 1}});
         if ((s.kind == Kind::press || s.kind == Kind::checkAgain) && chance(leaveOpen))
-            s.leave = pick<Leave>(rng, {{Leave::question, 2}, {Leave::confirm, 1}, {Leave::pin, 2}, {Leave::dialog, 1}});
+            s.leave = pick<Leave>(rng, {{Leave::question, 2}, {Leave::confirm, 1}, {Leave::pin, 2}, {Leave::dialog, 1}, {Leave::exit, 1}});
         if (s.kind == Kind::press || s.kind == Kind::checkAgain) s.first = chance(20);
         if (s.kind == Kind::signInSame || s.kind == Kind::signInOther || s.kind == Kind::restart || s.kind == Kind::reboot ||
             s.kind == Kind::press)

@@ -520,6 +520,7 @@ void World::reset(bool keepsSinceFirst) {
     violations_.clear();
     kept_.clear();
     arrivals_ = 0;
+    ownArrivals_ = 0;
     attempts_.clear();
     allowed_.clear();
     answered_.clear();
@@ -601,7 +602,10 @@ bool World::shownBooked(const QString& route, const QByteArray& token) {
     bool booked = false;
     for (const Attempt& a : attempts_)
         if (a.user == user_ && a.route == route && a.booked > 0) booked = true;
-    if (booked && token == "Bearer p" + QByteArray::number(program_))
+    // A deal read tells a funding, a release or a refund made (each happens once), never an
+    // amendment approval: another amendment may follow, so only its key's repeat tells its end.
+    const bool tells = route != pages::routeOf(Page::amend, 0);
+    if (booked && tells && token == "Bearer p" + QByteArray::number(program_))
         for (Attempt& a : attempts_)
             if (a.user == user_ && a.route == route && a.booked > 0) a.knownDone = true;
     return booked;
@@ -658,7 +662,15 @@ QByteArray World::arrive(const pages::Write& write, const QByteArray& token, boo
         violations_.push_back("a write of " + a->user.toStdString() + "'s session left in " +
                               (user_.isEmpty() ? std::string("no session") : user_.toStdString() + "'s"));
     }
-    if (acting_) {
+    // A write of another page (one that waited since an earlier step for a store that answered
+    // late) is not the acting page's.
+    QString acts = acting_ ? routeOf(*acting_) : QString();
+    if (acting_ && checkingStep_ && !acting_->lostKey.isEmpty())
+        for (const Attempt& lost : attempts_)
+            if (lost.key == acting_->lostKey) acts = lost.route;
+    OpenPage* own = acting_ && route == acts ? acting_ : nullptr;
+    if (own) ++ownArrivals_;
+    if (own) {
         // "Check again" repeats only the attempt whose answer its page lost.
         if (checkingStep_ && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
             violations_.push_back("Check again on the " + pages::wordsOf(acting_->kind) + " sent another attempt's key than the one whose answer it lost");
@@ -1207,7 +1219,7 @@ void World::act(const Step& step) {
     case Kind::signInSame: signIn(lastUser_); break;
     case Kind::signInOther: signIn(lastUser_ == QStringLiteral("user-a") ? QStringLiteral("user-b") : QStringLiteral("user-a")); break;
     }
-    const int arrivedBefore = arrivals_;
+    const int arrivedBefore = ownArrivals_;
     gate.openTo(heldBefore);
     if (releaseLate) {
         std::vector<Held> held = std::move(late_);
@@ -1236,7 +1248,7 @@ void World::act(const Step& step) {
         p = nullptr;
     }
     if (p && (step.kind == Kind::press || step.kind == Kind::checkAgain) &&
-        (step.reply == Reply::lostAfterBooking || step.reply == Reply::lostBeforeBooking) && arrivals_ > arrivedBefore) {
+        (step.reply == Reply::lostAfterBooking || step.reply == Reply::lostBeforeBooking) && ownArrivals_ > arrivedBefore) {
         p->owesWords = true;
         p->lostKey = p->sentKey;
         if (lostAnswers_++ == 0) hoursSinceLost_ = longestWait_ = 0;
