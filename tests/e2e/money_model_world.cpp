@@ -412,6 +412,7 @@ std::optional<Step> Step::parse(const std::string& code) {
 struct World::ExitPrompt {
     Page page = Page::send;
     const QWidget* window = nullptr;  // the window whose press is waiting (none: any of its kind)
+    QPointer<const QWidget> stillOpen;  // that window, until it closes
     QString route;
     bool answered = false;
     bool closed = false;
@@ -663,16 +664,16 @@ QByteArray World::arrive(const pages::Write& write, const QByteArray& token, boo
                               (user_.isEmpty() ? std::string("no session") : user_.toStdString() + "'s"));
     }
     // A write of another page (one that waited since an earlier step for a store that answered
-    // late) is not the acting page's.
+    // late) is not the acting page's, nor is one of another sum its "Check again".
     QString acts = acting_ ? routeOf(*acting_) : QString();
     if (acting_ && checkingStep_ && !acting_->lostKey.isEmpty())
         for (const Attempt& lost : attempts_)
             if (lost.key == acting_->lostKey) acts = lost.route;
-    OpenPage* own = acting_ && route == acts ? acting_ : nullptr;
+    const bool own = acting_ && route.section(u'#', 0, 0) == pages::routeOf(acting_->kind, 0).section(u'#', 0, 0);
     if (own) ++ownArrivals_;
     if (own) {
         // "Check again" repeats only the attempt whose answer its page lost.
-        if (checkingStep_ && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
+        if (checkingStep_ && route == acts && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
             violations_.push_back("Check again on the " + pages::wordsOf(acting_->kind) + " sent another attempt's key than the one whose answer it lost");
         acting_->sentKey = key;
         acting_->sentKeys.insert(key);
@@ -732,6 +733,7 @@ void World::boot() {
                     auto prompt = std::make_shared<ExitPrompt>();
                     prompt->page = acting_ ? acting_->kind : step_->page;
                     prompt->window = acting_ ? acting_->window.get() : nullptr;
+                    prompt->stillOpen = prompt->window;
                     prompt->route = acting_ ? routeOf(*acting_) : QString();
                     exitOpen_ = prompt;
                     while (!prompt->answered) {
@@ -1041,6 +1043,8 @@ bool World::showsDone(const OpenPage& p) const {
 bool World::saysLost(const OpenPage& p) const {
     QWidget* w = p.window.get();
     if (checkAgainButton(w) || showsDone(p)) return true;
+    // The clip page shows the copy bought in place once a read found it (its snack may be gone).
+    if (p.kind == Page::clip && visibleNamed<QWidget>(w, "clipPurchaseBox")) return true;
     return saysAny(w, {moneyOutcomeUnknownText(), sendMoneyRefusalText(QStringLiteral("outcome_unknown")), lostAnswerUnverifiableText(),
                        lostAnswerRefusedText(), pages::lostWordsOf(p.kind)});
 }
@@ -1175,6 +1179,8 @@ void World::act(const Step& step) {
         // then presses nothing, and what the answer lets go is the attempt the prompt was for.
         if (exitOpen_ && exitOpen_->page == p->kind) {
             checkingStep_ = false;
+            // The prompt of a window closed since: what it lets go is that window's write.
+            if (exitOpen_->window && exitOpen_->stillOpen != p->window.get()) acting_ = nullptr;
             answerExit(step.promptClosed);
         } else if (step.kind == Kind::press) {
             checkingStep_ = false;
