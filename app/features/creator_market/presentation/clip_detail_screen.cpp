@@ -129,6 +129,10 @@ ClipDetailScreen::~ClipDetailScreen() = default;
 
 void ClipDetailScreen::refreshMoneyBusy() {
     const bool busy = actions_->busy();
+    if (errorHeld_ && !busy) {
+        rebuild(c_->read(creatorDetailProvider(id_)));
+        return;
+    }
     for (const auto& b : moneyButtons_)
         if (b) b->setEnabled(!busy);
     if (lostBox_) lostBox_->setVisible(actions_->hasLostAnswer());
@@ -153,8 +157,12 @@ QAbstractButton* ClipDetailScreen::moneyButton(QAbstractButton* b) {
 }
 
 void ClipDetailScreen::rebuild(const di::AsyncValue<ClipDetail>& v) {
-    // A reload after an action keeps the page until the new detail arrives.
+    // A reload after an action keeps the page until the new detail arrives; a failed one, until
+    // the action under way has ended: its end (a lost answer with "Check again") is told with the
+    // error, never after a page that showed the error alone.
     if (v.isLoading() && hasContent_) return;
+    errorHeld_ = v.hasError() && hasContent_ && actions_->busy();
+    if (errorHeld_) return;
     clear(body_);
     moneyButtons_.clear();
     hasContent_ = false;
