@@ -65,6 +65,22 @@ else()
   set(CMAKE_CXX_FLAGS_CHECK "-O1 -g0 -Werror")
 endif()
 set(CMAKE_MAP_IMPORTED_CONFIG_CHECK Release RelWithDebInfo "")
+# Test code compiles unoptimised in the Check build; the library it tests keeps -O1. A test's
+# run time is spent in the library, the fake backend and Qt, not in itself: the journeys ran
+# as fast, the money model 4% slower, and the test binaries' compile took a sixth less CPU.
+function(test_code_unoptimised target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:-O0>)
+endfunction()
+# The Check build's executables (tests, benchmarks, tools, the host) link with lld when it is
+# there (scripts/deps.sh installs it): GNU ld takes about 1.5 s of CPU for each, most of it
+# reading the application library's symbols, lld 0.2 s, over a hundred links. The libraries
+# keep GNU ld: the application library's start order is a GNU ld script, and what ships is
+# linked as before.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" PROJECT_LINKER_LLD)
+if(PROJECT_LINKER_LLD)
+  set(CMAKE_EXE_LINKER_FLAGS_CHECK "-fuse-ld=lld")
+endif()
 
 # "Sanitize" runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer: a use
 # after free, an overflow or undefined behaviour ends the test that hit it, with a stack.

@@ -2,7 +2,7 @@
 # Installs what the build and the tests need on a Debian 12 machine (run as root).
 set -euo pipefail
 PKGS=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ lld ccache pkg-config
   qt6-base-dev qt6-websockets-dev libqt6sql6-sqlite
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   qt6-positioning-dev libqt6positioning6-plugins

@@ -136,6 +136,14 @@ fault "deal-release-asked-as-new-payment" "app/features/trades/presentation/cont
 fault "agreed-new-payment-hidden-from-reloads" "$m/money_intents.cpp" \
   'else if (r->earlier && r->earlier->unknown && !r->earlier->key.isEmpty()) lost.emplace_back(r->intent, r->earlier->keptAt);' \
   ''
+fault "esim-hold-keeps-its-key" "app/features/identity/presentation/controllers/esim_number_selection_controller.cpp" \
+  '        [numbers, inventoryId, confirming, phase](QString key) {
+            phase(EsimNumberPhase::reserving);' \
+  '        [numbers, inventoryId, confirming, phase](QString key) {
+            static QString kept;
+            if (kept.isEmpty()) kept = key;
+            key = kept;
+            phase(EsimNumberPhase::reserving);'
 
 # Plants one fault's pairs in the tree at $1; false when a text is not there exactly once.
 plant() {

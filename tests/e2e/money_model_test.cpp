@@ -134,8 +134,9 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
     const int readsFail = chance(50) ? 70 : 10;
     const int promptClosed = chance(50) ? 40 : 8;
     const int leaveOpen = road == Road::open ? 60 : chance(30) ? 25 : 3;
-    // A store that answers late (a locked keyring) is left to the corpus for now: drawn, it ends
-    // the run in a crash of the money core's waits for the store (a known fault, not mended yet).
+    // A store that answers late (a locked keyring) is left to the corpus: a write it holds leaves
+    // during a later step, and the model cannot yet tell which window's press it was (a page
+    // closed since, or another window of the same page, acting then).
     const int storeSlow = 0;
     std::vector<std::pair<Reply, int>> replies =
         chance(50) ? std::vector<std::pair<Reply, int>>{{Reply::deliver, 20}, {Reply::lostAfterBooking, 55}, {Reply::lostBeforeBooking, 10}, {Reply::late, 10}}
@@ -152,11 +153,10 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
                           road == Road::window ? halves[rng() % std::size(halves)] : waits[rng() % std::size(waits)]};
     const bool twoAmounts = chance(30);
     // The send page and the release most, each other page often enough that a CI run takes
-    // every road on it. The clip page is left out of the draws until its lost answer after a
-    // failed reload holds in a kept world (its corpus line still runs).
+    // every road on it.
     const std::vector<std::pair<Page, int>> pageWeights = {{Page::send, 30}, {Page::deal, 20}, {Page::fund, 10}, {Page::refund, 10},
                                                            {Page::amend, 10}, {Page::settle, 12}, {Page::card, 10},
-                                                           {Page::esim, 8}};
+                                                           {Page::esim, 8},  {Page::clip, 8}};
     Page page = pick<Page>(rng, pageWeights);
     std::vector<Step> steps;
     bool signedIn = true;
@@ -176,7 +176,7 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
         s.promptClosed = chance(promptClosed);
         s.ask = pick<Ask>(rng, {{Ask::yes, 2}, {Ask::no, 1}, {Ask::close, 1}});
         if ((s.kind == Kind::press || s.kind == Kind::checkAgain) && chance(leaveOpen))
-            s.leave = pick<Leave>(rng, {{Leave::question, 2}, {Leave::confirm, 1}, {Leave::pin, 2}, {Leave::dialog, 1}});
+            s.leave = pick<Leave>(rng, {{Leave::question, 2}, {Leave::confirm, 1}, {Leave::pin, 2}, {Leave::dialog, 1}, {Leave::exit, 1}});
         if (s.kind == Kind::press || s.kind == Kind::checkAgain) s.first = chance(20);
         if (s.kind == Kind::signInSame || s.kind == Kind::signInOther || s.kind == Kind::restart || s.kind == Kind::reboot ||
             s.kind == Kind::press)

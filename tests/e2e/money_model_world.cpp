@@ -412,6 +412,7 @@ std::optional<Step> Step::parse(const std::string& code) {
 struct World::ExitPrompt {
     Page page = Page::send;
     const QWidget* window = nullptr;  // the window whose press is waiting (none: any of its kind)
+    QPointer<const QWidget> stillOpen;  // that window, until it closes
     QString route;
     bool answered = false;
     bool closed = false;
@@ -520,6 +521,7 @@ void World::reset(bool keepsSinceFirst) {
     violations_.clear();
     kept_.clear();
     arrivals_ = 0;
+    ownArrivals_ = 0;
     attempts_.clear();
     allowed_.clear();
     answered_.clear();
@@ -601,7 +603,10 @@ bool World::shownBooked(const QString& route, const QByteArray& token) {
     bool booked = false;
     for (const Attempt& a : attempts_)
         if (a.user == user_ && a.route == route && a.booked > 0) booked = true;
-    if (booked && token == "Bearer p" + QByteArray::number(program_))
+    // A deal read tells a funding, a release or a refund made (each happens once), never an
+    // amendment approval: another amendment may follow, so only its key's repeat tells its end.
+    const bool tells = route != pages::routeOf(Page::amend, 0);
+    if (booked && tells && token == "Bearer p" + QByteArray::number(program_))
         for (Attempt& a : attempts_)
             if (a.user == user_ && a.route == route && a.booked > 0) a.knownDone = true;
     return booked;
@@ -658,9 +663,17 @@ QByteArray World::arrive(const pages::Write& write, const QByteArray& token, boo
         violations_.push_back("a write of " + a->user.toStdString() + "'s session left in " +
                               (user_.isEmpty() ? std::string("no session") : user_.toStdString() + "'s"));
     }
-    if (acting_) {
+    // A write of another page (one that waited since an earlier step for a store that answered
+    // late) is not the acting page's, nor is one of another sum its "Check again".
+    QString acts = acting_ ? routeOf(*acting_) : QString();
+    if (acting_ && checkingStep_ && !acting_->lostKey.isEmpty())
+        for (const Attempt& lost : attempts_)
+            if (lost.key == acting_->lostKey) acts = lost.route;
+    const bool own = acting_ && route.section(u'#', 0, 0) == pages::routeOf(acting_->kind, 0).section(u'#', 0, 0);
+    if (own) ++ownArrivals_;
+    if (own) {
         // "Check again" repeats only the attempt whose answer its page lost.
-        if (checkingStep_ && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
+        if (checkingStep_ && route == acts && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
             violations_.push_back("Check again on the " + pages::wordsOf(acting_->kind) + " sent another attempt's key than the one whose answer it lost");
         acting_->sentKey = key;
         acting_->sentKeys.insert(key);
@@ -720,6 +733,7 @@ void World::boot() {
                     auto prompt = std::make_shared<ExitPrompt>();
                     prompt->page = acting_ ? acting_->kind : step_->page;
                     prompt->window = acting_ ? acting_->window.get() : nullptr;
+                    prompt->stillOpen = prompt->window;
                     prompt->route = acting_ ? routeOf(*acting_) : QString();
                     exitOpen_ = prompt;
                     while (!prompt->answered) {
@@ -857,8 +871,13 @@ void World::answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step) {
     if (checkingStep_ && !p->lostKey.isEmpty())
         for (const Attempt& lost : attempts_)
             if (lost.key == p->lostKey) route = lost.route;
-    const int amount = p->kind == Page::send ? route.mid(route.indexOf(u'#') + 1).toInt() : p->amount;
-    const QString money = moneyInText(MinorUnits(pages::minorOf(p->kind, amount)));
+    // The route names the attempt's sum: the send page's in pounds, the withdrawal sheet's in
+    // piastres (a withdrawal typed since is another one).
+    const QString sum = route.mid(route.indexOf(u'#') + 1);
+    const qint64 minor = p->kind == Page::send     ? pages::minorOf(p->kind, sum.toInt())
+                         : p->kind == Page::settle ? sum.toLongLong()
+                                                   : pages::minorOf(p->kind, p->amount);
+    const QString money = moneyInText(MinorUnits(minor));
     if (checkWords && !words.contains(money))
         violations_.push_back(which + " does not name the amount " + money.toStdString() + ": " + words.toStdString());
     if (checkWords && (words.contains(QStringLiteral("0/0")) || words.contains(QRegularExpression(QStringLiteral("\\bt1\\b")))))
@@ -1024,6 +1043,8 @@ bool World::showsDone(const OpenPage& p) const {
 bool World::saysLost(const OpenPage& p) const {
     QWidget* w = p.window.get();
     if (checkAgainButton(w) || showsDone(p)) return true;
+    // The clip page shows the copy bought in place once a read found it (its snack may be gone).
+    if (p.kind == Page::clip && visibleNamed<QWidget>(w, "clipPurchaseBox")) return true;
     return saysAny(w, {moneyOutcomeUnknownText(), sendMoneyRefusalText(QStringLiteral("outcome_unknown")), lostAnswerUnverifiableText(),
                        lostAnswerRefusedText(), pages::lostWordsOf(p.kind)});
 }
@@ -1153,12 +1174,21 @@ void World::act(const Step& step) {
         // The page's reads fail from the press on (a page opened here read its truth first).
         readsFail_ = step.readsFail;
         acting_ = p;
-        checkingStep_ = step.kind == Kind::checkAgain;
         keepLostAnswer(*p, step);
-        // The page's money-exit prompt left open is what the user answers now.
-        if (exitOpen_ && exitOpen_->page == p->kind) answerExit(step.promptClosed);
-        else if (step.kind == Kind::press) press(*p, step);
-        else checkAgain(*p, step);
+        // The page's money-exit prompt left open is what the user answers now: a "Check again"
+        // then presses nothing, and what the answer lets go is the attempt the prompt was for.
+        if (exitOpen_ && exitOpen_->page == p->kind) {
+            checkingStep_ = false;
+            // The prompt of a window closed since: what it lets go is that window's write.
+            if (exitOpen_->window && exitOpen_->stillOpen != p->window.get()) acting_ = nullptr;
+            answerExit(step.promptClosed);
+        } else if (step.kind == Kind::press) {
+            checkingStep_ = false;
+            press(*p, step);
+        } else {
+            checkingStep_ = true;
+            checkAgain(*p, step);
+        }
         break;
     case Kind::wait: trueMs_ += step.hours * kHourMs; break;
     case Kind::wallShift: wallErrorMs_ += step.hours * kHourMs; break;
@@ -1195,7 +1225,7 @@ void World::act(const Step& step) {
     case Kind::signInSame: signIn(lastUser_); break;
     case Kind::signInOther: signIn(lastUser_ == QStringLiteral("user-a") ? QStringLiteral("user-b") : QStringLiteral("user-a")); break;
     }
-    const int arrivedBefore = arrivals_;
+    const int arrivedBefore = ownArrivals_;
     gate.openTo(heldBefore);
     if (releaseLate) {
         std::vector<Held> held = std::move(late_);
@@ -1224,7 +1254,7 @@ void World::act(const Step& step) {
         p = nullptr;
     }
     if (p && (step.kind == Kind::press || step.kind == Kind::checkAgain) &&
-        (step.reply == Reply::lostAfterBooking || step.reply == Reply::lostBeforeBooking) && arrivals_ > arrivedBefore) {
+        (step.reply == Reply::lostAfterBooking || step.reply == Reply::lostBeforeBooking) && ownArrivals_ > arrivedBefore) {
         p->owesWords = true;
         p->lostKey = p->sentKey;
         if (lostAnswers_++ == 0) hoursSinceLost_ = longestWait_ = 0;

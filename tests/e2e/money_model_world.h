@@ -231,6 +231,7 @@ private:
     };
     std::vector<Held> late_;
     int arrivals_ = 0;
+    int ownArrivals_ = 0;  // of the acting page's own route
 
     std::vector<Attempt> attempts_;  // in order of first arrival
     // Per user and route: the payments the user may have booked (one, plus one for each new

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QListView>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -46,6 +47,28 @@ protected:
         click(button);
         return spinUntil([&] { return chosen; }, 5000);
     }
+    // The company's payroll page, reached from its workspace's quick action.
+    void atPayroll() {
+        signedIn();
+        if (HasFatalFailure()) return;
+        enterBySwitcher(QStringLiteral("شركتي"), QString());
+        if (HasFatalFailure()) return;
+        click("quick_company.payroll");
+        ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
+    }
+    // A new payroll batch whose "Pay now" asked for the passcode, typed and not yet confirmed.
+    void newBatchAtItsPasscode() {
+        atPayroll();
+        if (HasFatalFailure()) return;
+        click("payrollNewBatch");
+        ASSERT_TRUE(typeIn("payrollBatchRef", QStringLiteral("November salary")));
+        typeIn("payrollAmount_user-11", QStringLiteral("12,500"));
+        click("payrollBatchCreate");
+        ASSERT_TRUE(noSheet());
+        ASSERT_TRUE(tap(QStringLiteral("اصرف الآن")));
+        ASSERT_TRUE(me.sees(QStringLiteral("اعتماد"), 5000));
+        ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), journey::kSamplePin));
+    }
     ChatConversationsScreen* chatList() {
         auto* s = shownWhen<ChatConversationsScreen>([](auto* c) { return c->listView()->listModel()->rowCount() > 0; });
         if (!s) ADD_FAILURE() << "no conversation list";
@@ -83,20 +106,8 @@ TEST_F(PressesJourney, ADoubleClickOnPayOpensTheSourcesWithoutChoosingOne) {
 // (it opened the batch lying under the button); the keyboard goes back to what the page shows
 // where the pay button was, not to the page's back arrow.
 TEST_F(PressesJourney, ADoubleClickOnAuthorizeEndsWithTheSheet) {
-    signedIn();
+    newBatchAtItsPasscode();
     if (HasFatalFailure()) return;
-    enterBySwitcher(QStringLiteral("شركتي"), QString());
-    if (HasFatalFailure()) return;
-    click("quick_company.payroll");
-    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
-    click("payrollNewBatch");
-    ASSERT_TRUE(typeIn("payrollBatchRef", QStringLiteral("November salary")));
-    typeIn("payrollAmount_user-11", QStringLiteral("12,500"));
-    click("payrollBatchCreate");
-    ASSERT_TRUE(noSheet());
-    ASSERT_TRUE(tap(QStringLiteral("اصرف الآن")));
-    ASSERT_TRUE(me.sees(QStringLiteral("اعتماد"), 5000));
-    ASSERT_TRUE(fill(QStringLiteral("الرقم السرّي"), journey::kSamplePin));
     ASSERT_TRUE(hands::doubleClick(hands, QStringLiteral("اعتماد"), [&] { return !ModalOverlay::topmostOver(app.get()); }));
     EXPECT_TRUE(says(QStringLiteral("صُرف الكشف. ينتظر كلّ موظف تأكيد استلامه.")));
     QTest::qWait(300);
@@ -110,6 +121,53 @@ TEST_F(PressesJourney, ADoubleClickOnAuthorizeEndsWithTheSheet) {
     };
     EXPECT_TRUE(spinUntil(onBatch, 3000)) << (QApplication::focusWidget() ? a11y::accessibleNameOf(QApplication::focusWidget()).toStdString()
                                                                         : std::string("nothing"));
+}
+
+// The passcode confirmed by Return: till the paid batch takes the keyboard it stays in the page,
+// never passing by the list beside it (its first control, "Vault", opened by a second Return).
+TEST_F(PressesJourney, AReturnOnThePasscodeLeavesTheKeyboardInThePage) {
+    newBatchAtItsPasscode();
+    if (HasFatalFailure()) return;
+    QWidget* pane = nullptr;
+    for (QWidget* w = find<QWidget>("payrollBatch_batch-new-1"); w && !pane; w = w->parentWidget())
+        if (w->property(kPagePaneProperty).toBool()) pane = w;
+    ASSERT_TRUE(pane);
+    QStringList strays;
+    QObject watch;
+    QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* now) {
+        if (now && !pane->isAncestorOf(now) && !ModalOverlay::topmostOver(app.get()))
+            strays << now->objectName() + QStringLiteral(" \"") + a11y::accessibleNameOf(now) + u'"';
+    });
+    hands.press(Qt::Key_Return);
+    const auto onBatch = [] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("payrollBatch_batch-new-1")) return true;
+        return false;
+    };
+    EXPECT_TRUE(spinUntil(onBatch, 3000));
+    QTest::qWait(300);
+    EXPECT_TRUE(strays.isEmpty()) << "the keyboard passed by " << strays.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(path(), QStringLiteral("/workspaces/company/payroll"));
+}
+
+// An approval disables its button while it runs: the keyboard stays in the page and goes on to
+// the batch's "Pay now" once it shows, not to the workspace's bottom bar (Space left the page).
+TEST_F(PressesJourney, AnApprovedPayrollLeavesTheKeyboardOnItsPayButton) {
+    atPayroll();
+    if (HasFatalFailure()) return;
+    auto* approve = find<QWidget>("payrollApprove_batch-2", 8000);
+    ASSERT_TRUE(approve);
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    click("payrollApprove_batch-2");
+    EXPECT_TRUE(says(QStringLiteral("تمّت موافقتك. يمكن صرف الكشف الآن.")));
+    const auto named = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() + " \"" + a11y::accessibleNameOf(w).toStdString() + "\"" : std::string("nothing");
+    };
+    EXPECT_TRUE(spinUntil([] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("payrollPay_batch-2"); },
+                          3000))
+        << "the keyboard is on " << named();
 }
 
 // A clip's money steps end on its passcode sheet: once it closes the keyboard is on the control
@@ -131,12 +189,13 @@ TEST_F(PressesJourney, AfterAClipsPasscodeTheKeyboardStaysOnWhatThePageShows) {
         std::function<void()> fill;
         const char* shows;  // what holds the keyboard afterwards
         QString told;
+        const char* notOn = "";  // a control the next press must not reach
     };
     const Case cases[] = {
         {"an offer", "clipMakeOffer", [&] {
              ASSERT_TRUE(typeIn("clipOfferAmount", QStringLiteral("100")));
              click("clipOfferSend");
-         }, "clipBuyBox", QStringLiteral(u"أُرسل عرضك. سنخبرك بالردّ.")},
+         }, "clipBuyBox", QStringLiteral(u"أُرسل عرضك. سنخبرك بالردّ."), "clipWithdrawOffer"},
         {"a copy bought", "clipBuyCopy", [&] { click("clipConfirmPay"); }, "clipPurchaseBox", QStringLiteral(u"تمّ الشراء. الفيديو النظيف جاهز للتنزيل.")},
     };
     for (const Case& k : cases) {
@@ -163,6 +222,20 @@ TEST_F(PressesJourney, AfterAClipsPasscodeTheKeyboardStaysOnWhatThePageShows) {
         // and stays there once the page has drawn what it loads again
         QTest::qWait(500);
         EXPECT_TRUE(onResult()) << "the keyboard went on to " << named();
+        QWidget* on = QApplication::focusWidget();
+        ASSERT_TRUE(on);
+        // Never on what one more press would undo the step by (withdrawing the offer just sent).
+        if (*k.notOn) {
+            EXPECT_NE(on->objectName().toStdString(), std::string(k.notOn)) << "one more press undoes the step";
+        }
+        // and in sight: a keyboard user sees where it is.
+        for (QWidget* up = on->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(on)) {
+                const QRect inView(on->mapTo(area->viewport(), QPoint(0, 0)), on->size());
+                EXPECT_TRUE(area->viewport()->rect().contains(inView)) << named() << " is out of sight";
+                break;
+            }
+        }
     }
 }
 

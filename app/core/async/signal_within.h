@@ -16,6 +16,16 @@
 // co_await gives the signal's argument in a std::optional (a std::tuple of them when there are
 // several; a bool for a signal without one), empty when the limit passed or the sender went
 // first. One co_await for each wait.
+//
+// A wait with no limit is async::NextSignal: like qCoro(sender, &Signal) the waiter resumes from
+// the event loop, never inside the emit, but the resumption is queued for the wait's own
+// receiver. QCoro 0.8 queues one call for each emit, all on the awaiter: a signal that comes
+// twice before the waiter resumes resumes it again, or runs on its freed frame.
+//
+//   while (busy) {
+//       async::NextSignal changed(record, &Record::changed);
+//       co_await changed;
+//   }
 
 #include <QObject>
 #include <QPointer>
@@ -73,23 +83,7 @@ class SignalWithin {
     using Value = typename Result::Value;
 
 public:
-    SignalWithin(Sender* sender, Signal signal, std::chrono::milliseconds limit) : s_(std::make_unique<State>()) {
-        State* s = s_.get();
-        if (!sender) {
-            s->ended = true;
-            return;
-        }
-        s->signal = QObject::connect(sender, signal, &s->receiver, [s](auto&&... args) {
-            s->value.emplace(Result::make(std::forward<decltype(args)>(args)...));
-            s->end();
-        });
-        // A sender that goes ends the wait with nothing, from the event loop: the waiter never
-        // resumes inside the sender's destructor.
-        s->destroyed = QObject::connect(sender, &QObject::destroyed, &s->receiver, [s] { s->endLater(); });
-        s->timer.setSingleShot(true);
-        QObject::connect(&s->timer, &QTimer::timeout, &s->receiver, [s] { s->end(); });
-        s->timer.start(limit);
-    }
+    SignalWithin(Sender* sender, Signal signal, std::chrono::milliseconds limit) : SignalWithin(sender, signal, limit, true) {}
     SignalWithin(SignalWithin&&) noexcept = default;
     SignalWithin& operator=(SignalWithin&&) = delete;
     SignalWithin(const SignalWithin&) = delete;
@@ -111,6 +105,28 @@ public:
     };
     Awaiter operator co_await() & noexcept { return Awaiter{s_.get()}; }
     Awaiter operator co_await() && noexcept { return Awaiter{s_.get()}; }
+
+protected:
+    // Unlimited, the signal resumes the waiter from the event loop.
+    SignalWithin(Sender* sender, Signal signal, std::chrono::milliseconds limit, bool limited) : s_(std::make_unique<State>()) {
+        State* s = s_.get();
+        if (!sender) {
+            s->ended = true;
+            return;
+        }
+        s->signal = QObject::connect(sender, signal, &s->receiver, [s, limited](auto&&... args) {
+            s->value.emplace(Result::make(std::forward<decltype(args)>(args)...));
+            if (limited) s->end();
+            else s->endLater();
+        });
+        // A sender that goes ends the wait with nothing, from the event loop: the waiter never
+        // resumes inside the sender's destructor.
+        s->destroyed = QObject::connect(sender, &QObject::destroyed, &s->receiver, [s] { s->endLater(); });
+        if (!limited) return;
+        s->timer.setSingleShot(true);
+        QObject::connect(&s->timer, &QTimer::timeout, &s->receiver, [s] { s->end(); });
+        s->timer.start(limit);
+    }
 
 private:
     struct State {
@@ -150,5 +166,15 @@ private:
 
 template <class Sender, class Signal>
 SignalWithin(Sender*, Signal, std::chrono::milliseconds) -> SignalWithin<Sender, Signal>;
+
+// The next signal, with no limit (see above). Listens from its construction.
+template <class Sender, class Signal>
+class NextSignal : public SignalWithin<Sender, Signal> {
+public:
+    NextSignal(Sender* sender, Signal signal) : SignalWithin<Sender, Signal>(sender, signal, {}, false) {}
+};
+
+template <class Sender, class Signal>
+NextSignal(Sender*, Signal) -> NextSignal<Sender, Signal>;
 
 }  // namespace async

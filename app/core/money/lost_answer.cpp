@@ -1,8 +1,8 @@
 #include "app/core/money/lost_answer.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
+#include "app/core/async/signal_within.h"
 #include "app/core/di/error_report.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_intents.h"
@@ -166,7 +166,8 @@ QCoro::Task<> LostAnswer::check() {
     const quint64 session = intents->session();
     // Another page's write of it is under way: its end decides.
     while (rec->busy) {
-        co_await qCoro(rec.get(), &MoneyIntentRecord::busyChanged);
+        async::NextSignal changed(rec.get(), &MoneyIntentRecord::busyChanged);
+        co_await changed;
         if (!self || intents->session() != session) co_return;
     }
     if (!self || record_ != rec) co_return;

@@ -1,6 +1,5 @@
 #include "app/core/money/money_intents.h"
 
-#include <QCoro/QCoroSignal>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimeZone>
@@ -10,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/core/async/signal_within.h"
 #include "app/core/di/error_report.h"
 #include "app/core/di/live_container.h"
 #include "app/core/di/provider_container.h"
@@ -194,7 +194,10 @@ quint64 moneyIntentsChanged(const std::shared_ptr<MoneyIntents::State>& s) {
 
 // Waits until the change `ticket` is on disk; throws when its write failed.
 QCoro::Task<> moneyIntentsWritten(std::shared_ptr<MoneyIntents::State> s, quint64 ticket) {
-    while (s->tried < ticket) co_await qCoro(&s->loadSignal, &MoneyIntentsLoad::saved);
+    while (s->tried < ticket) {
+        async::NextSignal saved(&s->loadSignal, &MoneyIntentsLoad::saved);
+        co_await saved;
+    }
     if (s->stored < ticket) throw ProtectedStoreError("the payment could not be kept before it was sent");
 }
 
@@ -296,11 +299,24 @@ QCoro::Task<> moneyIntentsLeaving(std::shared_ptr<MoneyIntents::State> s, QStrin
         // A write of a session that ended: its user's entry.
         auto kept = moneyIntentsKeepEnded(s, found);
         if (!co_await std::move(kept)) throw ProtectedStoreError("the payment could not be kept before it was sent");
-        co_return;
+    } else {
+        if (s->loadedUser.isEmpty()) co_return;
+        const quint64 session = s->generation;
+        auto written = moneyIntentsWritten(s, moneyIntentsChanged(s));
+        co_await std::move(written);
+        // Signed out while the store answered late: the bytes never went, and a payment does not
+        // leave after its session. Its entry stays for the user's next sign-in, asked about there.
+        if (s->generation != session) throw std::runtime_error("the payment's session ended before it was sent");
     }
-    if (s->loadedUser.isEmpty()) co_return;
-    auto written = moneyIntentsWritten(s, moneyIntentsChanged(s));
-    co_await std::move(written);
+    // The bytes go now, not when the store was asked (a locked keyring may answer hours later):
+    // the window starts here, or a key the server still knows would be told past it. The entry
+    // is written again with it, after the bytes went: until then a restart only asks sooner.
+    if (found->key != key || found->sentKey != key || found->unknown) co_return;
+    const QDateTime now = moneyIntentsNow(*s);
+    const bool late = found->keptAt.msecsTo(now) >= 1000;
+    found->keptAt = now;
+    found->sentBoot = moneyIntentsBoot(*s);
+    if (late && found->generation == s->generation) moneyIntentsChanged(s);
 }
 
 // The session ends: the records of writes still under way stay reachable by their key.
@@ -422,7 +438,10 @@ QString MoneyIntents::user() {
 QCoro::Task<> MoneyIntents::ready() {
     std::shared_ptr<State> s = s_;
     moneyIntentsSync(s);
-    while (s->loading) co_await qCoro(&s->loadSignal, &MoneyIntentsLoad::ended);
+    while (s->loading) {
+        async::NextSignal ended(&s->loadSignal, &MoneyIntentsLoad::ended);
+        co_await ended;
+    }
 }
 
 std::shared_ptr<MoneyIntentRecord> MoneyIntents::record(const MoneyIntent& intent) {

@@ -1,7 +1,6 @@
 #include "app/core/money/money_write.h"
 
-#include <QCoro/QCoroSignal>
-
+#include "app/core/async/signal_within.h"
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/money/money_amount.h"
 #include "app/core/money/money_intents.h"
@@ -229,7 +228,10 @@ QCoro::Task<MoneyWriteStart> moneyWriteBegin(std::shared_ptr<MoneyWriteState> s,
         // Pressed again from a page opened after the first press: that write decides, and this
         // page tells its end.
         const quint64 ends = rec->ends;
-        while (rec->busy) co_await qCoro(rec.get(), &MoneyIntentRecord::busyChanged);
+        while (rec->busy) {
+            async::NextSignal changed(rec.get(), &MoneyIntentRecord::busyChanged);
+            co_await changed;
+        }
         if (ended()) {
             s->setBusy(false);
             co_return none;
@@ -318,7 +320,10 @@ QCoro::Task<MoneyWriteStart> moneyWriteAgain(std::shared_ptr<MoneyWriteState> s,
         co_return start;
     }
     const quint64 ends = rec->ends;
-    while (rec->busy) co_await qCoro(rec.get(), &MoneyIntentRecord::busyChanged);
+    while (rec->busy) {
+        async::NextSignal changed(rec.get(), &MoneyIntentRecord::busyChanged);
+        co_await changed;
+    }
     if (rec->ends != ends && rec->last) start.waited = rec->last;
     else start.waited = MoneyWriteEnded{MoneyOutcome::unknown, {}, {}, s->intents->now()};
     start.again = true;

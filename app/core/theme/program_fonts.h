@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
 // The fonts a start reads: fontconfig lists and matches every installed font for each new
 // family, size and weight, and reading and matching over a few hundred fonts was most of the
 // start page's work above a bare window's. A start reads only the faces the program ships
@@ -20,5 +25,38 @@ void addSystemFonts();
 // count shapes again before it is drawn: its glyphs from a fallback font are numbered in the
 // old set's fallback order.
 int fontSetGeneration();
+
+// A font as a measure depends on it: its key names the first family only, and the faces
+// behind it change the measure too.
+inline QString measureKey(const QFont& font) { return font.key() + QChar(0x1F) + font.families().join(u','); }
+
+// Measures of texts kept by a key made of the font, the text and what else they depend on:
+// forgotten when the font set changes, and all at once when they grow past `most`. Widgets
+// live on one thread.
+template <class Measure>
+class Measures {
+public:
+    explicit Measures(qsizetype most = 4096) : most_(most) {}
+    const Measure* find(const QString& key) {
+        fresh();
+        auto it = kept_.constFind(key);
+        return it == kept_.constEnd() ? nullptr : &*it;
+    }
+    void keep(const QString& key, Measure m) {
+        fresh();
+        if (kept_.size() >= most_) kept_.clear();
+        kept_.insert(key, std::move(m));
+    }
+
+private:
+    void fresh() {
+        if (madeWith_ == fontSetGeneration()) return;
+        kept_.clear();
+        madeWith_ = fontSetGeneration();
+    }
+    QHash<QString, Measure> kept_;
+    int madeWith_ = -1;
+    qsizetype most_;
+};
 
 }  // namespace program_fonts

@@ -201,14 +201,15 @@ qreal AppText::lineHeightPx(const QFont& font) const {
     return fm.height();
 }
 
-QStringList AppText::linesFor(qreal width, const QFont& font) const {
-    if (maxLines_ == 1 || width <= 0) return {text_};
+namespace {
+// The text's lines at this width: each paragraph wrapped, the rest on the last line allowed.
+QStringList wrapLines(const QString& text, int maxLines, Qt::LayoutDirection direction, qreal width, const QFont& font) {
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    opt.setTextDirection(layoutDirection());
+    opt.setTextDirection(direction);
     // A line break in the text starts a new line: each paragraph wraps on its own (a text
     // layout reads "\n" as a mere space, so a second paragraph ran on after the first).
-    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
     QStringList lines;
     const auto restFrom = [&paragraphs](qsizetype p, const QString& head) {
         QStringList rest{head};
@@ -217,7 +218,7 @@ QStringList AppText::linesFor(qreal width, const QFont& font) const {
     };
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         const QString& paragraph = paragraphs[p];
-        if (lines.size() == maxLines_ - 1) {
+        if (lines.size() == maxLines - 1) {
             lines.append(restFrom(p, paragraph));
             break;
         }
@@ -231,7 +232,7 @@ QStringList AppText::linesFor(qreal width, const QFont& font) const {
         bool full = false;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            if (lines.size() == maxLines_ - 1) {
+            if (lines.size() == maxLines - 1) {
                 lines.append(restFrom(p, paragraph.mid(line.textStart())));
                 full = true;
                 break;
@@ -242,6 +243,19 @@ QStringList AppText::linesFor(qreal width, const QFont& font) const {
         if (full) break;
     }
     return lines.isEmpty() ? QStringList{QString()} : lines;
+}
+}  // namespace
+
+QStringList AppText::linesFor(qreal width, const QFont& font) const {
+    if (maxLines_ == 1 || width <= 0) return {text_};
+    // A layout pass asks for the same width several times over.
+    static program_fonts::Measures<QStringList> wrapped;
+    const QString key = program_fonts::measureKey(font) + QChar(0x1F) + QString::number(width, 'g', 10) + QChar(0x1F) +
+                        QString::number(maxLines_) + (layoutDirection() == Qt::RightToLeft ? u'r' : u'l') + QChar(0x1F) + text_;
+    if (const QStringList* kept = wrapped.find(key)) return *kept;
+    QStringList lines = wrapLines(text_, maxLines_, layoutDirection(), width, font);
+    wrapped.keep(key, lines);
+    return lines;
 }
 
 int AppText::lineCount() const { return int(linesFor(contentsRect().width(), style_.font(text_)).size()); }

@@ -4,11 +4,23 @@
 #include <QStylePainter>
 
 #include "app/core/theme/mirrored_geometry.h"
+#include "app/core/theme/program_fonts.h"
 #include "app/core/widgets/app_symbols.h"
 
 namespace {
 // A radio or check mark makes the button a choice row: it reads from its mark at the start.
 bool isChoiceMark(QStringView name) { return name.startsWith(u"radio_button") || name.startsWith(u"check_box"); }
+
+// The label's size in its font, kept by text and font: layouts ask a button its size again
+// and again, and the same labels come back on every page that is built anew.
+QSize labelSize(const QFont& font, const QString& text) {
+    static program_fonts::Measures<QSize> sizes;
+    const QString key = program_fonts::measureKey(font) + QChar(0x1F) + text;
+    if (const QSize* kept = sizes.find(key)) return *kept;
+    const QSize size = QFontMetrics(font).size(Qt::TextShowMnemonic, text);
+    sizes.keep(key, size);
+    return size;
+}
 }  // namespace
 
 IconLabelButton::IconLabelButton(QStringView iconName, const QString& text, QWidget* parent)
@@ -75,7 +87,7 @@ QSize IconLabelButton::sizeHint() const {
     }
     // As a push button measures: an empty one is as wide as a short word.
     const bool empty = text().isEmpty();
-    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, empty ? QStringLiteral("XXXX") : text());
+    const QSize textSize = labelSize(font(), empty ? QStringLiteral("XXXX") : text());
     if (!empty || w == 0) w += textSize.width();
     if (!empty || h == 0) h = std::max(h, textSize.height());
     opt.rect.setSize(QSize(w, h));

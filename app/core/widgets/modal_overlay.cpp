@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
@@ -130,6 +131,11 @@ bool takesKeyboard(const QWidget* w) {
     return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && a11y::isInteractive(w) && !a11y::isCovered(w);
 }
 
+// A control that acts at once, with no question, on one press (withdrawing an offer): the
+// press that follows a sheet's last one would undo what the sheet just did, so the keyboard
+// handed back never lands there.
+bool actsAtOnce(const QWidget* w) { return w->property("actsAtOnce").toBool(); }
+
 bool isWayOut(const QString& name) {
     return name.endsWith(QLatin1String("Back"), Qt::CaseInsensitive) || name.endsWith(QLatin1String("BackButton"), Qt::CaseInsensitive);
 }
@@ -162,9 +168,9 @@ QWidget* controlAt(QWidget* window, const QStringList& places) {
     for (const QString& name : places)
         for (QWidget* place : window->findChildren<QWidget*>(name)) {
             if (!place->isVisible()) continue;
-            if (takesKeyboard(place)) return place;
+            if (takesKeyboard(place) && !actsAtOnce(place)) return place;
             for (QWidget* inner : place->findChildren<QWidget*>())
-                if (takesKeyboard(inner)) return inner;
+                if (takesKeyboard(inner) && !actsAtOnce(inner)) return inner;
         }
     return nullptr;
 }
@@ -177,7 +183,8 @@ QWidget* controlNear(QWidget* window, const QPoint& spot) {
     QWidget* best = nullptr;
     int bestDistance = 0;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || !a11y::isInteractive(w) || isWayOut(placeName(w)))
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || !a11y::isInteractive(w) || isWayOut(placeName(w)) ||
+            actsAtOnce(w))
             continue;
         bool onSurface = false;
         for (QWidget* up = w; up && up != window && !onSurface; up = up->parentWidget()) onSurface = qobject_cast<ModalOverlay*>(up) != nullptr;
@@ -203,6 +210,17 @@ QWidget* successorOf(QWidget* window, const QStringList& places, bool ownFirst, 
     if (!before) return nullptr;
     if (QWidget* w = controlAt(window, places.mid(own))) return w;
     return spotFirst ? nullptr : controlNear(window, spot);
+}
+
+// Gives `w` the keyboard in sight: a page made anew may stand it below its scroll's edge, and
+// only Tab scrolls to what it reaches.
+void focusInSight(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    for (QWidget* up = w->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(w)) {
+            area->ensureWidgetVisible(w, 0, 24);
+            break;
+        }
 }
 
 // Notes where the keyboard is now, outside `overlay`, as the place to give it back to.
@@ -289,7 +307,7 @@ private:
         if (!ModalOverlay::topmostOver(window))
             // A page made anew is laid out a moment later: its spot is asked first, for a while.
             if (QWidget* place = successorOf(window, places_, ownFirst_, spot_, given_, !given_ || tries >= 5)) {
-                place->setFocus(Qt::OtherFocusReason);
+                focusInSight(place);
                 return deleteLater();
             }
         if (tries < 30) QTimer::singleShot(100, this, [this, tries] { giveToSuccessor(tries + 1); });
@@ -306,17 +324,23 @@ private:
 
 // The page around `opener` that can hold the keyboard while `opener` cannot: its nearest shown
 // ancestor inside the window, and not a surface that is ending itself.
+// The pane the page stands in, where there is one: a part of the page is made anew as its step
+// ends (the list of a paid batch), and the keyboard it held would pass to the window's first
+// control (the list beside the page) till the result takes it.
 QWidget* keyboardHolderFor(QWidget* opener) {
     if (!opener) return nullptr;
+    QWidget* holder = nullptr;
     for (QWidget* w = opener->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         if (auto* overlay = qobject_cast<ModalOverlay*>(w); overlay && overlay->isFinished()) return nullptr;
-        if (w->isVisible()) {
-            // A page holding the keyboard is no control: no ring goes round it.
-            w->setProperty("marksOwnFocus", true);
-            return w;
+        if (!holder && w->isVisible()) holder = w;
+        if (holder && w->isVisible() && w->property(kPagePaneProperty).toBool()) {
+            holder = w;
+            break;
         }
     }
-    return nullptr;
+    // A page holding the keyboard is no control: no ring goes round it.
+    if (holder) holder->setProperty("marksOwnFocus", true);
+    return holder;
 }
 }  // namespace
 

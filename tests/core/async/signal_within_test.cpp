@@ -155,6 +155,37 @@ TEST(SignalWithin, TheWaitingFrameDestroyedWhileWaitingLeavesNothingBehind) {
     EXPECT_EQ(resumes, 0);
 }
 
+SignalWithinFrame signalNextInFrame(SignalWithinSender* s, int* resumes, std::optional<int>* got) {
+    async::NextSignal next(s, &SignalWithinSender::one);
+    *got = co_await next;
+    ++*resumes;
+}
+
+// A wait with no limit resumes from the loop, once however often the signal comes before, and a
+// frame destroyed with its resumption on the way is not reached.
+TEST(NextSignal, ResumesOnceFromTheLoopAndNeverAGoneFrame) {
+    SignalWithinSender s;
+    int resumes = 0;
+    std::optional<int> got;
+    SignalWithinFrame waits = signalNextInFrame(&s, &resumes, &got);
+    s.emitOne(1);
+    s.emitOne(2);
+    EXPECT_EQ(resumes, 0);  // not inside the emit
+    test_support::spinUntil([&] { return resumes > 0; }, 1000);
+    s.emitOne(3);
+    test_support::spinUntil([] { return false; }, 30);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(got, 1);
+    waits.handle.destroy();
+
+    SignalWithinFrame gone = signalNextInFrame(&s, &resumes, &got);
+    s.emitOne(4);
+    s.emitOneQueued(5);
+    gone.handle.destroy();
+    test_support::spinUntil([] { return false; }, 30);
+    EXPECT_EQ(resumes, 1);
+}
+
 }  // namespace
 
 #include "signal_within_test.moc"

@@ -447,4 +447,61 @@ TEST(MoneyIntents, ASignOutWhileTheStoredKeysAreReadLeavesNoPressWaiting) {
     EXPECT_TRUE(w.keys.isEmpty());
 }
 
+// A protected store that answers late (a locked keyring's prompt): what is asked while it is held
+// waits; once opened, it answers at once.
+class IntentsHeldStore : public MemoryProtectedStore {
+public:
+    bool held = false;
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        co_await opened();
+        auto t = MemoryProtectedStore::read(std::move(key));
+        co_return co_await std::move(t);
+    }
+    QCoro::Task<> write(QString key, QString value) override {
+        co_await opened();
+        auto t = MemoryProtectedStore::write(std::move(key), std::move(value));
+        co_await std::move(t);
+    }
+
+private:
+    QCoro::Task<> opened() {
+        while (held) co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+    }
+};
+
+// Two keys leave while the store is held for hours: once it answers, both writes end in one pass
+// of the loop, each waiter resumes once, from the loop, and each key's window starts as its bytes
+// go, not when the store was asked.
+TEST(MoneyIntents, KeysWaitingForALateStoreEachResumeOnceAndTheirWindowStartsAsTheyGo) {
+    auto store = std::make_shared<IntentsHeldStore>();
+    auto intents = std::make_shared<MoneyIntents>(store, [] { return QStringLiteral("u1"); });
+    QDateTime now = QDateTime(QDate(2026, 12, 30), QTime(9, 0), QTimeZone::utc());
+    qint64 boot = 1000;
+    intents->setClock([&now] { return now; }, [&boot] { return boot; }, [] { return QStringLiteral("boot-1"); });
+    runTask(intents->ready());
+    const MoneyIntent other{kIntentsPay.action, QStringLiteral("c2"), kIntentsPay.amount, kIntentsPay.detail};
+    for (const auto& [intent, key] : {std::pair{kIntentsPay, QStringLiteral("ka")}, std::pair{other, QStringLiteral("kb")}}) {
+        const auto r = intents->record(intent);
+        r->key = key;
+        r->minted << key;
+    }
+    store->held = true;
+    auto first = startTask(intents->keyLeaving(QStringLiteral("ka")));
+    auto second = startTask(intents->keyLeaving(QStringLiteral("kb")));
+    EXPECT_FALSE(first->done || second->done);  // neither goes before it is on disk
+    constexpr qint64 held = 13 * 3600 * 1000;
+    now = now.addMSecs(held);
+    boot += held;
+    store->held = false;
+    ASSERT_TRUE(test_support::spinUntil([&] { return first->done && second->done; }, 2000));
+    test_support::spinUntil([] { return false; }, 30);  // nothing left queued for the ended waits
+    EXPECT_FALSE(first->error || second->error);
+    for (const MoneyIntent& i : {kIntentsPay, other}) EXPECT_EQ(intents->elapsedMs(*intents->record(i)), 0);
+    const QString kept = store->value(MoneyIntents::storeKeyOf(QStringLiteral("u1"))).value_or(QString());
+    EXPECT_TRUE(kept.contains(QStringLiteral("\"ka\"")) && kept.contains(QStringLiteral("\"kb\""))) << kept.toStdString();
+    // Written again with the time the bytes went: a restart counts the window from there too.
+    EXPECT_FALSE(kept.contains(QString::number(now.addMSecs(-held).toMSecsSinceEpoch()))) << kept.toStdString();
+    EXPECT_TRUE(kept.contains(QString::number(now.toMSecsSinceEpoch()))) << kept.toStdString();
+}
+
 }  // namespace

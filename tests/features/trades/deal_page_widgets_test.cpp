@@ -291,3 +291,43 @@ TEST(DealTimeline, RowsLabelsTimesAndTheLastRow) {
 }
 
 }  // namespace
+
+// A card's text measures as a plain wrapped label of the same text and font does, also after
+// its text changes, in another face, and beside another label of the same text measured before.
+TEST(DealCardText, MeasuresAsAPlainLabelDoes) {
+    QWidget page;
+    page.resize(400, 600);
+    auto* column = new QVBoxLayout(&page);
+    const QString first = QStringLiteral("The seller ships within three days; the money waits in escrow until you accept the product.");
+    const auto plainFor = [&](QLabel* card) {
+        auto* plain = new QLabel(card->text(), &page);
+        plain->setWordWrap(true);
+        plain->setFont(card->font());
+        column->addWidget(plain);
+        return plain;
+    };
+    QLabel* earlier = deal_cards::text(first, &page);
+    QLabel* label = deal_cards::text(first, &page, true);
+    column->addWidget(earlier);
+    column->addWidget(label);
+    page.show();
+    const auto same = [&](QLabel* card, const char* when) {
+        QLabel* plain = plainFor(card);
+        EXPECT_EQ(card->sizeHint(), plain->sizeHint()) << when;
+        EXPECT_EQ(card->minimumSizeHint(), plain->minimumSizeHint()) << when;
+        for (int width : {120, 260, 380}) EXPECT_EQ(card->heightForWidth(width), plain->heightForWidth(width)) << when << " at " << width;
+        delete plain;
+    };
+    same(earlier, "first");
+    same(label, "bold beside the same text");
+    label->setText(first + QStringLiteral(" If it does not arrive, you get it back."));
+    same(label, "longer text");
+    // A larger face of the same text is measured anew.
+    QFont big = earlier->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    QLabel* large = deal_cards::text(first, &page);
+    large->setFont(big);
+    column->addWidget(large);
+    same(large, "larger font");
+    EXPECT_GT(large->heightForWidth(260), earlier->heightForWidth(260));
+}

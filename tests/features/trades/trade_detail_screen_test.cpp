@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -426,25 +427,82 @@ TEST(TradeDetailScreenTest, ScenesRenderInBothLanguages) {
 
 // The deal page tells a lost answer above the deal with a "Check again" button, reachable by
 // the keyboard, that repeats the write under its key; once it answers, the notice goes.
+// The buyer's deal t1 with an amendment to answer, as the loopback server gives it.
+constexpr const char* kAmendmentAskedJson =
+    R"({"data":{"id":"t1","status":"Active","my_role":"buyer","amount_minor":"15000","currency":"EGP","amendment_pending":true}})";
+
+// The development build's deal page of t1, read from a loopback server, shown in its window.
+struct TradeDetailLoopbackPage {
+    explicit TradeDetailLoopbackPage(const QString& baseUrl)
+        : c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
+             tradeRepositoryProvider.overrideWithValue(
+                 std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(sharedClientFor(baseUrl))))}) {
+        root.resize(420, 900);
+        screen = static_cast<TradeDetailScreen*>(buildTradeDetailScreen(c, QStringLiteral("t1"), std::nullopt, true));
+        screen->setParent(&root);
+        root.show();
+        screen->show();
+    }
+    di::ProviderContainer c;
+    QWidget root;
+    TradeDetailScreen* screen = nullptr;
+};
+
+// A step that starts and ends lays out again only the cards it touches: the deal's other cards
+// stay the same widgets, and the keyboard on the pressed control stays with the page while the
+// control is disabled, then goes back to it, never to another control.
+TEST(TradeDetailScreenTest, AStepLaysOutOnlyTheCardsItTouchesAndTheKeyboardStays) {
+    RuntimeLocalizations::use(QStringLiteral("en"));
+    auto backend = test_support::startFakeBackend();
+    auto gate = std::make_shared<FakeReplyGate>();
+    backend->on("GET", "/api/v1/trades/t1", FakeReply::json(200, kAmendmentAskedJson));
+    backend->on("POST", "/api/v1/trades/t1/amend/approve",
+                FakeReply::json(409, R"({"success":false,"error":{"code":"AMENDMENT_NOT_PENDING","message":"no"}})").heldBy(gate));
+    TradeDetailLoopbackPage page(backend->baseUrl());
+    TradeDetailScreen* screen = page.screen;
+    QApplication::setActiveWindow(&page.root);
+    ASSERT_TRUE(spinUntil([&] { return screen->state()->trade().has_value() && !screen->state()->loading(); }));
+    QPointer<QWidget> header = visibleChild<QWidget>(*screen, "tradeDetailHeader");
+    QPointer<QWidget> facts = visibleChild<QWidget>(*screen, "tradeDetailFacts");
+    QPointer<QWidget> section = visibleChild<QWidget>(*screen, "tradeDetailActionSection");
+    ASSERT_TRUE(header && facts && section);
+    auto* approve = visibleChild<QPushButton>(*screen, "tradeDetailApproveAmendmentButton");
+    ASSERT_TRUE(approve && approve->isEnabled());
+    approve->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), approve);
+    QTest::keyClick(approve, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return screen->state()->busy(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The section of the step is made again with its controls disabled; the rest stays.
+    EXPECT_FALSE(section);
+    auto* waiting = visibleChild<QPushButton>(*screen, "tradeDetailApproveAmendmentButton");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_FALSE(waiting->isEnabled());
+    EXPECT_TRUE(header && header->isVisible());
+    EXPECT_TRUE(facts && facts->isVisible());
+    EXPECT_EQ(visibleChild<QWidget>(*screen, "tradeDetailHeader"), header.data());
+    EXPECT_EQ(QApplication::focusWidget(), screen) << "the page holds the keyboard while the step runs";
+    gate->open();
+    ASSERT_TRUE(spinUntil([&] { return !screen->state()->busy(); }));
+    auto* again = visibleChild<QPushButton>(*screen, "tradeDetailApproveAmendmentButton");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), again) << "the keyboard goes back to the control it was on";
+    EXPECT_EQ(visibleChild<QWidget>(*screen, "tradeDetailFacts"), facts.data());
+    RuntimeLocalizations::use(QStringLiteral("ar"));
+}
+
 TEST(TradeDetailScreenTest, ALostAnswerOffersCheckAgainThatRepeatsItsKey) {
     RuntimeLocalizations::use(QStringLiteral("en"));
     auto backend = test_support::startFakeBackend();
     QStringList keys;
-    backend->on("GET", "/api/v1/trades/t1",
-                FakeReply::json(200, R"({"data":{"id":"t1","status":"Active","my_role":"buyer","amount_minor":"15000","currency":"EGP","amendment_pending":true}})"));
+    backend->on("GET", "/api/v1/trades/t1", FakeReply::json(200, kAmendmentAskedJson));
     backend->on("POST", "/api/v1/trades/t1/amend/approve", [&](const FakeRequest& r) {
         keys << QString::fromUtf8(r.header("Idempotency-Key").value_or(QByteArray()));
         return keys.size() == 1 ? FakeReply::drop() : FakeReply::json(200, "{}");
     });
-    di::ProviderContainer c({appConfigProvider.overrideWithValue(AppConfig(AppConfig::developmentOrigin(), AppEnv::dev, false, false, false)),
-                             tradeRepositoryProvider.overrideWithValue(
-                                 std::shared_ptr<TradeRepository>(std::make_shared<HttpTradeRepository>(sharedClientFor(backend->baseUrl()))))});
-    QWidget root;
-    root.resize(420, 900);
-    auto* screen = static_cast<TradeDetailScreen*>(buildTradeDetailScreen(c, QStringLiteral("t1"), std::nullopt, true));
-    screen->setParent(&root);
-    root.show();
-    screen->show();
+    TradeDetailLoopbackPage page(backend->baseUrl());
+    TradeDetailScreen* screen = page.screen;
     ASSERT_TRUE(spinUntil([&] { return screen->state()->trade().has_value(); }));
     test_support::runTask(screen->state()->approveAmendment());
     QPushButton* again = nullptr;

@@ -283,7 +283,9 @@ TEST(WorkspaceFrame, TheStripShowsWholeNamesAndScrollsToEachEntry) {
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(new WorkspaceScaffold(*w.c, std::move(o)));
-        for (const int width : {1600, 400}) {
+        // Narrowed from a width where the row fits to one where it barely does not, as a
+        // window's page pane is laid out when it first opens.
+        for (const int width : {1600, 400, 1180, 799}) {
             window.resize(width, 1000);
             window.show();
             window.activateWindow();
@@ -298,7 +300,15 @@ TEST(WorkspaceFrame, TheStripShowsWholeNamesAndScrollsToEachEntry) {
             auto* forward = window.findChild<QWidget*>(QStringLiteral("workspaceTopStripForward"));
             auto* area = window.findChild<QScrollArea*>(QStringLiteral("workspaceTopStripScroll"));
             ASSERT_TRUE(forward && area);
-            EXPECT_EQ(forward->isVisible(), width == 400) << lang << " at " << width;
+            // At 799 the English row is a little too wide, the Arabic one fits.
+            EXPECT_EQ(forward->isVisible(), width == 400 || (width == 799 && QString::fromLatin1(lang) == QStringLiteral("en"))) << lang << " at " << width;
+            auto* strip = window.findChild<QWidget*>(QStringLiteral("workspaceTopStrip"));
+            for (const char* arrow : {"workspaceTopStripBack", "workspaceTopStripForward"}) {
+                auto* a = window.findChild<QWidget*>(QString::fromLatin1(arrow));
+                if (a->isVisible()) {
+                    EXPECT_TRUE(strip->rect().contains(a->geometry())) << lang << " at " << width << ": " << arrow << " outside the strip";
+                }
+            }
             for (IconLabelButton* b : entries) {
                 EXPECT_GE(b->width(), b->sizeHint().width()) << lang << " at " << width << ": " << b->text().toStdString() << " is cut";
                 b->setFocus(Qt::TabFocusReason);

@@ -129,6 +129,10 @@ ClipDetailScreen::~ClipDetailScreen() = default;
 
 void ClipDetailScreen::refreshMoneyBusy() {
     const bool busy = actions_->busy();
+    if (errorHeld_ && !busy) {
+        rebuild(c_->read(creatorDetailProvider(id_)));
+        return;
+    }
     for (const auto& b : moneyButtons_)
         if (b) b->setEnabled(!busy);
     if (lostBox_) lostBox_->setVisible(actions_->hasLostAnswer());
@@ -153,8 +157,12 @@ QAbstractButton* ClipDetailScreen::moneyButton(QAbstractButton* b) {
 }
 
 void ClipDetailScreen::rebuild(const di::AsyncValue<ClipDetail>& v) {
-    // A reload after an action keeps the page until the new detail arrives.
+    // A reload after an action keeps the page until the new detail arrives; a failed one, until
+    // the action under way has ended: its end (a lost answer with "Check again") is told with the
+    // error, never after a page that showed the error alone.
     if (v.isLoading() && hasContent_) return;
+    errorHeld_ = v.hasError() && hasContent_ && actions_->busy();
+    if (errorHeld_) return;
     clear(body_);
     moneyButtons_.clear();
     hasContent_ = false;
@@ -298,11 +306,14 @@ QWidget* ClipDetailScreen::myOfferBox(const ClipDetail& d, const ClipMyOffer& o)
         l->addWidget(text(tr2(QStringLiteral(u"ينتظر ردّ المبدع"), QStringLiteral("Waiting for the creator")), 12, 400, 1, kMuted));
     }
     const QString offerId = o.id;
-    l->addWidget(textButton(tr2(QStringLiteral(u"اسحب العرض"), QStringLiteral("Withdraw the offer")), QStringLiteral("clipWithdrawOffer"),
-                            [this, offerId] {
-                                auto t = withdraw(offerId);
-                                Q_UNUSED(t);
-                            }));
+    QWidget* withdrawButton = textButton(tr2(QStringLiteral(u"اسحب العرض"), QStringLiteral("Withdraw the offer")), QStringLiteral("clipWithdrawOffer"),
+                                         [this, offerId] {
+                                             auto t = withdraw(offerId);
+                                             Q_UNUSED(t);
+                                         });
+    // It withdraws at once: the keyboard a sheet hands back after sending the offer goes elsewhere.
+    withdrawButton->setProperty("actsAtOnce", true);
+    l->addWidget(withdrawButton);
     return frame;
 }
 

@@ -61,5 +61,7 @@ private:
     QList<QPointer<QAbstractButton>> moneyButtons_;
     QPointer<QWidget> lostBox_;
     bool hasContent_ = false;
+    // A failed reload held back while a money action of the page is under way.
+    bool errorHeld_ = false;
     di::Bindings bindings_{this};
 };

@@ -90,7 +90,7 @@ std::vector<di::Override> booksSceneOverrides(int tab) {
 
 ScreenScene booksScene(const char* name, int height, int tab, std::function<QWidget*(di::ProviderContainer&)> build) {
     return ScreenScene{QString::fromLatin1(name), 420, height,
-                       [tab, build](di::ProviderContainer&) -> QWidget* { return new ScenePage(booksSceneOverrides(tab), build); }};
+                       [tab, build](di::ProviderContainer&) -> QWidget* { return ScenePage::inDevWorld(booksSceneOverrides(tab), build); }};
 }
 
 QWidget* booksSceneSheet(QWidget* content) { return sceneSheetOverPage(content, QColor::fromRgba(AppColors::palette().surface)); }
@@ -108,7 +108,7 @@ void addMerchantBooksScenes(std::vector<ScreenScene>& out) {
     out.push_back(ScreenScene{QStringLiteral("merchant_invoices"), 420, 1500, [](di::ProviderContainer&) -> QWidget* {
         std::vector<di::Override> o = booksSceneOverrides(0);
         o.push_back(merchantCollectRepositoryProvider.overrideWithValue(std::shared_ptr<MerchantCollectRepository>(std::make_shared<BooksSceneCollect>())));
-        return new ScenePage(std::move(o), [](di::ProviderContainer& c) { return makeMerchantInvoicesScreen(c); });
+        return ScenePage::inDevWorld(std::move(o), [](di::ProviderContainer& c) { return makeMerchantInvoicesScreen(c); });
     }});
     out.push_back(booksScene("merchant_invoice_create", 620, 0, [](di::ProviderContainer& c) {
         return booksSceneSheet(new CollectCreateInvoiceSheet(c, nullptr));

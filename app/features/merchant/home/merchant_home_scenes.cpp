@@ -104,7 +104,7 @@ ScreenScene homeScene(const char* name, int height, std::vector<di::Override> ex
     return ScreenScene{QString::fromLatin1(name), 420, height, [extra, build](di::ProviderContainer&) -> QWidget* {
                            std::vector<di::Override> o = homeSceneOverrides();
                            o.insert(o.end(), extra.begin(), extra.end());
-                           return new ScenePage(o, build);
+                           return ScenePage::inDevWorld(std::move(o), build);
                        }};
 }
 

@@ -47,7 +47,7 @@ std::vector<di::Override> opsSceneOverrides(bool away = false) {
 
 ScreenScene opsScene(const char* name, int height, std::function<QWidget*(di::ProviderContainer&)> build, bool away = false) {
     return ScreenScene{QString::fromLatin1(name), 420, height,
-                       [build, away](di::ProviderContainer&) -> QWidget* { return new ScenePage(opsSceneOverrides(away), build); }};
+                       [build, away](di::ProviderContainer&) -> QWidget* { return ScenePage::inDevWorld(opsSceneOverrides(away), build); }};
 }
 
 QWidget* opsSceneSheet(QWidget* content) { return sceneSheetOverPage(content, QColor::fromRgba(AppColors::palette().surface)); }

@@ -1,7 +1,10 @@
 #include "app/features/company/presentation/payroll/company_payroll_screen.h"
+
+#include <QApplication>
 #include "app/features/company/presentation/treasury/settle_sheet.h"
 
 #include "app/core/money/money_intents.h"
+#include "app/core/widgets/kept_focus.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -134,6 +137,8 @@ CompanyPayrollScreen::CompanyPayrollScreen(di::ProviderContainer& c, QWidget* pa
 }
 
 void CompanyPayrollScreen::rebuild() {
+    // Each of the page's sources rebuilds it: the control holding the keyboard is given back.
+    KeptFocus keyboard(this);
     di::ProviderContainer& c = *container_;
     companyId_.reset();
     if (const auto* m = c.read(currentCompanyProvider).valueOrNull(); m && *m) companyId_ = (*m)->id;
@@ -160,6 +165,23 @@ void CompanyPayrollScreen::rebuild() {
         l->addWidget(batchesPanel());
     }
     workspace_ui::replaceIn(slot_, content_, content);
+    keyboard.restore();
+    keyboardToShown();
+}
+
+void CompanyPayrollScreen::keyboardToShown() {
+    if (keyboardTo_.isEmpty() || !content_) return;
+    // The person put the keyboard elsewhere meanwhile: it stays there.
+    if (QWidget* now = QApplication::focusWidget(); now && now != this && now != window()) {
+        keyboardTo_.clear();
+        return;
+    }
+    for (QWidget* w : content_->findChildren<QWidget*>(keyboardTo_))
+        if (w->isVisibleTo(this) && w->isEnabled()) {
+            keyboardTo_.clear();
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 QWidget* CompanyPayrollScreen::summaryPanel() {
@@ -399,6 +421,13 @@ QCoro::Task<> CompanyPayrollScreen::payNow(QPointer<CompanyPayrollScreen> self, 
 void CompanyPayrollScreen::approve(const PayrollBatch& batch) {
     if (approveBusy(batch.id)) return;
     approving_.insert(batch.id);
+    // Disabled while it holds the keyboard, the button would pass it on to the workspace's
+    // bottom bar, which the next Space leaves the page by.
+    if (QWidget* at = QApplication::focusWidget(); at && at->objectName() == QStringLiteral("payrollApprove_") + batch.id) {
+        keyboardTo_ = QStringLiteral("payrollPay_") + batch.id;
+        setProperty("marksOwnFocus", true);
+        setFocus(Qt::OtherFocusReason);
+    }
     syncBusy(batch.id);
     auto t = runApprove(this, window(), container_, batch.id);
     Q_UNUSED(t);
@@ -418,6 +447,9 @@ QCoro::Task<> CompanyPayrollScreen::runApprove(QPointer<CompanyPayrollScreen> se
     if (self) {
         self->approving_.erase(batchId);
         self->syncBusy(batchId);
+        // Refused, the batch still asks for approval: the keyboard goes back to its button.
+        if (failure && !self->keyboardTo_.isEmpty()) self->keyboardTo_ = QStringLiteral("payrollApprove_") + batchId;
+        self->keyboardToShown();
     }
     if (!failure) {
         live.invalidate(payrollBatchesProvider);

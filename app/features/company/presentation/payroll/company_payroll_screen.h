@@ -62,6 +62,10 @@ private:
     std::map<QString, std::unique_ptr<MoneyWrite>> pays_;
     std::map<QString, std::unique_ptr<LostAnswer>> lost_;
     std::set<QString> approving_;
+    // The control the keyboard goes to once the page shows it (the batch's "Pay now" after its
+    // approval); meanwhile the page holds the keyboard its busy button could not keep.
+    QString keyboardTo_;
+    void keyboardToShown();
     std::map<QString, PayrollBatch> shownBatches_;
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* slot_ = nullptr;

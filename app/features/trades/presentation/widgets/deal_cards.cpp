@@ -17,6 +17,70 @@
 #include "app/core/theme/app_palette.h"
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_symbols.h"
+#include "app/core/theme/program_fonts.h"
+
+#include <QTextDocument>
+
+namespace {
+
+// A wrapped label whose measures are kept by what they are made from: a deal page lays out the
+// same texts at the same width again each time a card is made anew, and measuring a text
+// (shaping it line by line) is the costly part. Rich text is measured as a plain label does.
+class MeasuredLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return hints().first; }
+    QSize minimumSizeHint() const override { return hints().second; }
+    int heightForWidth(int width) const override {
+        const QString k = key(u'w', width);
+        if (k.isEmpty()) return QLabel::heightForWidth(width);
+        if (const QSize* kept = measures().find(k)) return kept->height();
+        const int h = QLabel::heightForWidth(width);
+        measures().keep(k, QSize(width, h));
+        return h;
+    }
+
+private:
+    static program_fonts::Measures<QSize>& measures() {
+        static program_fonts::Measures<QSize> kept(8192);
+        return kept;
+    }
+    // Empty for what is not kept: rich text, or a label showing no text of its own.
+    QString key(QChar kind, int width) const {
+        ensurePolished();
+        const QString t = text();
+        if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(t)) || !pixmap().isNull()) return {};
+        const QMargins m = contentsMargins();
+        const QSizePolicy p = sizePolicy();
+        QString k;
+        k.reserve(t.size() + 96);
+        k += kind;
+        k += QString::number(width) + u'|' + program_fonts::measureKey(font()) + u'|';
+        k += QString::number(int(alignment())) + u'|' + QString::number(int(wordWrap())) + u'|' + QString::number(margin()) + u'|' +
+             QString::number(indent()) + u'|' + QString::number(frameWidth()) + u'|';
+        k += QString::number(m.left()) + u',' + QString::number(m.top()) + u',' + QString::number(m.right()) + u',' + QString::number(m.bottom());
+        k += u'|' + QString::number(int(p.horizontalPolicy())) + u',' + QString::number(int(p.verticalPolicy())) + u',' +
+             QString::number(int(p.hasHeightForWidth())) + u'|' + QString::number(int(layoutDirection())) + u'|' +
+             QString::number(int(textFormat())) + u'|' + t;
+        return k;
+    }
+    // The size hint and the minimum size hint, made together as a label makes them.
+    std::pair<QSize, QSize> hints() const {
+        const QString k = key(u'h', -1);
+        if (k.isEmpty()) return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
+        const QString mk = key(u'm', -1);
+        const QSize* hint = measures().find(k);
+        const QSize* least = hint ? measures().find(mk) : nullptr;
+        if (hint && least) return {*hint, *least};
+        const std::pair<QSize, QSize> made{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+        measures().keep(k, made.first);
+        measures().keep(mk, made.second);
+        return made;
+    }
+};
+
+}  // namespace
 
 namespace deal_cards {
 
@@ -36,7 +100,7 @@ QFrame* card(const QString& key, deal_page::Tone tone, QWidget* parent) {
 }
 
 QLabel* text(const QString& value, QWidget* parent, bool bold, std::optional<deal_page::Tone> tone) {
-    auto* l = new QLabel(value, parent);
+    auto* l = new MeasuredLabel(value, parent);
     l->setWordWrap(true);
     if (bold) {
         QFont f = l->font();

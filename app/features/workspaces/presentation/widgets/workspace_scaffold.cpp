@@ -165,8 +165,8 @@ public:
         line->addWidget(area_, 1);
         line->addWidget(forward_);
         QScrollBar* bar = area_->horizontalScrollBar();
-        connect(bar, &QScrollBar::rangeChanged, this, [this] { updateArrows(); });
-        connect(bar, &QScrollBar::valueChanged, this, [this] { updateArrows(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { arrowsLater(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] { arrowsLater(); });
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now && area_->widget() && area_->widget()->isAncestorOf(now)) reveal(now);
         });
@@ -193,7 +193,7 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        updateArrows();
+        arrowsLater();
     }
 
 private:
@@ -230,6 +230,16 @@ private:
         QScrollBar* bar = area_->horizontalScrollBar();
         bar->setValue(bar->value() + (area_->layoutDirection() == Qt::RightToLeft ? -left : left));
     }
+    // The range changes while a layout pass sizes the row: an arrow shown then lays the strip
+    // out again inside that pass, whose rest then puts the other arrow past the strip's end.
+    void arrowsLater() {
+        if (arrowsDue_) return;
+        arrowsDue_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            arrowsDue_ = false;
+            updateArrows();
+        }, Qt::QueuedConnection);
+    }
     void updateArrows() {
         QScrollBar* bar = area_->horizontalScrollBar();
         const bool overflows = bar->maximum() > 0;
@@ -242,6 +252,7 @@ private:
     QScrollArea* area_ = nullptr;
     QToolButton* back_ = nullptr;
     QToolButton* forward_ = nullptr;
+    bool arrowsDue_ = false;
 };
 
 QWidget* frameTopStrip(di::ProviderContainer& c, const DomainWorkspace& w, const std::optional<QString>& currentKey) {

@@ -18,8 +18,9 @@ class QStackedWidget;
 class QVBoxLayout;
 class AppRouter;
 
-// The deal page: one deal with the actions of the user's side at its stage. The content is
-// laid out again from the state on every change; the primary action sits in the bottom bar.
+// The deal page: one deal with the actions of the user's side at its stage. Every change of
+// the state lays out again only the cards whose inputs changed (the deal as shown, the parts
+// of the page's state each card reads); the primary action sits in the bottom bar.
 class TradeDetailScreen : public QWidget, public TradeDetailUi {
     Q_OBJECT
 public:
@@ -54,17 +55,24 @@ private:
     void rebuild();
     void rebuildContent(const Trade& trade);
     void addCard(deal_page::Card card, const Trade& trade);
-    void addStatusHeader(const Trade& trade);
-    void addActionSection(const Trade& trade);
-    void addInspectionSection(const Trade& trade);
-    void addClosingCard(const Trade& trade);
-    void addFacts(const Trade& trade);
-    void addLostAnswer();
+    QWidget* makeStatusHeader(const Trade& trade);
+    QWidget* makeActionSection(const Trade& trade, const deal_page::ActionInputs& in);
+    QWidget* makeInspectionSection(const Trade& trade);
+    QWidget* makeClosingCard(const Trade& trade, const deal_page::ClosingOutcome& outcome);
+    QWidget* makeFacts(const Trade& trade);
+    QWidget* makeLostAnswer();
+    QWidget* makeDevTools();
+    // What a card shows is made from: its kind, the deal as shown, the language and direction,
+    // and `parts` (the page's state it reads).
+    QString cardKey(QStringView kind, const QString& parts = {}) const;
+    // The widgets in their new order, shown; the keyboard stays where it was.
+    void layOutCards(const QList<std::pair<QString, QPointer<QWidget>>>& dropped, QWidget* focus);
     void runHandler(deal_page::Handler handler);
     QCoro::Task<void> openDispute();
     QCoro::Task<void> addDisputeEvidence();
     // Back from the dispute file, the deal is read again.
     QCoro::Task<void> openDisputeFile();
+    // The card made for `signature`: the one shown already when it is the same, else a new one.
     void addKept(const QString& signature, const std::function<QWidget*()>& make);
     AppRouter* router() const;
 
@@ -80,6 +88,22 @@ private:
     bool dev_ = false;
     QHash<QString, QPointer<QWidget>> kept_;
     QSet<QString> seen_;
+    // The cards of this rebuild in their order, and where the development tools begin.
+    QList<QWidget*> order_;
+    QList<QString> orderKinds_;
+    QWidget* devTools_ = nullptr;
+    QPointer<QWidget> lostBox_;
+    // The deal as last shown, and a number that changes with it.
+    std::optional<Trade> shownTrade_;
+    quint64 tradeRevision_ = 0;
+    quint64 everyRebuild_ = 0;
+    // The control that had the keyboard in a card made again while it could not take it
+    // (disabled while a step runs): it takes it back once it can, while the page holds it.
+    struct HeldFocus {
+        QString kind;
+        QString name;
+    };
+    std::optional<HeldFocus> heldFocus_;
 };
 
 // The deal page of a route: the path's "tradeId" and a Trade handed as the extra.

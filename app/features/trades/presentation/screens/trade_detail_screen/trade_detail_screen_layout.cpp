@@ -64,7 +64,7 @@ QLabel* tdsLabel(const QString& text, QWidget* parent = nullptr, bool bold = fal
 
 }  // namespace
 
-void TradeDetailScreen::addStatusHeader(const Trade& t) {
+QWidget* TradeDetailScreen::makeStatusHeader(const Trade& t) {
     const bool creator = state_->isCreator();
     auto* head = deal_cards::card(QStringLiteral("tradeDetailHeader"), deal_page::Tone::accent);
     const deal_page::HeaderView h = deal_page::header(t);
@@ -94,15 +94,10 @@ void TradeDetailScreen::addStatusHeader(const Trade& t) {
         n->setObjectName(QStringLiteral("tradeDetailNumber"));
         head->layout()->addWidget(n);
     }
-    contentLayout_->addWidget(head);
+    return head;
 }
 
-void TradeDetailScreen::addActionSection(const Trade& t) {
-    deal_page::ActionInputs in;
-    in.busy = state_->busy();
-    in.inspectionStarted = state_->inspectionStarted();
-    in.creator = state_->isCreator();
-    in.amendmentRequestedByMe = state_->amendmentProposedByMe();
+QWidget* TradeDetailScreen::makeActionSection(const Trade& t, const deal_page::ActionInputs& in) {
     const deal_page::ActionSectionView v = deal_page::actionSection(t, in);
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("tradeDetailActionSection"));
@@ -158,10 +153,10 @@ void TradeDetailScreen::addActionSection(const Trade& t) {
         col->addWidget(btn);
         if (!c.note.isEmpty()) col->addWidget(deal_cards::text(c.note, section, false, deal_page::Tone::muted));
     }
-    contentLayout_->addWidget(section);
+    return section;
 }
 
-void TradeDetailScreen::addInspectionSection(const Trade& t) {
+QWidget* TradeDetailScreen::makeInspectionSection(const Trade& t) {
     const bool started = state_->inspectionStarted();
     const bool ib = state_->inspectionBusy();
     auto* card = deal_cards::card(QStringLiteral("tradeDetailInspectionSection"), deal_page::Tone::accent);
@@ -201,12 +196,11 @@ void TradeDetailScreen::addInspectionSection(const Trade& t) {
                                                    QStringLiteral("An independent expert inspects the deal and writes a report. Their fee is "
                                                                   "held by CorvelPay until the report is delivered.")),
                                                card, false, deal_page::Tone::muted));
-    contentLayout_->addWidget(card);
+    return card;
 }
 
-void TradeDetailScreen::addClosingCard(const Trade& t) {
-    const std::optional<deal_page::ClosingOutcome> o = deal_page::closingOutcome(t);
-    if (!o) return;
+QWidget* TradeDetailScreen::makeClosingCard(const Trade& t, const deal_page::ClosingOutcome& outcome) {
+    const deal_page::ClosingOutcome* o = &outcome;
     auto* card = deal_cards::card(QStringLiteral("tradeDetailClosingCard"), o->tone);
     QLabel* title = deal_cards::text(o->title, card, true, o->tone);
     title->setObjectName(QStringLiteral("closingTitle"));
@@ -235,10 +229,10 @@ void TradeDetailScreen::addClosingCard(const Trade& t) {
         connect(b, &QPushButton::clicked, this, [this] { pushLocation(QStringLiteral("/wallet")); });
         card->layout()->addWidget(b);
     }
-    contentLayout_->addWidget(card);
+    return card;
 }
 
-void TradeDetailScreen::addFacts(const Trade& t) {
+QWidget* TradeDetailScreen::makeFacts(const Trade& t) {
     auto* card = deal_cards::card(QStringLiteral("tradeDetailFacts"), deal_page::Tone::muted);
     for (const deal_page::FactRow& r : deal_page::facts(t)) {
         auto* row = new QHBoxLayout;
@@ -254,27 +248,37 @@ void TradeDetailScreen::addFacts(const Trade& t) {
         row->addWidget(value, 1);
         qobject_cast<QVBoxLayout*>(card->layout())->addLayout(row);
     }
-    contentLayout_->addWidget(card);
-    if (deal_page::identityNotice(t)) {
-        // The shared notice: its button opens the identity route through the shell's opener.
-        contentLayout_->addWidget(new VerifyIdentityCard(tr2(QStringLiteral("ثمن هذه الصفقة لا يخرج إلى حسابك قبل أن توثّق هويّتك."),
-                                                             QStringLiteral("This deal's price does not leave to your account before you verify your identity.")),
-                                                         true));
-    }
+    return card;
+}
+
+QString TradeDetailScreen::cardKey(QStringView kind, const QString& parts) const {
+    const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
+    QString key = kind.toString();
+    key += u'|' + QString::number(tradeRevision_);
+    key += RuntimeLocalizations::isEnglish() ? QStringLiteral("|en|") : QStringLiteral("|ar|");
+    key += rtl ? QStringLiteral("r|") : QStringLiteral("l|");
+    return key + parts;
 }
 
 void TradeDetailScreen::addKept(const QString& signature, const std::function<QWidget*()>& make) {
-    // Sections that load their own data live as long as what they were made for stays the
-    // same, so a rebuild (an action starting or ending) does not load them again.
+    // A card lives as long as what it was made from stays the same: a change of the state
+    // (a step starting or ending) lays out again only what it touches, and sections that load
+    // their own data are not loaded again.
+    if (seen_.contains(signature)) return;
     QPointer<QWidget>& slot = kept_[signature];
     if (!slot) slot = make();
+    if (!slot) {
+        kept_.remove(signature);
+        return;
+    }
     seen_.insert(signature);
-    contentLayout_->addWidget(slot);
+    order_.append(slot.data());
+    orderKinds_.append(signature.section(u'|', 0, 0));
 }
 
 // A money write whose answer was lost: the page says so above the deal and offers to repeat
 // it under its key.
-void TradeDetailScreen::addLostAnswer() {
+QWidget* TradeDetailScreen::makeLostAnswer() {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("tradeDetailLostAnswer"));
     box->setStyleSheet(QStringLiteral("QFrame#tradeDetailLostAnswer { border: 1px solid #E59B47; border-radius: 12px; }"));
@@ -284,71 +288,129 @@ void TradeDetailScreen::addLostAnswer() {
     l->addWidget(new LostAnswerView(&state_->lostAnswer()));
     TradeDetailScreenState* s = state_;
     connect(&s->lostAnswer(), &LostAnswer::changed, box, [box, s] { box->setVisible(s->hasLostAnswer()); });
-    contentLayout_->addWidget(box);
+    return box;
+}
+
+QWidget* TradeDetailScreen::makeDevTools() {
+    // The development build's own tool, in a marked box of its own below the page, so it is
+    // never read as one of the deal's controls.
+    auto* tools = new QFrame;
+    tools->setObjectName(QStringLiteral("tradeDetailDevTools"));
+    tools->setStyleSheet(QStringLiteral("QFrame#tradeDetailDevTools { border: 1px dashed #8C95A7; border-radius: 12px; }"));
+    auto* tl = new QVBoxLayout(tools);
+    tl->setContentsMargins(12, 10, 12, 12);
+    tl->setSpacing(8);
+    // The side stays switched for every later load, so the tool says which side is shown:
+    // a page left on the seller's side reads like a buyer's page that lost its actions.
+    const bool shownAsSeller = state_->trade() && trade_detail_flow::role(*state_->trade()) == u"seller";
+    auto* caption = new QLabel(tr2(QStringLiteral("أداة التطوير — لا تظهر للمستخدمين. الصفقة معروضة الآن من جهة ") +
+                                       (shownAsSeller ? QStringLiteral("البائع.") : QStringLiteral("المشتري.")),
+                                   QStringLiteral("Development tool — not shown to users. The deal is shown now as the ") +
+                                       (shownAsSeller ? QStringLiteral("seller.") : QStringLiteral("buyer."))));
+    caption->setObjectName(QStringLiteral("tradeDetailDevSide"));
+    caption->setWordWrap(true);
+    caption->setStyleSheet(QStringLiteral("color: #A8B0C0; font-size: 12px;"));
+    tl->addWidget(caption);
+    auto* b = new QPushButton(shownAsSeller ? tr2(QStringLiteral("اعرض الصفقة من جهة المشتري"), QStringLiteral("View as the buyer"))
+                                            : tr2(QStringLiteral("اعرض الصفقة من جهة البائع"), QStringLiteral("View as the seller")));
+    b->setObjectName(QStringLiteral("tradeDetailDevSwitchSide"));
+    TradeDetailScreenState* s = state_;
+    connect(b, &QPushButton::clicked, this, [s] { s->switchSideForDevelopment(); });
+    tl->addWidget(b);
+    return tools;
 }
 
 void TradeDetailScreen::rebuildContent(const Trade& t) {
-    QSet<QWidget*> keep;
-    for (const QPointer<QWidget>& w : kept_)
-        if (w) keep.insert(w.data());
-    while (QLayoutItem* item = contentLayout_->takeAt(0)) {
-        // Out of the tree at once (a button may be the one whose click got us here), gone later.
-        if (QWidget* w = item->widget(); w && !keep.contains(w)) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
+    if (!shownTrade_ || !(*shownTrade_ == t)) {
+        shownTrade_ = t;
+        ++tradeRevision_;
     }
+    ++everyRebuild_;
+    QWidget* focus = QApplication::focusWidget();
+    if (heldFocus_ && focus != this) heldFocus_.reset();
     seen_.clear();
-    if (state_->hasLostAnswer()) addLostAnswer();
+    order_.clear();
+    orderKinds_.clear();
+    devTools_ = nullptr;
+    lostBox_.clear();
+    if (state_->hasLostAnswer()) {
+        addKept(QStringLiteral("lostAnswer|"), [this] { return makeLostAnswer(); });
+        if (!order_.isEmpty()) lostBox_ = order_.back();
+    }
     for (deal_page::Card card : deal_page::cards(t)) addCard(card, t);
+    if (dev_) {
+        const bool shownAsSeller = trade_detail_flow::role(t) == u"seller";
+        addKept(cardKey(u"devTools", shownAsSeller ? QStringLiteral("seller") : QStringLiteral("buyer")), [this] { return makeDevTools(); });
+        devTools_ = order_.back();
+    }
+    QList<std::pair<QString, QPointer<QWidget>>> dropped;
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (!seen_.contains(it.key())) {
-            if (QWidget* w = it.value()) {
-                w->hide();
-                w->setParent(nullptr);
-                w->deleteLater();
-            }
+            if (it.value()) dropped.append({it.key().section(u'|', 0, 0), it.value()});
             it = kept_.erase(it);
         } else {
             ++it;
         }
     }
-    if (dev_) {
-        // The development build's own tool, in a marked box of its own below the page, so it
-        // is never read as one of the deal's controls.
-        auto* tools = new QFrame;
-        tools->setObjectName(QStringLiteral("tradeDetailDevTools"));
-        tools->setStyleSheet(QStringLiteral("QFrame#tradeDetailDevTools { border: 1px dashed #8C95A7; border-radius: 12px; }"));
-        auto* tl = new QVBoxLayout(tools);
-        tl->setContentsMargins(12, 10, 12, 12);
-        tl->setSpacing(8);
-        // The side stays switched for every later load, so the tool says which side is shown:
-        // a page left on the seller's side reads like a buyer's page that lost its actions.
-        const bool shownAsSeller = state_->trade() && trade_detail_flow::role(*state_->trade()) == u"seller";
-        auto* caption = new QLabel(
-            tr2(QStringLiteral("أداة التطوير — لا تظهر للمستخدمين. الصفقة معروضة الآن من جهة ") +
-                    (shownAsSeller ? QStringLiteral("البائع.") : QStringLiteral("المشتري.")),
-                QStringLiteral("Development tool — not shown to users. The deal is shown now as the ") +
-                    (shownAsSeller ? QStringLiteral("seller.") : QStringLiteral("buyer."))));
-        caption->setObjectName(QStringLiteral("tradeDetailDevSide"));
-        caption->setWordWrap(true);
-        caption->setStyleSheet(QStringLiteral("color: #A8B0C0; font-size: 12px;"));
-        tl->addWidget(caption);
-        auto* b = new QPushButton(shownAsSeller ? tr2(QStringLiteral("اعرض الصفقة من جهة المشتري"), QStringLiteral("View as the buyer"))
-                                                : tr2(QStringLiteral("اعرض الصفقة من جهة البائع"), QStringLiteral("View as the seller")));
-        b->setObjectName(QStringLiteral("tradeDetailDevSwitchSide"));
-        TradeDetailScreenState* s = state_;
-        connect(b, &QPushButton::clicked, this, [s] { s->switchSideForDevelopment(); });
-        tl->addWidget(b);
-        contentLayout_->addSpacing(24);
-        contentLayout_->addWidget(tools);
+    layOutCards(dropped, focus);
+}
+
+void TradeDetailScreen::layOutCards(const QList<std::pair<QString, QPointer<QWidget>>>& dropped, QWidget* focus) {
+    QList<QWidget*> shown;
+    for (int i = 0; i < contentLayout_->count(); ++i)
+        if (QWidget* w = contentLayout_->itemAt(i)->widget()) shown.append(w);
+    if (shown != order_) {
+        // Cards that stay keep their layout items, and with them the measures taken of them:
+        // only the cards that come or go are measured.
+        for (int i = contentLayout_->count() - 1; i >= 0; --i)
+            if (QWidget* w = contentLayout_->itemAt(i)->widget(); !w || !order_.contains(w)) delete contentLayout_->takeAt(i);
+        for (qsizetype i = 0; i < order_.size(); ++i) {
+            QWidget* w = order_[i];
+            if (i < contentLayout_->count() && contentLayout_->itemAt(int(i))->widget() == w) continue;
+            if (const int from = contentLayout_->indexOf(w); from >= 0) delete contentLayout_->takeAt(from);
+            contentLayout_->insertWidget(int(i), w);
+        }
+        if (devTools_) contentLayout_->insertSpacing(contentLayout_->indexOf(devTools_), 24);
+        contentLayout_->addStretch();
     }
-    contentLayout_->addStretch();
     // Shown now rather than on the layout's next turn, so a page grabbed at once is whole;
     // sections that hid themselves stay hidden.
-    for (int i = 0; i < contentLayout_->count(); ++i)
-        if (QWidget* w = contentLayout_->itemAt(i)->widget(); w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+    // A new card is given the column's width before it shows, so its texts are measured once,
+    // at the width they take, rather than at a new widget's default width first.
+    const QMargins margins = contentLayout_->contentsMargins();
+    const int column = contentPage_->width() - margins.left() - margins.right();
+    for (QWidget* w : std::as_const(order_))
+        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            if (!w->isVisible() && column > 0 && w->width() != column) w->resize(column, w->height());
             w->show();
+        }
+    if (lostBox_ && lostBox_->isHidden()) lostBox_->show();
+    // The keyboard in a card made again goes to the same control in the new one, or the page
+    // holds it until that control can take it; it never wanders off to another control.
+    const auto takeBack = [this](const HeldFocus& held) {
+        for (qsizetype i = 0; i < order_.size(); ++i) {
+            if (orderKinds_[i] != held.kind) continue;
+            for (QWidget* w : order_[i]->findChildren<QWidget*>(held.name))
+                if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(contentPage_)) {
+                    w->setFocus(Qt::OtherFocusReason);
+                    return true;
+                }
+        }
+        return false;
+    };
+    if (heldFocus_ && !ModalOverlay::topmostOver(this) && takeBack(*heldFocus_)) heldFocus_.reset();
+    for (const auto& [kind, w] : dropped) {
+        if (!w) continue;
+        if (focus && w->isAncestorOf(focus) && QApplication::focusWidget() == focus) {
+            const HeldFocus held{kind, focus->objectName()};
+            if (held.name.isEmpty() || !takeBack(held)) {
+                setFocus(Qt::OtherFocusReason);
+                if (!held.name.isEmpty()) heldFocus_ = held;
+            }
+        }
+        // Out of the tree at once (a button may be the one whose click got us here), gone later.
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
 }
