@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -149,6 +150,17 @@ QString whyUnreachable(const QWidget* w, const QWidget* window) {
     return QStringLiteral("covered by ") + handsDescribe(hit);
 }
 
+bool slidingIn(const QWidget* window) {
+    static const QByteArrayList moving{"geometry", "pos", "size", "minimumHeight", "maximumHeight", "minimumWidth", "maximumWidth"};
+    for (const QPropertyAnimation* a : window->findChildren<QPropertyAnimation*>()) {
+        // one that runs for ever (a spinner) never ends: it is not a slide
+        if (a->state() != QAbstractAnimation::Running || a->totalDuration() < 0) continue;
+        const auto* target = qobject_cast<const QWidget*>(a->targetObject());
+        if (target && target->isVisible() && moving.contains(a->propertyName())) return true;
+    }
+    return false;
+}
+
 QWidget* Hands::surface() const {
     if (QWidget* popup = QApplication::activePopupWidget()) return popup;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_) return modal;
@@ -271,7 +283,8 @@ std::optional<Target> Hands::locate(const QString& text, bool partial, int ms) {
             if (!found) return false;
             QCoreApplication::processEvents();
             const std::optional<Target> again = locateOnce(wanted, partial);
-            const bool still = again && again->widget == found->widget && again->windowPos == found->windowPos;
+            const bool still = again && again->widget == found->widget && again->windowPos == found->windowPos &&
+                               !(found->widget && slidingIn(found->widget->window()));
             refusal_ = still ? QString() : QStringLiteral("still moving");
             return still;
         },

@@ -35,6 +35,9 @@ struct Target {
 // cause: "hidden", "disabled", "in another window", "outside the window", "cut off",
 // "covered by ...".
 QString whyUnreachable(const QWidget* w, const QWidget* window);
+// Whether a part of `window` is sliding to a new size or place (a strip that slides away as the
+// page scrolls): what it pushes moves under the mouse until the slide ends.
+bool slidingIn(const QWidget* window);
 
 // The texts the user sees on a widget: its shown text (label, button, field or placeholder)
 // and its accessible name, with direction marks and extra spaces removed.

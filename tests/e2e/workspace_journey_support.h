@@ -24,6 +24,37 @@ namespace journey {
 // What the dev wallet accepts as its PIN.
 inline const QString kSamplePin = QStringLiteral("123456");
 
+// Where the mouse's presses and releases went while a control was held: told when the press
+// is lost, since a release taken on its way (by a surface that ended meanwhile) looks, from
+// the control, like a release that never came.
+class PressTrail final : public QObject {
+public:
+    PressTrail() { qApp->installEventFilter(this); }
+    ~PressTrail() override { qApp->removeEventFilter(this); }
+    PressTrail(const PressTrail&) = delete;
+    PressTrail& operator=(const PressTrail&) = delete;
+    QString told() const { return seen_.isEmpty() ? QStringLiteral("nothing") : seen_.join(QStringLiteral(", ")); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick) return false;
+        const QString what = t == QEvent::MouseButtonRelease ? QStringLiteral("release") : QStringLiteral("press");
+        const QString name = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+        seen_ << what + QStringLiteral(" at ") + name;
+        if (t == QEvent::MouseButtonRelease) released_ << o;
+        return false;
+    }
+    // Whether `w` or a control inside it was handed a release.
+    bool releaseReached(const QWidget* w) const {
+        for (const QPointer<QObject>& o : released_)
+            if (auto* at = qobject_cast<QWidget*>(o.data()); at && (at == w || w->isAncestorOf(at))) return true;
+        return false;
+    }
+
+private:
+    QStringList seen_;
+    QList<QPointer<QObject>> released_;
+};
+
 class WorkspaceJourney : public RootJourney {
 protected:
     // A new user on the main window at the desktop size, signed in, on the personal home.
@@ -133,7 +164,7 @@ protected:
                 const QRect now(entry->mapTo(top, QPoint(0, 0)), entry->size());
                 why = hands::whyUnreachable(entry, top);
                 outOfView = why.startsWith(QStringLiteral("cut off")) || why.startsWith(QStringLiteral("outside"));
-                if (now != last || !why.isEmpty()) last = now, still.restart();
+                if (now != last || !why.isEmpty() || hands::slidingIn(top)) last = now, still.restart();
                 return outOfView || still.elapsed() > 400;
             }, 8000) && !outOfView;
         }
@@ -141,6 +172,7 @@ protected:
         QWindow* screen = top->windowHandle();
         ASSERT_TRUE(screen);
         const QPoint at = last.center();
+        const PressTrail trail;
         QTest::mouseMove(screen, at);
         QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, at);
         me.press(Qt::Key_F5);
@@ -157,6 +189,7 @@ protected:
             if (button && !button->isDown()) ADD_FAILURE() << "the entry let go of the press before the finger did";
         }
         QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, at);
+        if (entry && !trail.releaseReached(entry)) ADD_FAILURE() << "the release never reached the entry; the mouse went: " << trail.told().toStdString();
     }
 
     hands::Hands& me = hands;

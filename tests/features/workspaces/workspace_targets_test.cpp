@@ -323,6 +323,56 @@ TEST(WorkspaceFrame, TheStripShowsWholeNamesAndScrollsToEachEntry) {
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
+// Scrolled to the foot of a page a little taller than its view, the strip slides away once: the
+// taller view pulls the page back by itself, which is no scroll up, so the strip does not slide
+// in again (and out, and in) with the page moving under the pointer.
+TEST(WorkspaceFrame, TheStripStaysAwayAtTheFootOfAPage) {
+    TargetsWorld w(true, true);
+    std::vector<DomainWorkspace> sample = MockWorkspaceRepository::sample();
+    const auto store = std::find_if(sample.begin(), sample.end(), [](const DomainWorkspace& d) { return d.domainType == QStringLiteral("MERCHANT"); });
+    ASSERT_NE(store, sample.end());
+    w.f.repo->replies.push_back({{*store}, nullptr});
+    (void)w.c->read(workspaceControllerProvider);
+    test_support::runTask(w.c->read(workspaceControllerProvider.notifier)->switchTo(QStringLiteral("MERCHANT")));
+    auto* body = new QScrollArea;
+    body->setWidgetResizable(true);
+    auto* page = new QWidget;
+    body->setWidget(page);
+    WorkspaceScaffoldOptions o;
+    o.title = QStringLiteral("Store");
+    o.body = body;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new WorkspaceScaffold(*w.c, std::move(o));
+    column->addWidget(frame);
+    window.resize(800, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* holder = window.findChild<QWidget*>(QStringLiteral("workspaceTopStripHolder"));
+    ASSERT_TRUE(holder && holder->height() > 20);
+    // Taller than the view by more than the strip, by less than twice its height.
+    page->setMinimumHeight(body->viewport()->height() + holder->height() + 30);
+    QApplication::processEvents();
+    QScrollBar* bar = body->verticalScrollBar();
+    int shows = 0;
+    bool wasVisible = frame->stripVisible();
+    QObject::connect(bar, &QScrollBar::valueChanged, &window, [&] {
+        if (frame->stripVisible() && !wasVisible) ++shows;
+        wasVisible = frame->stripVisible();
+    });
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(frame->stripVisible());
+    // until the strip has slid away and the view has taken its room
+    EXPECT_TRUE(test_support::spinUntil([&] { return holder->height() == 0 && bar->maximum() == bar->value(); }, 3000))
+        << "the strip is " << holder->height() << " high, the page at " << bar->value() << " of " << bar->maximum();
+    EXPECT_FALSE(frame->stripVisible());
+    EXPECT_EQ(shows, 0) << "the strip slid in again without a scroll up";
+    // A scroll up still brings it back.
+    bar->setValue(bar->value() - 40);
+    EXPECT_TRUE(frame->stripVisible());
+}
+
 }  // namespace
 
 namespace {

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/router/app_router.h"
@@ -467,18 +469,34 @@ void WorkspaceScaffold::onBodyScrolled(qreal offset) {
     if (rule_.onVerticalScroll(offset)) applyStripHeight(true);
 }
 
+namespace {
+void followVerticalScroll(WorkspaceScaffold* frame, QScrollBar* bar) {
+    // A page grown shorter or a view grown taller (the strip sliding away at a page's foot) pulls
+    // the offset back by itself: no one scrolled, and the strip stays as it is. Taken for a scroll
+    // up, it slid the strip in again, which made the view shorter, and out again on the next
+    // turn, moving the page under the pointer for as long as the slides lasted.
+    auto pulledBack = std::make_shared<bool>(false);
+    // Emitted before the slider bounds its value to the new range.
+    QObject::connect(bar, &QScrollBar::rangeChanged, frame, [bar, pulledBack](int, int maximum) { *pulledBack = bar->value() > maximum; });
+    QObject::connect(bar, &QScrollBar::valueChanged, frame, [frame, pulledBack](int value) {
+        if (std::exchange(*pulledBack, false)) return;
+        frame->onBodyScrolled(value);
+    });
+}
+}  // namespace
+
 void WorkspaceScaffold::followScrollAreas() {
     std::erase_if(followed_, [](const QPointer<QAbstractScrollArea>& area) { return area.isNull(); });
     for (QAbstractScrollArea* area : options_.body->findChildren<QAbstractScrollArea*>()) {
         if (std::find(followed_.begin(), followed_.end(), area) != followed_.end()) continue;
         followed_.push_back(area);
         // Only vertical scrolling counts; a horizontal list never moves the strip.
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { onBodyScrolled(value); });
+        followVerticalScroll(this, area->verticalScrollBar());
     }
     if (auto* self = qobject_cast<QAbstractScrollArea*>(options_.body))
         if (std::find(followed_.begin(), followed_.end(), self) == followed_.end()) {
             followed_.push_back(self);
-            connect(self->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { onBodyScrolled(value); });
+            followVerticalScroll(this, self->verticalScrollBar());
         }
 }
 
