@@ -112,9 +112,12 @@ void settle(QWidget* page) {
             loop.exec();
         }
     }
+    // Rounds of the event loop, not a time: what the samples answer comes through posted events
+    // and zero timers (what runs off the loop is waited for below). Waiting 15 ms in each round
+    // drew the same pictures and left the render idle a third of its time.
     for (int round = 0; round < 3; ++round) {
         QEventLoop loop;
-        QTimer::singleShot(15, &loop, &QEventLoop::quit);
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
         loop.exec();
         // A fade or a slide ends where it is going: a picture taken halfway would depend on
         // the moment it was taken.
