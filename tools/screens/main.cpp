@@ -100,7 +100,9 @@ private:
 // before it is photographed, so a picture does not depend on how fast the machine is.
 void settle(QWidget* page) {
     // The window is the active one before it is taken: a focused control shows its ring in
-    // every run, not only when the platform's activation came in time.
+    // every run, not only when the platform's activation came in time. The offscreen platform
+    // tells of it within the next rounds of the event loop (a 10 ms wait in each was a tenth of
+    // a render).
     QWidget* window = page->window();
     if (!window->isActiveWindow()) {
         window->activateWindow();
@@ -108,7 +110,7 @@ void settle(QWidget* page) {
         waited.start();
         while (!window->isActiveWindow() && waited.elapsed() < 500) {
             QEventLoop loop;
-            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
             loop.exec();
         }
     }
