@@ -459,9 +459,12 @@ void adoptAccessibleName(QWidget* w) {
 namespace {
 // Gives `w` the keyboard where it can be seen: a page kept scrolled down (the home after a
 // page opened from it closes) scrolls back to the control rather than leave it out of sight.
+// Room kept around a control scrolled into sight, as Qt's own Tab keeps.
+constexpr int kSightMargin = 50;
+
 void accessibleFocusInSight(QWidget* w) {
     w->setFocus(Qt::TabFocusReason);
-    a11y::scrollIntoSight(w);
+    a11y::scrollIntoSight(w, kSightMargin);
 }
 }  // namespace
 
