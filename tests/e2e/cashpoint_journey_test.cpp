@@ -4,6 +4,8 @@
 // Esc or Alt and the back arrow.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include "app/core/widgets/painted_card_list.h"
 #include "e2e/workspace_journey_support.h"
 
@@ -114,6 +116,28 @@ TEST_F(CashpointJourney, TransfersToTheBankAndCreatesAPayLink) {
     me.press(Qt::Key_Escape);
     ASSERT_TRUE(noSheet());
     leaveByArrow(QStringLiteral("/home"));
+}
+
+// The bottom bar's entries are heard as one choice of several on every page, the point's
+// settings too, where none of them is the page shown: never as boxes to tick.
+TEST_F(CashpointJourney, TheBottomBarIsHeardAsOneChoiceOnEveryPage) {
+    signedIn();
+    if (HasFatalFailure()) return;
+    enterBySwitcher(QStringLiteral("نقطة الكاش"), QStringLiteral("لا توجد وردية مفتوحة"));
+    if (HasFatalFailure()) return;
+    const auto heardRoles = [&] {
+        QStringList out;
+        QWidget* bar = find<QWidget>("workspaceBottomNav", 5000);
+        if (!bar) return QStringList{QStringLiteral("no bottom bar")};
+        for (auto* entry : bar->findChildren<QAbstractButton*>())
+            if (entry->isVisible() && QAccessible::queryAccessibleInterface(entry)->role() != QAccessible::RadioButton)
+                out << entry->accessibleName();
+        return out;
+    };
+    EXPECT_EQ(heardRoles(), QStringList()) << "on the home";
+    ASSERT_TRUE(tap(QStringLiteral("نقطتي")));
+    ASSERT_TRUE(me.sees(QStringLiteral("إعدادات نقطتي"), 5000));
+    EXPECT_EQ(heardRoles(), QStringList()) << "on the point's settings";
 }
 
 }  // namespace

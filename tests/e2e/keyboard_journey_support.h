@@ -256,6 +256,15 @@ protected:
     QAccessible::UpdateHandler before_ = nullptr;
     bool wasActive_ = false;
 
+    // A first start on a profile of its own, in `lang`, signed in by keys.
+    void startSignedIn(const QString& lang, AppWindow window) {
+        RuntimeLocalizations::use(lang);
+        store = std::make_shared<MemoryProtectedStore>();
+        test_support::runTask(createLocalePreferencesStore(store)->writeLanguageCode(lang));
+        begin(window);
+        signInByKeys();
+    }
+
     void signInByKeys() {
         ASSERT_TRUE(reaches(QStringLiteral("/auth-entry")));
         expectAccessible("auth entry");

@@ -15,14 +15,6 @@ namespace {
 
 class KeyboardRoads : public journey::KeyboardJourney {
 protected:
-    // A first start on a profile of its own, in `lang`, signed in by keys.
-    void startSignedIn(const QString& lang, AppWindow window) {
-        RuntimeLocalizations::use(lang);
-        store = std::make_shared<MemoryProtectedStore>();
-        test_support::runTask(createLocalePreferencesStore(store)->writeLanguageCode(lang));
-        begin(window);
-        signInByKeys();
-    }
     static const QStringList& languages() {
         static const QStringList both{QStringLiteral("ar"), QStringLiteral("en")};
         return both;

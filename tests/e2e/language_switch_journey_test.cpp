@@ -13,6 +13,7 @@
 #include "app/core/l10n/runtime_localizations.h"
 #include "app/core/widgets/app_text.h"
 #include "e2e/journey_support.h"
+#include "e2e/keyboard_journey_support.h"
 #include "support/run_task.h"
 
 using test_support::spinUntil;
@@ -168,6 +169,40 @@ TEST_F(LanguageSwitchJourney, ContractsSeenBeforeTheSwitchFollowIt) {
     EXPECT_TRUE(hands.sees(QStringLiteral("Supply contract"), 8000));
     EXPECT_TRUE(hands::scrollTo(hands, QStringLiteral("Official contract text"), 8000));
     EXPECT_TRUE(speaksOnly(LanguageSwitchLetters::english)) << "the contract's page";
+}
+
+using LanguageSwitchByKeys = journey::KeyboardJourney;
+
+// By keys alone, both ways: the language chosen keeps the keyboard as the page comes back in it
+// (not the page's back arrow), and the account entry that opened the page takes it back when
+// the page is left (not the home's first control).
+TEST_F(LanguageSwitchByKeys, TheLanguageChosenKeepsTheKeyboardAndTheEntryThatOpenedThePageTakesItBack) {
+    begin(AppWindow::main);
+    signInByKeys();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(reaches(QStringLiteral("/home")));
+    const struct {
+        const char* to;
+        const char16_t* entry;    // the home's entry, in the language before
+        const char16_t* choice;   // the language's own name
+        const char16_t* entryAfter;
+    } ways[] = {{"en", u"حسابي", u"English", u"Account"}, {"ar", u"Account", u"العربية", u"حسابي"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.to);
+        ASSERT_TRUE(tabToHeard(QString::fromUtf16(way.entry)));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(reaches(QStringLiteral("/profile")));
+        ASSERT_TRUE(tabToHeard(QString::fromUtf16(way.choice)));
+        key(Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return RuntimeLocalizations::localeCode().startsWith(QString::fromLatin1(way.to)); }, 3000));
+        expectKeyboardOnHeard(QString::fromUtf16(way.choice), "the page made again in the language chosen");
+        // Still there once the page has shown what it loads again.
+        spinUntil([] { return false; }, 600);
+        expectKeyboardOnHeard(QString::fromUtf16(way.choice), "a moment later");
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(reaches(QStringLiteral("/home")));
+        expectKeyboardOnHeard(QString::fromUtf16(way.entryAfter), "back on the home");
+    }
 }
 
 }  // namespace

@@ -150,6 +150,33 @@ TEST_F(PressesJourney, AReturnOnThePasscodeLeavesTheKeyboardInThePage) {
     EXPECT_EQ(path(), QStringLiteral("/workspaces/company/payroll"));
 }
 
+// A batch opened by keys and left by Esc gives the keyboard back to its card, made anew as the
+// payroll loads again, not to the page's first control: the person goes on from where they were.
+TEST_F(PressesJourney, ABatchLeftByEscGivesTheKeyboardBackToItsCard) {
+    atPayroll();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(find<QWidget>("payrollBatch_batch-1", 8000));
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    const auto onCard = [] {
+        QWidget* at = QApplication::focusWidget();
+        return at && a11y::accessibleNameOf(at).contains(QStringLiteral("راتب سبتمبر"));
+    };
+    for (int tabs = 0; tabs < 80 && !onCard(); ++tabs) me.press(Qt::Key_Tab);
+    ASSERT_TRUE(onCard()) << "Tab never reached the September batch";
+    me.press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return path().startsWith(QStringLiteral("/workspaces/company/payroll/")); }, 5000)) << path().toStdString();
+    me.press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(QStringLiteral("/workspaces/company/payroll")));
+    const auto heard = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() + " \"" + a11y::accessibleNameOf(w).toStdString() + "\"" : std::string("nothing");
+    };
+    EXPECT_TRUE(spinUntil(onCard, 3000)) << "the keyboard is on " << heard();
+    QTest::qWait(500);
+    EXPECT_TRUE(onCard()) << "the keyboard went on to " << heard();
+}
+
 // An approval disables its button while it runs: the keyboard stays in the page and goes on to
 // the batch's "Pay now" once it shows, not to the workspace's bottom bar (Space left the page).
 TEST_F(PressesJourney, AnApprovedPayrollLeavesTheKeyboardOnItsPayButton) {

@@ -1,6 +1,6 @@
 // The "dev" sample world agrees with itself where two samples tell of one thing: the person's
 // record counts their own sales, a quote that became a deal opens that deal, the cash point's
-// map settings say what its state says, a paid send spends its credits, an arbitration case
+// map settings say what its state says, a clip's tile is headed as its page, a paid send spends its credits, an arbitration case
 // carries its own file, and the store's book, the contracts, the contacts, the directory and the
 // invitations tell what the rest of the world tells.
 #include <gtest/gtest.h>
@@ -21,6 +21,9 @@
 #include "app/features/cashpoint/domain/ccash_read.h"
 #include "app/features/company/data/company_providers.h"
 #include "app/features/contracts/data/contract_repository_provider.h"
+#include "app/features/creator_market/data/creator_providers.h"
+#include "app/features/creator_market/presentation/clip_detail_rules.h"
+#include "app/features/creator_market/presentation/clip_grid.h"
 #include "app/features/contracts/presentation/controllers/contract_page_providers.h"
 #include "app/features/freelance/data/freelance_repository.h"
 #include "app/features/merchant/books/data/merchant_collect_repository.h"
@@ -419,6 +422,23 @@ TEST(SampleWorldAgrees, WhatTwoSamplesTellOfOneThingTheyTellAlike) {
                  EXPECT_FALSE(k.phones.isEmpty()) << k.displayName.toStdString();
                  for (const QString& phone : k.phones) EXPECT_NE(moneyIntentPhone(phone), own) << k.displayName.toStdString();
              }
+         }},
+        {"a clip's tile is headed as the page it opens, in both languages",
+         [](di::ProviderContainer&) {
+             // A world made in each language, as a start in it makes one.
+             for (const char* lang : {"ar", "en"}) {
+                 RuntimeLocalizations::use(QString::fromLatin1(lang));
+                 const auto world = agreesWorld();
+                 const auto market = world->read(creatorRepositoryProvider);
+                 for (const char* section : {"READY_CLIP", "PRODUCT_AD"}) {
+                     const std::vector<ClipCard> cards = runTask(market->market(QString::fromLatin1(section), QString(), std::nullopt, std::nullopt));
+                     EXPECT_FALSE(cards.empty()) << section;
+                     for (const ClipCard& card : cards)
+                         EXPECT_EQ(clipTileTexts(card).title, clip_detail::title(runTask(market->detail(card.id))))
+                             << lang << " " << card.id.toStdString();
+                 }
+             }
+             RuntimeLocalizations::use(QStringLiteral("en"));
          }},
         {"an invitation code made now is live",
          [](di::ProviderContainer& c) {

@@ -805,7 +805,7 @@ TEST(SampleWorldMoneyMoves, AClipBoughtInOneRunShowsInTheNextRunsWalletAndMarket
         std::size_t kept;
         const char16_t* ar;
         const char* en;
-    } titles[] = {{0, u"سماعة لاسلكية · X2", "Wireless earbuds · X2"}, {1, u"خلاط كهربائي", "Blender"}, {2, u"كشري في البيت", "Koshari at home"}};
+    } titles[] = {{0, u"سماعة لاسلكية · X2", "Wireless earbuds · X2"}, {1, u"خلاط كهربائي", "Blender"}, {2, u"طبخ", "Cooking"}};
     for (const auto& t : titles) {
         SCOPED_TRACE(t.en);
         EXPECT_EQ(world->keptPurchases()[t.kept].titleAr, QString::fromUtf16(t.ar));

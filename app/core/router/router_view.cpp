@@ -39,42 +39,81 @@ bool focusFirstNamedControl(QWidget* area) {
     return false;
 }
 
-// A window's first page takes the keyboard on its first named control once that shows (a page
-// still loading has none yet, and Qt meanwhile gives the keyboard, as the window becomes active,
-// to the first stop of the window's chain: an unnamed filler, a banner's "Dismiss"); a key or
-// a press of the person's own first ends the wait.
-class StartKeyboard final : public QObject {
+// Waits for the page to show where the keyboard goes; a key or a press of the person's own
+// first ends the wait.
+class KeyboardWait : public QObject {
 public:
-    StartKeyboard(RouterView* view) : QObject(view), view_(view) {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { tryNow(0); });
-    }
+    explicit KeyboardWait(RouterView* view) : QObject(view), view_(view) { qApp->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->spontaneous() && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) deleteLater();
         return false;
     }
 
+protected:
+    // `tryOnce` is asked every `ms` until it answers true, at most `tries` times.
+    void keepTrying(int tries, int ms) {
+        if (tryOnce(tries_)) return deleteLater();
+        if (++tries_ > tries) return deleteLater();
+        QTimer::singleShot(ms, this, [this, tries, ms] { keepTrying(tries, ms); });
+    }
+    virtual bool tryOnce(int tried) = 0;
+    RouterView* view_;
+
 private:
-    void tryNow(int tries) {
+    int tries_ = 0;
+};
+
+// A window's first page takes the keyboard on its first named control once that shows (a page
+// still loading has none yet, and Qt meanwhile gives the keyboard, as the window becomes active,
+// to the first stop of the window's chain: an unnamed filler, a banner's "Dismiss").
+class StartKeyboard final : public KeyboardWait {
+public:
+    explicit StartKeyboard(RouterView* view) : KeyboardWait(view) {
+        QTimer::singleShot(0, this, [this] { keepTrying(50, 100); });
+    }
+
+private:
+    bool tryOnce(int tried) override {
         // A page that asked for typing has the keyboard in its field already.
         QWidget* at = QApplication::focusWidget();
         if (at && view_->currentWidget() && view_->currentWidget()->isAncestorOf(at) &&
             (qobject_cast<QLineEdit*>(at) || qobject_cast<QTextEdit*>(at) || qobject_cast<QPlainTextEdit*>(at)))
-            return deleteLater();
+            return true;
         // A page that leaves its controls to a pane beside it (a window's list of
         // conversations), or that a placeholder beside that list stands in for, lets the
         // window's first named control take it.
         const bool covered = !view_->isVisible();
-        QWidget* area = tries >= 10 || covered ? view_->window() : view_->currentWidget();
-        if (!area || !area->isVisible() || ModalOverlay::topmostOver(covered ? area : view_) || !focusFirstNamedControl(area)) {
-            if (tries < 50) QTimer::singleShot(100, this, [this, tries] { tryNow(tries + 1); });
-            else deleteLater();
-            return;
-        }
+        QWidget* area = tried >= 10 || covered ? view_->window() : view_->currentWidget();
+        if (!area || !area->isVisible() || ModalOverlay::topmostOver(covered ? area : view_) || !focusFirstNamedControl(area)) return false;
         focus_ring::windowStarts();
-        deleteLater();
+        return true;
     }
-    RouterView* view_;
+};
+
+// The name a control holding the keyboard is found by on a page made anew: its own, else its
+// nearest holder's.
+QString placeNameOf(QWidget* at, const QWidget* page) {
+    if (!at || !page || !page->isAncestorOf(at)) return {};
+    for (QWidget* w = at; w && w != page; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+    return {};
+}
+
+// Gives the keyboard to the control of a name on the page made anew, once it shows (a page may
+// show its controls a moment later, as what it shows loads again).
+class KeyboardBackByName final : public KeyboardWait {
+public:
+    KeyboardBackByName(RouterView* view, QString name) : KeyboardWait(view), name_(std::move(name)) { keepTrying(40, 50); }
+
+private:
+    bool tryOnce(int) override {
+        QWidget* page = view_->currentWidget();
+        if (!page || ModalOverlay::topmostOver(view_)) return false;
+        for (QWidget* w : page->findChildren<QWidget*>(name_))
+            if (a11y::focusBackOn(w, page)) return true;
+        return false;
+    }
+    QString name_;
 };
 }  // namespace
 
@@ -113,6 +152,9 @@ void RouterView::keyboardLost() {
 }
 
 void RouterView::rebuildForLanguage() {
+    // The control that held the keyboard (the language just chosen) holds it again on the page
+    // made anew, found by its name: the names stay, the words change.
+    const QString kept = placeNameOf(QApplication::focusWidget(), currentWidget());
     for (Page& p : pages_)
         if (p.widget) {
             removeWidget(p.widget);
@@ -122,6 +164,7 @@ void RouterView::rebuildForLanguage() {
             p.page = nullptr;
         }
     sync();
+    if (!kept.isEmpty()) new KeyboardBackByName(this, kept);
 }
 
 int RouterView::depthOf(const QWidget* w) const {
@@ -150,12 +193,13 @@ void RouterView::sync() {
         } else if (covered || (it != pages_.end() && &e != &stack.back())) {
             // Waits while covered; a page that waited and is now under the top page was
             // never seen, so it is built when it comes back on top.
-            next.push_back({e.id, nullptr, nullptr, nullptr});
+            next.push_back({e.id, nullptr, nullptr, nullptr, it != pages_.end() ? it->keyboardName : QString()});
         } else {
             QWidget* page = screens_->build(e);
             QWidget* w = frame_ ? frame_(page, depth) : page;
             addWidget(w);
-            next.push_back({e.id, w, page, nullptr});
+            // A page made anew (in another language) still knows the control that opened the one over it.
+            next.push_back({e.id, w, page, nullptr, it != pages_.end() ? it->keyboardName : QString()});
         }
     }
     // The keyboard on the page that goes is let go first: hidden with it, Qt would pass it
@@ -169,14 +213,18 @@ void RouterView::sync() {
             old.widget->deleteLater();
             freed_memory::releaseWhenIdle();
         }
-    // A page opened over the top one from a list: the list, on the row opened, is where the
-    // keyboard returns when it goes.
+    // A page opened over the top one: the control that opened it (a list on the row opened, a
+    // card, a button) is where the keyboard returns when it goes. A button a reload makes anew
+    // as the page comes back is found again by its name. A card or button clicked holds no place
+    // for the keyboard: coming back, the page is not scrolled to it under the mouse.
     if (next.size() > depthBefore && topBefore)
         for (Page& kept : next)
             if (kept.widget == topBefore) {
-                // Only a list: it keeps the row the person opened, where a button may be made anew
-                // by the page's reload as it comes back.
-                kept.keyboard = qobject_cast<QAbstractItemView*>(focusBefore.data()) && topBefore->isAncestorOf(focusBefore) ? focusBefore : nullptr;
+                const bool list = qobject_cast<QAbstractItemView*>(focusBefore.data());
+                const bool opener = focusBefore && topBefore->isAncestorOf(focusBefore) && a11y::isInteractive(focusBefore) &&
+                                    (list || focus_ring::keyboardInUse());
+                kept.keyboard = opener ? focusBefore : nullptr;
+                kept.keyboardName = opener && !list ? placeNameOf(focusBefore, topBefore) : QString();
             }
     pages_ = std::move(next);
     if (!pages_.empty() && pages_.back().widget) setCurrentWidget(pages_.back().widget);
@@ -205,9 +253,20 @@ void RouterView::sync() {
             const QList<QWidget*> all = currentWidget()->findChildren<QWidget*>();
             const bool keepsPlace =
                 std::any_of(all.begin(), all.end(), [](QWidget* w) { return w->property("takesKeyboardFirst").toBool() && w->isVisible(); });
-            if (!keepsPlace && !pages_.empty() && pages_.back().widget == currentWidget() &&
-                a11y::focusBackOn(std::exchange(pages_.back().keyboard, nullptr), currentWidget()))
-                return;
+            if (!keepsPlace && !pages_.empty() && pages_.back().widget == currentWidget()) {
+                Page& back = pages_.back();
+                QWidget* page = currentWidget();
+                const QString name = std::exchange(back.keyboardName, QString());
+                if (a11y::focusBackOn(std::exchange(back.keyboard, nullptr), page)) return;
+                if (!name.isEmpty()) {
+                    for (QWidget* w : page->findChildren<QWidget*>(name))
+                        if (a11y::focusBackOn(w, page)) return;
+                    // Not shown yet (the page shows it again as it reloads): it takes it once it shows.
+                    if (!onPage) keyboardToPage();
+                    new KeyboardBackByName(this, name);
+                    return;
+                }
+            }
             if (onPage) return;
             keyboardToPage();
         });

@@ -42,8 +42,8 @@ private:
     void sync();
     void rebuildForLanguage();
     // The keyboard never lands on nothing: a page pushed takes it on its first control; a page
-    // coming back as the one over it goes gives it to the list that opened that one (on the row
-    // opened), when it still stands; and when the control holding it goes (a receipt closed) or
+    // coming back as the one over it goes gives it to the control that opened that one (a list on
+    // the row opened, a card, a button), when it or one of its name still stands; and when the control holding it goes (a receipt closed) or
     // it is left on the window, the top page's first control takes it, unless the page took it
     // itself as it came back.
     void keyboardToPage();
@@ -55,8 +55,11 @@ private:
         quint64 id;
         QPointer<QWidget> widget;  // what the stack shows: the page or its frame
         QPointer<QWidget> page;
-        // The list that held the keyboard as a page was opened over this one from it: it takes it back.
+        // The control that held the keyboard as a page was opened over this one from it (a list on
+        // the row opened, a card, a button): it takes it back, or the control of its name when the
+        // page made it anew meanwhile.
         QPointer<QWidget> keyboard;
+        QString keyboardName;
     };
     std::vector<Page> pages_;
     std::function<bool()> coveredWhen_;

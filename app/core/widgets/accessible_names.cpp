@@ -459,11 +459,12 @@ void adoptAccessibleName(QWidget* w) {
 namespace {
 // Gives `w` the keyboard where it can be seen: a page kept scrolled down (the home after a
 // page opened from it closes) scrolls back to the control rather than leave it out of sight.
+// Room kept around a control scrolled into sight, as Qt's own Tab keeps.
+constexpr int kSightMargin = 50;
+
 void accessibleFocusInSight(QWidget* w) {
     w->setFocus(Qt::TabFocusReason);
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
-            area->ensureWidgetVisible(w);
+    a11y::scrollIntoSight(w, kSightMargin);
 }
 }  // namespace
 
@@ -494,6 +495,35 @@ bool focusFirstControl(QWidget* area) {
         }
     }
     return false;
+}
+
+void scrollIntoSightOf(QAbstractScrollArea* area, QWidget* w, int margin) {
+    QWidget* port = area ? area->viewport() : nullptr;
+    if (!port || !w || !port->isAncestorOf(w)) return;
+    const QRect r(w->mapTo(port, QPoint(0, 0)), w->size());
+    // How far the content has to move: to the left (or up) when positive. A control wider
+    // than the view shows its start along the reading direction.
+    const auto shift = [](int start, int end, int view, int room) {
+        room = std::max(0, std::min(room, (view - (end - start)) / 2));
+        if (end - start > view) return start;
+        if (end > view - room) return end - (view - room);
+        if (start < room) return start - room;
+        return 0;
+    };
+    const bool rtl = area->layoutDirection() == Qt::RightToLeft;
+    int across = 0;
+    if (r.width() > port->width() && rtl) across = r.right() + 1 - port->width();
+    else across = shift(r.left(), r.right() + 1, port->width(), margin);
+    // Right to left, the bar's value counts from the right edge: moving the content to the left is less.
+    if (across) area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + (rtl ? -across : across));
+    if (const int down = shift(r.top(), r.bottom() + 1, port->height(), margin))
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + down);
+}
+
+void scrollIntoSight(QWidget* w, int margin) {
+    // Innermost first: an outer area then scrolls to where the inner one put it.
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w)) scrollIntoSightOf(area, w, margin);
 }
 
 bool focusBackOn(QWidget* control, QWidget* area) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAbstractScrollArea;
 
 namespace a11y {
 
@@ -39,6 +40,12 @@ bool focusFirstControl(QWidget* area);
 // Gives the keyboard back to `control` (the one that held it as the page above was opened) when it
 // still stands on `area`, shown, enabled and uncovered; false when it does not.
 bool focusBackOn(QWidget* control, QWidget* area);
+// Scrolls every scroll area holding `w` so that it stands in sight, with `margin` around it where
+// there is room; right to left too, where Qt's ensureWidgetVisible counts from the wrong edge
+// (a row of chips wider than the window left its far chips out of view).
+void scrollIntoSight(QWidget* w, int margin = 0);
+// `area` alone scrolled so that `w` stands in its sight.
+void scrollIntoSightOf(QAbstractScrollArea* area, QWidget* w, int margin = 0);
 // Whether an open surface drawn over `w` hides it (a modal sheet over the page, or a sibling
 // marked "coversBelow" that is shown over it), or `w` is faded out to nothing: such a widget
 // leaves the accessible tree and Tab passes it by.

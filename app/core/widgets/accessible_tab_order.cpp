@@ -197,9 +197,7 @@ protected:
         if (next == order[at] && order[at] == w) return true;
         next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         // Scrolled into sight, as Qt's own Tab does in a scroll area: never a control out of view.
-        for (QWidget* p = next->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(next))
-                area->ensureWidgetVisible(next);
+        a11y::scrollIntoSight(next, 50);
         return true;
     }
 

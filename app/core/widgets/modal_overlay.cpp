@@ -216,11 +216,7 @@ QWidget* successorOf(QWidget* window, const QStringList& places, bool ownFirst, 
 // only Tab scrolls to what it reaches.
 void focusInSight(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
-    for (QWidget* up = w->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(w)) {
-            area->ensureWidgetVisible(w, 0, 24);
-            break;
-        }
+    a11y::scrollIntoSight(w, 24);
 }
 
 // Notes where the keyboard is now, outside `overlay`, as the place to give it back to.

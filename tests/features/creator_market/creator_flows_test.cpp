@@ -386,15 +386,15 @@ TEST(CreatorMarketTabTest, FiltersAndDebouncedSearchSendTheRightQuery) {
     const std::size_t before = repo->calls.size();
     auto* search = tab.findChild<QLineEdit*>(QStringLiteral("creatorSearch"));
     ASSERT_TRUE(search);
-    search->setText(QStringLiteral("ك"));
-    search->setText(QStringLiteral("كش"));
+    search->setText(QStringLiteral("ط"));
+    search->setText(QStringLiteral("طب"));
     EXPECT_TRUE(tab.searchTimer()->isActive());
     EXPECT_EQ(tab.searchTimer()->interval(), 450);
     EXPECT_EQ(repo->calls.size(), before);
-    search->setText(QStringLiteral("كشري"));
+    search->setText(QStringLiteral("طبخ"));
     EXPECT_TRUE(tab.firePendingSearch());
     ASSERT_EQ(repo->calls.size(), before + 1);
-    EXPECT_EQ(repo->calls.back().search, QStringLiteral("كشري"));
+    EXPECT_EQ(repo->calls.back().search, QStringLiteral("طبخ"));
     ASSERT_TRUE(tab.grid());
     EXPECT_EQ(tab.grid()->gridModel()->rowCount(), 1);
 }

@@ -54,17 +54,19 @@ QString creatorSampleTime(qint64 hoursFromNow) {
 CreatorException creatorSampleMissing() { return CreatorException(QStringLiteral("CLIP_NOT_FOUND")); }
 
 // The sample clips' own titles in both languages: the market shows the language of the moment,
-// the wallet's activity keeps both, so a purchase reads in whichever language is shown later.
+// the wallet's activity keeps both, so a purchase reads in whichever language is shown later. A
+// ready video's page is headed by its topic, so its title is its topic's label: its tile, its
+// page, its offers and the wallet all call it the same.
 struct CreatorSampleTitle {
     const char* id;
     const char16_t* ar;
     const char* en;
 };
 constexpr CreatorSampleTitle kCreatorSampleTitles[] = {
-    {"clip-3", u"كشري في البيت", "Koshari at home"},
-    {"clip-4", u"غروب على النيل", "Sunset on the Nile"},
-    {"clip-5", u"ثلاث نصائح للتصوير بالهاتف", "Three tips for filming with a phone"},
-    {"clip-6", u"قطّتي والمكنسة", "My cat and the vacuum"},
+    {"clip-3", u"طبخ", "Cooking"},
+    {"clip-4", u"مناظر", "Scenery"},
+    {"clip-5", u"نصائح", "Tips"},
+    {"clip-6", u"مضحك", "Funny"},
     {"clip-7", u"ساعة ذكية", "Smart watch"},
 };
 

@@ -223,7 +223,11 @@ void CreatorListFlowScreen::openForm(const CreatorOwnClip& clip) {
 }
 
 void CreatorListFlowScreen::rebuildForm() {
-    clear(formBody_);
+    // A choice made by keys keeps the keyboard as the form is made anew under it.
+    remakeKeepingKeyboard(formBody_, [this] { buildForm(); });
+}
+
+void CreatorListFlowScreen::buildForm() {
     productField_ = nullptr;
     results_ = nullptr;
     auto* seg = new QHBoxLayout;

@@ -66,6 +66,7 @@ private:
     QCoro::Task<void> search(QString text);
     void showClips(const std::vector<CreatorOwnClip>& clips);
     void rebuildForm();
+    void buildForm();
     void rebuildResults();
 
     di::ProviderContainer* c_;

@@ -120,7 +120,11 @@ CreatorMarketTab::CreatorMarketTab(di::ProviderContainer& c, QWidget* parent) : 
 }
 
 void CreatorMarketTab::rebuildFilters() {
-    clear(filters_);
+    // A chip chosen by keys keeps the keyboard as the row is made anew under it.
+    remakeKeepingKeyboard(filters_, [this] { buildFilters(); });
+}
+
+void CreatorMarketTab::buildFilters() {
     auto* seg = new QHBoxLayout;
     for (auto [value, ar, en] : {std::tuple{"PRODUCT_AD", u"إعلانات منتجات", "Product ads"}, std::tuple{"READY_CLIP", u"فيديوهات جاهزة", "Ready videos"}}) {
         const QString v = QString::fromLatin1(value);

@@ -47,6 +47,7 @@ public:
 
 private:
     void rebuildFilters();
+    void buildFilters();
     void showResult();
     QCoro::Task<void> load(int generation, QString section, QString query, std::optional<QString> topic,
                            std::optional<QString> orientation);

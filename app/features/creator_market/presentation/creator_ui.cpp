@@ -2,7 +2,9 @@
 #include "app/core/widgets/same_payment_question.h"
 #include "app/core/money/display_formats.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +27,9 @@
 #include "app/core/network/image_cache.h"
 #include "app/core/network/server_refusals.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_sheets.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/app_snack.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/icon_label_button.h"
@@ -192,6 +196,23 @@ void clear(QLayout* layout) {
         if (QLayout* child = item->layout()) clear(child);
         delete item;
     }
+}
+
+void remakeKeepingKeyboard(QLayout* layout, const std::function<void()>& build) {
+    QWidget* holder = layout->parentWidget();
+    KeptFocus keyboard(holder);
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* w = layout->itemAt(i)->widget()) w->hide();
+    clear(layout);
+    build();
+    if (!holder || !holder->isVisible()) return;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* w = layout->itemAt(i)->widget(); w && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    keyboard.restore();
+    // A new row of chips starts at its start: once laid out, it scrolls to the one holding the keyboard.
+    QTimer::singleShot(0, holder, [holder] {
+        if (QWidget* at = QApplication::focusWidget(); at && holder->isAncestorOf(at)) a11y::scrollIntoSight(at, 8);
+    });
 }
 
 void showCreatorError(QWidget* context, std::exception_ptr error, const QString& fallback) {

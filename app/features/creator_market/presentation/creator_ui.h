@@ -58,6 +58,10 @@ QWidget* message(const QString& value, QStringView icon = {}, std::function<void
 // A circular picture from an https address, else a person icon.
 QWidget* avatar(di::ProviderContainer& c, const std::optional<QString>& url, int px);
 void clear(QLayout* layout);
+// Makes what `layout` holds anew by `build` (filter chips, a form's choices) with the keyboard
+// kept on the control of the same name: the old controls are hidden first, so the keyboard is
+// let go quietly, the new ones shown at once to take it back and scrolled into sight.
+void remakeKeepingKeyboard(QLayout* layout, const std::function<void()>& build);
 // Pages behind a row of checkable buttons, the first shown.
 struct TabPage {
     QString label;

@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
+#include "app/core/widgets/kept_focus.h"
 #include "app/core/widgets/modal_overlay.h"
 #include "app/core/widgets/named_route_pusher.h"
 #include "app/core/widgets/screen_halo.h"
@@ -542,10 +543,18 @@ void AccountProfileScreen::setContent(QWidget* content, Shown shown) {
     col->addWidget(content);
     col->addStretch(1);
     const int scrollTop = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
+    // The control holding the keyboard (a language just chosen, a section's button) holds it on
+    // the content made anew; the old content is hidden first, so the keyboard is let go quietly.
+    KeptFocus keyboard(scroll_);
+    if (QWidget* old = scroll_->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     scroll_->setWidget(page);
     // A reload keeps the reading place.
     if (shown == shown_) scroll_->verticalScrollBar()->setValue(scrollTop);
     shown_ = shown;
+    keyboard.restore();
 }
 
 void AccountProfileScreen::rebuild() {

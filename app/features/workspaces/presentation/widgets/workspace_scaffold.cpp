@@ -25,6 +25,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_view.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/accessible_names.h"
 #include "app/core/widgets/app_icon_view.h"
 #include "app/core/widgets/app_symbols.h"
 #include "app/core/widgets/app_text.h"
@@ -220,18 +221,8 @@ private:
         });
         return b;
     }
-    // Scrolls `w` into sight with a margin. Not QScrollArea::ensureWidgetVisible: right to
-    // left it counts from the wrong edge and leaves the entry hidden.
-    void reveal(QWidget* w) {
-        const QRect r(w->mapTo(area_->viewport(), QPoint(0, 0)), w->size());
-        const int margin = 24, width = area_->viewport()->width();
-        int left = 0;  // how far the row moves to the left
-        if (r.right() > width - margin) left = r.right() - (width - margin);
-        else if (r.left() < margin) left = r.left() - margin;
-        if (!left) return;
-        QScrollBar* bar = area_->horizontalScrollBar();
-        bar->setValue(bar->value() + (area_->layoutDirection() == Qt::RightToLeft ? -left : left));
-    }
+    // Scrolls `w` into sight with a margin, in either direction.
+    void reveal(QWidget* w) { a11y::scrollIntoSightOf(area_, w, 24); }
     // The range changes while a layout pass sizes the row: an arrow shown then lays the strip
     // out again inside that pass, whose rest then puts the other arrow past the strip's end.
     void arrowsLater() {
@@ -518,6 +509,9 @@ WorkspaceBottomNav::WorkspaceBottomNav(di::ProviderContainer& c, DomainWorkspace
                                        QWidget* parent)
     : QWidget(parent), workspace_(std::move(workspace)) {
     setObjectName(QStringLiteral("workspaceBottomNav"));
+    // One choice of several on every page, the ones none of its entries leads to too (a settings
+    // page): heard the same everywhere, never as boxes to tick.
+    setProperty("oneChoice", true);
     const std::vector<DomainWorkspaceItem> entries = openableEntries(c, workspace_.nav);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 4);
