@@ -992,10 +992,12 @@ void World::turn(OpenPage* p, const Step& step) {
         still = quiet ? still + 1 : 0;
         seen = log;
         if (!quiet) {
-            // Wakes as soon as the loopback server or a timer has something, within 2 ms.
+            // Wakes as soon as the loopback server or a timer has something, within 1 ms (a
+            // coarse 2 ms was most of a step's idle time).
             QTimer guard;
             guard.setSingleShot(true);
-            guard.start(2);
+            guard.setTimerType(Qt::PreciseTimer);
+            guard.start(1);
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
     }
