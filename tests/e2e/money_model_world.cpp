@@ -909,7 +909,11 @@ void World::answerQuestion(ModalOverlay* o, OpenPage* p, const Step& step) {
 // open stays open for a later step.
 void World::turn(OpenPage* p, const Step& step) {
     int still = 0;
-    int seen = -1;
+    // A step of no page (time, the program's end or start, a sign-out) has done its work when it
+    // turns: it rests at once when no page moves, rather than after a wait for events that
+    // were never to come (a tenth of a run was such waits). A page's step waits for its first
+    // events: what it set going may not show yet.
+    int seen = p ? -1 : int(server_->backend->log().size());
     QElapsedTimer since;
     since.start();
     while (still < 3 && since.elapsed() < 2000) {
@@ -988,10 +992,12 @@ void World::turn(OpenPage* p, const Step& step) {
         still = quiet ? still + 1 : 0;
         seen = log;
         if (!quiet) {
-            // Wakes as soon as the loopback server or a timer has something, within 2 ms.
+            // Wakes as soon as the loopback server or a timer has something, within 1 ms (a
+            // coarse 2 ms was most of a step's idle time).
             QTimer guard;
             guard.setSingleShot(true);
-            guard.start(2);
+            guard.setTimerType(Qt::PreciseTimer);
+            guard.start(1);
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
     }

@@ -191,4 +191,13 @@ void addSystemFonts() {
 
 int fontSetGeneration() { return generation.load(std::memory_order_relaxed); }
 
+QString measureKey(const QFont& font) {
+    // Equal fonts write out equally; a font that differs in anything its text names is unequal.
+    static Measures<QString, QFont> keys(1024);
+    if (const QString* kept = keys.find(font)) return *kept;
+    QString key = font.key() + QChar(0x1F) + font.families().join(u',');
+    keys.keep(font, key);
+    return key;
+}
+
 }  // namespace program_fonts

@@ -27,22 +27,23 @@ void addSystemFonts();
 int fontSetGeneration();
 
 // A font as a measure depends on it: its key names the first family only, and the faces
-// behind it change the measure too.
-inline QString measureKey(const QFont& font) { return font.key() + QChar(0x1F) + font.families().join(u','); }
+// behind it change the measure too. Kept by the font: writing a font out as text costs more
+// than most measures it is asked to find.
+QString measureKey(const QFont& font);
 
 // Measures of texts kept by a key made of the font, the text and what else they depend on:
 // forgotten when the font set changes, and all at once when they grow past `most`. Widgets
 // live on one thread.
-template <class Measure>
+template <class Measure, class Key = QString>
 class Measures {
 public:
     explicit Measures(qsizetype most = 4096) : most_(most) {}
-    const Measure* find(const QString& key) {
+    const Measure* find(const Key& key) {
         fresh();
         auto it = kept_.constFind(key);
         return it == kept_.constEnd() ? nullptr : &*it;
     }
-    void keep(const QString& key, Measure m) {
+    void keep(const Key& key, Measure m) {
         fresh();
         if (kept_.size() >= most_) kept_.clear();
         kept_.insert(key, std::move(m));
@@ -54,7 +55,7 @@ private:
         kept_.clear();
         madeWith_ = fontSetGeneration();
     }
-    QHash<QString, Measure> kept_;
+    QHash<Key, Measure> kept_;
     int madeWith_ = -1;
     qsizetype most_;
 };

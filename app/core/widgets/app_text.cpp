@@ -134,7 +134,7 @@ qreal cachedAdvance(const QString& text, const QFont& font) {
     static QHash<QString, qreal> widths;
     static int madeWith = -1;
     forgetOtherFontSets(widths, madeWith);
-    const QString key = font.key() + QChar(0x1F) + text;
+    const QString key = program_fonts::measureKey(font) + QChar(0x1F) + text;
     if (auto it = widths.constFind(key); it != widths.constEnd()) return *it;
     if (widths.size() >= 4096) widths.clear();
     const qreal w = QFontMetricsF(font).horizontalAdvance(text);
@@ -164,7 +164,7 @@ InkSpan inkSpan(const QString& text, const QFont& font) {
     static QHash<QString, InkSpan> spans;
     static int madeWith = -1;
     forgetOtherFontSets(spans, madeWith);
-    const QString key = font.key() + QChar(0x1F) + text;
+    const QString key = program_fonts::measureKey(font) + QChar(0x1F) + text;
     if (auto it = spans.constFind(key); it != spans.constEnd()) return *it;
     if (spans.size() >= 4096) spans.clear();
     InkSpan s;
@@ -246,12 +246,28 @@ QStringList wrapLines(const QString& text, int maxLines, Qt::LayoutDirection dir
 }
 }  // namespace
 
+namespace {
+// What a text's lines are made from, compared field by field (written out as text, the key cost
+// more than the lines it found).
+struct WrapKey {
+    QFont font;
+    qreal width = 0;
+    int maxLines = 0;
+    bool rtl = false;
+    QString text;
+    bool operator==(const WrapKey& o) const {
+        return width == o.width && maxLines == o.maxLines && rtl == o.rtl && text == o.text && font == o.font &&
+               font.families() == o.font.families();
+    }
+};
+size_t qHash(const WrapKey& k, size_t seed = 0) { return qHashMulti(seed, k.font, k.width, k.maxLines, k.rtl, k.text); }
+}  // namespace
+
 QStringList AppText::linesFor(qreal width, const QFont& font) const {
     if (maxLines_ == 1 || width <= 0) return {text_};
     // A layout pass asks for the same width several times over.
-    static program_fonts::Measures<QStringList> wrapped;
-    const QString key = program_fonts::measureKey(font) + QChar(0x1F) + QString::number(width, 'g', 10) + QChar(0x1F) +
-                        QString::number(maxLines_) + (layoutDirection() == Qt::RightToLeft ? u'r' : u'l') + QChar(0x1F) + text_;
+    static program_fonts::Measures<QStringList, WrapKey> wrapped;
+    const WrapKey key{font, width, maxLines_, layoutDirection() == Qt::RightToLeft, text_};
     if (const QStringList* kept = wrapped.find(key)) return *kept;
     QStringList lines = wrapLines(text_, maxLines_, layoutDirection(), width, font);
     wrapped.keep(key, lines);

@@ -442,13 +442,14 @@ QRect contentPaneRect(const QWidget* context) {
         // A surface opened from another one shows where that one does.
         if (auto* overlay = qobject_cast<const ModalOverlay*>(w))
             return overlay->openedFrom() && overlay->openedFrom() != w ? contentPaneRect(overlay->openedFrom()) : window->rect();
-        if (w->property(kContentPaneProperty).toBool() && w->isVisible() && w->width() > 0)
+        if (w->isVisible() && w->width() > 0 && w->property(kContentPaneProperty).toBool())
             return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
     }
     // A context that holds the panes (the window, the application's root) asks for no pane of
     // its own: the page's.
     for (const QWidget* pane : context->findChildren<QWidget*>())
-        if (pane->property(kPagePaneProperty).toBool() && pane->isVisible() && pane->width() > 0)
+        // The cheap tests first: a property is looked up by its name.
+        if (pane->isVisible() && pane->width() > 0 && pane->property(kPagePaneProperty).toBool())
             return QRect(pane->mapTo(window, QPoint(0, 0)), pane->size());
     return window->rect();
 }

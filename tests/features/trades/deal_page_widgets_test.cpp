@@ -301,8 +301,12 @@ TEST(DealCardText, MeasuresAsAPlainLabelDoes) {
     const QString first = QStringLiteral("The seller ships within three days; the money waits in escrow until you accept the product.");
     const auto plainFor = [&](QLabel* card) {
         auto* plain = new QLabel(card->text(), &page);
-        plain->setWordWrap(true);
+        plain->setWordWrap(card->wordWrap());
         plain->setFont(card->font());
+        plain->setContentsMargins(card->contentsMargins());
+        plain->setIndent(card->indent());
+        plain->setAlignment(card->alignment());
+        plain->setLayoutDirection(card->layoutDirection());
         column->addWidget(plain);
         return plain;
     };
@@ -322,6 +326,16 @@ TEST(DealCardText, MeasuresAsAPlainLabelDoes) {
     same(label, "bold beside the same text");
     label->setText(first + QStringLiteral(" If it does not arrive, you get it back."));
     same(label, "longer text");
+    // What else a label's measure is made from: its margins, indent, alignment and direction.
+    label->setContentsMargins(24, 0, 12, 0);
+    same(label, "with margins");
+    label->setIndent(30);
+    same(label, "indented");
+    label->setAlignment(Qt::AlignRight);
+    label->setLayoutDirection(Qt::RightToLeft);
+    same(label, "right to left");
+    label->setWordWrap(false);
+    same(label, "on one line");
     // A larger face of the same text is measured anew.
     QFont big = earlier->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);

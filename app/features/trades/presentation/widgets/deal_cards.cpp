@@ -21,11 +21,41 @@
 
 #include <QTextDocument>
 
+#include <optional>
+
 namespace {
 
 // A wrapped label whose measures are kept by what they are made from: a deal page lays out the
 // same texts at the same width again each time a card is made anew, and measuring a text
 // (shaping it line by line) is the costly part. Rich text is measured as a plain label does.
+// What a label's measure is made from. Compared field by field: a key written out as text (the
+// font's description, the numbers) cost more than the measures it found.
+struct LabelMeasureKey {
+    char kind = 0;
+    int width = 0;
+    QFont font;
+    int alignment = 0;
+    bool wordWrap = false;
+    int margin = 0;
+    int indent = 0;
+    int frameWidth = 0;
+    QMargins contents;
+    int policy = 0;
+    int direction = 0;
+    int format = 0;
+    QString text;
+    bool operator==(const LabelMeasureKey& o) const {
+        return kind == o.kind && width == o.width && alignment == o.alignment && wordWrap == o.wordWrap && margin == o.margin &&
+               indent == o.indent && frameWidth == o.frameWidth && contents == o.contents && policy == o.policy &&
+               direction == o.direction && format == o.format && text == o.text && font == o.font &&
+               font.families() == o.font.families();
+    }
+};
+size_t qHash(const LabelMeasureKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.kind, k.width, k.font, k.alignment, k.wordWrap, k.margin, k.indent, k.frameWidth, k.contents.left(),
+                      k.contents.top(), k.contents.right(), k.contents.bottom(), k.policy, k.direction, k.format, k.text);
+}
+
 class MeasuredLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -33,48 +63,52 @@ public:
     QSize sizeHint() const override { return hints().first; }
     QSize minimumSizeHint() const override { return hints().second; }
     int heightForWidth(int width) const override {
-        const QString k = key(u'w', width);
-        if (k.isEmpty()) return QLabel::heightForWidth(width);
-        if (const QSize* kept = measures().find(k)) return kept->height();
+        std::optional<LabelMeasureKey> k = key('w', width);
+        if (!k) return QLabel::heightForWidth(width);
+        if (const QSize* kept = measures().find(*k)) return kept->height();
         const int h = QLabel::heightForWidth(width);
-        measures().keep(k, QSize(width, h));
+        measures().keep(*k, QSize(width, h));
         return h;
     }
 
 private:
-    static program_fonts::Measures<QSize>& measures() {
-        static program_fonts::Measures<QSize> kept(8192);
+    static program_fonts::Measures<QSize, LabelMeasureKey>& measures() {
+        static program_fonts::Measures<QSize, LabelMeasureKey> kept(8192);
         return kept;
     }
-    // Empty for what is not kept: rich text, or a label showing no text of its own.
-    QString key(QChar kind, int width) const {
+    // None for what is not kept: rich text, or a label showing no text of its own.
+    std::optional<LabelMeasureKey> key(char kind, int width) const {
         ensurePolished();
-        const QString t = text();
-        if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(t)) || !pixmap().isNull()) return {};
-        const QMargins m = contentsMargins();
+        LabelMeasureKey k;
+        k.text = text();
+        if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(k.text)) || !pixmap().isNull())
+            return std::nullopt;
         const QSizePolicy p = sizePolicy();
-        QString k;
-        k.reserve(t.size() + 96);
-        k += kind;
-        k += QString::number(width) + u'|' + program_fonts::measureKey(font()) + u'|';
-        k += QString::number(int(alignment())) + u'|' + QString::number(int(wordWrap())) + u'|' + QString::number(margin()) + u'|' +
-             QString::number(indent()) + u'|' + QString::number(frameWidth()) + u'|';
-        k += QString::number(m.left()) + u',' + QString::number(m.top()) + u',' + QString::number(m.right()) + u',' + QString::number(m.bottom());
-        k += u'|' + QString::number(int(p.horizontalPolicy())) + u',' + QString::number(int(p.verticalPolicy())) + u',' +
-             QString::number(int(p.hasHeightForWidth())) + u'|' + QString::number(int(layoutDirection())) + u'|' +
-             QString::number(int(textFormat())) + u'|' + t;
+        k.kind = kind;
+        k.width = width;
+        k.font = font();
+        k.alignment = int(alignment());
+        k.wordWrap = wordWrap();
+        k.margin = margin();
+        k.indent = indent();
+        k.frameWidth = frameWidth();
+        k.contents = contentsMargins();
+        k.policy = int(p.horizontalPolicy()) | int(p.verticalPolicy()) << 8 | int(p.hasHeightForWidth()) << 16;
+        k.direction = int(layoutDirection());
+        k.format = int(textFormat());
         return k;
     }
     // The size hint and the minimum size hint, made together as a label makes them.
     std::pair<QSize, QSize> hints() const {
-        const QString k = key(u'h', -1);
-        if (k.isEmpty()) return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
-        const QString mk = key(u'm', -1);
-        const QSize* hint = measures().find(k);
+        std::optional<LabelMeasureKey> k = key('h', -1);
+        if (!k) return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
+        LabelMeasureKey mk = *k;
+        mk.kind = 'm';
+        const QSize* hint = measures().find(*k);
         const QSize* least = hint ? measures().find(mk) : nullptr;
         if (hint && least) return {*hint, *least};
         const std::pair<QSize, QSize> made{QLabel::sizeHint(), QLabel::minimumSizeHint()};
-        measures().keep(k, made.first);
+        measures().keep(*k, made.first);
         measures().keep(mk, made.second);
         return made;
     }

@@ -377,13 +377,20 @@ void TradeDetailScreen::layOutCards(const QList<std::pair<QString, QPointer<QWid
     // sections that hid themselves stay hidden.
     // A new card is given the column's width before it shows, so its texts are measured once,
     // at the width they take, rather than at a new widget's default width first.
+    // Qt lays out every layout above a widget it shows: the column is laid out once, after the
+    // last new card shows, rather than once for each.
     const QMargins margins = contentLayout_->contentsMargins();
     const int column = contentPage_->width() - margins.left() - margins.right();
+    bool showed = false;
+    contentLayout_->setEnabled(false);
     for (QWidget* w : std::as_const(order_))
         if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
             if (!w->isVisible() && column > 0 && w->width() != column) w->resize(column, w->height());
             w->show();
+            showed = true;
         }
+    contentLayout_->setEnabled(true);
+    if (showed && contentPage_->isVisible()) contentLayout_->activate();
     if (lostBox_ && lostBox_->isHidden()) lostBox_->show();
     // The keyboard in a card made again goes to the same control in the new one, or the page
     // holds it until that control can take it; it never wanders off to another control.
