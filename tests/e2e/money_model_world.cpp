@@ -29,6 +29,7 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/money_exit_routes.h"
+#include "app/core/network/money_write_transport.h"
 #include "app/core/network/token_refresher.h"
 #include "app/core/session/sign_out_steps.h"
 #include "app/core/sharing/shared_link_resume.h"
@@ -130,6 +131,16 @@ std::string shownText(QWidget* root) {
     const QString snack = snackOf(root);
     if (!snack.isEmpty()) parts << QStringLiteral("snack: ") + snack;
     return parts.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A request's money key, where the client puts it (a header, or a field of the body).
+QString keyOfRequest(const FakeRequest& r) {
+    if (const std::optional<QByteArray> header = r.header("Idempotency-Key"); header && !header->trimmed().isEmpty())
+        return QString::fromUtf8(header->trimmed());
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    for (const char* field : {"idempotency_key", "idempotencyKey", "request_key", "requestKey"})
+        if (const QString key = body.value(QLatin1String(field)).toString().trimmed(); !key.isEmpty()) return key;
+    return QString();
 }
 
 QString releaseText() { return QStringLiteral("Product accepted and the funds transferred to the seller"); }
@@ -435,6 +446,7 @@ World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std
     server_->world = this;
     server_->handler = [this](const FakeRequest& r) -> FakeReply {
         const QByteArray token = r.header("Authorization").value_or(QByteArray());
+        if (!onTheWire_.empty()) onTheWire_.erase(keyOfRequest(r));
         if (const std::optional<pages::Write> write = pages::writeOf(r)) {
             bool drop = false, hold = false;
             const QByteArray reply = arrive(*write, token, drop, hold);
@@ -493,6 +505,8 @@ void World::stopProgram() {
     if (alive_) *alive_ = false;
     for (Held& h : late_) h.gate->drop();
     late_.clear();
+    wireWatch_.reset();
+    onTheWire_.clear();
     QCoreApplication::processEvents();
 }
 
@@ -758,6 +772,11 @@ void World::boot() {
     intents_ = std::make_shared<MoneyIntents>(std::shared_ptr<ProtectedStore>(std::make_shared<DiskStore>(disk_, alive_)), [this] { return user_; });
     intents_->setClock([this] { return QDateTime::fromMSecsSinceEpoch(wallMs(), Qt::UTC); }, [this] { return bootMs(); },
                        [this] { return QStringLiteral("boot-%1").arg(boot_); });
+    // Watched after the intents' own watch: a key it stops never leaves.
+    wireWatch_ = watchMoneyKeysLeaving([this](QString key) -> QCoro::Task<> {
+        onTheWire_.insert(key);
+        co_return;
+    });
     buildContainer();
 }
 
@@ -983,7 +1002,7 @@ void World::turn(OpenPage* p, const Step& step) {
                 if (!ready(q) && openOverlays(q.window.get()).empty() && !prompting(q)) return false;
             return true;
         };
-        const bool quiet = !acted && log == seen &&
+        const bool quiet = !acted && log == seen && onTheWire_.empty() &&
                            ((p ? leftOpen || ready(*p) || prompting(*p) : pagesStill()) || !late_.empty() || storeGate().holding());
         still = quiet ? still + 1 : 0;
         seen = log;

@@ -232,6 +232,11 @@ private:
     std::vector<Held> late_;
     int arrivals_ = 0;
     int ownArrivals_ = 0;  // of the acting page's own route
+    // Keyed writes of the running program that left the client and have not reached the server
+    // yet: a step does not rest while one is on its way (a write a late store let go as the
+    // pages of its session closed arrives within the step that let it go).
+    std::set<QString> onTheWire_;
+    std::shared_ptr<void> wireWatch_;
 
     std::vector<Attempt> attempts_;  // in order of first arrival
     // Per user and route: the payments the user may have booked (one, plus one for each new
