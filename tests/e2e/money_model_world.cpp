@@ -507,6 +507,11 @@ void World::stopProgram() {
     late_.clear();
     wireWatch_.reset();
     onTheWire_.clear();
+    makerWatch_.reset();
+    madeBy_.clear();
+    waitsToSend_.clear();
+    madeNow_.clear();
+    owedNow_.clear();
     QCoreApplication::processEvents();
 }
 
@@ -545,6 +550,7 @@ void World::reset(bool keepsSinceFirst) {
     hoursSinceLost_ = 0;
     longestWait_ = 0;
     holdsStore_ = false;
+    steps_ = 0;
     boot();
 }
 
@@ -683,18 +689,25 @@ QByteArray World::arrive(const pages::Write& write, const QByteArray& token, boo
     if (acting_ && checkingStep_ && !acting_->lostKey.isEmpty())
         for (const Attempt& lost : attempts_)
             if (lost.key == acting_->lostKey) acts = lost.route;
-    const bool own = acting_ && route.section(u'#', 0, 0) == pages::routeOf(acting_->kind, 0).section(u'#', 0, 0);
-    if (own) ++ownArrivals_;
+    OpenPage* maker = makerOf(key, route);
+    const bool own = maker && route.section(u'#', 0, 0) == pages::routeOf(maker->kind, 0).section(u'#', 0, 0);
+    const Reply mode = step_ ? step_->reply : Reply::deliver;
+    if (own && maker == acting_) ++ownArrivals_;
     if (own) {
         // "Check again" repeats only the attempt whose answer its page lost.
-        if (checkingStep_ && route == acts && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
+        if (maker == acting_ && checkingStep_ && route == acts && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
             violations_.push_back("Check again on the " + pages::wordsOf(acting_->kind) + " sent another attempt's key than the one whose answer it lost");
-        acting_->sentKey = key;
-        acting_->sentKeys.insert(key);
+        maker->sentKey = key;
+        maker->sentKeys.insert(key);
         // The new payment the user asked for is now the attempt the page checks.
-        if (answeredNew) acting_->lostKey = key;
+        if (answeredNew) maker->lostKey = key;
+        // A page's write held since an earlier step whose answer is lost now: that page says so.
+        if (maker != acting_ && (mode == Reply::lostAfterBooking || mode == Reply::lostBeforeBooking)) {
+            maker->owesWords = true;
+            maker->lostKey = key;
+            owedNow_.insert(maker->window.get());
+        }
     }
-    const Reply mode = step_ ? step_->reply : Reply::deliver;
     if (mode == Reply::lostBeforeBooking || mode == Reply::endBeforeBooking) {
         if (mode == Reply::endBeforeBooking) {
             endNow_ = true;
@@ -725,6 +738,30 @@ QByteArray World::arrive(const pages::Write& write, const QByteArray& token, boo
     default: a->heard = true; break;
     }
     return reply;
+}
+
+// The page that made the write `key` of `route`: the page whose step let the key leave the
+// client; when no page acted then, the page of that route whose write waited since its own step;
+// none when that page is closed. A write that never passed the client (the card checkout's
+// payment, made at the checkout) is the acting page's.
+World::OpenPage* World::makerOf(const QString& key, const QString& route) {
+    const auto made = madeBy_.find(key);
+    if (made == madeBy_.end()) return acting_;
+    if (made->second.program != program_) return nullptr;
+    if (made->second.step != steps_) roads_.insert("a write a late store held arriving in a later step");
+    QWidget* window = made->second.window;
+    if (!made->second.window) {
+        for (auto it = waitsToSend_.begin(); it != waitsToSend_.end(); ++it)
+            if (it->first == route && it->second.program == program_) {
+                window = it->second.window;
+                // Its write is on its way: it is the waiting page's from now on.
+                made->second.window = it->second.window;
+                roads_.insert("a write a late store held arriving in a later step");
+                waitsToSend_.erase(it);
+                break;
+            }
+    }
+    return window ? pageOfWindow(window) : nullptr;
 }
 
 void World::boot() {
@@ -769,6 +806,15 @@ void World::boot() {
         },
         [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
     alive_ = std::make_shared<bool>(true);
+    // Watched before the intents' own watch (which may hold the key for a late store): the page
+    // acting as the key is about to leave is the one that made it.
+    makerWatch_ = watchMoneyKeysLeaving([this](QString key) -> QCoro::Task<> {
+        if (!madeBy_.count(key)) {
+            madeBy_[key] = Maker{acting_ ? acting_->window.get() : nullptr, program_, steps_};
+            if (acting_) madeNow_.insert(acting_->window.get());
+        }
+        co_return;
+    });
     intents_ = std::make_shared<MoneyIntents>(std::shared_ptr<ProtectedStore>(std::make_shared<DiskStore>(disk_, alive_)), [this] { return user_; });
     intents_->setClock([this] { return QDateTime::fromMSecsSinceEpoch(wallMs(), Qt::UTC); }, [this] { return bootMs(); },
                        [this] { return QStringLiteral("boot-%1").arg(boot_); });
@@ -818,7 +864,7 @@ QString World::routeOf(const OpenPage& p) const {
 }
 
 void World::open(Page page, int amount) {
-    OpenPage p{page, std::make_unique<QWidget>(), user_, amount, false, {}, {}, {}, {}, {}};
+    OpenPage p{page, std::make_unique<QWidget>(), user_, amount, false, false, {}, {}, {}, {}, {}};
     p.window->resize(460, 1100);
     // Shown as a person sees it, but never painted: the model's time goes to the money. Off
     // screen the backing store still paints every update (a third of a run's time), so updates
@@ -855,6 +901,12 @@ World::OpenPage* World::pageOf(Page page, bool first) {
     }
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
         if (it->kind == page) return &*it;
+    return nullptr;
+}
+
+World::OpenPage* World::pageOfWindow(QWidget* w) {
+    for (OpenPage& p : pages_)
+        if (p.window.get() == w) return &p;
     return nullptr;
 }
 
@@ -1002,7 +1054,14 @@ void World::turn(OpenPage* p, const Step& step) {
                 if (!ready(q) && openOverlays(q.window.get()).empty() && !prompting(q)) return false;
             return true;
         };
-        const bool quiet = !acted && log == seen && onTheWire_.empty() &&
+        // A page whose write a late store held until now, and whose answer was lost, tells it
+        // within this step too.
+        const auto owedStill = [&] {
+            for (OpenPage& q : pages_)
+                if (owedNow_.count(q.window.get()) && !ready(q) && openOverlays(q.window.get()).empty() && !prompting(q)) return false;
+            return true;
+        };
+        const bool quiet = !acted && log == seen && onTheWire_.empty() && owedStill() &&
                            ((p ? leftOpen || ready(*p) || prompting(*p) : pagesStill()) || !late_.empty() || storeGate().holding());
         still = quiet ? still + 1 : 0;
         seen = log;
@@ -1158,6 +1217,9 @@ void World::act(const Step& step) {
     step_ = &step;
     acting_ = nullptr;
     checkingStep_ = false;
+    madeNow_.clear();
+    owedNow_.clear();
+    ++steps_;
     // Answers held back by an earlier step arrive now, while this one acts; so does a store that
     // answered late.
     const bool releaseLate = !late_.empty();
@@ -1188,7 +1250,10 @@ void World::act(const Step& step) {
             open(step.page, step.amount);
             p = &pages_.back();
         }
-        for (OpenPage& any : pages_) any.owesWords = false;
+        // Another page still at work on its lost answer while the store answered late owes its
+        // words once this step lets the store answer.
+        for (OpenPage& any : pages_)
+            if (!any.wordsLater || &any == p) any.owesWords = any.wordsLater = false;
         installSamePaymentQuestion(intents_, p->window.get());
         // The page's reads fail from the press on (a page opened here read its truth first).
         readsFail_ = step.readsFail;
@@ -1278,6 +1343,19 @@ void World::act(const Step& step) {
         p->lostKey = p->sentKey;
         if (lostAnswers_++ == 0) hoursSinceLost_ = longestWait_ = 0;
     }
+    // The acting page's write still under way with no key of it gone: what it lets go later is
+    // its own. A page at rest again, or closed, waits for nothing.
+    std::erase_if(waitsToSend_, [this](const std::pair<QString, Maker>& w) {
+        OpenPage* q = w.second.window ? pageOfWindow(w.second.window) : nullptr;
+        return w.second.program != program_ || !q || ready(*q);
+    });
+    if (p && p == acting_ && (step.kind == Kind::press || step.kind == Kind::checkAgain) && !madeNow_.count(p->window.get()) && !ready(*p)) {
+        QString route = routeOf(*p);
+        if (checkingStep_ && !p->lostKey.isEmpty())
+            for (const Attempt& lost : attempts_)
+                if (lost.key == p->lostKey) route = lost.route;
+        waitsToSend_.push_back({route, Maker{p->window.get(), program_, steps_}});
+    }
     for (Attempt& a : attempts_) unverifiable(a);
     if (std::getenv("MONEY_MODEL_TIMES")) notes_ += " (" + std::to_string(took.elapsed()) + " ms)";
     if (std::getenv("MONEY_MODEL_TRACE")) {
@@ -1337,7 +1415,7 @@ std::vector<std::string> World::check() {
             out.push_back(std::to_string(n) + " payments booked at " + at.second.toStdString() + " for " + at.first.toStdString() +
                           ", at most " + std::to_string(allowed) + " allowed");
     }
-    for (const OpenPage& p : pages_) {
+    for (OpenPage& p : pages_) {
         if (p.user != user_ || user_.isEmpty()) continue;
         const QString route = routeOf(p);
         const std::string name = "the " + pages::wordsOf(p.kind);
@@ -1350,6 +1428,12 @@ std::vector<std::string> World::check() {
                 if (a.user == user_ && a.booked > 0 && (p.sentKey.isEmpty() ? a.route == route : p.sentKeys.count(a.key) > 0)) own = true;
             if (!own) out.push_back(name + " says done, and " + (p.sentKey.isEmpty() ? "nothing was booked" : "its own attempt was not booked"));
         }
+        // A page still at work while the store answers late (a step holds it) tells it later.
+        if (p.owesWords && !saysLost(p) && storeGate().holding() && !ready(p)) {
+            p.wordsLater = true;
+            continue;
+        }
+        p.wordsLater = false;
         if (p.owesWords && !saysLost(p)) out.push_back(name + " says nothing of its lost answer; it shows: " + shownText(p.window.get()));
     }
     return out;
