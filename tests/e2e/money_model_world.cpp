@@ -1055,10 +1055,13 @@ void World::turn(OpenPage* p, const Step& step) {
             return true;
         };
         // A page whose write a late store held until now, and whose answer was lost, tells it
-        // within this step too.
+        // within this step too, as does one that waited for the store to tell it (unless the
+        // store still answers late).
         const auto owedStill = [&] {
+            if (storeGate().holding()) return true;
             for (OpenPage& q : pages_)
-                if (owedNow_.count(q.window.get()) && !ready(q) && openOverlays(q.window.get()).empty() && !prompting(q)) return false;
+                if ((owedNow_.count(q.window.get()) || q.wordsLater) && !ready(q) && openOverlays(q.window.get()).empty() && !prompting(q))
+                    return false;
             return true;
         };
         const bool quiet = !acted && log == seen && onTheWire_.empty() && owedStill() &&
