@@ -551,6 +551,7 @@ void World::reset(bool keepsSinceFirst) {
     longestWait_ = 0;
     holdsStore_ = false;
     steps_ = 0;
+    actedOn_ = nullptr;
     boot();
 }
 
@@ -1058,7 +1059,7 @@ void World::turn(OpenPage* p, const Step& step) {
         // within this step too, as does one that waited for the store to tell it (unless the
         // store still answers late).
         const auto owedStill = [&] {
-            if (storeGate().holding()) return true;
+            if (storeGate().holding() || !late_.empty()) return true;
             for (OpenPage& q : pages_)
                 if ((owedNow_.count(q.window.get()) || q.wordsLater) && !ready(q) && openOverlays(q.window.get()).empty() && !prompting(q))
                     return false;
@@ -1366,6 +1367,7 @@ void World::act(const Step& step) {
         for (const Attempt& a : attempts_) booked += a.booked;
         fprintf(stderr, "[ money model trace ] %s%s (%d arrived, %d booked)\n", step.text().c_str(), notes_.c_str(), arrivals_, booked);
     }
+    actedOn_ = p ? p->window.get() : nullptr;
     step_ = nullptr;
     acting_ = nullptr;
     checkingStep_ = false;
@@ -1431,8 +1433,10 @@ std::vector<std::string> World::check() {
                 if (a.user == user_ && a.booked > 0 && (p.sentKey.isEmpty() ? a.route == route : p.sentKeys.count(a.key) > 0)) own = true;
             if (!own) out.push_back(name + " says done, and " + (p.sentKey.isEmpty() ? "nothing was booked" : "its own attempt was not booked"));
         }
-        // A page still at work while the store answers late (a step holds it) tells it later.
-        if (p.owesWords && !saysLost(p) && storeGate().holding() && !ready(p)) {
+        // A page still at work while the store or its answer comes late (a step holds it), or
+        // one whose flow waits at a dialog of a step that acted on another page, tells it later.
+        const bool waitsForUser = p.window.get() != actedOn_ && !openOverlays(p.window.get()).empty();
+        if (p.owesWords && !saysLost(p) && (waitsForUser || ((storeGate().holding() || !late_.empty()) && !ready(p)))) {
             p.wordsLater = true;
             continue;
         }

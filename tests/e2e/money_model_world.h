@@ -253,6 +253,7 @@ private:
     std::set<const QWidget*> madeNow_;  // windows that let a key go in this step
     int steps_ = 0;                     // steps acted in this sequence
     std::set<QWidget*> owedNow_;        // other pages whose held write's answer was lost in this step
+    const QWidget* actedOn_ = nullptr;  // the window the last step acted on (answering its dialogs)
     std::shared_ptr<void> makerWatch_;
     OpenPage* makerOf(const QString& key, const QString& route);
 
