@@ -300,7 +300,8 @@ found_of() {
     local corpus="$root/tests/e2e/money_model_corpus.txt"
     [ "${MUTANTS_CORPUS:-1}" != 1 ] && corpus="$work/nocorpus/tests/e2e/money_model_corpus.txt"
     n=$(grep -F "$name | " "$corpus" | head -1 | sed 's/^[^|]* | //' | awk -F' ; ' '{print NF}')
-    echo "corpus: $name|$n|$(sed -n 's/^\[ money model \] found in the corpus ([^)]*): //p' "$log" | head -1)"
+    # The fault's words hold no colon, so the name (which may hold brackets) runs to the last "): ".
+    echo "corpus: $name|$n|$(sed -n 's/^\[ money model \] found in the corpus (.*): //p' "$log" | head -1)"
   fi
 }
 

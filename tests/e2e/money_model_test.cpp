@@ -134,10 +134,9 @@ std::vector<Step> sequenceOf(unsigned long long seed) {
     const int readsFail = chance(50) ? 70 : 10;
     const int promptClosed = chance(50) ? 40 : 8;
     const int leaveOpen = road == Road::open ? 60 : chance(30) ? 25 : 3;
-    // A store that answers late (a locked keyring) is left to the corpus: a write it holds leaves
-    // during a later step, and the model cannot yet tell which window's press it was (a page
-    // closed since, or another window of the same page, acting then).
-    const int storeSlow = 0;
+    // A store that answers late (a locked keyring): what a step asks of it is answered during a
+    // later step.
+    const int storeSlow = chance(25) ? 30 : 0;
     std::vector<std::pair<Reply, int>> replies =
         chance(50) ? std::vector<std::pair<Reply, int>>{{Reply::deliver, 20}, {Reply::lostAfterBooking, 55}, {Reply::lostBeforeBooking, 10}, {Reply::late, 10}}
                    : std::vector<std::pair<Reply, int>>{{Reply::deliver, 35}, {Reply::lostAfterBooking, 25}, {Reply::lostBeforeBooking, 20}, {Reply::late, 15}};

@@ -29,6 +29,7 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/network/forced_logout_signal.h"
 #include "app/core/network/money_exit_routes.h"
+#include "app/core/network/money_write_transport.h"
 #include "app/core/network/token_refresher.h"
 #include "app/core/session/sign_out_steps.h"
 #include "app/core/sharing/shared_link_resume.h"
@@ -130,6 +131,16 @@ std::string shownText(QWidget* root) {
     const QString snack = snackOf(root);
     if (!snack.isEmpty()) parts << QStringLiteral("snack: ") + snack;
     return parts.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A request's money key, where the client puts it (a header, or a field of the body).
+QString keyOfRequest(const FakeRequest& r) {
+    if (const std::optional<QByteArray> header = r.header("Idempotency-Key"); header && !header->trimmed().isEmpty())
+        return QString::fromUtf8(header->trimmed());
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    for (const char* field : {"idempotency_key", "idempotencyKey", "request_key", "requestKey"})
+        if (const QString key = body.value(QLatin1String(field)).toString().trimmed(); !key.isEmpty()) return key;
+    return QString();
 }
 
 QString releaseText() { return QStringLiteral("Product accepted and the funds transferred to the seller"); }
@@ -435,6 +446,7 @@ World::World(std::shared_ptr<Server> server, bool keepsSinceFirst) : server_(std
     server_->world = this;
     server_->handler = [this](const FakeRequest& r) -> FakeReply {
         const QByteArray token = r.header("Authorization").value_or(QByteArray());
+        if (!onTheWire_.empty()) onTheWire_.erase(keyOfRequest(r));
         if (const std::optional<pages::Write> write = pages::writeOf(r)) {
             bool drop = false, hold = false;
             const QByteArray reply = arrive(*write, token, drop, hold);
@@ -493,6 +505,13 @@ void World::stopProgram() {
     if (alive_) *alive_ = false;
     for (Held& h : late_) h.gate->drop();
     late_.clear();
+    wireWatch_.reset();
+    onTheWire_.clear();
+    makerWatch_.reset();
+    madeBy_.clear();
+    waitsToSend_.clear();
+    madeNow_.clear();
+    owedNow_.clear();
     QCoreApplication::processEvents();
 }
 
@@ -531,6 +550,8 @@ void World::reset(bool keepsSinceFirst) {
     hoursSinceLost_ = 0;
     longestWait_ = 0;
     holdsStore_ = false;
+    steps_ = 0;
+    actedOn_ = nullptr;
     boot();
 }
 
@@ -669,18 +690,25 @@ QByteArray World::arrive(const pages::Write& write, const QByteArray& token, boo
     if (acting_ && checkingStep_ && !acting_->lostKey.isEmpty())
         for (const Attempt& lost : attempts_)
             if (lost.key == acting_->lostKey) acts = lost.route;
-    const bool own = acting_ && route.section(u'#', 0, 0) == pages::routeOf(acting_->kind, 0).section(u'#', 0, 0);
-    if (own) ++ownArrivals_;
+    OpenPage* maker = makerOf(key, route);
+    const bool own = maker && route.section(u'#', 0, 0) == pages::routeOf(maker->kind, 0).section(u'#', 0, 0);
+    const Reply mode = step_ ? step_->reply : Reply::deliver;
+    if (own && maker == acting_) ++ownArrivals_;
     if (own) {
         // "Check again" repeats only the attempt whose answer its page lost.
-        if (checkingStep_ && route == acts && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
+        if (maker == acting_ && checkingStep_ && route == acts && !acting_->lostKey.isEmpty() && key != acting_->lostKey && !answeredNew)
             violations_.push_back("Check again on the " + pages::wordsOf(acting_->kind) + " sent another attempt's key than the one whose answer it lost");
-        acting_->sentKey = key;
-        acting_->sentKeys.insert(key);
+        maker->sentKey = key;
+        maker->sentKeys.insert(key);
         // The new payment the user asked for is now the attempt the page checks.
-        if (answeredNew) acting_->lostKey = key;
+        if (answeredNew) maker->lostKey = key;
+        // A page's write held since an earlier step whose answer is lost now: that page says so.
+        if (maker != acting_ && (mode == Reply::lostAfterBooking || mode == Reply::lostBeforeBooking)) {
+            maker->owesWords = true;
+            maker->lostKey = key;
+            owedNow_.insert(maker->window.get());
+        }
     }
-    const Reply mode = step_ ? step_->reply : Reply::deliver;
     if (mode == Reply::lostBeforeBooking || mode == Reply::endBeforeBooking) {
         if (mode == Reply::endBeforeBooking) {
             endNow_ = true;
@@ -711,6 +739,30 @@ QByteArray World::arrive(const pages::Write& write, const QByteArray& token, boo
     default: a->heard = true; break;
     }
     return reply;
+}
+
+// The page that made the write `key` of `route`: the page whose step let the key leave the
+// client; when no page acted then, the page of that route whose write waited since its own step;
+// none when that page is closed. A write that never passed the client (the card checkout's
+// payment, made at the checkout) is the acting page's.
+World::OpenPage* World::makerOf(const QString& key, const QString& route) {
+    const auto made = madeBy_.find(key);
+    if (made == madeBy_.end()) return acting_;
+    if (made->second.program != program_) return nullptr;
+    if (made->second.step != steps_) roads_.insert("a write a late store held arriving in a later step");
+    QWidget* window = made->second.window;
+    if (!made->second.window) {
+        for (auto it = waitsToSend_.begin(); it != waitsToSend_.end(); ++it)
+            if (it->first == route && it->second.program == program_) {
+                window = it->second.window;
+                // Its write is on its way: it is the waiting page's from now on.
+                made->second.window = it->second.window;
+                roads_.insert("a write a late store held arriving in a later step");
+                waitsToSend_.erase(it);
+                break;
+            }
+    }
+    return window ? pageOfWindow(window) : nullptr;
 }
 
 void World::boot() {
@@ -755,9 +807,23 @@ void World::boot() {
         },
         [](const QByteArray& m, const QString& p) { return moneyExitFor(m, p, walletMoneyExitRoutes()); });
     alive_ = std::make_shared<bool>(true);
+    // Watched before the intents' own watch (which may hold the key for a late store): the page
+    // acting as the key is about to leave is the one that made it.
+    makerWatch_ = watchMoneyKeysLeaving([this](QString key) -> QCoro::Task<> {
+        if (!madeBy_.count(key)) {
+            madeBy_[key] = Maker{acting_ ? acting_->window.get() : nullptr, program_, steps_};
+            if (acting_) madeNow_.insert(acting_->window.get());
+        }
+        co_return;
+    });
     intents_ = std::make_shared<MoneyIntents>(std::shared_ptr<ProtectedStore>(std::make_shared<DiskStore>(disk_, alive_)), [this] { return user_; });
     intents_->setClock([this] { return QDateTime::fromMSecsSinceEpoch(wallMs(), Qt::UTC); }, [this] { return bootMs(); },
                        [this] { return QStringLiteral("boot-%1").arg(boot_); });
+    // Watched after the intents' own watch: a key it stops never leaves.
+    wireWatch_ = watchMoneyKeysLeaving([this](QString key) -> QCoro::Task<> {
+        onTheWire_.insert(key);
+        co_return;
+    });
     buildContainer();
 }
 
@@ -799,7 +865,7 @@ QString World::routeOf(const OpenPage& p) const {
 }
 
 void World::open(Page page, int amount) {
-    OpenPage p{page, std::make_unique<QWidget>(), user_, amount, false, {}, {}, {}, {}, {}};
+    OpenPage p{page, std::make_unique<QWidget>(), user_, amount, false, false, {}, {}, {}, {}, {}};
     p.window->resize(460, 1100);
     // Shown as a person sees it, but never painted: the model's time goes to the money. Off
     // screen the backing store still paints every update (a third of a run's time), so updates
@@ -836,6 +902,12 @@ World::OpenPage* World::pageOf(Page page, bool first) {
     }
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
         if (it->kind == page) return &*it;
+    return nullptr;
+}
+
+World::OpenPage* World::pageOfWindow(QWidget* w) {
+    for (OpenPage& p : pages_)
+        if (p.window.get() == w) return &p;
     return nullptr;
 }
 
@@ -987,7 +1059,17 @@ void World::turn(OpenPage* p, const Step& step) {
                 if (!ready(q) && openOverlays(q.window.get()).empty() && !prompting(q)) return false;
             return true;
         };
-        const bool quiet = !acted && log == seen &&
+        // A page whose write a late store held until now, and whose answer was lost, tells it
+        // within this step too, as does one that waited for the store to tell it (unless the
+        // store still answers late).
+        const auto owedStill = [&] {
+            if (storeGate().holding() || !late_.empty()) return true;
+            for (OpenPage& q : pages_)
+                if ((owedNow_.count(q.window.get()) || q.wordsLater) && !ready(q) && openOverlays(q.window.get()).empty() && !prompting(q))
+                    return false;
+            return true;
+        };
+        const bool quiet = !acted && log == seen && onTheWire_.empty() && owedStill() &&
                            ((p ? leftOpen || ready(*p) || prompting(*p) : pagesStill()) || !late_.empty() || storeGate().holding());
         still = quiet ? still + 1 : 0;
         seen = log;
@@ -1145,6 +1227,9 @@ void World::act(const Step& step) {
     step_ = &step;
     acting_ = nullptr;
     checkingStep_ = false;
+    madeNow_.clear();
+    owedNow_.clear();
+    ++steps_;
     // Answers held back by an earlier step arrive now, while this one acts; so does a store that
     // answered late.
     const bool releaseLate = !late_.empty();
@@ -1175,7 +1260,10 @@ void World::act(const Step& step) {
             open(step.page, step.amount);
             p = &pages_.back();
         }
-        for (OpenPage& any : pages_) any.owesWords = false;
+        // Another page still at work on its lost answer while the store answered late owes its
+        // words once this step lets the store answer.
+        for (OpenPage& any : pages_)
+            if (!any.wordsLater || &any == p) any.owesWords = any.wordsLater = false;
         installSamePaymentQuestion(intents_, p->window.get());
         // The page's reads fail from the press on (a page opened here read its truth first).
         readsFail_ = step.readsFail;
@@ -1265,6 +1353,19 @@ void World::act(const Step& step) {
         p->lostKey = p->sentKey;
         if (lostAnswers_++ == 0) hoursSinceLost_ = longestWait_ = 0;
     }
+    // The acting page's write still under way with no key of it gone: what it lets go later is
+    // its own. A page at rest again, or closed, waits for nothing.
+    std::erase_if(waitsToSend_, [this](const std::pair<QString, Maker>& w) {
+        OpenPage* q = w.second.window ? pageOfWindow(w.second.window) : nullptr;
+        return w.second.program != program_ || !q || ready(*q);
+    });
+    if (p && p == acting_ && (step.kind == Kind::press || step.kind == Kind::checkAgain) && !madeNow_.count(p->window.get()) && !ready(*p)) {
+        QString route = routeOf(*p);
+        if (checkingStep_ && !p->lostKey.isEmpty())
+            for (const Attempt& lost : attempts_)
+                if (lost.key == p->lostKey) route = lost.route;
+        waitsToSend_.push_back({route, Maker{p->window.get(), program_, steps_}});
+    }
     for (Attempt& a : attempts_) unverifiable(a);
     if (std::getenv("MONEY_MODEL_TIMES")) notes_ += " (" + std::to_string(took.elapsed()) + " ms)";
     if (std::getenv("MONEY_MODEL_TRACE")) {
@@ -1272,6 +1373,7 @@ void World::act(const Step& step) {
         for (const Attempt& a : attempts_) booked += a.booked;
         fprintf(stderr, "[ money model trace ] %s%s (%d arrived, %d booked)\n", step.text().c_str(), notes_.c_str(), arrivals_, booked);
     }
+    actedOn_ = p ? p->window.get() : nullptr;
     step_ = nullptr;
     acting_ = nullptr;
     checkingStep_ = false;
@@ -1324,7 +1426,7 @@ std::vector<std::string> World::check() {
             out.push_back(std::to_string(n) + " payments booked at " + at.second.toStdString() + " for " + at.first.toStdString() +
                           ", at most " + std::to_string(allowed) + " allowed");
     }
-    for (const OpenPage& p : pages_) {
+    for (OpenPage& p : pages_) {
         if (p.user != user_ || user_.isEmpty()) continue;
         const QString route = routeOf(p);
         const std::string name = "the " + pages::wordsOf(p.kind);
@@ -1337,6 +1439,14 @@ std::vector<std::string> World::check() {
                 if (a.user == user_ && a.booked > 0 && (p.sentKey.isEmpty() ? a.route == route : p.sentKeys.count(a.key) > 0)) own = true;
             if (!own) out.push_back(name + " says done, and " + (p.sentKey.isEmpty() ? "nothing was booked" : "its own attempt was not booked"));
         }
+        // A page still at work while the store or its answer comes late (a step holds it), or
+        // one whose flow waits at a dialog of a step that acted on another page, tells it later.
+        const bool waitsForUser = p.window.get() != actedOn_ && !openOverlays(p.window.get()).empty();
+        if (p.owesWords && !saysLost(p) && (waitsForUser || ((storeGate().holding() || !late_.empty()) && !ready(p)))) {
+            p.wordsLater = true;
+            continue;
+        }
+        p.wordsLater = false;
         if (p.owesWords && !saysLost(p)) out.push_back(name + " says nothing of its lost answer; it shows: " + shownText(p.window.get()));
     }
     return out;

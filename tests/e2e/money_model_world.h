@@ -14,6 +14,7 @@
 // and answers (heard by nobody).
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -131,6 +132,7 @@ private:
         QString user;
         int amount = 200;
         bool owesWords = false;  // its last write's answer was lost: it must say so
+        bool wordsLater = false;  // still at work on it while the store answers late: told once it answers
         QString sentKey;         // the key its own last write carried
         QString lostKey;         // the key whose answer it lost (what "Check again" may send)
         std::set<QString> sentKeys;  // every key it sent
@@ -232,6 +234,28 @@ private:
     std::vector<Held> late_;
     int arrivals_ = 0;
     int ownArrivals_ = 0;  // of the acting page's own route
+    // Keyed writes of the running program that left the client and have not reached the server
+    // yet: a step does not rest while one is on its way (a write a late store let go as the
+    // pages of its session closed arrives within the step that let it go).
+    std::set<QString> onTheWire_;
+    std::shared_ptr<void> wireWatch_;
+    // A write belongs to the page whose step let its key leave the client, whenever it reaches
+    // the server (a late store holds it past that step), never to the page acting then.
+    struct Maker {
+        QPointer<QWidget> window;  // none: no page acted (a late store or a prompt let it go)
+        int program = 0;
+        int step = 0;
+    };
+    std::map<QString, Maker> madeBy_;
+    // Pages whose step ended with their write under way and no key of theirs gone yet (a store
+    // answering late, a prompt left open), by route: what one of them lets go later is theirs.
+    std::vector<std::pair<QString, Maker>> waitsToSend_;
+    std::set<const QWidget*> madeNow_;  // windows that let a key go in this step
+    int steps_ = 0;                     // steps acted in this sequence
+    std::set<QWidget*> owedNow_;        // other pages whose held write's answer was lost in this step
+    const QWidget* actedOn_ = nullptr;  // the window the last step acted on (answering its dialogs)
+    std::shared_ptr<void> makerWatch_;
+    OpenPage* makerOf(const QString& key, const QString& route);
 
     std::vector<Attempt> attempts_;  // in order of first arrival
     // Per user and route: the payments the user may have booked (one, plus one for each new
