@@ -86,10 +86,16 @@ TEST(ImageCache, CachesDeletedWhileTheirFetchesFailHangAndSucceedLeaveNothingBeh
     backend.on("GET", "/missing.png", FakeReply::text(404, "no"));
     backend.on("GET", "/failing.png", FakeReply::text(500, "down"));
     backend.on("GET", "/not-a-picture.png", FakeReply::text(200, "<html>", "text/html"));
-    backend.on("GET", "/cut.png", FakeReply::drop());
-    backend.on("GET", "/garbage.png", FakeReply::garbage("\x01\x02 not http"));
     backend.on("GET", "/hung.png", FakeReply::hang());
-    const QStringList quick{"/ok.png", "/missing.png", "/failing.png", "/not-a-picture.png", "/cut.png", "/garbage.png"};
+    const QStringList quick{"/ok.png", "/missing.png", "/failing.png", "/not-a-picture.png"};
+    // The replies that break their connection come from a host of their own: Qt ends every
+    // request still queued for a host whose connection closed for good, so on a busy machine the
+    // held ones behind them would end unasked.
+    FakeBackend breaking;
+    ASSERT_TRUE(breaking.start());
+    breaking.on("GET", "/cut.png", FakeReply::drop());
+    breaking.on("GET", "/garbage.png", FakeReply::garbage("\x01\x02 not http"));
+    const QStringList broken{"/cut.png", "/garbage.png"};
     // Five held at once, under the six connections a host gets, so the quick ones still pass.
     constexpr int kPages = 6, kLate = 2, kHung = 3;
 
@@ -101,12 +107,14 @@ TEST(ImageCache, CachesDeletedWhileTheirFetchesFailHangAndSucceedLeaveNothingBeh
         if (page < kLate) paths << QStringLiteral("/late.png");
         else if (page < kLate + kHung) paths << QStringLiteral("/hung.png");
         for (const QString& path : paths) pageFetch(cache, backend.baseUrl() + path + QStringLiteral("?page=%1").arg(page), got);
+        for (const QString& path : broken) pageFetch(cache, breaking.baseUrl() + path + QStringLiteral("?page=%1").arg(page), got);
         // and a host that does not exist, whose reply fails before it opens
         pageFetch(cache, QStringLiteral("http://covers.invalid/%1.png").arg(page), got);
     }  // the page goes: its fetches hold the last references to its cache
     ASSERT_TRUE(test_support::spinUntil([&] {
-        return backend.count("GET", "/late.png") == kLate && openImageCacheFetches() <= kLate + kHung;
-    })) << backend.count("GET", "/late.png") << " late, " << backend.count("GET", "/hung.png") << " hung asked, "
+        return backend.count("GET", "/late.png") == kLate && backend.count("GET", "/hung.png") == kHung &&
+               openImageCacheFetches() <= kLate + kHung;
+    }, 20000)) << backend.count("GET", "/late.png") << " late, " << backend.count("GET", "/hung.png") << " hung asked, "
         << openImageCacheFetches() << " open";
     EXPECT_LE(processThreads() - threadsBefore, 2) << "a network thread for each cache";
 
