@@ -10,8 +10,11 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <tuple>
 
+#include "app/core/loader/on_demand_library.h"
 #include "app/core/network/image_cache_fetches.h"
+#include "app/core/network/network_backend.h"
 #include "tests/support/run_task.h"
 #include "tools/fake_backend/fake_backend.h"
 
@@ -125,4 +128,58 @@ TEST(ImageCache, CachesDeletedWhileTheirFetchesFailHangAndSucceedLeaveNothingBeh
     // What the ended replies posted (their deletes, the connections' clean-up) runs too.
     test_support::spinUntil([] { return false; }, 300);
     EXPECT_GT(*got, 0);
+}
+
+
+// The process's transfers end with its application object while pictures, downloads and
+// uploads are still on the way (a page closing at exit): each task ends then, cancelled, and
+// lets go of what it holds. A reply the manager deleted unfinished left its task waiting for
+// good, holding the transfers, whose manager and thread then outlived the application.
+TEST(PlainTransfers, EndingThemEndsEveryTransferOnItsWay) {
+    enum class End { cancelled, destroyed };
+    for (End end : {End::cancelled, End::destroyed}) {
+        SCOPED_TRACE(int(end));
+        FakeBackend backend;
+        ASSERT_TRUE(backend.start());
+        auto gate = std::make_shared<FakeReplyGate>();
+        backend.on("GET", "/hung.png", FakeReply::hang());
+        backend.on("GET", "/clip.mp4", FakeReply::text(200, "late", "video/mp4").heldBy(gate));
+        backend.on("PUT", "/upload", FakeReply::hang());
+        std::unique_ptr<PlainTransfers> transfers(
+            loader::onDemandFunction<PlainTransfers*()>(loader::OnDemandLibrary::network, "appNetworkPlainTransfers")());
+        auto picture = test_support::startTask(transfers->get(backend.baseUrl() + "/hung.png", 20000, 1 << 20));
+        auto download = test_support::startTask(
+            transfers->getInto(backend.baseUrl() + "/clip.mp4", 20000, -1, [](const QByteArray&) { return true; }));
+        auto upload = test_support::startTask(
+            transfers->put(backend.baseUrl() + "/upload", QByteArray(64, 'x'), "application/octet-stream", {}, 16, 20000));
+        ASSERT_TRUE(test_support::spinUntil([&] { return backend.log().size() == 3; }, 20000)) << backend.log().size() << " asked";
+
+        if (end == End::cancelled) transfers->cancelAll();
+        else transfers.reset();
+        test_support::spinUntil([&] { return picture->done && download->done && upload->done; });
+        for (const auto& [what, done, error] : {std::tuple{"picture", picture->done, picture->error},
+                                                std::tuple{"download", download->done, download->error},
+                                                std::tuple{"upload", upload->done, upload->error}}) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(done) << "still waiting once its transfers ended";
+            try {
+                std::rethrow_exception(error);
+            } catch (const HttpFailure& f) {
+                EXPECT_EQ(f.kind(), HttpFailure::Kind::Cancelled);
+            } catch (...) {
+                ADD_FAILURE() << "ended by something else";
+            }
+        }
+        if (transfers) {
+            // Cancelled, they still carry what comes next.
+            gate->open();
+            QByteArray body;
+            test_support::runTask(transfers->getInto(backend.baseUrl() + "/clip.mp4", 20000, -1, [&](const QByteArray& piece) {
+                body += piece;
+                return true;
+            }));
+            EXPECT_EQ(body, "late");
+        }
+        gate->drop();
+    }
 }
