@@ -35,6 +35,15 @@ public:
         ClipPipeline* ending = pipeline.release();
         ending->setObjectName(QLatin1String(kEndingName));
         ending->setParent(QCoreApplication::instance());
+        static const bool endedWithTheApplication = [] {
+            // Early in the application object's end, while its event dispatcher still runs.
+            qAddPostRoutine([] {
+                if (QCoreApplication* app = QCoreApplication::instance())
+                    qDeleteAll(app->findChildren<QObject*>(QLatin1String(kEndingName), Qt::FindDirectChildrenOnly));
+            });
+            return true;
+        }();
+        Q_UNUSED(endedWithTheApplication);
         auto done = [ending] { ending->deleteLater(); };
         QObject::connect(&ending->player, &QMediaPlayer::mediaStatusChanged, ending, [done](QMediaPlayer::MediaStatus s) {
             if (s != QMediaPlayer::LoadingMedia) done();
