@@ -18,6 +18,28 @@ endfunction()
 # under its folder, rewritten only when that set changes. AUTOMOC reads it like any header,
 # so a file that comes or goes re-runs AUTOMOC for the targets of its folder, and an
 # unchanged tree runs none.
+# AUTOMOC also runs moc through cmake/moc_without_system_headers.sh.in (why: there).
+get_target_property(PROJECT_QT_MOC Qt6::moc IMPORTED_LOCATION)
+if(NOT PROJECT_QT_MOC)
+  get_target_property(PROJECT_QT_MOC Qt6::moc LOCATION)
+endif()
+if(PROJECT_QT_MOC)
+  set(MOC_EXECUTABLE ${PROJECT_QT_MOC})
+  set(MOC_SKIPPED_INCLUDES "")
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    list(APPEND MOC_SKIPPED_INCLUDES "\"-I${dir}\"")
+  endforeach()
+  list(JOIN MOC_SKIPPED_INCLUDES "|" MOC_SKIPPED_INCLUDES)
+  if(MOC_SKIPPED_INCLUDES STREQUAL "")
+    unset(PROJECT_MOC)
+  else()
+    set(PROJECT_MOC ${CMAKE_BINARY_DIR}/moc_without_system_headers.sh)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/moc_without_system_headers.sh.in ${PROJECT_MOC}
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
+                   @ONLY)
+  endif()
+endif()
+
 function(automoc_follows_file_set dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${targets})
@@ -41,6 +63,9 @@ function(automoc_follows_file_set dir)
     set(list_file ${bin_dir}/${t}_file_set.h)
     file(CONFIGURE OUTPUT ${list_file} CONTENT "// Files of ${t}, for AUTOMOC (written by CMake).\n// ${lines}\n")
     target_sources(${t} PRIVATE ${list_file})
+    if(PROJECT_MOC)
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE ${PROJECT_MOC})
+    endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(d ${subdirs})

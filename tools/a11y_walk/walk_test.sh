@@ -25,11 +25,15 @@ done
 unset DISPLAY WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS A11Y_WALK_DIR
 work=$(mktemp -d)
 walks=()
+page_pids=()
 decoy=
 stranger=
 cleanup() {
   [ -z "$decoy" ] || kill -- "-$decoy" 2>/dev/null || true
   [ -z "$stranger" ] || kill -- "-$stranger" 2>/dev/null || true
+  # Page checks still running (the walk was stopped) end, each stopping its own walk.
+  for pid in "${page_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${page_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   for w in "${walks[@]}"; do [ ! -d "$w" ] || "$bus" stop "$w" >/dev/null || true; done
   rm -rf "$work"
 }
@@ -160,13 +164,18 @@ grep -o '^[a-z ]* "[^"]*"' <<<"$tabs"
 [ -n "$pages" ] || exit 0
 
 # One page in a walk of its own: started, waited for until it shows a named control, brought
-# where the keys lead (walk.py to WORDS, then keys), then checked.
+# where the keys lead (walk.py to WORDS, then keys), then checked. Its program has a home of its
+# own, as pages walked at once (below) each need one.
 walk_page() {
   local lang="$1" scene="$2" to="${3:-}" then="${4:-}" shown=
   unset DISPLAY A11Y_WALK_DIR
+  # A stop asked for while the walk starts waits until the walk is listed, to be stopped with it.
+  trap 'stop_asked=1' TERM
   eval "$("$bus" start)"
   walks+=("$A11Y_WALK_DIR")
-  home "page-$lang-$scene"
+  trap 'exit 1' TERM
+  [ -z "${stop_asked:-}" ] || exit 1
+  home "page-$lang-$scene-$BASHPID"
   env "${home_env[@]}" "$bus" run "$pages" "$lang" "$scene" >/dev/null
   for _ in $(seq 1 60); do
     shown=$("$walk" tree 2>&1) || fail "$scene ($lang): tree: $shown"
@@ -189,6 +198,46 @@ walk_page() {
   "$bus" stop >/dev/null
 }
 
+# The page checks run a few at once, each in a walk of its own (its screen, its buses, its
+# program's home): a walk waits most of its time (for its program to start, for focus events
+# heard over seconds, for the page to answer a key), a third of a core on average. Each
+# check's output is shown in the order they were started, and the first that failed fails the
+# whole walk.
+pages_at_once=3
+page_outputs=()
+running_pages() {
+  local n=0 pid
+  for pid in "${page_pids[@]}"; do ! kill -0 "$pid" 2>/dev/null || n=$((n + 1)); done
+  echo "$n"
+}
+start_page() {
+  while [ "$(running_pages)" -ge "$pages_at_once" ]; do wait -n 2>/dev/null || true; done
+  local out="$work/page-check-${#page_outputs[@]}.log"
+  (
+    walks=()
+    trap 'for w in "${walks[@]}"; do [ ! -d "$w" ] || "$bus" stop "$w" >/dev/null || true; done' EXIT
+    trap 'exit 1' TERM
+    "$@"
+  ) >"$out" 2>&1 &
+  page_pids+=($!)
+  page_outputs+=("$out")
+}
+finish_pages() {
+  local i status
+  for i in "${!page_pids[@]}"; do
+    status=0
+    wait "${page_pids[$i]}" || status=$?
+    cat "${page_outputs[$i]}"
+    if [ "$status" != 0 ]; then
+      # The others end their pages and stop their walks first.
+      for pid in "${page_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+      page_pids=()
+      exit 1
+    fi
+  done
+  page_pids=() page_outputs=()
+}
+
 # The pages walked, as they open or with the sheet a control opens (Tab to the control named,
 # then Return). "whole": nothing is found on them; "named": none of the faults a reader hears
 # on a page of any length (an action named by an id, controls heard alike, a focus event from
@@ -209,24 +258,29 @@ walked_pages=(
   "account_page||||named"
   "reels_feed_for_you||||named"
 )
+check_walked_page() {
+  local lang="$1" row="$2" scene ar en opens whole to findings
+  IFS='|' read -r scene ar en opens whole <<<"$row"
+  if [ "$lang" = ar ]; then to="$ar"; else to="$en"; fi
+  walk_page "$lang" "$scene" "$to"
+  findings=$(grep -v '^focus: ' <<<"$page_check")
+  if [ "$whole" = whole ]; then
+    [ "$findings" = "no findings" ] || fail "$scene ($lang)${opens:+, $opens}:"$'\n'"$page_check"
+  else
+    ! grep -qi 'action named by an id\|controls heard alike\|focus event' <<<"$findings" || fail "$scene ($lang):"$'\n'"$page_check"
+  fi
+  echo "$scene ($lang)${opens:+, $opens}: $([ "$whole" = whole ] && echo "no findings" || echo "none of the faults heard")"
+}
 for lang in ar en; do
   for row in "${walked_pages[@]}"; do
-    IFS='|' read -r scene ar en opens whole <<<"$row"
-    if [ "$lang" = ar ]; then to="$ar"; else to="$en"; fi
-    walk_page "$lang" "$scene" "$to"
-    findings=$(grep -v '^focus: ' <<<"$page_check")
-    if [ "$whole" = whole ]; then
-      [ "$findings" = "no findings" ] || fail "$scene ($lang)${opens:+, $opens}:"$'\n'"$page_check"
-    else
-      ! grep -qi 'action named by an id\|controls heard alike\|focus event' <<<"$findings" || fail "$scene ($lang):"$'\n'"$page_check"
-    fi
-    echo "$scene ($lang)${opens:+, $opens}: $([ "$whole" = whole ] && echo "no findings" || echo "none of the faults heard")"
+    start_page check_walked_page "$lang" "$row"
   done
 done
 
 # A calendar's days (the deal form's delivery day): each arrow is told as the day the keyboard
 # moves to, the cell the reader then reads, never another one.
-for lang in ar en; do
+check_calendar() {
+  local lang="$1" to heard told drawn
   if [ "$lang" = ar ]; then to="موعد التسليم"; else to="Delivery date"; fi
   walk_page "$lang" trade_create "$to" "Right Down Left Up"
   [ "${#page_keys[@]}" = 4 ] || fail "trade_create ($lang), its date sheet: not every arrow was pressed"
@@ -238,6 +292,9 @@ for lang in ar en; do
     [ "$told" = "$drawn" ] || fail "trade_create ($lang), its date sheet: told $told, the keyboard on $drawn:"$'\n'"$heard"
   done
   echo "trade_create ($lang), its date sheet: each arrow is told as the day it moves to"
+}
+for lang in ar en; do
+  start_page check_calendar "$lang"
 done
 
 # Rows of one choice each: heard as radio buttons, and no check box heard as one of a group;
@@ -248,30 +305,39 @@ choice_rows=(
   "wallet_send_money|داخلي|Internal|whole"
   "trade_create|أنا البائع;منتج فعلي;دفعة واحدة;شحن وتوصيل|I am the seller;Physical product;One instalment;Shipping and delivery|rows"
 )
-for row in "${choice_rows[@]}"; do
+check_choice_rows() {
+  local lang="$1" row="$2" scene ar en whole names findings choice choices
   IFS='|' read -r scene ar en whole <<<"$row"
+  if [ "$lang" = ar ]; then names="$ar"; else names="$en"; fi
+  walk_page "$lang" "$scene"
+  findings=$(grep -v '^focus: ' <<<"$page_check")
+  if [ "$whole" = whole ]; then
+    [ "$findings" = "no findings" ] || fail "$scene ($lang):"$'\n'"$page_check"
+  else
+    ! grep -q 'check box in an exclusive group' <<<"$findings" || fail "$scene ($lang):"$'\n'"$page_check"
+  fi
+  IFS=';' read -ra choices <<<"$names"
+  for choice in "${choices[@]}"; do
+    grep -qF "radio button \"$choice" <<<"$page_tree" || fail "$scene ($lang): \"$choice\" is not heard as a radio button:"$'\n'"$page_tree"
+  done
+  echo "$scene ($lang): its rows of one choice are radio buttons$([ "$whole" = whole ] && echo "; no findings")"
+}
+for row in "${choice_rows[@]}"; do
   for lang in ar en; do
-    if [ "$lang" = ar ]; then names="$ar"; else names="$en"; fi
-    walk_page "$lang" "$scene"
-    findings=$(grep -v '^focus: ' <<<"$page_check")
-    if [ "$whole" = whole ]; then
-      [ "$findings" = "no findings" ] || fail "$scene ($lang):"$'\n'"$page_check"
-    else
-      ! grep -q 'check box in an exclusive group' <<<"$findings" || fail "$scene ($lang):"$'\n'"$page_check"
-    fi
-    IFS=';' read -ra choices <<<"$names"
-    for choice in "${choices[@]}"; do
-      grep -qF "radio button \"$choice" <<<"$page_tree" || fail "$scene ($lang): \"$choice\" is not heard as a radio button:"$'\n'"$page_tree"
-    done
-    echo "$scene ($lang): its rows of one choice are radio buttons$([ "$whole" = whole ] && echo "; no findings")"
+    start_page check_choice_rows "$lang" "$row"
   done
 done
 
-walk_page en planted
-for kind in "unnamed image: " "check box in an exclusive group" "name against its state (checked): " \
-            "focus event from a control without the keyboard" "focus event repeated from a control that did not change" \
-            "action named by an id \"sendInvoice_7\"" \
-            "2 controls heard alike: push button \"Omar Hassan\""; do
-  grep -qF "$kind" <<<"$page_check" || fail "the planted page: \"$kind\" not reported:"$'\n'"$page_check"
-done
-echo "the planted page: every planted fault reported"
+check_planted() {
+  local kind
+  walk_page en planted
+  for kind in "unnamed image: " "check box in an exclusive group" "name against its state (checked): " \
+              "focus event from a control without the keyboard" "focus event repeated from a control that did not change" \
+              "action named by an id \"sendInvoice_7\"" \
+              "2 controls heard alike: push button \"Omar Hassan\""; do
+    grep -qF "$kind" <<<"$page_check" || fail "the planted page: \"$kind\" not reported:"$'\n'"$page_check"
+  done
+  echo "the planted page: every planted fault reported"
+}
+start_page check_planted
+finish_pages

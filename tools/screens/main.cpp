@@ -9,6 +9,7 @@
 // differs from the one the last run left in the folder a finding (changed_since_last.txt
 // lists them in every run, and last/ beside the pictures keeps the earlier picture of each).
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -23,7 +24,9 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
+#include <QSemaphore>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -60,11 +63,46 @@ namespace {
 // Qt maps a PNG's quality 0..100 onto zlib's levels 9..0: 80 is level 1.
 constexpr int screensPngQuality = 80;
 
+// Writes the pictures on a thread of its own. Encoding a PNG was a fifth of a render's CPU,
+// and a render waits about a third of its time for pages to settle: the writer runs then. A
+// few pictures at most wait for it in memory. Its pool is not the global one, which settle()
+// waits on for the pages' own work.
+class PictureWriter {
+public:
+    PictureWriter() { pool_.setMaxThreadCount(1); }
+    ~PictureWriter() { finish(); }
+    void write(const QImage& picture, const QString& file) {
+        waiting_.acquire();
+        pool_.start([this, picture, file] {
+            if (!picture.save(file, "PNG", screensPngQuality)) {
+                QMutexLocker lock(&mutex_);
+                failed_ << file;
+            }
+            waiting_.release();
+        });
+    }
+    // Once every picture asked for is on disk (the next pass may read them): those that could
+    // not be written.
+    QStringList finish() {
+        pool_.waitForDone();
+        QMutexLocker lock(&mutex_);
+        return std::exchange(failed_, {});
+    }
+
+private:
+    QThreadPool pool_;
+    QSemaphore waiting_{8};
+    QMutex mutex_;
+    QStringList failed_;
+};
+
 // Lets a page finish what it started (sample answers, posted rebuilds, deferred deletes)
 // before it is photographed, so a picture does not depend on how fast the machine is.
 void settle(QWidget* page) {
     // The window is the active one before it is taken: a focused control shows its ring in
-    // every run, not only when the platform's activation came in time.
+    // every run, not only when the platform's activation came in time. The offscreen platform
+    // tells of it within the next rounds of the event loop (a 10 ms wait in each was a tenth of
+    // a render).
     QWidget* window = page->window();
     if (!window->isActiveWindow()) {
         window->activateWindow();
@@ -72,13 +110,16 @@ void settle(QWidget* page) {
         waited.start();
         while (!window->isActiveWindow() && waited.elapsed() < 500) {
             QEventLoop loop;
-            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
             loop.exec();
         }
     }
+    // Rounds of the event loop, not a time: what the samples answer comes through posted events
+    // and zero timers (what runs off the loop is waited for below). Waiting 15 ms in each round
+    // drew the same pictures and left the render idle a third of its time.
     for (int round = 0; round < 3; ++round) {
         QEventLoop loop;
-        QTimer::singleShot(15, &loop, &QEventLoop::quit);
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
         loop.exec();
         // A fade or a slide ends where it is going: a picture taken halfway would depend on
         // the moment it was taken.
@@ -324,6 +365,12 @@ int main(int argc, char** argv) {
     QSet<QString> stems;
     bool compareWithLast = false;
     QStringList changed;  // pictures unlike the ones the last run left
+    PictureWriter writer;
+    const auto allWritten = [&writer] {
+        const QStringList failedFiles = writer.finish();
+        for (const QString& file : failedFiles) QTextStream(stderr) << "cannot write " << file << "\n";
+        return failedFiles.isEmpty();
+    };
     auto photograph = [&](QWidget* w, const QString& stem) -> bool {
         const QString scene = stem.left(stem.size() - 3);
         if (stems.contains(stem)) {
@@ -347,10 +394,7 @@ int main(int argc, char** argv) {
         }
         // zlib's fastest level: the same pixels, the files a seventh larger, and a full render
         // takes an eighth less CPU (writing PNGs was over a quarter of it at the default level).
-        if (!picture.save(file, "PNG", screensPngQuality)) {
-            QTextStream(stderr) << "cannot write " << file << "\n";
-            return false;
-        }
+        writer.write(picture, file);
         ++written;
         if (qEnvironmentVariableIsSet("LOOK_DEBUG")) qDebug().noquote() << "scene" << stem << int(DesktopFrames::placeOf(w));
         for (const QString& f : checkLook(w, picture, lang == QStringLiteral("ar")))
@@ -439,6 +483,7 @@ int main(int argc, char** argv) {
             if (shot.release) shot.release(w);
             else delete w;
         }
+        if (!allWritten()) return 1;
         }
     }
     finishOpenWork();
