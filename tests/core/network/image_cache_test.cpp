@@ -102,6 +102,11 @@ TEST(ImageCache, CachesDeletedWhileTheirFetchesFailHangAndSucceedLeaveNothingBeh
     // Five held at once, under the six connections a host gets, so the quick ones still pass.
     constexpr int kPages = 6, kLate = 2, kHung = 3;
 
+    // The process's one set of connections and its threads, made by its first fetch, are there
+    // before the count, whichever test fetched first.
+    ASSERT_TRUE(test_support::runTask(
+                    ImageCache(ImageCache::kDefaultMaxBytes, [](const QString&) { return true; }).load(backend.baseUrl() + "/ok.png"))
+                    .has_value());
     const int threadsBefore = processThreads();
     auto got = std::make_shared<int>(0);
     for (int page = 0; page < kPages; ++page) {
