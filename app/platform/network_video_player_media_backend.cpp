@@ -33,6 +33,8 @@ public:
     static void end(std::unique_ptr<ClipPipeline> pipeline) {
         if (pipeline->player.mediaStatus() != QMediaPlayer::LoadingMedia || !QCoreApplication::instance()) return;
         ClipPipeline* ending = pipeline.release();
+        // Its start may still reach playing before it goes: nothing of it is heard.
+        ending->audio.setMuted(true);
         ending->setObjectName(QLatin1String(kEndingName));
         ending->setParent(QCoreApplication::instance());
         static const bool endedWithTheApplication = [] {
