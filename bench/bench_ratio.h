@@ -7,6 +7,8 @@
 
 #include "host/process_settings.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
@@ -73,11 +75,19 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     return 0;
 }
 
+// The application object a benchmark made for itself ends before the process does, as the
+// host's does: what Qt binds to it (the pool of host lookups, the process's plain transfers)
+// then ends while Qt still stands. Left to the process's last destructors, a lookup still on
+// its way (a cover of a grid just deleted) started after its pool was marked gone and crashed.
+inline void endApplication() { delete QCoreApplication::instance(); }
+
 }  // namespace bench
 
 // Use in place of BENCHMARK_MAIN().
-#define BENCH_MAIN_WITH_RATIOS(...)                                   \
-    int main(int argc, char** argv) {                                 \
-        host::applyProcessSettings(); /* as the host does at start */ \
-        return bench::runWithRatios(argc, argv, {__VA_ARGS__});       \
+#define BENCH_MAIN_WITH_RATIOS(...)                                                \
+    int main(int argc, char** argv) {                                              \
+        host::applyProcessSettings(); /* as the host does at start */              \
+        const int result = bench::runWithRatios(argc, argv, {__VA_ARGS__});        \
+        bench::endApplication();                                                   \
+        return result;                                                             \
     }

@@ -3,33 +3,83 @@
 #include "app/core/loader/on_demand_library.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <memory>
 
 namespace platform {
 namespace {
 
+// A clip's pipeline and the outputs it writes to. Ended while it still starts, it first lets
+// its start finish: the video sink's set-up on a streaming thread waits for this thread to
+// start the picture surface, and an end on this thread waits for that thread's state change
+// (QMediaPlayer's stop, inside even an empty setSource). The two waited on each other until
+// Qt's one-second limit on the surface gave up, the window frozen that long at each swipe.
+class ClipPipeline : public QObject {
+public:
+    ClipPipeline() { player.setAudioOutput(&audio); }
+    ~ClipPipeline() override {
+        QObject::disconnect(&player, nullptr, this, nullptr);
+        // No source lets go of the clip (its pipeline's null state) rather than keeping it paused.
+        player.setSource(QUrl());
+    }
+
+    // Ends `pipeline` now, or once it no longer starts (loaded, failed or past a limit), from
+    // the event loop and with the application object at the latest.
+    static void end(std::unique_ptr<ClipPipeline> pipeline) {
+        if (pipeline->player.mediaStatus() != QMediaPlayer::LoadingMedia || !QCoreApplication::instance()) return;
+        ClipPipeline* ending = pipeline.release();
+        // Its start may still reach playing before it goes: nothing of it is heard.
+        ending->audio.setMuted(true);
+        ending->setObjectName(QLatin1String(kEndingName));
+        ending->setParent(QCoreApplication::instance());
+        static const bool endedWithTheApplication = [] {
+            // Early in the application object's end, while its event dispatcher still runs.
+            qAddPostRoutine([] {
+                if (QCoreApplication* app = QCoreApplication::instance())
+                    qDeleteAll(app->findChildren<QObject*>(QLatin1String(kEndingName), Qt::FindDirectChildrenOnly));
+            });
+            return true;
+        }();
+        Q_UNUSED(endedWithTheApplication);
+        auto done = [ending] { ending->deleteLater(); };
+        QObject::connect(&ending->player, &QMediaPlayer::mediaStatusChanged, ending, [done](QMediaPlayer::MediaStatus s) {
+            if (s != QMediaPlayer::LoadingMedia) done();
+        });
+        QObject::connect(&ending->player, &QMediaPlayer::errorOccurred, ending, done);
+        QTimer::singleShot(kStartLimitMs, ending, done);
+    }
+
+    static constexpr char kEndingName[] = "endingClipPipeline";
+    static constexpr int kStartLimitMs = 5000;
+
+    QAudioOutput audio;
+    QVideoSink sink;
+    QMediaPlayer player;  // last: it goes before the outputs it writes to
+};
+
 class QtNetworkVideoPlayer : public NetworkVideoPlayer {
 public:
-    QtNetworkVideoPlayer(const QUrl& url, VideoFormatHint hint) : url_(url), hint_(hint) {
-        player_.setAudioOutput(&audio_);
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) { onStatus(s); });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString& text) {
+    QtNetworkVideoPlayer(const QUrl& url, VideoFormatHint hint) : url_(url), hint_(hint), clip_(std::make_unique<ClipPipeline>()) {
+        QMediaPlayer& player = clip_->player;
+        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) { onStatus(s); });
+        QObject::connect(&player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString& text) {
             if (e == QMediaPlayer::NoError) return;
             error_ = text.isEmpty() ? QStringLiteral("playback error") : text;
             Q_EMIT failed(error_);
         });
-        QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, this,
+        QObject::connect(&player, &QMediaPlayer::playbackStateChanged, this,
                          [this](QMediaPlayer::PlaybackState s) { Q_EMIT playingChanged(s == QMediaPlayer::PlayingState); });
     }
     ~QtNetworkVideoPlayer() override {
-        QObject::disconnect(&player_, nullptr, this, nullptr);
-        // No source takes the pipeline straight to its null state, which stops each streaming
-        // thread before it waits on it. A stop would pause it and then seek it with a flush, and
-        // the player's own end unlinks the video sink from it: a thread blocked while holding
-        // its pad's lock then holds this one for good.
-        player_.setSource(QUrl());
+        // What the pipeline tells while it ends reaches nothing of this object.
+        QObject::disconnect(&clip_->player, nullptr, this, nullptr);
+        QObject::disconnect(&clip_->sink, nullptr, this, nullptr);
+        ClipPipeline::end(std::move(clip_));
     }
 
     void initialize() override {
@@ -39,18 +89,19 @@ public:
         // streaming thread may be connecting an output as the decoder's pads appear; rarely (once
         // in some thousands of set-ups under load) the two wait on each other inside Qt. The
         // outputs are removed and connected again inside the call, so no order of ours avoids it.
-        player_.setSource(url_);
+        clip_->player.setSource(url_);
     }
     bool isInitialized() const override { return initialized_; }
-    void play() override { player_.play(); }
-    void pause() override { player_.pause(); }
-    void seekTo(qint64 ms) override { player_.setPosition(ms); }
+    void play() override { clip_->player.play(); }
+    void pause() override { clip_->player.pause(); }
+    void seekTo(qint64 ms) override { clip_->player.setPosition(ms); }
     void setLooping(bool looping) override { looping_ = looping; }
-    void setVolume(double volume) override { audio_.setVolume(float(volume)); }
-    bool isPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
-    qint64 positionMs() const override { return player_.position(); }
+    void setVolume(double volume) override { clip_->audio.setVolume(float(volume)); }
+    bool isPlaying() const override { return clip_->player.playbackState() == QMediaPlayer::PlayingState; }
+    qint64 positionMs() const override { return clip_->player.position(); }
     std::optional<qint64> durationMs() const override {
-        return player_.duration() > 0 ? std::optional<qint64>(player_.duration()) : std::nullopt;
+        const qint64 duration = clip_->player.duration();
+        return duration > 0 ? std::optional<qint64>(duration) : std::nullopt;
     }
     QString errorDescription() const override { return error_; }
     void setFrameReceiver(std::function<void(const QImage&)> receiver) override {
@@ -60,8 +111,8 @@ public:
         // thread while a streaming thread pushes into it, a flush through the demuxer each time.
         if (sinkLinked_ || !receiver_) return;
         sinkLinked_ = true;
-        player_.setVideoSink(&sink_);
-        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        clip_->player.setVideoSink(&clip_->sink);
+        QObject::connect(&clip_->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (receiver_ && frame.isValid()) receiver_(frame.toImage());
         });
     }
@@ -77,18 +128,16 @@ private:
         } else if (s == QMediaPlayer::EndOfMedia) {
             Q_EMIT ended();
             if (looping_) {
-                player_.setPosition(0);
-                player_.play();
+                clip_->player.setPosition(0);
+                clip_->player.play();
             }
         }
     }
 
     QUrl url_;
     VideoFormatHint hint_;
-    QAudioOutput audio_;
-    QVideoSink sink_;
     std::function<void(const QImage&)> receiver_;
-    QMediaPlayer player_;  // last: it goes before the outputs it writes to
+    std::unique_ptr<ClipPipeline> clip_;
     bool initialized_ = false;
     bool sinkLinked_ = false;
     bool looping_ = true;

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -182,6 +183,9 @@ HttpRequest describeTransfer(const QByteArray& method, const QString& url) {
     return r;
 }
 
+// Marks a reply its transfers ended on purpose (cancelAll), not by its time limit.
+constexpr char kCancelledByOwner[] = "cancelledByOwner";
+
 // Turns a finished reply into bytes or an HttpFailure.
 QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, CappedReply* capped = nullptr) {
     const bool tooLarge = capped && capped->tooLarge;
@@ -200,6 +204,8 @@ QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, CappedRe
     if (tooLarge) throw HttpFailure(HttpFailure::Kind::BadResponse, req, std::move(response), QStringLiteral("reply too large"));
     if (capped && capped->sinkRefused)
         throw HttpFailure(HttpFailure::Kind::BadResponse, req, std::move(response), QStringLiteral("the reply could not be kept"));
+    if (error == QNetworkReply::OperationCanceledError && reply->property(kCancelledByOwner).toBool())
+        throw HttpFailure(HttpFailure::Kind::Cancelled, req, std::move(response), message);
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw HttpFailure(HttpFailure::Kind::ReceiveTimeout, req, std::move(response), message);
     requireAnswered(error, message, req, response);
@@ -209,6 +215,20 @@ QByteArray settleTransfer(QNetworkReply* reply, const HttpRequest& req, CappedRe
 class QtPlainTransfers : public PlainTransfers {
 public:
     QtPlainTransfers() { nam_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy); }
+    // A reply the manager deleted unfinished would leave its task waiting for good.
+    ~QtPlainTransfers() override { cancelAll(); }
+
+    void cancelAll() override {
+        // An abort tells the reply's end at once and its task goes on from there, which may end
+        // (delete) another reply of the list before its turn.
+        const QList<QNetworkReply*> open = nam_.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+        QList<QPointer<QNetworkReply>> replies(open.begin(), open.end());
+        for (const QPointer<QNetworkReply>& reply : replies) {
+            if (!reply || reply->isFinished()) continue;
+            reply->setProperty(kCancelledByOwner, true);
+            reply->abort();
+        }
+    }
 
     QCoro::Task<QByteArray> get(QString url, int timeoutMs, qint64 capBytes) override {
         const HttpRequest req = describeTransfer("GET", url);

@@ -43,13 +43,18 @@ public:
     // chunk of `chunkBytes` goes out.
     virtual QCoro::Task<> put(QString url, QByteArray bytes, QString contentType, std::function<void(qint64, qint64)> progress,
                               qint64 chunkBytes, int timeoutMs) = 0;
+    // Ends every transfer on its way at once: each task ends by throwing HttpFailure
+    // (cancelled), and the host lookups their connections still waited for are withdrawn.
+    virtual void cancelAll() = 0;
 };
 
 std::shared_ptr<HttpExchange> makeHttpExchange();
 // Whether the library is loaded in this process.
 bool networkBackendLoaded();
 // The process's one set of plain transfers (pictures, presigned files, downloads), made by the
-// first call and let go when the application object ends. One for each cache was a manager and
-// a network thread each, and the last fetch of a cache already gone freed its manager from
-// inside its own reply's signal, under the reply that was still telling its end.
+// first call. When the application object ends, its transfers still on the way are cancelled
+// and it is let go; a process that ends without ending its application object keeps it to the
+// last (its statics would go after Qt Network's own). One for each cache was a manager and a
+// network thread each, and the last fetch of a cache already gone freed its manager from inside
+// its own reply's signal, under the reply that was still telling its end.
 std::shared_ptr<PlainTransfers> plainTransfers();

@@ -10,8 +10,11 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <tuple>
 
+#include "app/core/loader/on_demand_library.h"
 #include "app/core/network/image_cache_fetches.h"
+#include "app/core/network/network_backend.h"
 #include "tests/support/run_task.h"
 #include "tools/fake_backend/fake_backend.h"
 
@@ -86,13 +89,24 @@ TEST(ImageCache, CachesDeletedWhileTheirFetchesFailHangAndSucceedLeaveNothingBeh
     backend.on("GET", "/missing.png", FakeReply::text(404, "no"));
     backend.on("GET", "/failing.png", FakeReply::text(500, "down"));
     backend.on("GET", "/not-a-picture.png", FakeReply::text(200, "<html>", "text/html"));
-    backend.on("GET", "/cut.png", FakeReply::drop());
-    backend.on("GET", "/garbage.png", FakeReply::garbage("\x01\x02 not http"));
     backend.on("GET", "/hung.png", FakeReply::hang());
-    const QStringList quick{"/ok.png", "/missing.png", "/failing.png", "/not-a-picture.png", "/cut.png", "/garbage.png"};
+    const QStringList quick{"/ok.png", "/missing.png", "/failing.png", "/not-a-picture.png"};
+    // The replies that break their connection come from a host of their own: Qt ends every
+    // request still queued for a host whose connection closed for good, so on a busy machine the
+    // held ones behind them would end unasked.
+    FakeBackend breaking;
+    ASSERT_TRUE(breaking.start());
+    breaking.on("GET", "/cut.png", FakeReply::drop());
+    breaking.on("GET", "/garbage.png", FakeReply::garbage("\x01\x02 not http"));
+    const QStringList broken{"/cut.png", "/garbage.png"};
     // Five held at once, under the six connections a host gets, so the quick ones still pass.
     constexpr int kPages = 6, kLate = 2, kHung = 3;
 
+    // The process's one set of connections and its threads, made by its first fetch, are there
+    // before the count, whichever test fetched first.
+    ASSERT_TRUE(test_support::runTask(
+                    ImageCache(ImageCache::kDefaultMaxBytes, [](const QString&) { return true; }).load(backend.baseUrl() + "/ok.png"))
+                    .has_value());
     const int threadsBefore = processThreads();
     auto got = std::make_shared<int>(0);
     for (int page = 0; page < kPages; ++page) {
@@ -101,12 +115,14 @@ TEST(ImageCache, CachesDeletedWhileTheirFetchesFailHangAndSucceedLeaveNothingBeh
         if (page < kLate) paths << QStringLiteral("/late.png");
         else if (page < kLate + kHung) paths << QStringLiteral("/hung.png");
         for (const QString& path : paths) pageFetch(cache, backend.baseUrl() + path + QStringLiteral("?page=%1").arg(page), got);
+        for (const QString& path : broken) pageFetch(cache, breaking.baseUrl() + path + QStringLiteral("?page=%1").arg(page), got);
         // and a host that does not exist, whose reply fails before it opens
         pageFetch(cache, QStringLiteral("http://covers.invalid/%1.png").arg(page), got);
     }  // the page goes: its fetches hold the last references to its cache
     ASSERT_TRUE(test_support::spinUntil([&] {
-        return backend.count("GET", "/late.png") == kLate && openImageCacheFetches() <= kLate + kHung;
-    })) << backend.count("GET", "/late.png") << " late, " << backend.count("GET", "/hung.png") << " hung asked, "
+        return backend.count("GET", "/late.png") == kLate && backend.count("GET", "/hung.png") == kHung &&
+               openImageCacheFetches() <= kLate + kHung;
+    }, 20000)) << backend.count("GET", "/late.png") << " late, " << backend.count("GET", "/hung.png") << " hung asked, "
         << openImageCacheFetches() << " open";
     EXPECT_LE(processThreads() - threadsBefore, 2) << "a network thread for each cache";
 
@@ -117,4 +133,58 @@ TEST(ImageCache, CachesDeletedWhileTheirFetchesFailHangAndSucceedLeaveNothingBeh
     // What the ended replies posted (their deletes, the connections' clean-up) runs too.
     test_support::spinUntil([] { return false; }, 300);
     EXPECT_GT(*got, 0);
+}
+
+
+// The process's transfers end with its application object while pictures, downloads and
+// uploads are still on the way (a page closing at exit): each task ends then, cancelled, and
+// lets go of what it holds. A reply the manager deleted unfinished left its task waiting for
+// good, holding the transfers, whose manager and thread then outlived the application.
+TEST(PlainTransfers, EndingThemEndsEveryTransferOnItsWay) {
+    enum class End { cancelled, destroyed };
+    for (End end : {End::cancelled, End::destroyed}) {
+        SCOPED_TRACE(int(end));
+        FakeBackend backend;
+        ASSERT_TRUE(backend.start());
+        auto gate = std::make_shared<FakeReplyGate>();
+        backend.on("GET", "/hung.png", FakeReply::hang());
+        backend.on("GET", "/clip.mp4", FakeReply::text(200, "late", "video/mp4").heldBy(gate));
+        backend.on("PUT", "/upload", FakeReply::hang());
+        std::unique_ptr<PlainTransfers> transfers(
+            loader::onDemandFunction<PlainTransfers*()>(loader::OnDemandLibrary::network, "appNetworkPlainTransfers")());
+        auto picture = test_support::startTask(transfers->get(backend.baseUrl() + "/hung.png", 20000, 1 << 20));
+        auto download = test_support::startTask(
+            transfers->getInto(backend.baseUrl() + "/clip.mp4", 20000, -1, [](const QByteArray&) { return true; }));
+        auto upload = test_support::startTask(
+            transfers->put(backend.baseUrl() + "/upload", QByteArray(64, 'x'), "application/octet-stream", {}, 16, 20000));
+        ASSERT_TRUE(test_support::spinUntil([&] { return backend.log().size() == 3; }, 20000)) << backend.log().size() << " asked";
+
+        if (end == End::cancelled) transfers->cancelAll();
+        else transfers.reset();
+        test_support::spinUntil([&] { return picture->done && download->done && upload->done; });
+        for (const auto& [what, done, error] : {std::tuple{"picture", picture->done, picture->error},
+                                                std::tuple{"download", download->done, download->error},
+                                                std::tuple{"upload", upload->done, upload->error}}) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(done) << "still waiting once its transfers ended";
+            try {
+                std::rethrow_exception(error);
+            } catch (const HttpFailure& f) {
+                EXPECT_EQ(f.kind(), HttpFailure::Kind::Cancelled);
+            } catch (...) {
+                ADD_FAILURE() << "ended by something else";
+            }
+        }
+        if (transfers) {
+            // Cancelled, they still carry what comes next.
+            gate->open();
+            QByteArray body;
+            test_support::runTask(transfers->getInto(backend.baseUrl() + "/clip.mp4", 20000, -1, [&](const QByteArray& piece) {
+                body += piece;
+                return true;
+            }));
+            EXPECT_EQ(body, "late");
+        }
+        gate->drop();
+    }
 }

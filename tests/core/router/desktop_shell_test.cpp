@@ -45,7 +45,9 @@ struct ShellFixture {
         shell->resize(width, 700);
         QApplication::processEvents();
     }
-    void press(Qt::MouseButton b) { QTest::mousePress(shell->child(), b, Qt::NoModifier, QPoint(5, 5)); }
+    // A whole click, as a mouse makes it: a press left without its release keeps the button
+    // held for every test after this one (Qt's button state is the process's).
+    void press(Qt::MouseButton b) { QTest::mouseClick(shell->child(), b, Qt::NoModifier, QPoint(5, 5)); }
 };
 
 TEST(DesktopShell, PlaceholderWearsTheChatLookBesideTheList) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,7 +52,8 @@ TEST(ReelRealClip, PlaysToTheEndOnTheDesktopPlayer) {
 }
 
 // A swipe ends the players of the pages it leaves on the window's thread, some still starting
-// and some mid-stream: each lets go at once, and the next one made still plays.
+// and some mid-stream: each lets go at once, the window is not held up, and the next one made
+// still plays.
 TEST(ReelRealClip, PlayersEndPromptlyWhileStartingOrPlaying) {
     QTemporaryDir dir;
     const QString path = writeSampleClip(dir);
@@ -75,6 +77,12 @@ TEST(ReelRealClip, PlayersEndPromptlyWhileStartingOrPlaying) {
         player->setFrameReceiver(nullptr);
         clock.start();
         player.reset();
-        EXPECT_LT(clock.elapsed(), 2000) << "round " << round;
+        // Still starting, the player goes at once; mid-stream within what Qt gives a frame on its
+        // way to the picture (300 ms). Ended at once while starting, its pipeline waited a
+        // second for this thread to start the picture surface.
+        EXPECT_LT(clock.elapsed(), round % 2 == 1 ? 2000 : 500) << "round " << round;
     }
+    // The pipelines that were still starting end on their own once started.
+    EXPECT_TRUE(test_support::spinUntil(
+        [] { return qApp->findChildren<QObject*>(QStringLiteral("endingClipPipeline"), Qt::FindDirectChildrenOnly).isEmpty(); }, 15000));
 }
